@@ -1,0 +1,35 @@
+# Shared build rules for our own targets.
+
+# Warnings as errors on our code only; third-party headers come in as system includes.
+function(zandor_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# A library made of every source under its folder; include paths start at the repository root.
+function(zandor_library target dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  zandor_warnings(${target})
+  if(ZANDOR_ASSERTS)
+    target_compile_options(${target} PUBLIC -UNDEBUG)
+  endif()
+endfunction()
+
+# Compiles every file under `dir` into `target` as text resources, keyed by the path
+# relative to `dir` without its extension ("ZandorSDK/Settings" for ZandorSDK/Settings.json).
+function(zandor_embed_resources target dir)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_embedded.cpp)
+  set(inputs)
+  foreach(f ${files})
+    list(APPEND inputs ${dir}/${f})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DDIR=${dir} -DOUT=${out} -P ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
+    DEPENDS ${inputs} ${CMAKE_SOURCE_DIR}/cmake/EmbedResources.cmake
+    COMMENT "Embedding resources from ${dir}")
+  add_library(${target} OBJECT ${out})
+  target_link_libraries(${target} PUBLIC engine)
+endfunction()

@@ -1,0 +1,411 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/Dispatcher.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
+
+namespace engine {
+namespace {
+Engine* g_current = nullptr;
+
+std::vector<void (*)()>& StaticResets() {
+  static std::vector<void (*)()> resets;
+  return resets;
+}
+std::vector<void (*)()>& FirstSceneHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+}  // namespace
+
+StaticReset::StaticReset(void (*reset)()) { StaticResets().push_back(reset); }
+void StaticReset::RunAll() {
+  for (auto* r : StaticResets()) r();
+}
+
+Engine::Engine(EngineDef def) : def_(std::move(def)), fixedDeltaTime_(def_.fixedDeltaTime) {
+  if (g_current) {
+    std::fprintf(stderr, "engine: a second Engine was created while one is alive\n");
+    std::abort();
+  }
+  g_current = this;
+  if (!def_.clock) ownClock_ = std::make_unique<SystemClock>();
+  clock_ = def_.clock ? def_.clock : ownClock_.get();
+  random_.InitState(def_.seed);
+  dispatcher_ = std::make_shared<Dispatcher>();
+  routines_ = std::make_unique<RoutineScheduler>();
+  dataFolder_ = def_.dataFolder.empty() ? DataFolder::Default(def_.productName) : def_.dataFolder;
+  DataFolder::Ensure(dataFolder_);
+  prefs_ = std::make_unique<Prefs>(dataFolder_ / "prefs.json");
+  resources_ = std::make_unique<Resources>(def_.contentOverride);
+  StaticReset::RunAll();
+}
+
+Engine::~Engine() {
+  // Routines first: their frames may hold subscriptions and references into objects.
+  routines_.reset();
+  routines_ = std::make_unique<RoutineScheduler>();
+  inFrame_ = true;
+  for (auto& go : objects_) {
+    if (!go->transform().parent() && !go->destroying_) {
+      go->destroying_ = true;
+      go->Teardown();
+    }
+  }
+  for (auto& go : objects_)
+    for (auto& s : systems_) s->OnObjectDestroyed(*go);
+  objects_.clear();
+  routines_.reset();
+  systems_.clear();
+  dispatcher_->Clear();
+  g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) {
+    std::fprintf(stderr, "engine: no Engine exists; create one before using the engine\n");
+    std::abort();
+  }
+  return *g_current;
+}
+
+Engine* Engine::TryCurrent() { return g_current; }
+
+void Engine::SetTimeScale(float s) {
+  if (!(s >= 0.0f) || !std::isfinite(s)) {
+    Log::Warning("timeScale {} is not a finite value >= 0; using 0", s);
+    s = 0.0f;
+  }
+  timeScale_ = s;
+}
+
+void Engine::SetFixedDeltaTime(float s) {
+  if (!(s > 0.0f)) {
+    Log::Warning("fixedDeltaTime {} must be > 0; kept {}", s, fixedDeltaTime_);
+    return;
+  }
+  fixedDeltaTime_ = s;
+}
+
+GameObject* Engine::AddObject(std::unique_ptr<GameObject> obj) {
+  objects_.push_back(std::move(obj));
+  GameObject* go = objects_.back().get();
+  if (buildDepth_ > 0) buildList_.push_back(go);
+  return go;
+}
+
+void Engine::EndBuild(GameObject* root) {
+  (void)root;
+  if (--buildDepth_ > 0) return;
+  auto list = std::move(buildList_);
+  buildList_.clear();
+  // Objects built in this pass are awake only once the whole template or scene exists.
+  for (GameObject* go : list)
+    if (go->activeInHierarchy_ && !go->destroying_) go->AwakeAndEnable();
+}
+
+void Engine::RemoveBehaviour(Behaviour* b) {
+  if (b->slot_ >= 0 && static_cast<size_t>(b->slot_) < behaviours_.size() && behaviours_[b->slot_] == b) {
+    behaviours_[b->slot_] = nullptr;
+    behavioursDirty_ = true;
+  }
+  b->slot_ = -1;
+}
+
+void Engine::Destroy(GameObject* obj, float delay) {
+  if (!obj) return;
+  if (obj->destroying_) {
+    Log::Warning("Destroy: '{}' (id {}) is already destroyed", obj->name_, obj->GetInstanceID());
+    return;
+  }
+  if (delay > 0.0f) {
+    pendingDestroys_.push_back({obj, time_ + delay});
+    return;
+  }
+  obj->destroying_ = true;
+  pendingDestroys_.push_back({obj, -1.0});
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component) return;
+  if (std::find(pendingComponentDestroys_.begin(), pendingComponentDestroys_.end(), component) !=
+      pendingComponentDestroys_.end()) {
+    Log::Warning("Destroy: a component of '{}' is already destroyed", component->gameObject().name());
+    return;
+  }
+  pendingComponentDestroys_.push_back(component);
+}
+
+template <class F>
+void Engine::ForEachBehaviour(F&& f) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->live_) f(*b);
+  }
+}
+
+void Engine::StartPending() {
+  ForEachBehaviour([](Behaviour& b) {
+    if (!b.started_) {
+      b.started_ = true;
+      b.Start();
+    }
+  });
+}
+
+void Engine::RunFixedSteps() {
+  fixedAccumulator_ += deltaTime_;
+  int steps = 0;
+  // A small tolerance keeps 0.02 + 0.02 + ... from losing a step to rounding.
+  while (fixedAccumulator_ + 1e-7 >= fixedDeltaTime_ && steps < def_.maxFixedStepsPerFrame) {
+    inFixedStep_ = true;
+    ForEachBehaviour([](Behaviour& b) {
+      if (b.started_) b.FixedUpdate();
+    });
+    for (auto& s : systems_) s->OnFixedStep(fixedDeltaTime_);
+    routines_->ResumeFixed();
+    inFixedStep_ = false;
+    fixedAccumulator_ -= fixedDeltaTime_;
+    ++steps;
+  }
+  if (fixedAccumulator_ >= fixedDeltaTime_) fixedAccumulator_ = std::fmod(fixedAccumulator_, static_cast<double>(fixedDeltaTime_));
+  if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Engine::Frame(float realDt) {
+  if (!std::isfinite(realDt) || realDt < 0.0f) {
+    Log::Warning("frame time {} is negative or not finite; counted as 0", realDt);
+    realDt = 0.0f;
+  }
+  inFrame_ = true;
+  ++frameCount_;
+  unscaledDeltaTime_ = realDt;
+  unscaledTime_ += realDt;
+  float gameDt = realDt;
+  if (gameDt > def_.maximumDeltaTime) {
+    Log::Info("frame time {:.3f} s is long; game time advances by {:.3f} s", realDt, def_.maximumDeltaTime);
+    gameDt = def_.maximumDeltaTime;
+  }
+  deltaTime_ = gameDt * timeScale_;
+  time_ += deltaTime_;
+  clock_->OnFrame(realDt);
+
+  dispatcher_->RunDue(unscaledTime_);
+  ProcessSceneLoad();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
+  StartPending();
+  RunFixedSteps();
+  ForEachBehaviour([](Behaviour& b) {
+    if (b.started_) b.Update();
+  });
+  routines_->ResumeFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterRoutines();
+  ForEachBehaviour([](Behaviour& b) {
+    if (b.started_) b.LateUpdate();
+  });
+  FlushDestroys();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
+  inFrame_ = false;
+}
+
+void Engine::RunFrames(int n, float dt) {
+  for (int i = 0; i < n && !quitRequested_; ++i) Frame(dt);
+}
+
+void Engine::RunRealtime(float fps, const std::function<bool()>& keepRunning) {
+  using clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::duration<double>(1.0 / std::max(1.0f, fps));
+  auto last = clock::now();
+  auto next = last;
+  while (!quitRequested_ && (!keepRunning || keepRunning())) {
+    auto now = clock::now();
+    Frame(static_cast<float>(std::chrono::duration<double>(now - last).count()));
+    last = now;
+    next += std::chrono::duration_cast<clock::duration>(frame);
+    auto after = clock::now();
+    if (next > after) {
+      std::this_thread::sleep_until(next);
+    } else {
+      next = after;  // running late: do not try to catch up
+    }
+  }
+}
+
+void Engine::Quit() {
+  if (!quitSent_) {
+    quitSent_ = true;
+    ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+    prefs_->Save();
+  }
+  quitRequested_ = true;
+}
+
+void Engine::SetPaused(bool paused) {
+  ForEachBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+}
+
+void Engine::SetFocused(bool focused) {
+  focused_ = focused;
+  ForEachBehaviour([focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+}
+
+void Engine::FreeObject(GameObject* root) {
+  std::vector<GameObject*> subtree{root};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->gameObject());
+  root->transform().DetachFromParent();
+  for (GameObject* go : subtree) {
+    go->destroying_ = true;
+    for (auto& s : systems_) s->OnObjectDestroyed(*go);
+  }
+  std::sort(subtree.begin(), subtree.end());
+  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
+    return std::binary_search(subtree.begin(), subtree.end(), p.get());
+  });
+}
+
+void Engine::FlushDestroys() {
+  // OnDestroy may destroy more objects; they go in the same frame.
+  for (int pass = 0; pass < 16 && (!pendingDestroys_.empty() || !pendingComponentDestroys_.empty()); ++pass) {
+    auto comps = std::move(pendingComponentDestroys_);
+    pendingComponentDestroys_.clear();
+    for (Component* c : comps) {
+      GameObject& go = c->gameObject();
+      if (go.destroying_) continue;
+      c->Teardown();
+      std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+    std::vector<GameObject*> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pendingDestroys_) {
+      if (p.at < 0 || p.at <= time_) {
+        due.push_back(p.obj);
+      } else {
+        later.push_back(p);
+      }
+    }
+    pendingDestroys_ = std::move(later);
+    if (due.empty()) break;
+    for (GameObject* go : due) {
+      // A delayed destroy can name an object that went with its parent meanwhile.
+      bool alive = std::any_of(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
+      if (!alive) continue;
+      go->destroying_ = true;
+      go->Teardown();
+      FreeObject(go);
+      std::erase_if(pendingDestroys_, [go](const PendingDestroy& p) { return p.obj == go; });
+    }
+  }
+  if (behavioursDirty_) {
+    std::erase(behaviours_, nullptr);
+    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = static_cast<int>(i);
+    behavioursDirty_ = false;
+  }
+}
+
+void Engine::RegisterScene(const std::string& name, std::function<void()> builder) {
+  scenes_[name] = std::move(builder);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  if (!scenes_.count(name)) {
+    Log::Error("LoadSceneAsync: there is no scene named '{}'; the current scene stays", name);
+    op->isDone = true;
+    op->succeeded = false;
+    return op;
+  }
+  pendingScene_ = name;
+  pendingOp_ = op;
+  return op;
+}
+
+void Engine::DestroySceneObjects() {
+  std::vector<GameObject*> roots;
+  for (auto& go : objects_)
+    if (!go->transform().parent() && !go->persistent_ && !go->destroying_) roots.push_back(go.get());
+  for (GameObject* go : roots) {
+    go->destroying_ = true;
+    go->Teardown();
+  }
+  for (GameObject* go : roots) FreeObject(go);
+}
+
+void Engine::BuildScene(const std::string& name) {
+  activeScene_ = name;
+  BeginBuild();
+  scenes_[name]();
+  EndBuild(nullptr);
+}
+
+void Engine::ProcessSceneLoad() {
+  if (pendingScene_.empty()) return;
+  std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  auto op = std::move(pendingOp_);
+  DestroySceneObjects();
+  BuildScene(name);
+  op->isDone = true;
+  op->completed.Raise();
+}
+
+void Engine::LoadFirstScene(const std::string& scene) {
+  if (!scenes_.count(scene)) {
+    Log::Error("LoadFirstScene: there is no scene named '{}'", scene);
+  } else {
+    BuildScene(scene);
+  }
+  if (!firstSceneLoaded_) {
+    firstSceneLoaded_ = true;
+    for (auto* hook : FirstSceneHooks()) hook();
+  }
+}
+
+// --- static facades ---------------------------------------------------------------------
+
+float Time::deltaTime() { return Engine::Current().deltaTime(); }
+float Time::unscaledDeltaTime() { return Engine::Current().unscaledDeltaTime(); }
+float Time::timeScale() { return Engine::Current().timeScale(); }
+void Time::SetTimeScale(float s) { Engine::Current().SetTimeScale(s); }
+float Time::fixedDeltaTime() { return Engine::Current().fixedDeltaTime(); }
+void Time::SetFixedDeltaTime(float s) { Engine::Current().SetFixedDeltaTime(s); }
+double Time::time() { return Engine::Current().time(); }
+double Time::unscaledTime() { return Engine::Current().unscaledTime(); }
+int Time::frameCount() { return Engine::Current().frameCount(); }
+float Time::maximumDeltaTime() { return Engine::Current().def().maximumDeltaTime; }
+
+void SceneManager::Register(const std::string& name, std::function<void()> builder) {
+  Engine::Current().RegisterScene(name, std::move(builder));
+}
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+  return Engine::Current().LoadSceneAsync(name);
+}
+const std::string& SceneManager::activeSceneName() { return Engine::Current().activeSceneName(); }
+void SceneManager::AfterFirstSceneLoad(void (*hook)()) { FirstSceneHooks().push_back(hook); }
+
+const std::string& Application::identifier() { return Engine::Current().def().identifier; }
+const std::string& Application::version() { return Engine::Current().def().version; }
+const std::string& Application::productName() { return Engine::Current().def().productName; }
+std::string Application::persistentDataPath() { return Engine::Current().dataFolder().string(); }
+void Application::Quit() { Engine::Current().Quit(); }
+bool Application::isFocused() { return Engine::Current().focused(); }
+void Application::OpenURL(const std::string& url) { Log::Info("OpenURL: {}", url); }
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Behaviour;
+class Component;
+class Dispatcher;
+class Prefs;
+class Resources;
+class RoutineScheduler;
+struct AsyncOperation;
+
+/// Creation parameters of an Engine.
+struct EngineDef {
+  std::string identifier = "com.zandor.idle";
+  std::string productName = "zandor-idle";
+  std::string version = "1.0.0";
+  /// Persistent data folder; empty means $XDG_DATA_HOME/<productName> or ~/.local/share/<productName>.
+  std::filesystem::path dataFolder;
+  /// Folder whose files override the embedded text resources; empty means none.
+  std::filesystem::path contentOverride;
+  /// Wall clock; not owned, must outlive the engine. Null means the system clock.
+  IClock* clock = nullptr;
+  int seed = 0;
+  float fixedDeltaTime = 0.02f;
+  /// Game time of one frame never exceeds this (a long frame is not caught up).
+  float maximumDeltaTime = 1.0f / 3.0f;
+  /// Fixed steps run per frame at most; time beyond them is dropped.
+  int maxFixedStepsPerFrame = 8;
+};
+
+/// A part of the engine that runs in fixed places of every frame (input, physics, tweens,
+/// rendering). Created on first use through Engine::GetSystem and owned by the engine.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  /// Before anything else in the frame (input is read here).
+  virtual void OnFrameStart() {}
+  /// In each fixed step, after every FixedUpdate (physics steps and delivers contacts here).
+  virtual void OnFixedStep(float /*dt*/) {}
+  /// After Update and the routines, before LateUpdate (tweens advance here).
+  virtual void OnAfterRoutines() {}
+  /// After the deferred destroys (the frame is drawn here).
+  virtual void OnFrameEnd() {}
+  /// An object is about to be freed (systems drop what refers to it).
+  virtual void OnObjectDestroyed(GameObject&) {}
+};
+
+/// The world: objects, time, routines, systems and services of one run. One engine exists at a
+/// time and is reached through Engine::Current(); creating a new one resets every registered
+/// static. Main thread only, except where a member says otherwise.
+class Engine {
+ public:
+  explicit Engine(EngineDef def = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The live engine; aborts with a message when there is none.
+  static Engine& Current();
+  static Engine* TryCurrent();
+
+  /// Builds `scene` at once, before the first frame, then runs the after-first-scene hooks.
+  void LoadFirstScene(const std::string& scene);
+  /// Runs one frame of `realDt` real seconds. A negative time counts as 0, a long one is
+  /// clamped to maximumDeltaTime for game time (both logged).
+  void Frame(float realDt);
+  /// Runs `n` frames of `dt` seconds each (headless runs and tests).
+  void RunFrames(int n, float dt);
+  /// Runs frames paced by the real clock at `fps` until `keepRunning` answers false or Quit.
+  void RunRealtime(float fps, const std::function<bool()>& keepRunning);
+  /// Sends OnApplicationQuit, saves the preferences and stops the loops.
+  void Quit();
+  bool quitRequested() const { return quitRequested_; }
+  /// Sends OnApplicationPause / OnApplicationFocus to every behaviour.
+  void SetPaused(bool paused);
+  void SetFocused(bool focused);
+  bool focused() const { return focused_; }
+
+  /// The system of type T, created on first use.
+  template <class T>
+  T& GetSystem() {
+    auto it = systemIndex_.find(typeid(T));
+    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    auto sys = std::make_unique<T>();
+    T& ref = *sys;
+    systemIndex_[typeid(T)] = systems_.size();
+    systems_.push_back(std::move(sys));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() {
+    auto it = systemIndex_.find(typeid(T));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+  }
+
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  const EngineDef& def() const { return def_; }
+  IClock& clock() { return *clock_; }
+  RandomGenerator& random() { return random_; }
+  Dispatcher& dispatcher() { return *dispatcher_; }
+  std::shared_ptr<Dispatcher> dispatcherPtr() { return dispatcher_; }
+  Prefs& prefs() { return *prefs_; }
+  Resources& resources() { return *resources_; }
+  RoutineScheduler& routines() { return *routines_; }
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
+
+  // Time (see Time).
+  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float timeScale() const { return timeScale_; }
+  void SetTimeScale(float s);
+  float fixedDeltaTime() const { return fixedDeltaTime_; }
+  void SetFixedDeltaTime(float s);
+  double time() const { return time_; }
+  double unscaledTime() const { return unscaledTime_; }
+  int frameCount() const { return frameCount_; }
+  int NextInstanceId() { return ++lastInstanceId_; }
+
+  // Scenes (see SceneManager).
+  void RegisterScene(const std::string& name, std::function<void()> builder);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+
+  // Object bookkeeping used by GameObject and Behaviour.
+  GameObject* AddObject(std::unique_ptr<GameObject> obj);
+  void AddBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+  void Destroy(GameObject* obj, float delay);
+  void Destroy(Component* component);
+  /// While a template or scene builder runs, Awake waits until it returns.
+  void BeginBuild() { ++buildDepth_; }
+  void EndBuild(GameObject* root);
+  bool building() const { return buildDepth_ > 0; }
+  void RemoveBehaviour(Behaviour* b);
+
+ private:
+  void StartPending();
+  void RunFixedSteps();
+  void FlushDestroys();
+  void FreeObject(GameObject* obj);
+  void ProcessSceneLoad();
+  void DestroySceneObjects();
+  void BuildScene(const std::string& name);
+  template <class F>
+  void ForEachBehaviour(F&& f);
+
+  EngineDef def_;
+  std::unique_ptr<IClock> ownClock_;
+  IClock* clock_;
+  RandomGenerator random_;
+  std::shared_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<Resources> resources_;
+  std::unique_ptr<RoutineScheduler> routines_;
+  std::filesystem::path dataFolder_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Behaviour*> behaviours_;  // null where removed; compacted at frame end
+  bool behavioursDirty_ = false;
+  struct PendingDestroy {
+    GameObject* obj;
+    double at;
+  };
+  std::vector<PendingDestroy> pendingDestroys_;
+  std::vector<Component*> pendingComponentDestroys_;
+  std::vector<GameObject*> buildList_;
+  int buildDepth_ = 0;
+
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::unordered_map<std::type_index, size_t> systemIndex_;
+
+  std::unordered_map<std::string, std::function<void()>> scenes_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  std::shared_ptr<AsyncOperation> pendingOp_;
+  bool firstSceneLoaded_ = false;
+
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1, fixedDeltaTime_;
+  double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
+  int frameCount_ = 0;
+  bool inFixedStep_ = false;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool quitSent_ = false;
+  bool focused_ = true;
+  int lastInstanceId_ = 0;
+};
+
+}  // namespace engine

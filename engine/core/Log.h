@@ -1,0 +1,46 @@
+#pragma once
+#include <fmt/core.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// One line written through Log.
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+/// Development log: every line goes to stderr (unless muted) and to an in-memory sink that
+/// tests read. Main thread only.
+class Log {
+ public:
+  static void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+  template <class... A>
+  static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+  template <class... A>
+  static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+  template <class... A>
+  static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+
+  static void Write(LogLevel level, std::string_view text);
+
+  /// Lines kept since the last Clear (at most the newest 10,000).
+  static const std::vector<LogLine>& Lines();
+  /// True when some kept line contains `needle`.
+  static bool Contains(std::string_view needle);
+  /// Number of kept lines that contain `needle`.
+  static int Count(std::string_view needle);
+  static void Clear();
+  /// Stops (or restarts) the copy to stderr; the in-memory sink always records.
+  static void SetEcho(bool echo);
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/io/Prefs.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/io/DataFolder.h"
+
+namespace engine {
+
+// On disk: {"int": {...}, "float": {...}, "string": {...}}, so each value keeps its type.
+Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+  std::string text;
+  if (!std::filesystem::exists(file_) || !ReadFile(file_, text)) return;
+  try {
+    auto j = nlohmann::json::parse(text);
+    if (!j.is_object()) throw std::runtime_error("not an object");
+    const nlohmann::json& ints = j.at("int");
+    const nlohmann::json& floats = j.at("float");
+    const nlohmann::json& strings = j.at("string");
+    for (auto it = ints.begin(); it != ints.end(); ++it) values_[it.key()] = it->get<int>();
+    for (auto it = floats.begin(); it != floats.end(); ++it) values_[it.key()] = it->get<float>();
+    for (auto it = strings.begin(); it != strings.end(); ++it) values_[it.key()] = it->get<std::string>();
+  } catch (const std::exception& e) {
+    values_.clear();
+    auto aside = MoveAside(file_, Engine::Current().clock().UnixMicros() / 1'000'000);
+    Log::Error("preferences file {} is corrupt ({}); starting empty, the old file is kept as {}", file_.string(),
+               e.what(), aside.filename().string());
+  }
+}
+
+int Prefs::GetInt(const std::string& key, int fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : fallback;
+}
+
+float Prefs::GetFloat(const std::string& key, float fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : fallback;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = values_.find(key);
+  return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second)
+                                                                                : fallback;
+}
+
+bool Prefs::Save() const {
+  nlohmann::json j = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()},
+                      {"string", nlohmann::json::object()}};
+  for (auto& [k, v] : values_) {
+    if (auto* i = std::get_if<int>(&v)) j["int"][k] = *i;
+    if (auto* f = std::get_if<float>(&v)) j["float"][k] = *f;
+    if (auto* s = std::get_if<std::string>(&v)) j["string"][k] = *s;
+  }
+  if (!WriteFileAtomic(file_, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+    Log::Error("preferences could not be written to {}", file_.string());
+    return false;
+  }
+  return true;
+}
+
+Prefs& Prefs::Current() { return Engine::Current().prefs(); }
+
+}  // namespace engine
