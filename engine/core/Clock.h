@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -44,7 +45,7 @@ class FakeClock final : public IClock {
     if (followFrames_) Advance(realSeconds);
   }
   void SetUnixSeconds(int64_t s) { micros_ = s * 1'000'000; }
-  void Advance(double seconds) { micros_ += static_cast<int64_t>(seconds * 1e6); }
+  void Advance(double seconds) { micros_ += std::llround(seconds * 1e6); }
   void SetFollowFrames(bool on) { followFrames_ = on; }
 
  private:

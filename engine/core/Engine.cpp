@@ -120,6 +120,11 @@ void Engine::EndBuild(GameObject* root) {
     if (go->activeInHierarchy_ && !go->destroying_) go->AwakeAndEnable();
 }
 
+void Engine::AddBehaviour(Behaviour* b) {
+  b->slot_ = static_cast<int>(behaviours_.size());
+  behaviours_.push_back(b);
+}
+
 void Engine::RemoveBehaviour(Behaviour* b) {
   if (b->slot_ >= 0 && static_cast<size_t>(b->slot_) < behaviours_.size() && behaviours_[b->slot_] == b) {
     behaviours_[b->slot_] = nullptr;

@@ -140,7 +140,7 @@ class Engine {
 
   // Object bookkeeping used by GameObject and Behaviour.
   GameObject* AddObject(std::unique_ptr<GameObject> obj);
-  void AddBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+  void AddBehaviour(Behaviour* b);
   void Destroy(GameObject* obj, float delay);
   void Destroy(Component* component);
   /// While a template or scene builder runs, Awake waits until it returns.

@@ -111,7 +111,7 @@ void RoutineScheduler::ResumeFrame() {
     Entry& e = *entries_[i];
     if (e.stop) continue;
     Behaviour* b = e.owner.get();
-    if (!b || !b->gameObject().activeInHierarchy()) {
+    if (!b || !b->gameObject().activeInHierarchy() || b->gameObject().destroying()) {
       e.stop = true;
       dirty_ = true;
       continue;

@@ -1,15 +1,198 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
 using engine::testing::TestWorld;
 
-class ObjectsTest : public TestWorld {};
+namespace {
+std::vector<std::string> g_calls;
 
-TEST_F(ObjectsTest, Compiles) {
+class Recorder : public Behaviour {
+ public:
+  explicit Recorder(std::string id) : id_(std::move(id)) {}
+  void Awake() override { g_calls.push_back(id_ + ".Awake"); }
+  void OnEnable() override { g_calls.push_back(id_ + ".OnEnable"); }
+  void Start() override { g_calls.push_back(id_ + ".Start"); }
+  void Update() override {
+    if (updates_++ == 0) g_calls.push_back(id_ + ".Update");
+  }
+  void LateUpdate() override {
+    if (lates_++ == 0) g_calls.push_back(id_ + ".LateUpdate");
+  }
+  void OnDisable() override { g_calls.push_back(id_ + ".OnDisable"); }
+  void OnDestroy() override { g_calls.push_back(id_ + ".OnDestroy"); }
+  int updates_ = 0;
+  int lates_ = 0;
+
+ private:
+  std::string id_;
+};
+
+class ObjectsTest : public TestWorld {
+ protected:
+  void SetUp() override { g_calls.clear(); }
+};
+}  // namespace
+
+TEST_F(ObjectsTest, LifecycleRunsInEngineOrder) {
   auto* go = GameObject::Create("a");
-  EXPECT_EQ(go->name(), "a");
+  go->AddComponent<Recorder>("a");
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+  g_calls.clear();
+  Destroy(go);
+  EXPECT_TRUE(g_calls.empty()) << "destroy is deferred to the end of the frame";
+  Ref<GameObject> ref(go);
+  Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(ObjectsTest, TemplateFieldsAreSetBeforeAwake) {
+  struct Probe : Behaviour {
+    int value = 0;
+    int seenInAwake = -1;
+    void Awake() override { seenInAwake = value; }
+  };
+  Template tmpl = [] {
+    auto* go = GameObject::Create("probe");
+    go->AddComponent<Probe>()->value = 7;
+    return go;
+  };
+  GameObject* go = Instantiate(tmpl, Vec3(1, 2, 0));
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->GetComponent<Probe>()->seenInAwake, 7);
+  EXPECT_EQ(go->transform().position(), Vec3(1, 2, 0));
+  EXPECT_EQ(Instantiate(Template{}), nullptr);
+  EXPECT_TRUE(Log::Contains("template is empty"));
+}
+
+TEST_F(ObjectsTest, ActiveInHierarchyDrivesEnableAndDisable) {
+  auto* parent = GameObject::Create("p");
+  auto* child = GameObject::Create("c", &parent->transform());
+  child->AddComponent<Recorder>("c");
+  g_calls.clear();
+  parent->SetActive(false);
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  child->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+  child->SetActive(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(ObjectsTest, InactiveObjectWakesOnFirstActivation) {
+  auto* go = GameObject::Create("a");
+  go->SetActive(false);
+  auto* r = go->AddComponent<Recorder>("a");
+  Step();
+  EXPECT_TRUE(g_calls.empty());
+  go->SetActive(true);
+  Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(r->updates_, 1);
+}
+
+TEST_F(ObjectsTest, DestroyTakesChildrenAndTwiceIsHarmless) {
+  auto* parent = GameObject::Create("p");
+  auto* child = GameObject::Create("c", &parent->transform());
+  child->AddComponent<Recorder>("c");
+  Ref<GameObject> c(child);
+  Destroy(parent);
+  Destroy(parent);
+  EXPECT_TRUE(Log::Contains("already destroyed"));
+  Step();
+  EXPECT_EQ(c.get(), nullptr);
+  EXPECT_EQ(engine().objectCount(), 0u);
+  EXPECT_EQ(g_calls.back(), "c.OnDestroy");
+}
+
+TEST_F(ObjectsTest, DelayedDestroyWaitsForGameTime) {
+  auto* go = GameObject::Create("a");
+  Ref<GameObject> ref(go);
+  Destroy(go, 0.5f);
+  StepSeconds(0.4f);
+  EXPECT_NE(ref.get(), nullptr);
+  StepSeconds(0.2f);
+  EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(ObjectsTest, FindByTagListsActiveObjectsInCreationOrder) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  auto* c = GameObject::Create("c");
+  for (auto* go : {c, a, b}) go->SetTag("Ball");
+  b->SetActive(false);
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Ball"), (std::vector<GameObject*>{a, c}));
+  EXPECT_EQ(GameObject::FindWithTag("Ball"), a);
+  EXPECT_LT(a->GetInstanceID(), b->GetInstanceID());
+}
+
+TEST_F(ObjectsTest, ComponentLookupWalksParents) {
+  struct Marker : Behaviour {};
+  auto* root = GameObject::Create("root");
+  auto* m = root->AddComponent<Marker>();
+  auto* leaf = GameObject::Create("leaf", &GameObject::Create("mid", &root->transform())->transform());
+  EXPECT_EQ(leaf->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(leaf->GetComponentInParent<Marker>(), m);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), m);
+  EXPECT_EQ(FindObjectOfType<Marker>(), m);
+}
+
+TEST_F(ObjectsTest, SceneLoadKeepsOnlySurvivors) {
+  SceneManager::Register("Next", [] { GameObject::Create("built"); });
+  auto* keep = GameObject::Create("keep");
+  DontDestroyOnLoad(keep);
+  Ref<GameObject> gone(GameObject::Create("gone"));
+  auto op = SceneManager::LoadSceneAsync("Next");
+  bool done = false;
+  auto sub = op->completed.Connect([&] { done = true; });
+  EXPECT_FALSE(op->isDone) << "a load takes at least one frame";
+  Step();
+  EXPECT_TRUE(op->isDone);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(gone.get(), nullptr);
+  EXPECT_NE(GameObject::Find("keep"), nullptr);
+  EXPECT_NE(GameObject::Find("built"), nullptr);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Next");
+
+  auto bad = SceneManager::LoadSceneAsync("Nope");
+  EXPECT_TRUE(bad->isDone);
+  EXPECT_FALSE(bad->succeeded);
+  EXPECT_TRUE(Log::Contains("no scene named 'Nope'"));
+}
+
+TEST_F(ObjectsTest, TransformConvertsBetweenSpaces) {
+  auto* parent = GameObject::Create("p");
+  parent->transform().SetPosition(Vec3(10, 0, 0));
+  parent->transform().SetAngleZ(90);
+  parent->transform().SetLocalScale(Vec3(2, 2, 1));
+  auto* child = GameObject::Create("c", &parent->transform());
+  child->transform().SetLocalPosition(Vec3(1, 0, 0));
+  Vec3 p = child->transform().position();
+  EXPECT_NEAR(p.x, 10, 1e-5);
+  EXPECT_NEAR(p.y, 2, 1e-5);
+  EXPECT_NEAR(child->transform().angleZ(), 90, 1e-4);
+  Vec3 up = child->transform().up();
+  EXPECT_NEAR(up.x, -1, 1e-5);
+  child->transform().SetParent(nullptr);
+  EXPECT_NEAR(child->transform().position().y, 2, 1e-5) << "world pose stays on re-parenting";
+  child->transform().Translate(Vec3(0, 1, 0), Space::Self);
+  EXPECT_NEAR(child->transform().position().x, 9, 1e-5);
+  Quat look = Transform::LookRotation(Vec3(0, 0, 1), Vec3(1, 0, 0));
+  Vec3 lookUp = look * Vec3(0, 1, 0);
+  EXPECT_NEAR(lookUp.x, 1, 1e-5);
+  parent->transform().SetParent(&child->transform());
+  child->transform().SetParent(&parent->transform());
+  EXPECT_TRUE(Log::Contains("own descendant"));
 }

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Dispatcher.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "tests/support/TestWorld.h"
+
+#include <thread>
+
+using namespace engine;
+using engine::testing::TestWorld;
+
+namespace {
+struct FixedCounter : Behaviour {
+  int fixed = 0;
+  void FixedUpdate() override {
+    ++fixed;
+    EXPECT_FLOAT_EQ(Time::deltaTime(), Time::fixedDeltaTime());
+  }
+};
+class TimeTest : public TestWorld {};
+}  // namespace
+
+TEST_F(TimeTest, FixedStepsFollowTheTimeScale) {
+  struct Case {
+    float scale;
+    int frames;
+    int expected;
+  };
+  for (Case c : {Case{1.0f, 50, 50}, Case{0.5f, 50, 25}, Case{0.0f, 50, 0}}) {
+    auto* counter = GameObject::Create("f")->AddComponent<FixedCounter>();
+    Time::SetTimeScale(c.scale);
+    Step();  // Start runs before the first fixed step
+    counter->fixed = 0;
+    Step(c.frames, 0.02f);
+    EXPECT_EQ(counter->fixed, c.expected) << "scale " << c.scale;
+    Destroy(&counter->gameObject());
+    Step(1, 0.0f);
+  }
+}
+
+TEST_F(TimeTest, LongAndNegativeFramesAreBounded) {
+  auto* counter = GameObject::Create("f")->AddComponent<FixedCounter>();
+  Step();
+  counter->fixed = 0;
+  double before = Time::time();
+  double realBefore = Time::unscaledTime();
+  Step(1, 5.0f);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 5.0f);
+  EXPECT_NEAR(Time::time() - before, Time::maximumDeltaTime(), 1e-6);
+  EXPECT_NEAR(Time::unscaledTime() - realBefore, 5.0, 1e-6);
+  EXPECT_LE(counter->fixed, engine().def().maxFixedStepsPerFrame);
+  Step(1, -1.0f);
+  EXPECT_EQ(Time::deltaTime(), 0.0f);
+  EXPECT_TRUE(Log::Contains("negative"));
+}
+
+TEST_F(TimeTest, DispatcherRunsPostsFromOtherThreadsOnTheMainThread) {
+  std::vector<int> order;
+  auto id = std::this_thread::get_id();
+  std::thread t([d = MainThread::Get(), &order, id] {
+    d->Post([&order, id] {
+      EXPECT_EQ(std::this_thread::get_id(), id);
+      order.push_back(1);
+    });
+  });
+  t.join();
+  MainThread::PostAfter(0.5f, [&] { order.push_back(3); });
+  MainThread::Post([&] {
+    order.push_back(2);
+    MainThread::Post([&] { order.push_back(4); });  // waits for the next frame
+  });
+  Step();
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  StepSeconds(0.6f);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 4, 3}));
+}
+
+TEST_F(TimeTest, RandomIsDeterministicForASeed) {
+  Random::InitState(42);
+  float a = Random::value();
+  int b = Random::Range(0, 10);
+  Random::InitState(42);
+  EXPECT_EQ(Random::value(), a);
+  EXPECT_EQ(Random::Range(0, 10), b);
+  RandomGenerator g(7);
+  for (int i = 0; i < 1000; ++i) {
+    float v = g.value();
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LE(v, 1.0f);
+    int r = g.Range(3, 6);
+    ASSERT_GE(r, 3);
+    ASSERT_LT(r, 6);
+  }
+  EXPECT_EQ(g.Range(5, 5), 5);
+  float f = g.Range(2.0f, 2.0f);
+  EXPECT_EQ(f, 2.0f);
+}
+
+TEST_F(TimeTest, FakeClockFollowsFramesAndConvertsToCivilTime) {
+  world.clock().SetUnixSeconds(1'700'000'000);
+  StepSeconds(2.0f);
+  EXPECT_EQ(Clock::UnixSeconds(), 1'700'000'002);
+  auto civil = DateTime::FromUnixMicros(1'700'000'000LL * 1'000'000).ToCivil();
+  EXPECT_EQ(civil.year, 2023);
+  EXPECT_EQ(civil.month, 11);
+  EXPECT_EQ(civil.day, 14);
+  EXPECT_EQ(civil.hour, 22);
+  EXPECT_EQ(DateTime::FromUnixMicros(0).ticks, DateTime::kUnixEpochTicks);
+}
