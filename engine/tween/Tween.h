@@ -76,7 +76,9 @@ class Tween {
   void Complete();
   /// Puts the start value back and plays again from the beginning, delay included.
   void Restart();
+  /// Holds the tween where it is until Play; a paused tween still dies with its target.
   void Pause();
+  /// Resumes a paused tween; does nothing to one that has reached its end (use Restart).
   void Play();
 
  protected:
@@ -95,6 +97,7 @@ class Tween {
 /// target of any of its tweens is freed.
 class Sequence : public Tween {
  public:
+  /// A handle to nothing; make sequences with Tweens::NewSequence.
   Sequence() = default;
 
   /// Adds `tween` at the end of the timeline.

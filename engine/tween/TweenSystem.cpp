@@ -347,11 +347,12 @@ void TweenSystem::OnAfterRoutines() {
   const size_t count = slots_.size();
   for (size_t i = 0; i < count; ++i) {
     Node* n = slots_[i].get();
-    if (!n || n->retired || n->serial > newest || n->paused || n->completed) continue;
+    if (!n || n->retired || n->serial > newest) continue;
     if (!TargetsAlive(*n)) {
       Retire(*n);
       continue;
     }
+    if (n->paused || n->completed) continue;
     Advance(*n, n->elapsed + (n->unscaled ? realDt : gameDt));
     if (n->completed && n->autoKill) Retire(*n);
   }

@@ -21,6 +21,7 @@ class TweenSystem final : public EngineSystem {
   TweenSystem();
   ~TweenSystem() override;
 
+  /// Steps every playing tween by its clock's frame time; the engine calls it once per frame.
   void OnAfterRoutines() override;
 
   /// Tweens and sequences alive now (a sequence's own tweens count as part of it).

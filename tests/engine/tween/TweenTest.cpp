@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -32,6 +33,17 @@ void ExpectVec(Vec3 actual, Vec3 expected, const std::string& what) {
   EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
   EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
+
+// Starts a move in its first Update and looks at the result in LateUpdate.
+struct Mover : Behaviour {
+  void Update() override {
+    if (!made) Tweens::Move(transform(), {1, 0, 0}, 0.5f).SetEase(Ease::Linear);
+    made = true;
+  }
+  void LateUpdate() override { seen = transform().position().x; }
+  bool made = false;
+  float seen = -1;
+};
 
 class TweenTest : public engine::testing::TestWorld {
  protected:
@@ -195,6 +207,9 @@ TEST_F(TweenTest, ATweenDiesSilentlyWithItsTarget) {
                       .OnComplete([&] { ++calls; });
   Sequence seq = Tweens::NewSequence();
   seq.Append(Tweens::Scale(go->transform(), 2.0f, 1)).OnComplete([&] { ++calls; });
+  Tween paused = Tweens::RotateZ(go->transform(), 90, 1).OnComplete([&] { ++calls; });
+  Tween kept = Tweens::Move(go->transform(), {1, 0, 0}, 0.125f).SetAutoKill(false);
+  paused.Pause();
   Play(0.25f);
   Destroy(go);
   Destroy(swatch);
@@ -205,6 +220,8 @@ TEST_F(TweenTest, ATweenDiesSilentlyWithItsTarget) {
   EXPECT_FALSE(move.alive());
   EXPECT_FALSE(generic.alive());
   EXPECT_FALSE(seq.alive());
+  EXPECT_FALSE(paused.alive());
+  EXPECT_FALSE(kept.alive());
   move.Kill(true);
   seq.Complete();
   EXPECT_EQ(calls, before);
@@ -312,6 +329,12 @@ TEST_F(TweenTest, PausedTweensHoldTheirPlace) {
   t.Play();
   Play(0.75f);
   EXPECT_EQ(go->transform().position().x, 1.0f);
+}
+
+TEST_F(TweenTest, ATweenMadeInUpdateMovesBeforeLateUpdateOfThatFrame) {
+  auto* mover = GameObject::Create()->AddComponent<Mover>();
+  Step(1, kFrame);
+  EXPECT_FLOAT_EQ(mover->seen, 0.25f);
 }
 
 TEST_F(TweenTest, HandlesOfAnEndedEngineAreDead) {
