@@ -26,10 +26,16 @@ enum class LoopType { Restart, Yoyo };
 /// and every call on the handle does nothing, so killing twice or killing a finished tween is
 /// safe. Main thread only.
 ///
-/// A tween advances in the tween phase of every frame after the one it was made in began (a tween
-/// made in Update moves in that same frame; one made in a tween callback moves from the next).
-/// It reads its start value when its delay is over, so settings given right after creation
-/// (ease, delay, relative, ...) all apply. Game time is the default clock.
+/// A tween first moves in the next tween phase after it is made: one made in Update moves in
+/// that same frame, one made inside a tween callback from the next frame. It reads its start
+/// value when its delay is over, so settings given right after creation (ease, delay, relative,
+/// ...) all apply. Game time is the default clock.
+///
+///   Tweens::Scale(tr, 1.0f, 0.5f).SetEase(Ease::OutBack).SetUnscaled();
+///   Sequence s = Tweens::NewSequence();
+///   s.Append(Tweens::LocalMove(tr, {0, 0.5f, 0}, 0.5f).SetRelative().SetEase(Ease::OutBack))
+///       .Join(Tweens::Fade(label, 1.0f, 0.5f).SetEase(Ease::Linear));
+///   s.OnComplete([this] { ReturnToPool(); });
 class Tween {
  public:
   /// A handle to nothing; reads as dead.
@@ -93,8 +99,9 @@ class Tween {
 
 /// A timeline of tweens and callbacks that plays as one tween. Build it right after creation:
 /// tweens given to it must be fresh (not yet advanced, not in another sequence); the sequence
-/// takes them over and their own handles read as dead from then on. A sequence dies when the
-/// target of any of its tweens is freed.
+/// takes them over and their own handles read as dead from then on. The sequence's clock, pause
+/// and kill govern them all (their own clocks are not used). A sequence dies when the target of
+/// any of its tweens is freed.
 class Sequence : public Tween {
  public:
   /// A handle to nothing; make sequences with Tweens::NewSequence.
