@@ -154,7 +154,9 @@ TweenSystem* TweenSystem::Current() {
   return e ? e->FindSystem<TweenSystem>() : nullptr;
 }
 
-Tween TweenSystem::Spawn(std::unique_ptr<Node> node) { return Engine::Current().GetSystem<TweenSystem>().Add(std::move(node)); }
+Tween TweenSystem::Spawn(std::unique_ptr<Node> node) {
+  return Engine::Current().GetSystem<TweenSystem>().Add(std::move(node));
+}
 
 TweenSystem::Node* TweenSystem::Find(const Tween& h) const {
   if (h.serial_ == 0 || h.slot_ >= slots_.size()) return nullptr;
@@ -480,22 +482,18 @@ Node* OpenSequence(Node* seq) {
 }  // namespace
 
 Sequence& Sequence::Append(Tween tween) {
-  Node* seq = OpenSequence(node());
-  if (!seq) return *this;
-  if (auto child = TweenSystem::Current()->Take(tween, *seq)) TweenSystem::Current()->AddChild(*seq, seq->duration, std::move(child));
-  return *this;
+  const Node* seq = node();
+  return Insert(seq ? seq->duration : 0.0f, tween);
 }
 Sequence& Sequence::Join(Tween tween) {
-  Node* seq = OpenSequence(node());
-  if (!seq) return *this;
-  if (auto child = TweenSystem::Current()->Take(tween, *seq)) TweenSystem::Current()->AddChild(*seq, seq->lastAt, std::move(child));
-  return *this;
+  const Node* seq = node();
+  return Insert(seq ? seq->lastAt : 0.0f, tween);
 }
 Sequence& Sequence::Insert(float atSeconds, Tween tween) {
   Node* seq = OpenSequence(node());
   if (!seq) return *this;
-  if (auto child = TweenSystem::Current()->Take(tween, *seq))
-    TweenSystem::Current()->AddChild(*seq, std::max(atSeconds, 0.0f), std::move(child));
+  TweenSystem& sys = *TweenSystem::Current();
+  if (auto child = sys.Take(tween, *seq)) sys.AddChild(*seq, std::max(atSeconds, 0.0f), std::move(child));
   return *this;
 }
 Sequence& Sequence::AppendInterval(float seconds) {
@@ -568,7 +566,8 @@ Tween Tweens::LocalMove(Transform& tr, Vec3 end, float duration) {
 
 Tween Tweens::Scale(Transform& tr, Vec3 end, float duration) {
   return TweenSystem::Spawn(TransformNode(
-      tr, [t = &tr] { return detail::Pack(t->localScale()); }, [t = &tr](const glm::vec4& v) { t->SetLocalScale(Vec3(v)); },
+      tr, [t = &tr] { return detail::Pack(t->localScale()); },
+      [t = &tr](const glm::vec4& v) { t->SetLocalScale(Vec3(v)); },
       detail::Pack(end), duration));
 }
 
@@ -598,7 +597,8 @@ Tween Tweens::PunchPosition(Transform& tr, Vec3 punch, float duration, int vibra
 
 Tween Tweens::PunchScale(Transform& tr, Vec3 punch, float duration, int vibrato, float elasticity) {
   return TweenSystem::Spawn(PunchNode(
-      tr, [t = &tr] { return detail::Pack(t->localScale()); }, [t = &tr](const glm::vec4& v) { t->SetLocalScale(Vec3(v)); },
+      tr, [t = &tr] { return detail::Pack(t->localScale()); },
+      [t = &tr](const glm::vec4& v) { t->SetLocalScale(Vec3(v)); },
       punch, duration, vibrato, elasticity));
 }
 
