@@ -59,15 +59,11 @@ void Canvas::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) const {
 
 void Canvas::Draw(Renderer& renderer) const {
   const float k = scaleFactor();
-  const float screenH = EventSystem::screenSize().y;
   ForEachGraphic([&](Graphic& g, const GroupState& state) {
     const RectTransform* rt = g.rectTransform();
     if (!rt || state.alpha <= 0.0f) return;
-    const Rect r = rt->screenRect();
-    // The renderer's pixels run top-down; ours run bottom-up.
-    const Rect px{r.x, screenH - r.y - r.h, r.w, r.h};
-    const Vec2 unitScale = rt->canvasScale() * k;
-    g.Draw(renderer, GraphicDraw{px, state.alpha, std::min(unitScale.x, unitScale.y)});
+    const Vec2 unitScale = glm::abs(rt->canvasScale()) * k;
+    g.Draw(renderer, GraphicDraw{rt->screenRect(), state.alpha, std::min(unitScale.x, unitScale.y)});
   });
 }
 

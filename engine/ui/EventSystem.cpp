@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
 
@@ -11,14 +13,14 @@ namespace engine {
 
 EventSystem::EventSystem() {
   // Input must exist first so that it samples the pointer before clicks are read from it.
-  Engine::Current().GetSystem<Input>();
+  Engine& engine = Engine::Current();
+  engine.GetSystem<Input>();
+  overlay_ = engine.GetSystem<RenderSystem>().AddOverlay(kOverlayOrder, [this](Renderer& r) { Draw(r); });
 }
 
-Vec2 EventSystem::screenSize() { return Engine::Current().GetSystem<EventSystem>().screenSize_; }
+Vec2 EventSystem::screenSize() { return Camera::main().screenSize(); }
 
-void EventSystem::SetScreenSize(Vec2 pixels) {
-  Engine::Current().GetSystem<EventSystem>().screenSize_ = glm::max(pixels, Vec2(0.0f));
-}
+void EventSystem::SetScreenSize(Vec2 pixels) { Camera::main().SetScreenSize(glm::max(pixels, Vec2(0.0f))); }
 
 void EventSystem::Register(Canvas* canvas) {
   for (auto& c : canvases_)
@@ -58,8 +60,6 @@ bool EventSystem::IsPointerOverUI() {
 }
 
 void EventSystem::Draw(Renderer& renderer) {
-  screenSize_ = renderer.outputSize();
-  if (screenSize_.x <= 0 || screenSize_.y <= 0) return;
   for (Canvas* c : LiveCanvases()) c->Draw(renderer);
 }
 

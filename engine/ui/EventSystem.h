@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
@@ -13,24 +14,29 @@ class Renderer;
 
 /// The UI side of the frame: it knows every canvas, answers UI ray tests over all of them,
 /// turns the primary pointer into button clicks at the start of each frame (right after Input)
-/// and draws the canvases over the world. The system of the current engine, created by the
-/// first Canvas; main thread only.
+/// and draws the canvases as the render system's overlay of order kOverlayOrder, over the
+/// world. The system of the current engine, created by the first Canvas; main thread only.
 class EventSystem final : public EngineSystem {
  public:
+  /// The render system's overlay order of the canvases; overlays that must cover the game's
+  /// interface (adverts, debug read-outs) take higher orders.
+  static constexpr int kOverlayOrder = 0;
+
   EventSystem();
 
-  /// Every element under `screenPoint` (pixels, bottom-left origin) on every active canvas,
+  /// Every element under `screenPoint` (pixels, top-left origin) on every active canvas,
   /// topmost first: higher sorting orders first, then later-drawn elements first. Elements under
   /// a canvas group that does not block rays are skipped; alpha does not matter.
   static std::vector<RaycastResult> RaycastAll(Vec2 screenPoint);
   /// True when some UI element is under the pointer.
   static bool IsPointerOverUI();
-  /// The screen size canvases lay out for, in pixels. The renderer's output size once a frame
-  /// has been drawn; SetScreenSize sets it for headless runs and tests; 540 x 960 before either.
+  /// The screen size canvases lay out for, in pixels: the main camera's, which the render
+  /// system keeps at the renderer's output size.
   static Vec2 screenSize();
+  /// Sets the main camera's screen size (headless runs and tests without a renderer).
   static void SetScreenSize(Vec2 pixels);
 
-  /// Draws every active canvas in sorting order; the render system calls it after the world.
+  /// Draws every active canvas in sorting order (the overlay hook calls it).
   void Draw(Renderer& renderer);
   /// Adds a canvas; Canvas::Awake calls it.
   void Register(Canvas* canvas);
@@ -43,7 +49,7 @@ class EventSystem final : public EngineSystem {
 
   std::vector<Ref<Canvas>> canvases_;
   Ref<Button> pressed_;
-  Vec2 screenSize_{540.0f, 960.0f};
+  Subscription overlay_;
 };
 
 }  // namespace engine

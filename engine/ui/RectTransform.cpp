@@ -82,7 +82,8 @@ Rect RectTransform::screenRect() const {
   Rect r = canvasRect();
   if (Canvas* c = rootCanvas()) {
     const float k = c->scaleFactor();
-    r = Rect{r.x * k, r.y * k, r.w * k, r.h * k};
+    const float screenH = c->canvasSize().y * k;
+    r = Rect{r.x * k, screenH - (r.y + r.h) * k, r.w * k, r.h * k};
   }
   return r;
 }
