@@ -6,6 +6,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/WindowInput.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -99,4 +100,47 @@ TEST(InputKeys, UnknownKeyCodeIsIgnored) {
   Input::FeedKey(static_cast<Key>(999), true);
   w.Step();
   EXPECT_FALSE(Input::GetKey(static_cast<Key>(999)));
+}
+
+TEST(WindowInputTest, FirstFingerOrMouseIsThePrimaryPointer) {
+  engine::testing::World w;
+  WindowInput sink;
+  using P = PointerEvent::Phase;
+  sink.OnPointer({P::Move, {10, 10}});  // a hovering mouse moves the pointer
+  w.Step();
+  EXPECT_EQ(Input::mousePosition(), Vec3(10, 10, 0));
+
+  sink.OnPointer({P::Down, {100, 100}, 7, true});
+  sink.OnPointer({P::Down, {300, 300}, 8, true});  // a second finger is ignored
+  sink.OnPointer({P::Move, {320, 320}, 8, true, true});
+  sink.OnPointer({P::Move, {110, 120}, 7, true, true});
+  w.Step();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vec3(110, 120, 0));
+  sink.OnPointer({P::Up, {300, 300}, 8, true});
+  w.Step();
+  EXPECT_TRUE(Input::GetMouseButton(0)) << "lifting the other finger keeps the pointer held";
+  sink.OnPointer({P::Up, {115, 125}, 7, true});
+  w.Step();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition(), Vec3(115, 125, 0));
+}
+
+TEST(WindowInputTest, KeyNames) {
+  const std::pair<const char*, std::optional<Key>> cases[] = {
+      {"A", Key::A},         {"z", Key::Z},      {"0", Key::Alpha0},  {"9", Key::Alpha9},
+      {"F1", Key::F1},       {"F12", Key::F12},  {"F13", std::nullopt}, {"F", Key::F},
+      {"Space", Key::Space}, {"Left", Key::LeftArrow}, {"Keypad 1", std::nullopt}, {"", std::nullopt},
+  };
+  for (auto& [name, key] : cases) EXPECT_EQ(WindowInput::KeyFromName(name), key) << name;
+
+  engine::testing::World w;
+  WindowInput sink;
+  sink.OnKey({"D", true});
+  sink.OnKey({"D", true, true});  // a repeat
+  w.Step();
+  EXPECT_TRUE(Input::GetKeyDown(Key::D));
+  sink.OnKey({"D", false});
+  w.Step();
+  EXPECT_TRUE(Input::GetKeyUp(Key::D));
 }
