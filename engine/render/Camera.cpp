@@ -23,7 +23,7 @@ Rect Camera::viewRect() const {
 glm::vec2 Camera::ScreenToWorldPoint(glm::vec2 s) const {
   const float ppu = pixelsPerUnit();
   if (ppu <= 0.0f) return {position_.x, position_.y};
-  return {position_.x + (s.x - screen_.x * 0.5f) / ppu, position_.y - (s.y - screen_.y * 0.5f) / ppu};
+  return {position_.x + (s.x - screen_.x * 0.5f) / ppu, position_.y + (s.y - screen_.y * 0.5f) / ppu};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 s) const {
@@ -32,14 +32,14 @@ glm::vec3 Camera::ScreenToWorldPoint(glm::vec3 s) const {
 
 glm::vec2 Camera::WorldToScreenPoint(glm::vec2 w) const {
   const float ppu = pixelsPerUnit();
-  return {screen_.x * 0.5f + (w.x - position_.x) * ppu, screen_.y * 0.5f - (w.y - position_.y) * ppu};
+  return {screen_.x * 0.5f + (w.x - position_.x) * ppu, screen_.y * 0.5f + (w.y - position_.y) * ppu};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(glm::vec3 w) const {
   return {WorldToScreenPoint(glm::vec2(w)), w.z - position_.z};
 }
 
-glm::mat3 Camera::worldToScreen() const {
+glm::mat3 Camera::worldToPixels() const {
   const float ppu = pixelsPerUnit();
   glm::mat3 m(1.0f);
   m[0] = {ppu, 0, 0};

@@ -9,8 +9,9 @@ namespace engine {
 
 /// The orthographic portrait camera. It always shows its whole view (viewWidth x viewHeight world
 /// units around `position`) as large as the screen allows, centred; a screen of another shape
-/// shows more of the world on the long side. Screen points are pixels from the top-left corner,
-/// y down (as the pointer reports them). The render system keeps the screen size current.
+/// shows more of the world on the long side. Screen points are pixels from the bottom-left
+/// corner, y up (as Input reports the pointer and the canvas lays out); the renderer's own pixels
+/// run from the top-left, see worldToPixels. The render system keeps the screen size current.
 /// Main thread only.
 class Camera {
  public:
@@ -31,7 +32,7 @@ class Camera {
 
   /// Pixels per world unit.
   float pixelsPerUnit() const;
-  /// Where the 9:16 view lies on the screen, in pixels.
+  /// Where the 9:16 view lies on the screen, in pixels (bottom-left origin).
   Rect viewRect() const;
 
   /// The world point under screen point (x, y); z is the distance in front of the camera, so
@@ -41,8 +42,9 @@ class Camera {
   /// The screen point of a world point; z is its distance in front of the camera.
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const;
   glm::vec2 WorldToScreenPoint(glm::vec2 world) const;
-  /// The world-to-screen transform of the xy plane (y flips), for Renderer::MultiplyTransform.
-  glm::mat3 worldToScreen() const;
+  /// The world plane to the renderer's pixels (top-left origin, so y flips), for
+  /// Renderer::MultiplyTransform.
+  glm::mat3 worldToPixels() const;
 
  private:
   glm::vec3 position_{0.0f, 0.0f, -10.0f};

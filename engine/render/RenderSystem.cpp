@@ -87,7 +87,7 @@ void RenderSystem::DrawFrame() {
   });
 
   r.BeginFrame(clearColor);
-  const glm::mat3 view = camera_.worldToScreen();
+  const glm::mat3 view = camera_.worldToPixels();
   for (Visual* v : drawList_) {
     r.PushTransform();
     r.MultiplyTransform(view);
