@@ -30,7 +30,10 @@ void Walk(const Transform& t, GroupState state, const std::function<void(Graphic
 
 }  // namespace
 
-void Canvas::Awake() { Engine::Current().GetSystem<EventSystem>().Register(this); }
+void Canvas::Awake() {
+  if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+  Engine::Current().GetSystem<EventSystem>().Register(this);
+}
 
 float Canvas::scaleFactor() const {
   const Vec2 screen = EventSystem::screenSize();
@@ -63,7 +66,9 @@ void Canvas::Draw(Renderer& renderer) const {
     const RectTransform* rt = g.rectTransform();
     if (!rt || state.alpha <= 0.0f) return;
     const Vec2 unitScale = glm::abs(rt->canvasScale()) * k;
-    g.Draw(renderer, GraphicDraw{rt->screenRect(), state.alpha, std::min(unitScale.x, unitScale.y)});
+    const float scale = std::min(unitScale.x, unitScale.y);
+    if (scale <= 0.0f) return;  // scaled to nothing, as a pop-in tween starts
+    g.Draw(renderer, GraphicDraw{rt->screenRect(), state.alpha, scale});
   });
 }
 

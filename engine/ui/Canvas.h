@@ -50,6 +50,7 @@ class Canvas final : public Behaviour {
   /// Visits every active graphic of this canvas in drawing order with its groups' state.
   void ForEachGraphic(const std::function<void(Graphic&, const GroupState&)>& visit) const;
 
+  /// Registers the canvas with the EventSystem and gives its object a RectTransform if it has none.
   void Awake() override;
 };
 

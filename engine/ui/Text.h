@@ -9,8 +9,9 @@ namespace engine {
 
 /// A label in a UI rectangle. With `richText` the text may carry the markup of RichText
 /// (`<size=N%>`, `<color=#RRGGBB>`, `<br>`, `<sprite=N>`); `<sprite=N>` draws sprites[N] when
-/// that name exists. Lines are broken only where the text says so. Text is not a ray target
-/// unless asked (labels on buttons must not steal the button's touches). Main thread only.
+/// that name exists. Lines break where the text says so and, with `wordWrap`, between words
+/// that would pass the rectangle's width. Text is not a ray target unless asked (labels on
+/// buttons must not steal the button's touches). Main thread only.
 class Text final : public Graphic {
  public:
   enum class Alignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
@@ -21,6 +22,7 @@ class Text final : public Graphic {
   float fontSize = 48.0f;
   bool bold = true;
   bool richText = true;
+  bool wordWrap = false;
   Alignment alignment = Alignment::Center;
   /// Sprite names for `<sprite=N>`.
   std::vector<std::string> sprites;
@@ -31,6 +33,10 @@ class Text final : public Graphic {
   const RichText& parsed() const;
 
   void Draw(Renderer& renderer, const GraphicDraw& at) const override;
+
+  /// `text` with line breaks added between words so that no line is wider than `width` pixels
+  /// at `size` (a single word wider than that keeps a line of its own).
+  static RichText Wrap(Renderer& renderer, const RichText& text, float size, bool bold, float width);
 
  private:
   std::string text_;
