@@ -1,7 +1,5 @@
 #include "engine/input/Input.h"
 
-#include <algorithm>
-
 #include "engine/core/Log.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #pragma once
 #include <array>
 #include <deque>
-#include "engine/core/Transform.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 
 namespace engine {
 

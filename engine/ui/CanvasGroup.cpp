@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
 
 namespace engine {
 

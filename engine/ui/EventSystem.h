@@ -4,7 +4,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
-#include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {

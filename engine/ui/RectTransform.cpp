@@ -1,7 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include <algorithm>
-
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 

@@ -1,5 +1,9 @@
 #include "engine/ui/Text.h"
 
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace engine {
 
 RichText Text::Wrap(Renderer& renderer, const RichText& text, float size, bool bold, float width) {
