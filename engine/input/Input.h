@@ -19,9 +19,9 @@ enum class Key {
 /// The primary pointer (left mouse button or first touch) and the debug keys, sampled once at
 /// the start of every frame so that every reader in a frame sees the same state.
 ///
-/// Screen space is in pixels with the origin at the top-left corner of the window and y
-/// pointing down, as the renderer draws and the window reports; the camera (ScreenToWorldPoint)
-/// and the UI ray tests take the same points. Events arrive from the window
+/// Screen space is in pixels with the origin at the bottom-left corner of the window and y
+/// pointing up; the camera (ScreenToWorldPoint) and the UI ray tests take the same points. Only
+/// the renderer's own pixels run from the top-left. Events arrive from the window
 /// (FeedPointer, FeedKey) or from a script (QueuePointer, QueueKey) and take effect at the next
 /// frame start. A button or key changes at most once per frame, so a press and release that
 /// both arrive between two frames show as "down" in one frame and "up" in the next.
@@ -35,7 +35,7 @@ class Input final : public EngineSystem {
   static bool GetMouseButton(int button);
   /// Released this frame.
   static bool GetMouseButtonUp(int button);
-  /// The pointer position in screen pixels (top-left origin); z is 0.
+  /// The pointer position in screen pixels (bottom-left origin); z is 0.
   static Vec3 mousePosition();
   /// 1 while the primary pointer is held, else 0 (touches are reduced to the first one).
   static int touchCount();
@@ -43,9 +43,10 @@ class Input final : public EngineSystem {
   static bool GetKey(Key key);
   static bool GetKeyUp(Key key);
 
-  /// Window feed: the pointer is at (x, y) screen pixels (top-left origin, the window's own
-  /// pixels), with the primary button held when `down`. Call it for every move, press and
-  /// release, in the order the window reports them. WindowInput does this for a Window.
+  /// Window feed: the pointer is at (x, y) screen pixels, bottom-left origin (a window's
+  /// top-left y becomes height - y), with the primary button held when `down`. Call it for
+  /// every move, press and release, in the order the window reports them. WindowInput does
+  /// this for a Window.
   static void FeedPointer(float x, float y, bool down);
   /// Window feed: `key` went down or up.
   static void FeedKey(Key key, bool down);

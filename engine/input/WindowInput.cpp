@@ -35,7 +35,7 @@ std::optional<Key> WindowInput::KeyFromName(std::string_view name) {
 
 void WindowInput::OnPointer(const PointerEvent& event) {
   const Source from{event.touch, event.pointerId};
-  const glm::vec2 p = event.position;
+  const glm::vec2 p(event.position.x, renderer_.outputSize().y - event.position.y);
   switch (event.phase) {
     case PointerEvent::Phase::Down:
       if (primary_) return;  // a second finger, or the mouse while a finger holds the pointer

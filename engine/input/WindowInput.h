@@ -10,10 +10,13 @@ namespace engine {
 
 /// Connects a Window to Input: the left mouse button or the first finger down becomes the
 /// primary pointer (other fingers are ignored until it lifts), and key names become Keys (names
-/// without a Key are ignored). Pass it to Window::SetInputSink; it must outlive that use.
-/// Main thread only.
+/// without a Key are ignored). The window's top-left pixels become screen points from the
+/// bottom-left through the renderer's output height. Pass it to Window::SetInputSink; it must
+/// outlive that use, and `renderer` must outlive it. Main thread only.
 class WindowInput final : public InputSink {
  public:
+  explicit WindowInput(const Renderer& renderer) : renderer_(renderer) {}
+
   void OnPointer(const PointerEvent& event) override;
   void OnKey(const KeyEvent& event) override;
 
@@ -26,6 +29,7 @@ class WindowInput final : public InputSink {
     int64_t id;
     bool operator==(const Source&) const = default;
   };
+  const Renderer& renderer_;
   std::optional<Source> primary_;  // who holds the pointer
 };
 

@@ -62,13 +62,16 @@ void Canvas::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) const {
 
 void Canvas::Draw(Renderer& renderer) const {
   const float k = scaleFactor();
+  const float screenH = EventSystem::screenSize().y;
   ForEachGraphic([&](Graphic& g, const GroupState& state) {
     const RectTransform* rt = g.rectTransform();
     if (!rt || state.alpha <= 0.0f) return;
     const Vec2 unitScale = glm::abs(rt->canvasScale()) * k;
     const float scale = std::min(unitScale.x, unitScale.y);
     if (scale <= 0.0f) return;  // scaled to nothing, as a pop-in tween starts
-    g.Draw(renderer, GraphicDraw{rt->screenRect(), state.alpha, scale});
+    const Rect r = rt->screenRect();
+    // The renderer's pixels run from the top-left corner.
+    g.Draw(renderer, GraphicDraw{Rect{r.x, screenH - r.y - r.h, r.w, r.h}, state.alpha, scale});
   });
 }
 

@@ -42,7 +42,7 @@ class Canvas final : public Behaviour {
   /// The size of the whole canvas in canvas units (the screen size over the scale factor).
   Vec2 canvasSize() const;
 
-  /// Appends every element of this canvas hit at `screenPoint` (pixels, top-left origin),
+  /// Appends every element of this canvas hit at `screenPoint` (pixels, bottom-left origin),
   /// topmost first: active, enabled graphics with raycastTarget whose groups block rays.
   void Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) const;
   /// Draws the canvas's elements (the canvas must be active).

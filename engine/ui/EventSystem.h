@@ -23,7 +23,7 @@ class EventSystem final : public EngineSystem {
 
   EventSystem();
 
-  /// Every element under `screenPoint` (pixels, top-left origin) on every active canvas,
+  /// Every element under `screenPoint` (pixels, bottom-left origin) on every active canvas,
   /// topmost first: higher sorting orders first, then later-drawn elements first. Elements under
   /// a canvas group that does not block rays are skipped; alpha does not matter.
   static std::vector<RaycastResult> RaycastAll(Vec2 screenPoint);

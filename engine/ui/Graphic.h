@@ -9,7 +9,7 @@ class RectTransform;
 
 /// Where and how a graphic is drawn this frame.
 struct GraphicDraw {
-  Rect rect;               ///< the element's rectangle in screen pixels (top-left origin)
+  Rect rect;               ///< the element's rectangle in renderer pixels (top-left origin)
   float alpha = 1.0f;      ///< the canvas groups' combined alpha
   float unitScale = 1.0f;  ///< pixels per canvas unit of the element (canvas and element scales)
 };

@@ -80,8 +80,7 @@ Rect RectTransform::screenRect() const {
   Rect r = canvasRect();
   if (Canvas* c = rootCanvas()) {
     const float k = c->scaleFactor();
-    const float screenH = c->canvasSize().y * k;
-    r = Rect{r.x * k, screenH - (r.y + r.h) * k, r.w * k, r.h * k};
+    r = Rect{r.x * k, r.y * k, r.w * k, r.h * k};
   }
   return r;
 }

@@ -33,16 +33,16 @@ class RectTransform final : public Component {
   /// Anchors spanning the whole parent with the given inner margins (left, bottom, right, top).
   void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
 
-  // Canvas units run like the anchors: y points up and a Rect's (x, y) is its bottom-left
-  // corner. Screen pixels run like the renderer's: y points down from the top-left corner.
+  // Canvas units and screen pixels both run like the anchors: y points up and a Rect's (x, y)
+  // is its bottom-left corner.
 
   /// The rectangle in the parent's frame, before this element's scale (canvas units).
   Rect layoutRect() const;
   /// The rectangle on its canvas after every scale on the way up (canvas units, origin
   /// bottom-left of the canvas).
   Rect canvasRect() const;
-  /// The rectangle in screen pixels ((x, y) its top-left corner), or the canvas rectangle when
-  /// the element is on no canvas.
+  /// The rectangle in screen pixels (bottom-left origin), or the canvas rectangle when the
+  /// element is on no canvas.
   Rect screenRect() const;
   /// The canvas that lays this element out: the topmost Canvas among it and its parents.
   Canvas* rootCanvas() const;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/WindowInput.h"
+#include "engine/render/Renderer.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -104,11 +105,12 @@ TEST(InputKeys, UnknownKeyCodeIsIgnored) {
 
 TEST(WindowInputTest, FirstFingerOrMouseIsThePrimaryPointer) {
   engine::testing::World w;
-  WindowInput sink;
+  NullRenderer screen({540, 960});
+  WindowInput sink(screen);  // window pixels run from the top, screen points from the bottom
   using P = PointerEvent::Phase;
   sink.OnPointer({P::Move, {10, 10}});  // a hovering mouse moves the pointer
   w.Step();
-  EXPECT_EQ(Input::mousePosition(), Vec3(10, 10, 0));
+  EXPECT_EQ(Input::mousePosition(), Vec3(10, 950, 0));
 
   sink.OnPointer({P::Down, {100, 100}, 7, true});
   sink.OnPointer({P::Down, {300, 300}, 8, true});  // a second finger is ignored
@@ -116,14 +118,14 @@ TEST(WindowInputTest, FirstFingerOrMouseIsThePrimaryPointer) {
   sink.OnPointer({P::Move, {110, 120}, 7, true, true});
   w.Step();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
-  EXPECT_EQ(Input::mousePosition(), Vec3(110, 120, 0));
+  EXPECT_EQ(Input::mousePosition(), Vec3(110, 840, 0));
   sink.OnPointer({P::Up, {300, 300}, 8, true});
   w.Step();
   EXPECT_TRUE(Input::GetMouseButton(0)) << "lifting the other finger keeps the pointer held";
   sink.OnPointer({P::Up, {115, 125}, 7, true});
   w.Step();
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  EXPECT_EQ(Input::mousePosition(), Vec3(115, 125, 0));
+  EXPECT_EQ(Input::mousePosition(), Vec3(115, 835, 0));
 }
 
 TEST(WindowInputTest, KeyNames) {
@@ -135,7 +137,8 @@ TEST(WindowInputTest, KeyNames) {
   for (auto& [name, key] : cases) EXPECT_EQ(WindowInput::KeyFromName(name), key) << name;
 
   engine::testing::World w;
-  WindowInput sink;
+  NullRenderer screen;
+  WindowInput sink(screen);
   sink.OnKey({"D", true});
   sink.OnKey({"D", true, true});  // a repeat
   w.Step();

@@ -16,9 +16,9 @@ class ButtonTest : public UiTest {
   int clicks = 0;
   Subscription sub = button->onClick.Connect([this] { ++clicks; });
 
-  // Screen pixels from the top-left corner: on the button, and far from it.
-  static constexpr Vec2 kOn{200, 1770};
-  static constexpr Vec2 kOff{800, 1120};
+  // Screen pixels: on the button, and far from it.
+  static constexpr Vec2 kOn{200, 150};
+  static constexpr Vec2 kOff{800, 800};
 
   // Presses at `from`, holds for two frames, releases at `to`, then runs one more frame.
   void Tap(Vec2 from, Vec2 to) {
@@ -82,13 +82,13 @@ TEST_F(ButtonTest, CoversAndGroupsDecideWhetherThePressArrives) {
 
 TEST_F(ButtonTest, PressOnAChildGraphicReachesTheButtonButANearerButtonWins) {
   Image* icon = MakeImage("icon", face, {10, 10}, {50, 50});
-  Tap({120, 1800}, {120, 1800});
+  Tap({120, 120}, {120, 120});
   EXPECT_EQ(clicks, 1) << "the icon belongs to the button";
 
   auto* inner = icon->gameObject().AddComponent<Button>();
   int innerClicks = 0;
   inner->onClick.ConnectForever([&] { ++innerClicks; });
-  Tap({120, 1800}, {120, 1800});
+  Tap({120, 120}, {120, 120});
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(innerClicks, 1);
 }

@@ -37,13 +37,13 @@ TEST_F(LayoutTest, AnchoredElementsFollowTheScreen) {
 
   struct Case {
     Vec2 screen;
-    Rect top, bottom, offer, popup;  // screen pixels, top-left origin
+    Rect top, bottom, offer, popup;  // screen pixels, bottom-left origin
   };
   const Case cases[] = {
-      {{1080, 1920}, {0, 0, 1080, 180}, {20, 1470, 1040, 300}, {900, 780, 160, 160}, {140, 660, 800, 600}},
-      {{540, 960}, {0, 0, 540, 90}, {10, 735, 520, 150}, {450, 390, 80, 80}, {70, 330, 400, 300}},
+      {{1080, 1920}, {0, 1740, 1080, 180}, {20, 150, 1040, 300}, {900, 980, 160, 160}, {140, 660, 800, 600}},
+      {{540, 960}, {0, 870, 540, 90}, {10, 75, 520, 150}, {450, 490, 80, 80}, {70, 330, 400, 300}},
       // Taller phone, width matched: same widths, bars stay at the edges, the middle grows.
-      {{1080, 2340}, {0, 0, 1080, 180}, {20, 1890, 1040, 300}, {900, 990, 160, 160}, {140, 870, 800, 600}},
+      {{1080, 2340}, {0, 2160, 1080, 180}, {20, 150, 1040, 300}, {900, 1190, 160, 160}, {140, 870, 800, 600}},
   };
   for (const Case& c : cases) {
     EventSystem::SetScreenSize(c.screen);
@@ -76,17 +76,16 @@ TEST_F(LayoutTest, ChildrenNestInsideParentsAndScaleAboutThePivot) {
   RectTransform* dot = CreateUIObject("dot", &inner->transform());
   dot->Pin({1, 1}, {0, 0}, {20, 20});  // top-right corner of inner
 
-  ExpectRect(inner->canvasRect(), {110, 220, 360, 240}, "stretched with margins, canvas units");
-  ExpectRect(inner->screenRect(), {110, 1460, 360, 240}, "the same on screen, from the top");
-  ExpectRect(dot->screenRect(), {450, 1460, 20, 20}, "pinned to the parent's corner");
+  ExpectRect(inner->screenRect(), {110, 220, 360, 240}, "stretched with margins");
+  ExpectRect(dot->screenRect(), {450, 440, 20, 20}, "pinned to the parent's corner");
 
   panel->transform().SetLocalScale({0.5f, 0.5f, 1});  // about the panel's bottom-left pivot
-  ExpectRect(panel->screenRect(), {100, 1570, 200, 150}, "scaled panel");
-  ExpectRect(dot->screenRect(), {275, 1590, 10, 10}, "child of the scaled panel");
+  ExpectRect(panel->screenRect(), {100, 200, 200, 150}, "scaled panel");
+  ExpectRect(dot->screenRect(), {275, 320, 10, 10}, "child of the scaled panel");
   ExpectRect(dot->layoutRect(), {450, 440, 20, 20}, "the layout rect is before scaling");
 
   dot->transform().SetLocalScale({-1, 1, 1});  // a mirrored element keeps a positive size
-  ExpectRect(dot->screenRect(), {285, 1590, 10, 10}, "mirrored about its top-right pivot");
+  ExpectRect(dot->screenRect(), {285, 320, 10, 10}, "mirrored about its top-right pivot");
 }
 
 TEST_F(LayoutTest, ElementOffCanvasUsesCanvasUnitsAndARootCanvasIsTheScreen) {

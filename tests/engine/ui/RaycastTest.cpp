@@ -8,7 +8,6 @@
 using namespace engine;
 using engine::testing::UiTest;
 
-// Layouts are in canvas units (y up); ray points are screen pixels from the top-left corner.
 class RaycastTest : public UiTest {
  protected:
   // The merge area: a panel with a slot and a label on the slot, a trash next to it, and a
@@ -32,22 +31,22 @@ class RaycastTest : public UiTest {
 };
 
 TEST_F(RaycastTest, TopmostFirstAcrossCanvasesAndSiblings) {
-  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 1720})), "shade,slot,panel") << "the label is not a ray target";
-  EXPECT_EQ(Names(EventSystem::RaycastAll({500, 920})), "shade");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 200})), "shade,slot,panel") << "the label is not a ray target";
+  EXPECT_EQ(Names(EventSystem::RaycastAll({500, 1000})), "shade");
 
   // A later sibling draws over an earlier one; moving the slot last puts it on top of the trash.
   RectTransform* over = CreateUIObject("over", &panel->transform());
   over->Pin({0, 0}, {150, 150}, {100, 100});
   over->gameObject().AddComponent<Image>();
   shade->gameObject().SetActive(false);
-  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 1720})), "over,slot,panel");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 200})), "over,slot,panel");
   slot->transform().SetAsLastSibling();
-  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 1720})), "slot,over,panel");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 200})), "slot,over,panel");
 
   // Sorting order, not creation, decides between canvases.
   shade->gameObject().SetActive(true);
   popups->sortingOrder = -1;
-  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 1720})), "slot,over,panel,shade");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 200})), "slot,over,panel,shade");
 }
 
 TEST_F(RaycastTest, CanvasGroupsThatDoNotBlockAreTransparentWhateverTheirAlpha) {
@@ -65,7 +64,7 @@ TEST_F(RaycastTest, CanvasGroupsThatDoNotBlockAreTransparentWhateverTheirAlpha) 
   for (const Case& c : cases) {
     shadeGroup->alpha = c.alpha;
     shadeGroup->blocksRaycasts = c.blocks;
-    EXPECT_EQ(Names(EventSystem::RaycastAll({800, 1720})), c.hits) << "alpha " << c.alpha << " blocks " << c.blocks;
+    EXPECT_EQ(Names(EventSystem::RaycastAll({800, 200})), c.hits) << "alpha " << c.alpha << " blocks " << c.blocks;
   }
 }
 
@@ -73,39 +72,39 @@ TEST_F(RaycastTest, GroupsApplyToTheirWholeSubtree) {
   shade->gameObject().SetActive(false);
   auto* group = panel->gameObject().AddComponent<CanvasGroup>();
   group->blocksRaycasts = false;
-  EXPECT_EQ(Names(EventSystem::RaycastAll({800, 1720})), "");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({800, 200})), "");
 
   // A child group that ignores its parents is hit again; a disabled group has no effect.
   auto* own = trash->gameObject().AddComponent<CanvasGroup>();
   own->ignoreParentGroups = true;
-  EXPECT_EQ(Names(EventSystem::RaycastAll({800, 1720})), "trash");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({800, 200})), "trash");
   group->SetEnabled(false);
-  EXPECT_EQ(Names(EventSystem::RaycastAll({800, 1720})), "trash,panel");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({800, 200})), "trash,panel");
 }
 
 TEST_F(RaycastTest, SkipsInactiveDisabledAndNonTargetGraphics) {
   shade->gameObject().SetActive(false);
   trash->raycastTarget = false;
-  EXPECT_EQ(Names(EventSystem::RaycastAll({800, 1720})), "panel");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({800, 200})), "panel");
   slot->SetEnabled(false);
-  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 1720})), "panel");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 200})), "panel");
   game->gameObject().SetActive(false);
-  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 1720})), "");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 200})), "");
   popups->SetEnabled(false);
   shade->gameObject().SetActive(true);
-  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 1720})), "") << "a disabled canvas is neither drawn nor hit";
+  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 200})), "") << "a disabled canvas is neither drawn nor hit";
 }
 
 TEST_F(RaycastTest, HitsFollowTheScreenSizeAndThePointer) {
   shade->gameObject().SetActive(false);
   EventSystem::SetScreenSize({540, 960});
-  EXPECT_EQ(Names(EventSystem::RaycastAll({100, 860})), "slot,panel");
-  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 860})), "panel");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({100, 100})), "slot,panel");
+  EXPECT_EQ(Names(EventSystem::RaycastAll({200, 100})), "panel");
 
-  Input::FeedPointer(300, 360, false);
+  Input::FeedPointer(300, 600, false);
   Step();
   EXPECT_FALSE(EventSystem::IsPointerOverUI());
-  Input::FeedPointer(100, 860, false);
+  Input::FeedPointer(100, 100, false);
   Step();
   EXPECT_TRUE(EventSystem::IsPointerOverUI());
 }
