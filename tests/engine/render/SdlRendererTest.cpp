@@ -102,8 +102,13 @@ TEST_F(SdlRendererTest, PrimitivesCoverTheirAreasOnly) {
     out.PushClip({300, 550, 50, 100});
     out.FillCircle({300, 600}, 40, fill);  // only its right half is inside the clip
     out.PopClip();
+    out.FillCircle({450, 100}, 30, Color(1, 1, 1, 0.5f));  // translucent shapes blend
+    out.FillCircle({450, 200}, 30, Color(0, 0, 1));
+    out.FillCircle({450, 200}, 30, Color(1, 0, 0, 0.5f));
   });
   PixelImage img = Shot();
+  EXPECT_TRUE(Near(img.At(450, 100), Color(0.5f, 0.5f, 0.5f), 0.03f));
+  EXPECT_TRUE(Near(img.At(450, 200), Color(0.5f, 0.0f, 0.5f), 0.03f));
   struct Probe {
     int x, y;
     bool filled;
