@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -19,6 +20,11 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -29,8 +35,6 @@ constexpr float kWallX = 5.0f;
 constexpr float kFloorY = -6.5f;
 constexpr float kGravity = -9.81f;
 constexpr size_t kMaxBalls = 160;
-constexpr glm::vec2 kButtonCentre{0.0f, -8.4f};
-constexpr glm::vec2 kButtonSize{4.2f, 1.3f};
 constexpr std::array<uint32_t, 6> kPalette = {0xFF5D5D, 0xFFB547, 0xFFE15D, 0x5DDB7A, 0x4FB3FF, 0xB57BFF};
 
 struct Ball {
@@ -65,6 +69,9 @@ class DemoWorld final : public Behaviour {
     if (Instance == this) Instance = nullptr;
   }
   void Start() override { Drop(12); }
+  void Update() override {
+    if (Input::GetKeyDown(Key::Space)) Drop(10);
+  }
 
   void Drop(int count) {
     if (isActiveAndEnabled()) StartCoroutine(DropRoutine(count));
@@ -210,19 +217,24 @@ void BuildScene() {
   line->color = Color::Hex(0xC9D1E0);
   line->sortingLayer = 1;
 
-  GameObject* button = GameObject::Create("DropButton");
-  button->transform().SetPosition({kButtonCentre, 0.0f});
-  auto* box = button->AddComponent<ShapeRenderer>();
-  box->shape = ShapeKind::RoundedBox;
-  box->size = kButtonSize;
-  box->cornerRadius = 0.35f;
-  box->fillColor = Color::Hex(0x3FAE5A);
-  box->outlineColor = Color::Hex(0x2A7A3E);
-  box->outlineWidth = 0.08f;
-  auto* caption = button->AddComponent<TextLabel>();
+  // The drop button lives on the screen-space canvas, pinned to the bottom centre.
+  RectTransform* canvasRect = CreateUIObject("Canvas");
+  canvasRect->gameObject().AddComponent<Canvas>();
+  RectTransform* buttonRect = CreateUIObject("DropButton", &canvasRect->transform());
+  buttonRect->Pin({0.5f, 0.0f}, {0.0f, 80.0f}, {420.0f, 130.0f});
+  auto* face = buttonRect->gameObject().AddComponent<Image>();
+  face->shape = Image::Shape::RoundedRect;
+  face->cornerRadius = 36.0f;
+  face->color = Color::Hex(0x3FAE5A);
+  auto* button = buttonRect->gameObject().AddComponent<Button>();
+  button->onClick.ConnectForever([] {
+    if (DemoWorld::Instance) DemoWorld::Instance->Drop(10);
+  });
+  RectTransform* captionRect = CreateUIObject("Caption", &buttonRect->transform());
+  captionRect->Stretch();
+  auto* caption = captionRect->gameObject().AddComponent<Text>();
   caption->SetText("DROP <color=#FFE15D>+10</color>");
-  caption->fontSize = 0.6f;
-  caption->orderInLayer = 1;
+  caption->fontSize = 58.0f;
 
   GameObject* gear = GameObject::Create("Gear");
   gear->transform().SetPosition({3.9f, -8.4f, 0.0f});
@@ -244,16 +256,6 @@ void BuildScene() {
 }  // namespace
 
 void Demo::Register() { SceneManager::Register(kScene, BuildScene); }
-
-void Demo::Press(glm::vec2 screen) {
-  const glm::vec2 w = Camera::main().ScreenToWorldPoint(screen);
-  const glm::vec2 d = glm::abs(w - kButtonCentre);
-  if (d.x <= kButtonSize.x * 0.5f && d.y <= kButtonSize.y * 0.5f && DemoWorld::Instance) DemoWorld::Instance->Drop(10);
-}
-
-void Demo::Key(const std::string& key) {
-  if (key == "Space" && DemoWorld::Instance) DemoWorld::Instance->Drop(10);
-}
 
 int Demo::balls() { return DemoWorld::Instance ? static_cast<int>(DemoWorld::Instance->balls.size()) : 0; }
 

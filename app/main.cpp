@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/input/WindowInput.h"
 
 using namespace engine;
 
@@ -25,23 +26,6 @@ namespace {
 
 constexpr float kFps = 60.0f;
 constexpr int kExitStartupFailed = 2;
-
-/// Forwards the window's pointer presses and keys to the scene.
-class SceneInput final : public InputSink {
- public:
-  explicit SceneInput(Renderer& r) : renderer_(r) {}
-  void OnPointer(const PointerEvent& e) override {
-    if (e.phase != PointerEvent::Phase::Down) return;
-    // The window reports pixels from the top; the scene's screen points start at the bottom.
-    app::Demo::Press({e.position.x, renderer_.outputSize().y - e.position.y});
-  }
-  void OnKey(const KeyEvent& e) override {
-    if (e.down && !e.repeat) app::Demo::Key(e.key);
-  }
-
- private:
-  Renderer& renderer_;
-};
 
 struct RunLimits {
   int frames;
@@ -125,7 +109,7 @@ int main(int argc, char** argv) {
   };
 
   if (window) {
-    SceneInput input(window->renderer());
+    WindowInput input(window->renderer());
     window->SetInputSink(&input);
     engine.RunRealtime(kFps, [&] { return window->PumpEvents() && beforeFrame(); });
     window->SetInputSink(nullptr);
