@@ -34,11 +34,11 @@ std::string Slurp(const fs::path& p) {
 // Runs the game executable with the offscreen drivers; arguments are passed as written.
 class GameExecutableTest : public engine::testing::TestWorld {
  protected:
-  RunResult Play(const std::string& args) {
+  RunResult Play(const std::string& args, const std::string& env = "") {
     const fs::path exe = fs::path(ZANDOR_BINARY_DIR) / "app" / "zandor_idle";
     EXPECT_TRUE(fs::exists(exe)) << exe << " is not built";
     const fs::path out = world.dataDir() / "out.txt", err = world.dataDir() / "err.txt";
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" +
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy " + env + " '" +
                             exe.string() + "' --data '" + (world.dataDir() / "game").string() + "' " + args + " >'" +
                             out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(cmd.c_str());
@@ -87,8 +87,10 @@ TEST_F(GameExecutableTest, StartupFailuresExplainAndExitWithTwo) {
   struct Case {
     const char* args;
     const char* message;
+    const char* env = "";
   };
   const Case cases[] = {
+      {"--frames 1", "--headless", "SDL_VIDEODRIVER=no-such-driver"},
       {"--fonts /nonexistent-fonts --frames 1", "--headless"},
       {"--fonts /nonexistent-fonts --frames 1", "DejaVuSans"},
       {"--frames many", "bad value 'many' for --frames"},
@@ -97,7 +99,7 @@ TEST_F(GameExecutableTest, StartupFailuresExplainAndExitWithTwo) {
       {"--headless --content /nonexistent-content", "is not a folder"},
   };
   for (const Case& c : cases) {
-    RunResult run = Play(c.args);
+    RunResult run = Play(c.args, c.env);
     EXPECT_EQ(run.exitCode, 2) << c.args;
     EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
   }

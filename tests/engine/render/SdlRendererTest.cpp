@@ -9,6 +9,7 @@
 #include "engine/render/PixelImage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/Window.h"
 #include "tests/support/TestWorld.h"
@@ -150,6 +151,22 @@ TEST_F(SdlRendererTest, TextIsMeasuredAndDrawnInItsBox) {
     }
   EXPECT_GT(red, 400);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SdlRendererTest, TextCacheEvictsTheLeastRecentlyUsedAndKeepsDrawing) {
+  ASSERT_TRUE(window);
+  auto* sdl = dynamic_cast<SdlRenderer*>(&r());
+  ASSERT_TRUE(sdl);
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    for (int i = 0; i < 2100; ++i) out.DrawText(std::to_string(i), {10, 10}, TextStyle{12, Color(1, 0, 0)});
+    out.DrawText("LAST", {270, 480}, TextStyle{60, Color(1, 0, 0), TextAlign::Center, TextVAlign::Middle});
+  });
+  PixelImage img = Shot();  // every string of the frame was drawn, even those evicted before the end
+  EXPECT_LE(sdl->cachedTexts(), 2048u);
+  int red = 0;
+  for (int y = 440; y < 520; ++y)
+    for (int x = 150; x < 390; ++x) red += Near(img.At(x, y), Color(1, 0, 0), 0.1f);
+  EXPECT_GT(red, 300);
 }
 
 TEST(SdlSetup, MissingFontsAndImagesAreReported) {
