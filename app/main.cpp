@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ int main(int argc, char** argv) {
   engine.LoadFirstScene(app::Demo::kScene);
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
-  bool screenshotOk = true;
+  std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn
   auto beforeFrame = [&] {
     if (limits.Reached(engine, WallSeconds())) return false;
     // The last frame of a counted run is the one the screenshot shows.
@@ -129,5 +130,9 @@ int main(int argc, char** argv) {
   std::printf("%s: %d frames, %.2f s simulated, %.2f s wall, %zu objects alive, %d balls\n",
               options->headless ? "headless" : "window", engine.frameCount(), engine.time(),
               WallSeconds() - startWall, engine.objectCount(), app::Demo::balls());
-  return screenshotOk ? 0 : 1;
+  if (!options->screenshot.empty() && !screenshotOk) {
+    std::fprintf(stderr, "zandor_idle: no screenshot written: the run ended before its last frame\n");
+    return 1;
+  }
+  return screenshotOk.value_or(true) ? 0 : 1;
 }
