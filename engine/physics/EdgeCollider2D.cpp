@@ -2,7 +2,9 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -19,28 +21,33 @@ void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
   ShapeChanged();
 }
 
-// Separate two-sided segments rather than a Box2D chain: chains collide on one side only.
+// Box2D chains are solid from one side only but glide smoothly over their joints (separate
+// segments make a ball hop at each one); a chain each way round is solid from both sides.
 bool EdgeCollider2D::CreateShapes(b2Body& body, b2FixtureDef& def, const ShapeFrame& frame) {
-  if (points_.size() < 2) {
-    Log::Error("EdgeCollider2D on '{}': {} points; an edge needs at least 2", gameObject().name(), points_.size());
-    return false;
-  }
-  Vec2 prev = frame.Apply(offset() + points_[0]);
-  for (size_t i = 1; i < points_.size(); ++i) {
-    Vec2 next = frame.Apply(offset() + points_[i]);
-    if (!std::isfinite(next.x) || !std::isfinite(next.y) || !std::isfinite(prev.x) || !std::isfinite(prev.y)) {
+  std::vector<b2Vec2> v;
+  v.reserve(points_.size());
+  for (Vec2 p : points_) {
+    Vec2 w = frame.Apply(offset() + p);
+    if (!std::isfinite(w.x) || !std::isfinite(w.y)) {
       Log::Error("EdgeCollider2D on '{}': a point is not finite", gameObject().name());
       return false;
     }
-    Vec2 d = next - prev;
-    if (std::sqrt(d.x * d.x + d.y * d.y) < kMinSegment) continue;
-    b2EdgeShape edge;
-    edge.SetTwoSided(b2Vec2(prev.x, prev.y), b2Vec2(next.x, next.y));
-    def.shape = &edge;
-    AddFixture(body.CreateFixture(&def));
-    prev = next;
+    if (!v.empty() && b2Distance(v.back(), b2Vec2(w.x, w.y)) < kMinSegment) continue;
+    v.emplace_back(w.x, w.y);
   }
-  return !fixtures().empty();
+  if (v.size() < 2) {
+    Log::Error("EdgeCollider2D on '{}': an edge needs at least 2 points at least 1 cm apart", gameObject().name());
+    return false;
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    const size_t n = v.size();
+    b2ChainShape chain;
+    chain.CreateChain(v.data(), static_cast<int32>(n), v[0] + (v[0] - v[1]), v[n - 1] + (v[n - 1] - v[n - 2]));
+    def.shape = &chain;
+    AddFixture(body.CreateFixture(&def));
+    std::reverse(v.begin(), v.end());
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -57,6 +57,7 @@ struct ContactEvent {
   Vec2 velocityA;
   Vec2 velocityB;
   bool trigger;
+  bool multi;  // one side is made of several fixtures
 };
 
 }  // namespace
@@ -65,6 +66,10 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter {
   explicit Impl(Physics2D& owner) : owner(owner), world(b2Vec2(0.0f, -9.81f)) {
     world.SetContactListener(this);
     world.SetContactFilter(this);
+  }
+
+  static bool IsMulti(const Collider2D* a, const Collider2D* b) {
+    return a->fixtures_.size() > 1 || b->fixtures_.size() > 1;
   }
 
   bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
@@ -77,9 +82,10 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter {
     b2Fixture* fb = contact->GetFixtureB();
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
-    if ((a->fixtures_.size() > 1 || b->fixtures_.size() > 1) && AlreadyTouching(contact, a, b)) return;
+    const bool multi = IsMulti(a, b);
+    if (multi && AlreadyTouching(contact, a, b)) return;
     ContactEvent e{a, b, Vec2(0.0f), Vec2(0.0f), ToVec(fa->GetBody()->GetLinearVelocity()),
-                   ToVec(fb->GetBody()->GetLinearVelocity()), fa->IsSensor() || fb->IsSensor()};
+                   ToVec(fb->GetBody()->GetLinearVelocity()), fa->IsSensor() || fb->IsSensor(), multi};
     if (!e.trigger) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
@@ -90,11 +96,25 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter {
     events.push_back(e);
   }
 
+  // A shape moving from one segment of a chain to the next may leave the first before it
+  // touches the second within one step; that is no new contact.
+  void EndContact(b2Contact* contact) override {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (IsMulti(a, b)) ended.emplace_back(std::min(a, b), std::max(a, b));
+  }
+
+  bool EndedThisStep(const Collider2D* a, const Collider2D* b) const {
+    auto key = std::make_pair(std::min(a, b), std::max(a, b));
+    return std::find(ended.begin(), ended.end(), key) != ended.end();
+  }
+
   Physics2D& owner;
   b2World world;
   std::vector<ContactEvent> events;
   std::vector<ContactEvent> delivering;
   std::vector<Collider2D*> picked;
+  std::vector<std::pair<const Collider2D*, const Collider2D*>> ended;
 };
 
 Physics2D::Physics2D() : impl_(std::make_unique<Impl>(*this)) {
@@ -201,6 +221,7 @@ void Physics2D::SyncTransforms() { Instance().Sync(); }
 void Physics2D::Step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
   Sync();
+  impl_->ended.clear();
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->WriteToTransform();
   Deliver();
@@ -239,6 +260,7 @@ void Physics2D::Deliver() {
   // Swapped out so that a step run from a callback records into a fresh list.
   std::swap(impl_->events, impl_->delivering);
   for (const ContactEvent& e : impl_->delivering) {
+    if (e.multi && impl_->EndedThisStep(e.a, e.b)) continue;
     if (e.trigger) {
       SendToOwners(e.a, e.b, [&](Behaviour& b) { b.OnTriggerEnter2D(e.b); });
       SendToOwners(e.b, e.a, [&](Behaviour& b) { b.OnTriggerEnter2D(e.a); });
@@ -283,6 +305,52 @@ bool Contains(const std::span<Collider2D*> found, int n, const Collider2D* c) {
   return std::find(found.begin(), found.begin() + n, c) != found.begin() + n;
 }
 
+// One circle sweep tested against shape after shape, keeping the nearest hit.
+struct CastQuery {
+  b2DistanceProxy caster;
+  b2Transform start;
+  Vec2 origin{0.0f}, dir{0.0f};
+  float distance = 0.0f;
+  std::optional<RaycastHit2D> best;
+
+  void Test(Collider2D* c, const b2Fixture& f, int32 child) {
+    b2DistanceProxy target;
+    target.Set(f.GetShape(), child);
+    const b2Transform& xf = f.GetBody()->GetTransform();
+
+    b2DistanceInput din;
+    din.proxyA = target;
+    din.proxyB = caster;
+    din.transformA = xf;
+    din.transformB = start;
+    din.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput dout;
+    b2Distance(&dout, &cache, &din);
+    if (dout.distance <= kCastSkin) {
+      if (!best || best->fraction > 0.0f) {
+        Vec2 n = ToVec(dout.pointB - dout.pointA);
+        float len = std::sqrt(n.x * n.x + n.y * n.y);
+        Vec2 normal = len > 1e-6f && dout.distance > 0.0f ? n / len : -dir;
+        best = RaycastHit2D{c, ToVec(dout.pointA), normal, origin, 0.0f, 0.0f};
+      }
+      return;
+    }
+    if (distance <= 0.0f) return;
+    b2ShapeCastInput in;
+    in.proxyA = target;
+    in.proxyB = caster;
+    in.transformA = xf;
+    in.transformB = start;
+    in.translationB = ToB2(dir * distance);
+    b2ShapeCastOutput out;
+    if (b2ShapeCast(&out, &in) && (!best || out.lambda < best->fraction))
+      best = RaycastHit2D{c, ToVec(out.point), ToVec(out.normal), origin + dir * (distance * out.lambda),
+                          distance * out.lambda, out.lambda};
+  }
+};
+
 }  // namespace
 
 int Physics2D::OverlapCircle(Vec2 point, float radius, uint32_t layerMask, std::span<Collider2D*> results) {
@@ -301,9 +369,17 @@ int Physics2D::OverlapCircle(Vec2 point, float radius, uint32_t layerMask, std::
   Query(p.world(), Box(point, radius), [&](b2Fixture* f) {
     Collider2D* c = ColliderOf(f);
     if (!LayerInMask(c, layerMask)) return true;
-    bool hit = radius == 0.0f ? f->TestPoint(circle.m_p)
-                              : b2TestOverlap(&circle, 0, f->GetShape(), 0, identity, f->GetBody()->GetTransform());
-    if (!hit || (c->fixtures_.size() > 1 && Contains(results, n, c))) return true;
+    const b2Shape* shape = f->GetShape();
+    const int32 children = shape->GetChildCount();
+    bool hit = false;
+    if (radius == 0.0f) {
+      hit = f->TestPoint(circle.m_p);
+    } else {
+      for (int32 i = 0; i < children && !hit; ++i)
+        hit = b2TestOverlap(&circle, 0, shape, i, identity, f->GetBody()->GetTransform());
+    }
+    // A chain is reported once per segment near the circle.
+    if (!hit || ((children > 1 || c->fixtures_.size() > 1) && Contains(results, n, c))) return true;
     results[static_cast<size_t>(n++)] = c;
     return n < capacity;
   });
@@ -341,51 +417,19 @@ std::optional<RaycastHit2D> Physics2D::CircleCast(Vec2 origin, float radius, Vec
   box.upperBound = b2Vec2(std::max(origin.x, end.x) + radius + kCastSkin, std::max(origin.y, end.y) + radius + kCastSkin);
 
   const b2Vec2 centre(0.0f, 0.0f);
-  b2DistanceProxy caster;
-  caster.Set(&centre, 1, radius);
-  const b2Transform start(ToB2(origin), b2Rot(0.0f));
-
-  std::optional<RaycastHit2D> best;
+  CastQuery q;
+  q.caster.Set(&centre, 1, radius);
+  q.start = b2Transform(ToB2(origin), b2Rot(0.0f));
+  q.origin = origin;
+  q.dir = dir;
+  q.distance = distance;
   Query(p.world(), box, [&](b2Fixture* f) {
     Collider2D* c = ColliderOf(f);
     if (!LayerInMask(c, layerMask)) return true;
-    b2DistanceProxy target;
-    target.Set(f->GetShape(), 0);
-    const b2Transform& xf = f->GetBody()->GetTransform();
-
-    b2DistanceInput din;
-    din.proxyA = target;
-    din.proxyB = caster;
-    din.transformA = xf;
-    din.transformB = start;
-    din.useRadii = true;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput dout;
-    b2Distance(&dout, &cache, &din);
-    if (dout.distance <= kCastSkin) {
-      if (!best || best->fraction > 0.0f) {
-        Vec2 n = ToVec(dout.pointB - dout.pointA);
-        float nl = std::sqrt(n.x * n.x + n.y * n.y);
-        best = RaycastHit2D{c, ToVec(dout.pointA), nl > 1e-6f && dout.distance > 0.0f ? n / nl : -dir, origin, 0.0f, 0.0f};
-      }
-      return true;
-    }
-    if (distance <= 0.0f) return true;
-    b2ShapeCastInput in;
-    in.proxyA = target;
-    in.proxyB = caster;
-    in.transformA = xf;
-    in.transformB = start;
-    in.translationB = ToB2(dir * distance);
-    b2ShapeCastOutput out;
-    if (b2ShapeCast(&out, &in) && (!best || out.lambda < best->fraction)) {
-      best = RaycastHit2D{c, ToVec(out.point), ToVec(out.normal), origin + dir * (distance * out.lambda),
-                          distance * out.lambda, out.lambda};
-    }
+    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) q.Test(c, *f, child);
     return true;
   });
-  return best;
+  return q.best;
 }
 
 std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask) {
