@@ -374,6 +374,11 @@ int Physics2D::OverlapCircle(Vec2 point, float radius, uint32_t layerMask, std::
     bool hit = false;
     if (radius == 0.0f) {
       hit = f->TestPoint(circle.m_p);
+    } else if (shape->m_type == b2Shape::e_circle) {
+      // Balls are circles: a distance test instead of a general overlap solve.
+      const b2Vec2 centre = b2Mul(f->GetBody()->GetTransform(), static_cast<const b2CircleShape*>(shape)->m_p);
+      const float reach = radius + shape->m_radius;
+      hit = b2DistanceSquared(centre, circle.m_p) <= reach * reach;
     } else {
       for (int32 i = 0; i < children && !hit; ++i)
         hit = b2TestOverlap(&circle, 0, shape, i, identity, f->GetBody()->GetTransform());

@@ -120,6 +120,8 @@ TEST(ContactsTableTest, ContactOfAnObjectGoneMeanwhileIsNotDelivered) {
     GameObject* ground = MakeGround(0.0f);
     GameObject* a = MakeBall(Vec2(-2.0f, 1.0f));
     GameObject* b = MakeBall(Vec2(2.0f, 1.0f));
+    int ballEvents = 0;  // counted here: a destroyed ball's log is freed with it
+    for (GameObject* ball : {a, b}) LogOf(ball).onContact = [&](ContactLog&) { ++ballEvents; };
     // Both land in the same step; the first contact delivered removes both balls.
     LogOf(ground).onContact = [&](ContactLog&) {
       for (GameObject* ball : {a, b})
@@ -127,7 +129,7 @@ TEST(ContactsTableTest, ContactOfAnObjectGoneMeanwhileIsNotDelivered) {
     };
     w.StepSeconds(1.0f);
     EXPECT_EQ(LogOf(ground).collisions.size(), 1u);
-    EXPECT_LE(LogOf(a).collisions.size() + LogOf(b).collisions.size(), 1u);
+    EXPECT_LE(ballEvents, 1);
   }
 }
 
