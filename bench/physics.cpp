@@ -34,12 +34,14 @@ struct Layout {
   struct Box {
     Vec2 at, size;
   };
-  std::vector<Box> boxes{{{0.0f, -10.5f}, {12.0f, 1.0f}}, {{-6.0f, 0.0f}, {0.5f, 22.0f}}, {{6.0f, 0.0f}, {0.5f, 22.0f}}};
+  std::vector<Box> boxes{
+      {{0.0f, -10.5f}, {12.0f, 1.0f}}, {{-6.0f, 0.0f}, {0.5f, 22.0f}}, {{6.0f, 0.0f}, {0.5f, 22.0f}}};
   std::vector<Vec2> pegs, balls;
   Layout() {
     for (int row = 0; pegs.size() < 47; ++row)
       for (int col = 0; col < 10 && pegs.size() < 47; ++col)
-        pegs.emplace_back(-4.5f + static_cast<float>(col) + (row % 2 ? 0.5f : 0.0f), -6.0f + 1.2f * static_cast<float>(row));
+        pegs.emplace_back(-4.5f + static_cast<float>(col) + (row % 2 ? 0.5f : 0.0f),
+                          -6.0f + 1.2f * static_cast<float>(row));
     for (int i = 0; i < kBalls; ++i)
       balls.emplace_back(-5.0f + 0.5f * static_cast<float>(i % 20) + 0.01f * static_cast<float>(i % 7),
                          1.5f + 0.5f * static_cast<float>(i / 20));
@@ -227,7 +229,12 @@ void BM_OverlapCircle(benchmark::State& state) {
   }
   state.counters["hits_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_OverlapCircle)->Args({1, 20})->Args({1, 40})->Args({32, 20})->Args({32, 40})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapCircle)
+    ->Args({1, 20})
+    ->Args({1, 40})
+    ->Args({32, 20})
+    ->Args({32, 40})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

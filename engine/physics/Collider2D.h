@@ -88,8 +88,8 @@ class Collider2D : public Component {
   void Sync();
 
   std::vector<b2Fixture*> fixtures_;
-  Rigidbody2D* body_ = nullptr;   // the body the fixtures are on, when not our own
-  b2Body* ownBody_ = nullptr;     // static body of a collider without a Rigidbody2D
+  Rigidbody2D* body_ = nullptr;  // the body the fixtures are on, when not our own
+  b2Body* ownBody_ = nullptr;    // static body of a collider without a Rigidbody2D
   Vec3 syncedPosition_{0.0f};
   Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec2 syncedScale_{1.0f};

@@ -92,7 +92,8 @@ class Physics2D final : public EngineSystem {
   static void SyncTransforms();
 
   /// One step of `dt` seconds: sync from transforms, simulate, write poses back, deliver the
-  /// contacts that began. The engine calls it in each fixed step; benchmarks may call it.
+  /// contacts that began. The engine calls it in each fixed step; benchmarks may call it. Not
+  /// from a contact callback (refused, logged).
   void Step(float dt);
   void OnFixedStep(float dt) override { Step(dt); }
 
@@ -120,6 +121,7 @@ class Physics2D final : public EngineSystem {
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
   uint32_t warned_ = 0;
+  bool stepping_ = false;
 };
 
 /// Kinds of caller errors that Physics2D logs once per world.
