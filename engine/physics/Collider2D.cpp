@@ -141,7 +141,7 @@ void Collider2D::Rebuild() {
   def.friction = friction_;
   def.restitution = bounciness_;
   if (!CreateShapes(*target, def, ComputeFrame()) || fixtures_.empty()) {
-    physics.WarnOnce(kWarnShape, "a collider whose shape cannot exist is left out of the world");
+    physics.WarnOnce(Physics2D::kWarnShape, "a collider whose shape cannot exist is left out of the world");
     if (ownBody_) physics.world().DestroyBody(ownBody_);
     for (b2Fixture* f : fixtures_) target->DestroyFixture(f);
     ownBody_ = nullptr;

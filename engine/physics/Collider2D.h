@@ -26,6 +26,7 @@ class Collider2D : public Component {
   bool enabled() const { return enabled_; }
   /// A disabled collider is out of the world: no contacts, no query finds it.
   void SetEnabled(bool enabled);
+  /// In the world: enabled, its object active in hierarchy, and its shape valid.
   bool isActiveAndEnabled() const { return !fixtures_.empty(); }
 
   bool isTrigger() const { return isTrigger_; }

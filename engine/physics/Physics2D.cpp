@@ -139,7 +139,7 @@ b2World& Physics2D::world() { return impl_->world; }
 
 int Physics2D::bodyCount() const { return impl_->world.GetBodyCount(); }
 
-void Physics2D::WarnOnce(int kind, const char* text) {
+void Physics2D::WarnOnce(Warning kind, const char* text) {
   const uint32_t bit = 1u << kind;
   if (warned_ & bit) return;
   warned_ |= bit;

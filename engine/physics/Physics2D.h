@@ -104,10 +104,12 @@ class Physics2D final : public EngineSystem {
   friend class Collider2D;
   friend class Rigidbody2D;
   struct Impl;
+  /// Kinds of caller errors logged once per world.
+  enum Warning : int { kWarnQuery, kWarnBodyValue, kWarnDeadObject, kWarnShape };
 
   b2World& world();
   /// Logs `text` the first time a caller error of `kind` happens in this world.
-  void WarnOnce(int kind, const char* text);
+  void WarnOnce(Warning kind, const char* text);
   void Add(Collider2D* c);
   void Remove(Collider2D* c);
   void Add(Rigidbody2D* rb);
@@ -122,15 +124,6 @@ class Physics2D final : public EngineSystem {
   std::vector<Rigidbody2D*> bodies_;
   uint32_t warned_ = 0;
   bool stepping_ = false;
-};
-
-/// Kinds of caller errors that Physics2D logs once per world.
-enum PhysicsWarning : int {
-  kWarnQuery = 0,
-  kWarnBodyValue,
-  kWarnDeadObject,
-  kWarnShape,
-  kWarnLayer,
 };
 
 }  // namespace engine

@@ -47,7 +47,7 @@ bool Rigidbody2D::CheckFinite(Vec2 v, const char* what) const {
 bool Rigidbody2D::CheckFinite(float v, const char* what) const {
   if (std::isfinite(v)) return true;
   (void)what;
-  Physics2D::Instance().WarnOnce(kWarnBodyValue,
+  Physics2D::Instance().WarnOnce(Physics2D::kWarnBodyValue,
                                  "a non-finite value was refused (gravity, velocity, force, position or mass)");
   return false;
 }
@@ -248,7 +248,7 @@ void Rigidbody2D::SetAngularDrag(float drag) {
 
 void Rigidbody2D::SetMass(float mass) {
   if (!(mass > 0.0f) || !std::isfinite(mass)) {
-    Physics2D::Instance().WarnOnce(kWarnBodyValue,
+    Physics2D::Instance().WarnOnce(Physics2D::kWarnBodyValue,
                                    "a non-finite value was refused (gravity, velocity, force, position or mass)");
     return;
   }
@@ -267,7 +267,8 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (!CheckFinite(force, "force")) return;
   if (!body_) {
     if (gameObject().destroying())
-      Physics2D::Instance().WarnOnce(kWarnDeadObject, "a body of a destroyed object was pushed; nothing happens");
+      Physics2D::Instance().WarnOnce(Physics2D::kWarnDeadObject,
+                                     "a body of a destroyed object was pushed; nothing happens");
     return;
   }
   if (mode == ForceMode2D::Impulse) {
@@ -281,7 +282,8 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (!CheckFinite(torque, "torque")) return;
   if (!body_) {
     if (gameObject().destroying())
-      Physics2D::Instance().WarnOnce(kWarnDeadObject, "a body of a destroyed object was pushed; nothing happens");
+      Physics2D::Instance().WarnOnce(Physics2D::kWarnDeadObject,
+                                     "a body of a destroyed object was pushed; nothing happens");
     return;
   }
   if (mode == ForceMode2D::Impulse) {
