@@ -15,6 +15,8 @@
 namespace engine {
 
 using physics_detail::PlanarAngle;
+using physics_detail::SetWorldPose;
+using physics_detail::WorldPose;
 
 namespace {
 b2BodyType ToB2(RigidbodyType2D t) {
@@ -68,9 +70,7 @@ void Rigidbody2D::Teardown() {
 void Rigidbody2D::CreateBody() {
   if (body_ || destroyed_) return;
   Physics2D& physics = Physics2D::Instance();
-  const Transform& t = transform();
-  syncedPosition_ = t.position();
-  syncedRotation_ = t.rotation();
+  WorldPose(transform(), syncedPosition_, syncedRotation_);
   b2BodyDef bd;
   bd.type = ToB2(def_.bodyType);
   bd.position.Set(syncedPosition_.x, syncedPosition_.y);
@@ -131,9 +131,9 @@ bool Rigidbody2D::FollowsTransform() const {
 }
 
 void Rigidbody2D::SyncFromTransform() {
-  const Transform& t = transform();
-  const Vec3 p = t.position();
-  const Quat q = t.rotation();
+  Vec3 p;
+  Quat q;
+  WorldPose(transform(), p, q);
   if (p == syncedPosition_ && q == syncedRotation_) return;
   syncedPosition_ = p;
   syncedRotation_ = q;
@@ -147,18 +147,9 @@ void Rigidbody2D::WriteToTransform() {
   const Vec3 pos(p.x, p.y, syncedPosition_.z);
   const Quat rot = Transform::AngleZ(glm::degrees(body_->GetAngle()));
   Transform& t = transform();
-  if (!t.parent()) {
-    t.SetLocalPosition(pos);
-    t.SetLocalRotation(rot);
-    syncedPosition_ = pos;
-    syncedRotation_ = t.localRotation();
-  } else {
-    t.SetPosition(pos);
-    t.SetRotation(rot);
-    // Read back: going through the parent's matrices rounds.
-    syncedPosition_ = t.position();
-    syncedRotation_ = t.rotation();
-  }
+  SetWorldPose(t, pos, rot);
+  // Read back: the transform normalises and a parent's pose rounds.
+  WorldPose(t, syncedPosition_, syncedRotation_);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -184,7 +175,7 @@ void Rigidbody2D::SetPosition(Vec2 position) {
   Transform& t = transform();
   t.SetPosition(Vec3(position, t.position().z));
   if (!body_) return;
-  syncedPosition_ = t.position();
+  WorldPose(t, syncedPosition_, syncedRotation_);
   body_->SetTransform(b2Vec2(position.x, position.y), body_->GetAngle());
   body_->SetAwake(true);
 }
@@ -198,7 +189,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   Transform& t = transform();
   t.SetRotation(Transform::AngleZ(degrees));
   if (!body_) return;
-  syncedRotation_ = t.rotation();
+  WorldPose(t, syncedPosition_, syncedRotation_);
   body_->SetTransform(body_->GetPosition(), glm::radians(degrees));
   body_->SetAwake(true);
 }

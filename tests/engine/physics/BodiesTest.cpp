@@ -146,3 +146,19 @@ TEST_F(BodiesTest, CollidersMoveBetweenBodiesAsComponentsComeAndGo) {
   ball->SetActive(true);
   EXPECT_EQ(Physics2D::Pick(Vec2(0.0f, 0.5f)), col);
 }
+
+TEST_F(BodiesTest, PooledBallsUnderAHolderMoveInWorldSpace) {
+  MakeGround(0.0f);
+  GameObject* holder = GameObject::Create("pool");
+  holder->transform().SetPosition(Vec3(1.0f, 2.0f, 0.0f));
+  holder->transform().SetAngleZ(30.0f);
+  GameObject* ball = MakeBall(Vec2(0.0f, 3.0f));
+  ball->transform().SetParent(&holder->transform());
+  StepSeconds(1.5f);
+  auto* rb = ball->GetComponent<Rigidbody2D>();
+  EXPECT_NEAR(rb->position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(ball->transform().position().x, rb->position().x, 1e-4f);
+  EXPECT_NEAR(ball->transform().position().y, rb->position().y, 1e-4f);
+  EXPECT_NEAR(ball->transform().position().x, 0.0f, 0.02f);
+  EXPECT_NEAR(holder->transform().position().y, 2.0f, 1e-6f);
+}
