@@ -196,7 +196,13 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["layer_ms"] = 1e3 * layer / static_cast<double>(state.iterations());
   state.counters["ratio"] = layer / raw;
 }
-BENCHMARK(BM_SideBySide)->ArgName("pooled")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SideBySide)
+    ->ArgName("pooled")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // A turret's range search: 300 balls spread over the field, a one-slot buffer (the first hit
 // ends the search) or room for every hit.

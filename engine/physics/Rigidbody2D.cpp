@@ -143,9 +143,15 @@ void Rigidbody2D::SyncFromTransform() {
 
 void Rigidbody2D::WriteToTransform() {
   if (!body_->IsAwake() || FollowsTransform()) return;
-  const b2Vec2 p = body_->GetPosition();
-  const Vec3 pos(p.x, p.y, syncedPosition_.z);
-  const Quat rot = Transform::AngleZ(glm::degrees(body_->GetAngle()));
+  const b2Transform& xf = body_->GetTransform();
+  // A body settling before it sleeps is awake but still: nothing to write.
+  if (xf.p.x == written_[0] && xf.p.y == written_[1] && xf.q.s == written_[2] && xf.q.c == written_[3]) return;
+  written_ = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
+  const Vec3 pos(xf.p.x, xf.p.y, syncedPosition_.z);
+  // The half-angle quaternion straight from the body's sine and cosine.
+  const float w = std::sqrt(std::max(0.0f, 0.5f * (1.0f + xf.q.c)));
+  const float z = w > 1e-4f ? xf.q.s / (2.0f * w) : 1.0f;
+  const Quat rot(w, 0.0f, 0.0f, z);
   Transform& t = transform();
   SetWorldPose(t, pos, rot);
   // Read back: the transform normalises and a parent's pose rounds.

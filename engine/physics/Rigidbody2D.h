@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -99,7 +101,8 @@ class Rigidbody2D final : public Component {
   b2Body* body_ = nullptr;
   Vec3 syncedPosition_{0.0f};
   Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  int slot_ = -1;  // index in Physics2D's body list
+  std::array<float, 4> written_{};  // body position, sine and cosine last written to the transform
+  int slot_ = -1;                   // index in Physics2D's body list
   bool destroyed_ = false;
 };
 
