@@ -83,6 +83,7 @@ void Rigidbody2D::CreateBody() {
   bd.fixedRotation = def_.freezeRotation;
   bd.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = physics.world().CreateBody(&bd);
+  MarkWritten();
   physics.Add(this);
   // Colliders here and on children without a nearer body become this body's shape.
   for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>())
@@ -125,11 +126,6 @@ void Rigidbody2D::UpdateMass() {
   body_->SetMassData(&md);
 }
 
-bool Rigidbody2D::FollowsTransform() const {
-  return def_.bodyType == RigidbodyType2D::Static ||
-         (def_.bodyType == RigidbodyType2D::Kinematic && transform().parent() != nullptr);
-}
-
 void Rigidbody2D::SyncFromTransform() {
   Vec3 p;
   Quat q;
@@ -139,10 +135,17 @@ void Rigidbody2D::SyncFromTransform() {
   syncedRotation_ = q;
   body_->SetTransform(b2Vec2(p.x, p.y), PlanarAngle(q));
   body_->SetAwake(true);
+  // The transform holds this pose already; only a move by the simulation is written back.
+  MarkWritten();
+}
+
+void Rigidbody2D::MarkWritten() {
+  const b2Transform& xf = body_->GetTransform();
+  written_ = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
 }
 
 void Rigidbody2D::WriteToTransform() {
-  if (!body_->IsAwake() || FollowsTransform()) return;
+  if (!body_->IsAwake()) return;
   const b2Transform& xf = body_->GetTransform();
   // A body settling before it sleeps is awake but still: nothing to write.
   if (xf.p.x == written_[0] && xf.p.y == written_[1] && xf.q.s == written_[2] && xf.q.c == written_[3]) return;
@@ -184,6 +187,7 @@ void Rigidbody2D::SetPosition(Vec2 position) {
   WorldPose(t, syncedPosition_, syncedRotation_);
   body_->SetTransform(b2Vec2(position.x, position.y), body_->GetAngle());
   body_->SetAwake(true);
+  MarkWritten();
 }
 
 float Rigidbody2D::rotation() const {
@@ -198,6 +202,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   WorldPose(t, syncedPosition_, syncedRotation_);
   body_->SetTransform(body_->GetPosition(), glm::radians(degrees));
   body_->SetAwake(true);
+  MarkWritten();
 }
 
 Vec2 Rigidbody2D::velocity() const {

@@ -162,3 +162,19 @@ TEST_F(BodiesTest, PooledBallsUnderAHolderMoveInWorldSpace) {
   EXPECT_NEAR(ball->transform().position().x, 0.0f, 0.02f);
   EXPECT_NEAR(holder->transform().position().y, 2.0f, 1e-6f);
 }
+
+TEST_F(BodiesTest, KinematicBodyUnderAHolderMovesByItsVelocity) {
+  GameObject* holder = GameObject::Create("pool");
+  GameObject* rocket = GameObject::Create("rocket", &holder->transform());
+  auto* rb = rocket->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType = RigidbodyType2D::Kinematic});
+  rocket->AddComponent<CircleCollider2D>(0.1f);
+  rb->SetVelocity(Vec2(2.0f, 0.0f));
+  StepSeconds(1.0f);
+  EXPECT_NEAR(rocket->transform().position().x, 2.0f, 0.05f);
+  EXPECT_NEAR(rocket->transform().position().y, 0.0f, 1e-5f);  // no gravity on kinematic bodies
+  // Moving the holder carries it along, and it goes on from there.
+  holder->transform().SetPosition(Vec3(0.0f, 5.0f, 0.0f));
+  StepSeconds(0.5f);
+  EXPECT_NEAR(rb->position().y, 5.0f, 1e-4f);
+  EXPECT_NEAR(rocket->transform().position().x, 3.0f, 0.06f);
+}
