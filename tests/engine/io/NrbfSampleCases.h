@@ -59,6 +59,7 @@ inline std::vector<Case> AllCases() {
       MakeCase("MultiplerData", MultiplerData{false}),
       MakeCase("GearDataWrapped", GearDataWrapped{100, 0, -3}),
       MakeCase("TutorialWrapper", TutorialWrapper{4, 0x7f00ff}),
+      MakeCase("Extras", MakeExtras()),
   };
 }
 
