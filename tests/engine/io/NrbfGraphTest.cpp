@@ -1,0 +1,86 @@
+// Object graphs beyond the reference files: other writers' assembly names, cycles, spare slots.
+#include <gtest/gtest.h>
+
+#include "engine/io/NrbfToJson.h"
+#include "engine/io/Record.h"
+#include "tests/engine/io/NrbfSampleCases.h"
+#include "tests/engine/io/NrbfTestFiles.h"
+
+using namespace samples;
+
+namespace {
+
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+  for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+  return s;
+}
+
+TEST(NrbfGraph, AnyLibraryNameAndGenericArgumentAssemblyIsRead) {
+  // Another program's assembly version and an older runtime in the generic arguments.
+  for (const char* file : {"DataArray_GearInfo.bin", "PopUpShown.bin", "DollarPositions.bin"}) {
+    SCOPED_TRACE(file);
+    std::string bytes = ReplaceAll(ReplaceAll(ReadTestFile(file), "Version=0.0.0.0", "Version=1.2.3.4"),
+                                   "Version=4.0.0.0", "Version=2.0.0.0");
+    ASSERT_EQ(bytes.find("Version=0.0.0.0"), std::string::npos);
+    for (const Case& c : AllCases()) {
+      if (c.name + ".bin" != file) continue;
+      std::string json, rewritten, error;
+      ASSERT_TRUE(c.read(bytes, json, rewritten, error)) << error;
+      EXPECT_EQ(json, c.expectedJson());
+      EXPECT_EQ(rewritten, ReadTestFile(file)) << "written again under our own names";
+    }
+  }
+}
+
+struct Node {
+  int32_t value = 0;
+  std::shared_ptr<Node> next;
+};
+NRBF_RECORD(Node, "Node", value, next);
+
+TEST(NrbfGraph, ACycleOfSharedRecordsIsWrittenOnceAndReadBackAsACycle) {
+  auto a = std::make_shared<Node>(), b = std::make_shared<Node>();
+  a->value = 1;
+  a->next = b;
+  b->value = 2;
+  b->next = a;
+  std::string bytes = engine::NrbfWrite(*a);
+  Node got;
+  std::string error;
+  ASSERT_TRUE(engine::NrbfRead(bytes, got, &error)) << error;
+  ASSERT_TRUE(got.next && got.next->next && got.next->next->next);
+  EXPECT_EQ(got.next->value, 2);
+  EXPECT_EQ(got.next->next->value, 1);
+  EXPECT_EQ(got.next->next->next, got.next) << "the cycle closes on the shared instance";
+  EXPECT_NE(engine::NrbfToJson(bytes).find("\"$ref\""), std::string::npos);
+  EXPECT_FALSE(engine::JsonWrite(*a).empty());
+  // Break the cycles so that the test leaks nothing.
+  b->next.reset();
+  got.next->next->next.reset();
+}
+
+struct Slots {
+  List<BallSave> balls;
+  List<NullableString> names;
+};
+NRBF_RECORD(Slots, "Slots", balls, names);
+
+TEST(NrbfGraph, SpareListSlotsAreWrittenAsDefaultsAndDroppedOnReading) {
+  Slots s;
+  s.balls.Add(BallSave{1, 2, nullptr, nullptr, "a"});
+  s.names.Add("x");
+  s.names.capacity = 300;  // a long run of empty slots
+  std::string bytes = engine::NrbfWrite(s);
+  EXPECT_NE(bytes.find(std::string("\x0e\x2b\x01\x00\x00", 5)), std::string::npos) << "299 nulls in one record";
+  Slots got;
+  std::string error;
+  ASSERT_TRUE(engine::NrbfRead(bytes, got, &error)) << error;
+  EXPECT_EQ(got.balls.Count(), 1);
+  EXPECT_EQ(got.balls.capacity, 4);
+  EXPECT_EQ(got.names.Count(), 1);
+  EXPECT_EQ(got.names.capacity, 300);
+  EXPECT_EQ(engine::NrbfWrite(got), bytes);
+}
+
+}  // namespace
