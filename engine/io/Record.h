@@ -383,6 +383,7 @@ std::string NrbfGenericName(std::string_view genericClass) {
 /// Any thread; `record` must not change during the call.
 template <class T>
 std::string NrbfWrite(const T& record) {
+  static_assert(schema::DescribedRecord<T>, "the root of a binary record is an NRBF_RECORD or NRBF_STRUCT");
   return schema::WriteNrbf(&record, schema::TypeOf<T>());
 }
 
@@ -392,6 +393,7 @@ std::string NrbfWrite(const T& record) {
 /// returned. Never throws. Any thread.
 template <class T>
 bool NrbfRead(std::string_view bytes, T& out, std::string* error = nullptr) {
+  static_assert(schema::DescribedRecord<T>, "the root of a binary record is an NRBF_RECORD or NRBF_STRUCT");
   T fresh{};
   if (!schema::ReadNrbf(bytes, &fresh, schema::TypeOf<T>(), error)) return false;
   out = std::move(fresh);

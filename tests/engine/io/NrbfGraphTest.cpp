@@ -1,6 +1,8 @@
 // Object graphs beyond the reference files: other writers' assembly names, cycles, spare slots.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/io/NrbfToJson.h"
 #include "engine/io/Record.h"
 #include "tests/engine/io/NrbfSampleCases.h"
@@ -31,6 +33,34 @@ TEST(NrbfGraph, AnyLibraryNameAndGenericArgumentAssemblyIsRead) {
       EXPECT_EQ(rewritten, ReadTestFile(file)) << "written again under our own names";
     }
   }
+}
+
+std::string Le32(int32_t v) {
+  std::string s(4, '\0');
+  std::memcpy(s.data(), &v, 4);
+  return s;
+}
+std::string Single(float f) {
+  std::string s(4, '\0');
+  std::memcpy(s.data(), &f, 4);
+  return s;
+}
+
+TEST(NrbfGraph, RecordsWithoutMemberTypesAndObjectArraysAreRead) {
+  std::string head = ReadTestFile("Vec2D.bin").substr(0, 0x5d);  // header (root 1) and library 2
+  // ClassWithMembers: each value is a record of its own (here MemberPrimitiveTyped).
+  std::string untyped = head + "\x03" + Le32(1) + "\x05Vec2D" + Le32(2) + "\x01x\x01y" + Le32(2) + "\x08\x0b" +
+                        Single(1.5f) + "\x08\x0b" + Single(-2) + "\x0b";
+  Vec2D v;
+  std::string error;
+  ASSERT_TRUE(engine::NrbfRead(untyped, v, &error)) << error;
+  EXPECT_EQ(v.x, 1.5f);
+  EXPECT_EQ(v.y, -2);
+
+  // An object[] root holding a boxed int, a string, nulls and a reference to that string.
+  std::string objects = head.substr(0, 17) + "\x10" + Le32(1) + Le32(5) + "\x08\x08" + Le32(5) + "\x06" + Le32(2) +
+                        "\x01s" + "\x0d\x02" + "\x09" + Le32(2) + "\x0b";
+  EXPECT_EQ(engine::NrbfToJson(objects, &error, -1), R"([5,"s",null,null,{"$ref":"$[1]"}])") << error;
 }
 
 struct Node {
