@@ -22,8 +22,9 @@ using nrbf::Prim;
 using nrbf::RecordType;
 using nrbf::Value;
 
-// Following references can recurse without end in a cyclic graph of plain (non-shared) fields.
-constexpr int kMaxBindDepth = 256;
+// Binding follows references depth first: a cycle in the bytes bound into fields that copy
+// (not shared pointers) would never end, and a very deep chain would exhaust the stack.
+constexpr int kMaxBindDepth = 1000;
 
 const char* KindName(Kind k) {
   switch (k) {

@@ -390,7 +390,7 @@ std::string NrbfWrite(const T& record) {
 /// Decodes MS-NRBF bytes holding one T. On success `out` holds the record (members the bytes
 /// lack keep T's defaults) and true is returned; on any fault (truncated, foreign or corrupt
 /// bytes, another class) `out` is left untouched, `error` (when given) says why, and false is
-/// returned. Never throws. Any thread.
+/// returned. Never throws. Any thread. References nested more than 1000 deep are refused.
 template <class T>
 bool NrbfRead(std::string_view bytes, T& out, std::string* error = nullptr) {
   static_assert(schema::DescribedRecord<T>, "the root of a binary record is an NRBF_RECORD or NRBF_STRUCT");
@@ -403,6 +403,7 @@ bool NrbfRead(std::string_view bytes, T& out, std::string* error = nullptr) {
 /// The compact UTF-8 JSON text of `record`: one object, fields by name in declaration order,
 /// nested records as objects, arrays and lists as arrays, enums as integers. A null string or
 /// reference is written as null; non-finite numbers as "NaN", "Infinity", "-Infinity". Any thread.
+/// A graph of shared records that loops back on itself is cut (null) 1000 levels down.
 template <class T>
 std::string JsonWrite(const T& record) {
   return schema::WriteJson(&record, schema::TypeOf<T>());

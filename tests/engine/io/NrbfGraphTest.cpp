@@ -90,6 +90,34 @@ TEST(NrbfGraph, ACycleOfSharedRecordsIsWrittenOnceAndReadBackAsACycle) {
   got.next->next->next.reset();
 }
 
+TEST(NrbfGraph, ALongChainOfRecordsReadsBackAndAnEndlessOneIsRefused) {
+  auto head = std::make_shared<Node>();
+  Node* tail = head.get();
+  for (int i = 1; i < 900; ++i) {
+    tail->next = std::make_shared<Node>();
+    tail = tail->next.get();
+    tail->value = i;
+  }
+  Node got;
+  std::string error;
+  ASSERT_TRUE(engine::NrbfRead(engine::NrbfWrite(*head), got, &error)) << error;
+  int n = 1;
+  for (const Node* p = &got; p->next; p = p->next.get()) ++n;
+  EXPECT_EQ(n, 900);
+  for (int i = 900; i < 1200; ++i) {
+    tail->next = std::make_shared<Node>();
+    tail = tail->next.get();
+  }
+  EXPECT_FALSE(engine::NrbfRead(engine::NrbfWrite(*head), got, &error));
+  EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+  // Take the chains apart from the tail: destroying them whole would recurse as deep.
+  auto unlink = [](std::shared_ptr<Node> next) {
+    while (next) next = std::exchange(next->next, nullptr);
+  };
+  unlink(std::exchange(head->next, nullptr));
+  unlink(std::exchange(got.next, nullptr));
+}
+
 struct Slots {
   List<BallSave> balls;
   List<NullableString> names;
