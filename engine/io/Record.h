@@ -26,6 +26,10 @@
 //   std::vector<E>                               the array E[] (never null; null reads empty)
 //   List<E>                                      System.Collections.Generic.List<E>
 //   std::optional / std::shared_ptr of a vector or List: the same, nullable.
+//
+// Floating-point values keep their exact bits through the binary codec (.NET's NaN is
+// FFF8000000000000, which is not what std::numeric_limits<double>::quiet_NaN() gives).
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -81,7 +85,9 @@ class NullableString {
 
 /// System.Collections.Generic.List<T> as the binary formatter sees it: the elements plus the
 /// backing array's length (`capacity`) and the mutation count (`version`). Add and Clear keep
-/// both the way .NET does, so a list built here is written with the same bytes.
+/// both the way .NET does, so a list built here is written with the same bytes. The backing
+/// array is written max(capacity, size) long with defaults (nulls) in the spare slots; values
+/// that a .NET list left past its size are not read back.
 template <class T>
 struct List {
   std::vector<T> items;
