@@ -410,7 +410,9 @@ class Parser {
 
   bool Finish() {
     auto& index = doc_.index;
-    for (uint32_t i = 0; i < doc_.objects.size(); ++i) index.emplace_back(doc_.objects[i].id, i);
+    // Only positive ids can be referred to; value types inline carry throwaway ids.
+    for (uint32_t i = 0; i < doc_.objects.size(); ++i)
+      if (doc_.objects[i].id > 0) index.emplace_back(doc_.objects[i].id, i);
     std::sort(index.begin(), index.end());
     for (std::size_t i = 1; i < index.size(); ++i)
       if (index[i].first == index[i - 1].first) return Fail(fmt::format("two objects with id {}", index[i].first));

@@ -76,7 +76,7 @@ struct Document {
   std::vector<Value> values;
   std::vector<ClassMeta> classes;
   std::vector<MemberType> members;
-  std::vector<std::pair<int32_t, uint32_t>> index;  // object id -> object, sorted
+  std::vector<std::pair<int32_t, uint32_t>> index;  // positive object id -> object, sorted
   std::vector<std::pair<int32_t, uint32_t>> definitions;  // object id -> class meta of records with metadata
 
   void Clear();
