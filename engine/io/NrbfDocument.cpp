@@ -102,11 +102,11 @@ class Parser {
     int32_t id = 0;
     std::string_view name;
     if (!I32(id) || !Text(name)) return false;
-    libraries_.push_back(id);
+    doc_.libraries.push_back(id);
     return true;
   }
   bool KnownLibrary(int32_t id) {
-    return std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end() ||
+    return std::find(doc_.libraries.begin(), doc_.libraries.end(), id) != doc_.libraries.end() ||
            Fail(fmt::format("unknown library {}", id));
   }
 
@@ -429,7 +429,6 @@ class Parser {
   const uint8_t* end_;
   Document& doc_;
   std::string& error_;
-  std::vector<int32_t> libraries_;
 };
 
 // The next character of a class name with the assembly text of generic arguments left out:
@@ -482,6 +481,7 @@ void Document::Clear() {
   members.clear();
   index.clear();
   definitions.clear();
+  libraries.clear();
 }
 
 const Object* Document::Find(int32_t id) const {
