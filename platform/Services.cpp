@@ -321,6 +321,11 @@ const ServicesConfig& Services::Config() {
   return *S().config;
 }
 
+ServicesConfig& Services::EditConfig() {
+  Config();
+  return *S().config;
+}
+
 void Services::SetConfig(ServicesConfig config) {
   State fresh;
   fresh.config = std::move(config);

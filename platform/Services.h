@@ -19,6 +19,8 @@ class LocalMediationSdk;
 struct Services {
   /// The configuration; read from the resource "services" on first use.
   static const ServicesConfig& Config();
+  /// The configuration, to change how the stand-ins answer from now on (tests, debug keys).
+  static ServicesConfig& EditConfig();
   /// Replaces the configuration and rebuilds every local stand-in (pending answers are dropped).
   static void SetConfig(ServicesConfig config);
 
