@@ -332,6 +332,13 @@ void Services::SetConfig(ServicesConfig config) {
   S() = std::move(fresh);
 }
 
+bool Services::UseConfigFile(const std::filesystem::path& path) {
+  ServicesConfig c;
+  if (!ServicesConfig::FromFile(path, c)) return false;
+  SetConfig(std::move(c));
+  return true;
+}
+
 IMediationSdk& Services::Mediation() { return Get<IMediationSdk, LocalMediationSdk>(S().mediation); }
 IBiddingNetwork& Services::Bidding() { return Get<IBiddingNetwork, LocalBiddingNetwork>(S().bidding); }
 IAttributionSdk& Services::Attribution() { return Get<IAttributionSdk, LocalAttributionSdk>(S().attribution); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 
 #include "platform/AdOverlayView.h"
@@ -23,6 +24,10 @@ struct Services {
   static ServicesConfig& EditConfig();
   /// Replaces the configuration and rebuilds every local stand-in (pending answers are dropped).
   static void SetConfig(ServicesConfig config);
+
+  /// Reads a services file (the executable's --services PATH) and uses it; false (logged, the
+  /// current configuration kept) when it cannot be read or parsed.
+  static bool UseConfigFile(const std::filesystem::path& path);
 
   static IMediationSdk& Mediation();
   static IBiddingNetwork& Bidding();

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/io/DataFolder.h"
 #include "engine/io/Resources.h"
 #include "platform/EventLog.h"
 #include "platform/LocalMediationSdk.h"
@@ -50,6 +51,11 @@ TEST_F(ServicesTest, MalformedServicesKeepDefaults) {
   EXPECT_EQ(c.remoteConfig.at("Inline"), R"({"a":1})");
   EXPECT_TRUE(c.Fails("analytics.fetch"));
   EXPECT_FALSE(ServicesConfig::FromFile("/nonexistent/services.json", c));
+  EXPECT_FALSE(Services::UseConfigFile("/nonexistent/services.json"));
+  const auto file = engine().dataFolder() / "services.json";
+  ASSERT_TRUE(engine::WriteFileAtomic(file, R"({"versionCode": 99})"));
+  ASSERT_TRUE(Services::UseConfigFile(file));
+  EXPECT_EQ(Services::Config().versionCode, 99);
 }
 
 TEST_F(ServicesTest, EventLogWritesOneEscapedJsonObjectPerLine) {

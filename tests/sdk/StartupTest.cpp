@@ -1,6 +1,10 @@
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
 
 #include "engine/core/GameObject.h"
+#include "engine/io/DataFolder.h"
 #include "engine/io/Prefs.h"
 
 #include "sdk/core/AdManager.h"
@@ -122,17 +126,32 @@ TEST_F(SdkTest, SessionIdIsRegionDeviceAndTicks) {
   EXPECT_TRUE(engine::Log::Contains("Session id generated: " + *id));
 }
 
-TEST_F(SdkTest, MissingOrMalformedSettingsGiveAnEmptyInstance) {
-  // The engine's resources have no override folder here; an explicit reset forces a reload.
-  Settings::SetInstance(Settings{});
-  EXPECT_TRUE(Settings::Instance().maxSettings.AppIdAndroid.empty());
-  auto parsed = Settings::Parse("not json");
-  EXPECT_FALSE(parsed.has_value());
+TEST(SdkSettings, MalformedSettingsGiveAnEmptyInstance) {
+  const auto dir = std::filesystem::temp_directory_path() / ("zandor-settings-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "ZandorSDK");
+  ASSERT_TRUE(engine::WriteFileAtomic(dir / "ZandorSDK" / "Settings.json", "{ not json"));
+  engine::EngineDef def;
+  def.contentOverride = dir;
+  {
+    engine::testing::World w(def);
+    Settings& s = Settings::Instance();
+    EXPECT_TRUE(engine::Log::Contains("Settings resource is not a JSON object. Creating a temporary instance with default values."));
+    EXPECT_TRUE(s.maxSettings.AppIdAndroid.empty());
+    EXPECT_FALSE(s.isDebuggingEnabled);
+    EXPECT_EQ(s.testGroup1Settings.interstitialCooldown, 30.0f);  // records keep their defaults
+    // With that instance the SDK runs without adverts and without attribution.
+    engine::SceneManager::Register("Empty", [] {});
+    w.engine().LoadFirstScene("Empty");
+    w.Step(30);
+    ASSERT_NE(ZandorSDKBehaviour::Instance, nullptr);
+    EXPECT_EQ(ZandorSDKBehaviour::Instance->maxAdProvider, nullptr);
+  }
+  std::filesystem::remove_all(dir);
+
   auto typed = Settings::Parse(R"({"editorTestGroupID": "two", "isAmazonEnabled": true})");
   ASSERT_TRUE(typed.has_value());
   EXPECT_EQ(typed->editorTestGroupID, 0);
   EXPECT_TRUE(typed->isAmazonEnabled);
-  EXPECT_EQ(typed->testGroup1Settings.interstitialCooldown, 30.0f);  // records keep their defaults
 }
 
 TEST_F(SdkTest, IsNewUserClearsWhenTheAppGoesToTheBackground) {
