@@ -169,7 +169,6 @@ void ZandorJustTrackManager::LogAdEvent(const AdEventInfo& info, bool isSdkFailu
   e.AddDimension("placement_name", info.PlacementName);
   if (info.MaxImpressionData) e.AddDimension("ad_network", info.MaxImpressionData->networkName);
   if (info.adError) e.AddDimension("fail_reason", info.adError->ErrorMessage);
-  if (!sessionIDValue_.empty()) e.AddDimension("session_id", sessionIDValue_);
   std::string line = "Published Event: " + e.name;
   if (e.dimensions.empty()) {
     line += " with no parameters.";
@@ -184,7 +183,7 @@ void ZandorJustTrackManager::LogAdEvent(const AdEventInfo& info, bool isSdkFailu
     line += ".";
   }
   LogDebug(kProvider, line);
-  platform::Services::Attribution().Publish(e);
+  Publish(e);
 }
 
 void ZandorJustTrackManager::LogAdImpressionEvent(const AdEventInfo& info, std::optional<bool> isFirstImpression) {
