@@ -129,6 +129,17 @@ struct RecordInfo {
   bool isStruct = false;
   std::vector<FieldInfo> fields;
 };
+/// The record of a .NET struct (NRBF_STRUCT).
+struct StructInfo : RecordInfo {};
+
+template <class Info>
+Info MakeRecord(std::string netName, std::vector<FieldInfo> fields) {
+  Info info;
+  info.netName = std::move(netName);
+  info.isStruct = std::is_same_v<Info, StructInfo>;
+  info.fields = std::move(fields);
+  return info;
+}
 
 /// One field type: a holder around a target. Functions are resolved lazily so that records
 /// may refer to themselves through shared pointers.
@@ -138,10 +149,13 @@ struct TypeInfo {
   const RecordInfo& (*record)() = nullptr;         // Kind::Record
   const std::string& (*netName)() = nullptr;       // Enum, Record, List: the .NET class name
   const TypeInfo& (*element)() = nullptr;          // Array, List
+  const TypeInfo& (*itemsArray)() = nullptr;       // List: the backing array E[]
   // Holder: the target, or null when the field is null; a fresh default target; the shared
   // instance and taking one over (Holder::Shared only).
   const void* (*get)(const void* field) = nullptr;
   void* (*emplace)(void* field) = nullptr;
+  void (*reset)(void* field) = nullptr;
+  const void* (*defaultValue)() = nullptr;  // a default target (value types: spare list slots)
   std::shared_ptr<const void> (*share)(const void* field) = nullptr;
   void (*adopt)(void* field, std::shared_ptr<const void> instance) = nullptr;
   // Array and List targets: the elements.
@@ -167,7 +181,11 @@ const TypeInfo& TypeOf() {
 
 template <class T>
 concept DescribedRecord = requires(const T* p) {
-  { NrbfDescribe(p) } -> std::same_as<const RecordInfo&>;
+  { NrbfDescribe(p) } -> std::convertible_to<const RecordInfo&>;
+};
+template <class T>
+concept DescribedStruct = requires(const T* p) {
+  { NrbfDescribe(p) } -> std::same_as<const StructInfo&>;
 };
 template <class T>
 concept DescribedEnum = std::is_enum_v<T> && requires(const T* p) {
@@ -187,6 +205,11 @@ TypeInfo ValueType(Kind kind) {
   t.emplace = [](void* f) {
     *static_cast<T*>(f) = T{};
     return f;
+  };
+  t.reset = [](void* f) { *static_cast<T*>(f) = T{}; };
+  t.defaultValue = []() -> const void* {
+    static const T value{};
+    return &value;
   };
   return t;
 }
@@ -213,6 +236,7 @@ struct Traits<NullableString> {
       *static_cast<NullableString*>(f) = NullableString(std::shared_ptr<const std::string>(std::move(s)));
       return target;
     };
+    t.reset = [](void* f) { *static_cast<NullableString*>(f) = NullableString(); };
     t.share = [](const void* f) -> std::shared_ptr<const void> {
       return static_cast<const NullableString*>(f)->instance();
     };
@@ -269,6 +293,7 @@ struct Traits<List<E>> {
   static TypeInfo Make() {
     TypeInfo t = ValueType<List<E>>(Kind::List);
     t.element = &TypeOf<E>;
+    t.itemsArray = &TypeOf<std::vector<E>>;
     t.netName = []() -> const std::string& {
       static const std::string name = "System.Collections.Generic.List`1[[" + QualifiedName(TypeOf<E>()) + "]]";
       return name;
@@ -286,6 +311,8 @@ template <class R>
 TypeInfo NullableOf(Holder holder) {
   TypeInfo t = TypeOf<R>();
   static_assert(!std::is_same_v<R, std::string>, "a string that may be null is a NullableString");
+  static_assert(!std::is_arithmetic_v<R> && !std::is_enum_v<R> && !DescribedStruct<R>,
+                "only references (classes, arrays, lists) may be null");
   t.holder = holder;
   return t;
 }
@@ -299,6 +326,7 @@ struct Traits<std::optional<R>> {
       return o ? &*o : nullptr;
     };
     t.emplace = [](void* f) -> void* { return &static_cast<std::optional<R>*>(f)->emplace(); };
+    t.reset = [](void* f) { static_cast<std::optional<R>*>(f)->reset(); };
     return t;
   }
 };
@@ -313,6 +341,7 @@ struct Traits<std::shared_ptr<R>> {
       p = std::make_shared<R>();
       return p.get();
     };
+    t.reset = [](void* f) { static_cast<std::shared_ptr<R>*>(f)->reset(); };
     t.share = [](const void* f) -> std::shared_ptr<const void> { return *static_cast<const std::shared_ptr<R>*>(f); };
     t.adopt = [](void* f, std::shared_ptr<const void> p) {
       *static_cast<std::shared_ptr<R>*>(f) = std::const_pointer_cast<R>(std::static_pointer_cast<const R>(std::move(p)));
@@ -400,17 +429,17 @@ bool JsonRead(std::string_view text, T& out, std::string* error = nullptr) {
   macro(Type, first) __VA_OPT__(NRBF_FOR_EACH_AGAIN_ NRBF_PARENS_(macro, Type, __VA_ARGS__))
 #define NRBF_FOR_EACH_AGAIN_() NRBF_FOR_EACH_STEP_
 #define NRBF_FIELD_(Type, name) ::engine::schema::MakeField<&Type::name>(#name),
-#define NRBF_DESCRIBE_(Type, NetName, isStruct, ...)                                                  \
-  inline const ::engine::schema::RecordInfo& NrbfDescribe(const Type*) {                             \
-    static const ::engine::schema::RecordInfo info{                                                   \
-        NetName, isStruct, std::vector<::engine::schema::FieldInfo>{NRBF_FOR_EACH_(NRBF_FIELD_, Type, __VA_ARGS__)}}; \
-    return info;                                                                                      \
+#define NRBF_DESCRIBE_(Type, NetName, Info, ...)                                                \
+  inline const Info& NrbfDescribe(const Type*) {                                                \
+    static const Info info = ::engine::schema::MakeRecord<Info>(                                \
+        NetName, std::vector<::engine::schema::FieldInfo>{NRBF_FOR_EACH_(NRBF_FIELD_, Type, __VA_ARGS__)}); \
+    return info;                                                                                \
   }
 
 /// Declares `Type` a .NET class named `NetName` whose fields are the listed members, in order.
-#define NRBF_RECORD(Type, NetName, ...) NRBF_DESCRIBE_(Type, NetName, false, __VA_ARGS__)
+#define NRBF_RECORD(Type, NetName, ...) NRBF_DESCRIBE_(Type, NetName, ::engine::schema::RecordInfo, __VA_ARGS__)
 /// Declares `Type` a .NET struct (a value type, written inline) named `NetName`.
-#define NRBF_STRUCT(Type, NetName, ...) NRBF_DESCRIBE_(Type, NetName, true, __VA_ARGS__)
+#define NRBF_STRUCT(Type, NetName, ...) NRBF_DESCRIBE_(Type, NetName, ::engine::schema::StructInfo, __VA_ARGS__)
 /// Declares the .NET name of a 32-bit enum.
 #define NRBF_ENUM(Type, NetName) \
   inline std::string_view NrbfEnumName(const Type*) { return NetName; }
