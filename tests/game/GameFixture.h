@@ -43,6 +43,9 @@ class GameTest : public ::testing::Test {
     engine::SceneManager::Register("Dev", [] { engine::GameObject::Create("DevRoot"); });
   }
   void TearDown() override {
+    // The game saves when it is destroyed; let that save end before the data folder goes.
+    if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
+    Step();
     SaveSystem::WaitForSaves();
     AnalyticsManager::SetSink({});
   }
