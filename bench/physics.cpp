@@ -34,12 +34,14 @@ struct Layout {
   struct Box {
     Vec2 at, size;
   };
-  std::vector<Box> boxes{{{0.0f, -10.5f}, {12.0f, 1.0f}}, {{-6.0f, 0.0f}, {0.5f, 22.0f}}, {{6.0f, 0.0f}, {0.5f, 22.0f}}};
+  std::vector<Box> boxes{
+      {{0.0f, -10.5f}, {12.0f, 1.0f}}, {{-6.0f, 0.0f}, {0.5f, 22.0f}}, {{6.0f, 0.0f}, {0.5f, 22.0f}}};
   std::vector<Vec2> pegs, balls;
   Layout() {
     for (int row = 0; pegs.size() < 47; ++row)
       for (int col = 0; col < 10 && pegs.size() < 47; ++col)
-        pegs.emplace_back(-4.5f + static_cast<float>(col) + (row % 2 ? 0.5f : 0.0f), -6.0f + 1.2f * static_cast<float>(row));
+        pegs.emplace_back(-4.5f + static_cast<float>(col) + (row % 2 ? 0.5f : 0.0f),
+                          -6.0f + 1.2f * static_cast<float>(row));
     for (int i = 0; i < kBalls; ++i)
       balls.emplace_back(-5.0f + 0.5f * static_cast<float>(i % 20) + 0.01f * static_cast<float>(i % 7),
                          1.5f + 0.5f * static_cast<float>(i / 20));
@@ -103,7 +105,8 @@ struct LayerWorld {
   std::unique_ptr<Engine> engine;
   Physics2D* physics = nullptr;
   std::vector<ContactCounter*> counters;
-  LayerWorld() {
+  /// `pooled`: the balls hang under a holder object, as pooled objects do.
+  explicit LayerWorld(bool pooled = false) {
     EngineDef def;
     def.dataFolder = std::filesystem::temp_directory_path() / "zandor-bench-physics";
     engine = std::make_unique<Engine>(def);
@@ -120,8 +123,9 @@ struct LayerWorld {
       go->transform().SetPosition(Vec3(p, 0.0f));
       go->AddComponent<CircleCollider2D>(kPegRadius);
     }
+    GameObject* holder = pooled ? GameObject::Create("pool") : nullptr;
     for (Vec2 p : l.balls) {
-      GameObject* go = GameObject::Create("ball");
+      GameObject* go = GameObject::Create("ball", holder ? &holder->transform() : nullptr);
       go->transform().SetPosition(Vec3(p, 0.0f));
       go->AddComponent<Rigidbody2D>();
       go->AddComponent<CircleCollider2D>(kBallRadius);
@@ -168,7 +172,8 @@ void BM_OurLayer(benchmark::State& state) {
 BENCHMARK(BM_OurLayer)->Unit(benchmark::kMillisecond);
 
 // Both loops in turn in every iteration, so that machine noise hits both alike; the counter
-// "ratio" is our layer's time over the raw loop's (target: at most 1.25).
+// "ratio" is our layer's time over the raw loop's (target: at most 1.25). With pooled:1 the
+// balls are children of a holder object, as the game's pools keep them.
 void BM_SideBySide(benchmark::State& state) {
   using clock = std::chrono::steady_clock;
   double raw = 0, layer = 0;
@@ -178,7 +183,7 @@ void BM_SideBySide(benchmark::State& state) {
     r->Run();
     auto t1 = clock::now();
     r.reset();
-    auto l = std::make_unique<LayerWorld>();
+    auto l = std::make_unique<LayerWorld>(state.range(0) != 0);
     auto t2 = clock::now();
     l->Run();
     auto t3 = clock::now();
@@ -191,7 +196,13 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["layer_ms"] = 1e3 * layer / static_cast<double>(state.iterations());
   state.counters["ratio"] = layer / raw;
 }
-BENCHMARK(BM_SideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SideBySide)
+    ->ArgName("pooled")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // A turret's range search: 300 balls spread over the field, a one-slot buffer (the first hit
 // ends the search) or room for every hit.
@@ -227,7 +238,12 @@ void BM_OverlapCircle(benchmark::State& state) {
   }
   state.counters["hits_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_OverlapCircle)->Args({1, 20})->Args({1, 40})->Args({32, 20})->Args({32, 40})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OverlapCircle)
+    ->Args({1, 20})
+    ->Args({1, 40})
+    ->Args({32, 20})
+    ->Args({32, 40})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,7 +5,17 @@
 namespace engine {
 
 /// The vibration patterns the device offers.
-enum class HapticPreset { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
+enum class HapticPreset {
+  Selection,
+  Success,
+  Warning,
+  Failure,
+  LightImpact,
+  MediumImpact,
+  HeavyImpact,
+  RigidImpact,
+  SoftImpact
+};
 
 /// One pattern played: a preset, or an emphasis pulse of `amplitude` and `frequency` (both 0..1).
 struct HapticEvent {

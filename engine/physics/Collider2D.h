@@ -18,7 +18,10 @@ class Rigidbody2D;
 /// are in the object's local units and scale with the transform (a circle with the larger of
 /// the x and y scales). A trigger (isTrigger) reports OnTriggerEnter2D and is not pushed.
 /// The shape exists only while the collider is enabled and its object active in hierarchy.
-/// Main thread only.
+/// Size changes apply at once; scale changes, and layer changes for contacts, at the next step
+/// (or Physics2D::SyncTransforms); none restarts a contact in progress. Queries read the layer
+/// as it is. A collider on a child of its body keeps the place
+/// on the body it had when it joined, until its size or scale changes. Main thread only.
 class Collider2D : public Component {
  public:
   ~Collider2D() override;
@@ -26,6 +29,7 @@ class Collider2D : public Component {
   bool enabled() const { return enabled_; }
   /// A disabled collider is out of the world: no contacts, no query finds it.
   void SetEnabled(bool enabled);
+  /// In the world: enabled, its object active in hierarchy, and its shape valid.
   bool isActiveAndEnabled() const { return !fixtures_.empty(); }
 
   bool isTrigger() const { return isTrigger_; }
@@ -88,8 +92,8 @@ class Collider2D : public Component {
   void Sync();
 
   std::vector<b2Fixture*> fixtures_;
-  Rigidbody2D* body_ = nullptr;   // the body the fixtures are on, when not our own
-  b2Body* ownBody_ = nullptr;     // static body of a collider without a Rigidbody2D
+  Rigidbody2D* body_ = nullptr;  // the body the fixtures are on, when not our own
+  b2Body* ownBody_ = nullptr;    // static body of a collider without a Rigidbody2D
   Vec3 syncedPosition_{0.0f};
   Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec2 syncedScale_{1.0f};

@@ -14,7 +14,8 @@ namespace {
 constexpr float kMinSegment = 0.01f;
 }
 
-EdgeCollider2D::EdgeCollider2D(std::vector<Vec2> points, Vec2 offset) : Collider2D(offset), points_(std::move(points)) {}
+EdgeCollider2D::EdgeCollider2D(std::vector<Vec2> points, Vec2 offset)
+    : Collider2D(offset), points_(std::move(points)) {}
 
 void EdgeCollider2D::SetPoints(std::vector<Vec2> points) {
   points_ = std::move(points);

@@ -31,14 +31,13 @@ b2Vec2 ToB2(Vec2 v) { return b2Vec2(v.x, v.y); }
 Vec2 ToVec(const b2Vec2& v) { return Vec2(v.x, v.y); }
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
-bool LayerInMask(const Collider2D* c, uint32_t mask) {
-  return (mask >> c->gameObject().layer()) & 1u;
-}
+bool LayerInMask(const Collider2D* c, uint32_t mask) { return (mask >> c->gameObject().layer()) & 1u; }
 
 // A collider made of several fixtures (an edge chain) begins touching another collider only
 // with the first of its fixtures that touches it.
-bool AlreadyTouching(b2Contact* contact, Collider2D* a, Collider2D* b) {
-  b2Body* body = contact->GetFixtureA()->GetBody();
+bool AlreadyTouching(b2Contact* contact, Collider2D* a, Collider2D* b, bool aIsMulti) {
+  // Walk the contacts of the other side's body: a wall's list holds every ball that touches it.
+  b2Body* body = (aIsMulti ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
   for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
     b2Contact* c = e->contact;
     if (c == contact || !c->IsTouching()) continue;
@@ -83,9 +82,15 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     const bool multi = IsMulti(a, b);
-    if (multi && AlreadyTouching(contact, a, b)) return;
-    ContactEvent e{a, b, Vec2(0.0f), Vec2(0.0f), ToVec(fa->GetBody()->GetLinearVelocity()),
-                   ToVec(fb->GetBody()->GetLinearVelocity()), fa->IsSensor() || fb->IsSensor(), multi};
+    if (multi && AlreadyTouching(contact, a, b, a->fixtures_.size() > 1)) return;
+    ContactEvent e{a,
+                   b,
+                   Vec2(0.0f),
+                   Vec2(0.0f),
+                   ToVec(fa->GetBody()->GetLinearVelocity()),
+                   ToVec(fb->GetBody()->GetLinearVelocity()),
+                   fa->IsSensor() || fb->IsSensor(),
+                   multi};
     if (!e.trigger) {
       b2WorldManifold wm;
       contact->GetWorldManifold(&wm);
@@ -135,7 +140,7 @@ b2World& Physics2D::world() { return impl_->world; }
 
 int Physics2D::bodyCount() const { return impl_->world.GetBodyCount(); }
 
-void Physics2D::WarnOnce(int kind, const char* text) {
+void Physics2D::WarnOnce(Warning kind, const char* text) {
   const uint32_t bit = 1u << kind;
   if (warned_ & bit) return;
   warned_ |= bit;
@@ -213,18 +218,25 @@ uint32_t Physics2D::GetLayerCollisionMask(int layer) {
 
 void Physics2D::Sync() {
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncFromTransform();
-  for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync();
+  // Backwards: a collider rebuilt here leaves its slot to the last one, which is done already.
+  for (size_t i = colliders_.size(); i-- > 0;) colliders_[i]->Sync();
 }
 
 void Physics2D::SyncTransforms() { Instance().Sync(); }
 
 void Physics2D::Step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  if (stepping_) {
+    Log::Error("Physics2D::Step: called from a contact callback; the world steps once per fixed step");
+    return;
+  }
+  stepping_ = true;
   Sync();
   impl_->ended.clear();
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->WriteToTransform();
   Deliver();
+  stepping_ = false;
 }
 
 namespace {
@@ -249,15 +261,14 @@ void SendToOwners(Collider2D* self, Collider2D* other, F&& f) {
   if (!Receives(self) || !Receives(other)) return;
   SendTo(self->gameObject(), f);
   Rigidbody2D* rb = self->attachedRigidbody();
-  if (rb && &rb->gameObject() != &self->gameObject() && Receives(self) && Receives(other))
-    SendTo(rb->gameObject(), f);
+  if (rb && &rb->gameObject() != &self->gameObject() && Receives(self) && Receives(other)) SendTo(rb->gameObject(), f);
 }
 
 }  // namespace
 
 void Physics2D::Deliver() {
   if (impl_->events.empty()) return;
-  // Swapped out so that a step run from a callback records into a fresh list.
+  // Swapped out: callbacks that disable colliders make Box2D report ended contacts meanwhile.
   std::swap(impl_->events, impl_->delivering);
   for (const ContactEvent& e : impl_->delivering) {
     if (e.multi && impl_->EndedThisStep(e.a, e.b)) continue;
@@ -266,9 +277,11 @@ void Physics2D::Deliver() {
       SendToOwners(e.b, e.a, [&](Behaviour& b) { b.OnTriggerEnter2D(e.a); });
       continue;
     }
-    Collision2D toA{e.b, e.b->attachedRigidbody(), &e.b->gameObject(), e.a, e.point, -e.normal, e.velocityA - e.velocityB};
+    Collision2D toA{e.b,       e.b->attachedRigidbody(), &e.b->gameObject(), e.a, e.point,
+                    -e.normal, e.velocityA - e.velocityB};
     SendToOwners(e.a, e.b, [&](Behaviour& b) { b.OnCollisionEnter2D(toA); });
-    Collision2D toB{e.a, e.a->attachedRigidbody(), &e.a->gameObject(), e.b, e.point, e.normal, e.velocityB - e.velocityA};
+    Collision2D toB{e.a,      e.a->attachedRigidbody(), &e.a->gameObject(), e.b, e.point,
+                    e.normal, e.velocityB - e.velocityA};
     SendToOwners(e.b, e.a, [&](Behaviour& b) { b.OnCollisionEnter2D(toB); });
   }
   impl_->delivering.clear();
@@ -346,8 +359,9 @@ struct CastQuery {
     in.translationB = ToB2(dir * distance);
     b2ShapeCastOutput out;
     if (b2ShapeCast(&out, &in) && (!best || out.lambda < best->fraction))
-      best = RaycastHit2D{c, ToVec(out.point), ToVec(out.normal), origin + dir * (distance * out.lambda),
-                          distance * out.lambda, out.lambda};
+      best = RaycastHit2D{
+          c,         ToVec(out.point), ToVec(out.normal), origin + dir * (distance * out.lambda), distance * out.lambda,
+          out.lambda};
   }
 };
 
@@ -418,8 +432,10 @@ std::optional<RaycastHit2D> Physics2D::CircleCast(Vec2 origin, float radius, Vec
   const Vec2 end = origin + dir * distance;
 
   b2AABB box;
-  box.lowerBound = b2Vec2(std::min(origin.x, end.x) - radius - kCastSkin, std::min(origin.y, end.y) - radius - kCastSkin);
-  box.upperBound = b2Vec2(std::max(origin.x, end.x) + radius + kCastSkin, std::max(origin.y, end.y) + radius + kCastSkin);
+  box.lowerBound =
+      b2Vec2(std::min(origin.x, end.x) - radius - kCastSkin, std::min(origin.y, end.y) - radius - kCastSkin);
+  box.upperBound =
+      b2Vec2(std::max(origin.x, end.x) + radius + kCastSkin, std::max(origin.y, end.y) + radius + kCastSkin);
 
   const b2Vec2 centre(0.0f, 0.0f);
   CastQuery q;

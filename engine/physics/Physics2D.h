@@ -92,7 +92,8 @@ class Physics2D final : public EngineSystem {
   static void SyncTransforms();
 
   /// One step of `dt` seconds: sync from transforms, simulate, write poses back, deliver the
-  /// contacts that began. The engine calls it in each fixed step; benchmarks may call it.
+  /// contacts that began. The engine calls it in each fixed step; benchmarks may call it. Not
+  /// from a contact callback (refused, logged).
   void Step(float dt);
   void OnFixedStep(float dt) override { Step(dt); }
 
@@ -103,10 +104,12 @@ class Physics2D final : public EngineSystem {
   friend class Collider2D;
   friend class Rigidbody2D;
   struct Impl;
+  /// Kinds of caller errors logged once per world.
+  enum Warning : int { kWarnQuery, kWarnBodyValue, kWarnDeadObject, kWarnShape };
 
   b2World& world();
   /// Logs `text` the first time a caller error of `kind` happens in this world.
-  void WarnOnce(int kind, const char* text);
+  void WarnOnce(Warning kind, const char* text);
   void Add(Collider2D* c);
   void Remove(Collider2D* c);
   void Add(Rigidbody2D* rb);
@@ -120,15 +123,7 @@ class Physics2D final : public EngineSystem {
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
   uint32_t warned_ = 0;
-};
-
-/// Kinds of caller errors that Physics2D logs once per world.
-enum PhysicsWarning : int {
-  kWarnQuery = 0,
-  kWarnBodyValue,
-  kWarnDeadObject,
-  kWarnShape,
-  kWarnLayer,
+  bool stepping_ = false;
 };
 
 }  // namespace engine

@@ -53,7 +53,7 @@ TEST_F(AudioTest, InactiveObjectsDoNotPlay) {
   src->Play();
   StepSeconds(6.0f);
   EXPECT_TRUE(src->isPlaying());  // looping
-  go->SetActive(false);  // back into a pool
+  go->SetActive(false);           // back into a pool
   EXPECT_FALSE(src->isPlaying());
   src->Play();
   EXPECT_FALSE(src->isPlaying());

@@ -207,3 +207,19 @@ TEST(ContactsTableTest, EdgeChainIsSolidBothWaysAndTouchesOnce) {
     EXPECT_EQ(wallLog->collisions.size(), 1u);
   }
 }
+
+TEST_F(ContactsTest, ColliderOnAChildReportsToItsBodysObjectToo) {
+  MakeGround(0.0f);
+  GameObject* ball = GameObject::Create("ball");
+  ball->transform().SetPosition(Vec3(0.0f, 2.0f, 0.0f));
+  ball->AddComponent<Rigidbody2D>();
+  auto* bodyLog = ball->AddComponent<ContactLog>();
+  GameObject* shell = GameObject::Create("shell", &ball->transform());
+  shell->AddComponent<CircleCollider2D>(0.5f);
+  auto* shellLog = shell->AddComponent<ContactLog>();
+  StepSeconds(1.5f);
+  EXPECT_EQ(shellLog->collisions.size(), 1u);
+  ASSERT_EQ(bodyLog->collisions.size(), 1u);
+  EXPECT_EQ(bodyLog->collisions[0].collision.otherCollider, shell->GetComponent<Collider2D>());
+  EXPECT_EQ(bodyLog->collisions[0].collision.gameObject->name(), "ground");
+}

@@ -89,8 +89,8 @@ TEST_F(QueriesTest, OverlapCircleEdgeCases) {
 }
 
 TEST_F(QueriesTest, CircleCastFindsTheNearestHit) {
-  StaticBox(Vec2(0, -5), Vec2(10.0f, 1.0f), 8);   // top face at y = -4.5
-  StaticBox(Vec2(0, -2), Vec2(1.0f, 1.0f), 9);    // top face at y = -1.5, other layer
+  StaticBox(Vec2(0, -5), Vec2(10.0f, 1.0f), 8);  // top face at y = -4.5
+  StaticBox(Vec2(0, -2), Vec2(1.0f, 1.0f), 9);   // top face at y = -1.5, other layer
   StaticCircle(Vec2(3, -2), 0.5f, 8);
 
   auto hit = Physics2D::CircleCast(Vec2(0, 0), 0.25f, Vec2(0, -1), 10.0f, kLayer8);
@@ -210,7 +210,7 @@ TEST_F(QueriesTest, ShapesFollowSizeScaleOffsetAndParent) {
   check("parent turned", {{{8.0f, 0.0f}, true}, {{10.0f, 2.0f}, false}});
 
   EXPECT_TRUE(poly->OverlapPoint(Vec2(10.0f - 0.5f, 10.0f + 0.5f)));  // (5.25,0.25) turned and scaled
-  poly->SetPoints({{0, 0}, {1, 1}, {2, 2}});  // no area: left out, logged
+  poly->SetPoints({{0, 0}, {1, 1}, {2, 2}});                          // no area: left out, logged
   EXPECT_FALSE(poly->isActiveAndEnabled());
   EXPECT_TRUE(Log::Contains("enclose no area"));
   poly->SetPoints({{0, 0}, {1, 0}, {0, 1}});
