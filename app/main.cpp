@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
       return kExitStartupFailed;
     }
     engine.GetSystem<RenderSystem>().SetRenderer(&window->renderer());
+    platform::Services::ShowAdvertsOnScreen();  // the player closes adverts in a window
   }
   RenderSystem& renderSystem = engine.GetSystem<RenderSystem>();
 
