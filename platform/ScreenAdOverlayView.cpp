@@ -99,11 +99,12 @@ void ScreenAdOverlayView::Build() {
   root_ = &root;
 
   // Placeholders first, so that a full-screen advert covers them.
-  for (auto [name, size, slot] : {std::tuple{kBannerName, kBannerSize, &banner_}, std::tuple{kMRecName, kMRecSize, &mrec_}}) {
+  for (auto [name, label, size, slot] : {std::tuple{kBannerName, "Banner advert", kBannerSize, &banner_},
+                                        std::tuple{kMRecName, "Medium rectangle advert", kMRecSize, &mrec_}}) {
     engine::RectTransform* rt = engine::CreateUIObject(name, &root.transform());
     rt->Pin({0.5f, 0.0f}, {0.0f, 0.0f}, size);
     rt->gameObject().AddComponent<engine::Image>()->color = Color::Hex(0xD9DDE6);
-    AddLabel(rt->transform(), "Label", 44.0f, Color::Hex(0x5A6170))->SetText(name == kBannerName ? "Banner advert" : "Medium rectangle advert");
+    AddLabel(rt->transform(), "Label", 44.0f, Color::Hex(0x5A6170))->SetText(label);
     rt->gameObject().SetActive(false);
     *slot = &rt->gameObject();
   }
