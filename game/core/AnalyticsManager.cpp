@@ -124,9 +124,6 @@ void AnalyticsManager::RewardedEvent(RewardState state, const std::string& /*rew
   }
 }
 
-void AnalyticsManager::BallToMoney(double amount) { CustomTransaction("ball_to_money", amount, CoinsNow()); }
-void AnalyticsManager::KillBallToMoney(double amount) { CustomTransaction("kill_ball_to_money", amount, CoinsNow()); }
-void AnalyticsManager::SpecialBall(double amount) { CustomTransaction("special_ball", amount, CoinsNow()); }
 void AnalyticsManager::OfflineIncomeEarned(double offlineEarning) { CustomTransaction("offline", offlineEarning, CoinsNow()); }
 
 void AnalyticsManager::AreaUnlock(int /*gameAreaLevel*/, double coinsSpent) {

@@ -52,10 +52,8 @@ class AnalyticsManager final : public engine::Behaviour {
   void OnMaxGearChange(int level);
   void RewardedEvent(RewardState state, const std::string& rewardName);
 
-  // Money movements, each reported as a custom transaction with the coins after it.
-  void BallToMoney(double amount);
-  void KillBallToMoney(double amount);
-  void SpecialBall(double amount);
+  // Money movements reported as custom transactions with the coins after them (the other
+  // sources call CustomTransaction themselves).
   void OfflineIncomeEarned(double offlineEarning);
   void AreaUnlock(int gameAreaLevel, double coinsSpent);
   void IncrementalChanged(const std::string& incrementalName, int newLevelOfIncremental, double coinsSpentForIncremental);
