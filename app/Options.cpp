@@ -1,0 +1,104 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+bool ToInt(const std::string& s, int& out) {
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0' || errno != 0 || v < -2147483647L || v > 2147483647L) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ToDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "Usage: zandor_idle [options]\n"
+         "  --headless         run without a window (null renderer), frames as fast as possible\n"
+         "  --realtime         with --headless: pace frames at 60 per second\n"
+         "  --frames N         stop after N frames\n"
+         "  --seconds S        stop after S seconds (game time headless, real time in a window)\n"
+         "  --screenshot PATH  write the last frame as a PNG (a window is needed; default 60 frames)\n"
+         "  --seed N           seed of the random generator\n"
+         "  --data DIR         persistent data folder\n"
+         "  --content DIR      folder whose files override the built-in resources\n"
+         "  --stats PATH       write a JSON summary of the run at exit\n"
+         "  --fonts DIR        folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf\n"
+         "  --help             show this text\n"
+         "Without a display, set SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software or use --headless.\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  using Flag = std::function<void()>;
+  using Valued = std::function<bool(const std::string&)>;
+  const std::map<std::string, Flag> flags = {
+      {"--headless", [&] { o.headless = true; }},
+      {"--realtime", [&] { o.realtime = true; }},
+      {"--help", [&] { o.help = true; }},
+      {"-h", [&] { o.help = true; }},
+  };
+  const std::map<std::string, Valued> valued = {
+      {"--frames", [&](const std::string& v) { return ToInt(v, o.frames) && o.frames >= 0; }},
+      {"--seconds", [&](const std::string& v) { return ToDouble(v, o.seconds) && o.seconds >= 0; }},
+      {"--seed", [&](const std::string& v) { return ToInt(v, o.seed); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+      {"--data", [&](const std::string& v) { o.data = v; return !v.empty(); }},
+      {"--content", [&](const std::string& v) { o.content = v; return !v.empty(); }},
+      {"--stats", [&](const std::string& v) { o.stats = v; return !v.empty(); }},
+      {"--fonts", [&](const std::string& v) { o.fonts = v; return !v.empty(); }},
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i], value;
+    bool inlineValue = false;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = name.substr(eq + 1);
+      name = name.substr(0, eq);
+      inlineValue = true;
+    }
+    if (auto f = flags.find(name); f != flags.end() && !inlineValue) {
+      f->second();
+      continue;
+    }
+    auto v = valued.find(name);
+    if (v == valued.end()) {
+      error = "unknown option '" + args[i] + "'";
+      return std::nullopt;
+    }
+    if (!inlineValue) {
+      if (i + 1 >= args.size()) {
+        error = "option " + name + " needs a value";
+        return std::nullopt;
+      }
+      value = args[++i];
+    }
+    if (!v->second(value)) {
+      error = "bad value '" + value + "' for " + name;
+      return std::nullopt;
+    }
+  }
+  if (!o.screenshot.empty() && o.headless) {
+    error = "--screenshot needs pixels: drop --headless (SDL_VIDEODRIVER=offscreen works without a display)";
+    return std::nullopt;
+  }
+  if (!o.screenshot.empty() && o.frames == 0 && o.seconds == 0) o.frames = 60;
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+/// What the command line asks for.
+struct Options {
+  bool headless = false;
+  bool realtime = false;
+  bool help = false;
+  /// Frames to run; 0 is no limit.
+  int frames = 0;
+  /// Seconds to run (game seconds headless, real seconds in a window); 0 is no limit.
+  double seconds = 0;
+  std::filesystem::path screenshot;
+  int seed = 0;
+  std::filesystem::path data;
+  std::filesystem::path content;
+  std::filesystem::path stats;
+  std::filesystem::path fonts;
+};
+
+/// Reads `args` (without the program name); nullopt with `error` set on a bad command line.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+/// The --help text.
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,149 @@
+// The game executable: opens the portrait window (or runs headless with the null renderer),
+// builds the first scene and runs the frame loop until the window closes or a limit is reached.
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "app/Demo.h"
+#include "app/Options.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/io/RunStats.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFps = 60.0f;
+constexpr int kExitStartupFailed = 2;
+
+/// Forwards the window's pointer presses and keys to the scene.
+class SceneInput final : public InputSink {
+ public:
+  explicit SceneInput(Renderer& r) : renderer_(r) {}
+  void OnPointer(const PointerEvent& e) override {
+    if (e.phase != PointerEvent::Phase::Down) return;
+    // The window reports pixels from the top; the scene's screen points start at the bottom.
+    app::Demo::Press({e.position.x, renderer_.outputSize().y - e.position.y});
+  }
+  void OnKey(const KeyEvent& e) override {
+    if (e.down && !e.repeat) app::Demo::Key(e.key);
+  }
+
+ private:
+  Renderer& renderer_;
+};
+
+struct RunLimits {
+  int frames;
+  double seconds;
+  bool gameSeconds;  // headless runs count game time, windows count real time
+  double startWall;
+  bool Reached(Engine& eng, double wallNow) const {
+    if (frames > 0 && eng.frameCount() >= frames) return true;
+    const double t = gameSeconds ? eng.time() : wallNow - startWall;
+    return seconds > 0 && t + 1e-9 >= seconds;
+  }
+};
+
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::fprintf(stderr, "zandor_idle: %s\n\n%s", error.c_str(), app::Usage().c_str());
+    return kExitStartupFailed;
+  }
+  if (options->help) {
+    std::fputs(app::Usage().c_str(), stdout);
+    return 0;
+  }
+  std::error_code ec;
+  if (!options->content.empty() && !std::filesystem::is_directory(options->content, ec)) {
+    std::fprintf(stderr, "zandor_idle: --content '%s' is not a folder\n", options->content.string().c_str());
+    return kExitStartupFailed;
+  }
+
+  const double startWall = WallSeconds();
+  EngineDef def;
+  def.seed = options->seed;
+  def.dataFolder = options->data;
+  def.contentOverride = options->content;
+  Engine engine(def);
+  RunStats::Register("frames", [&] { return RunStats::Value(int64_t{engine.frameCount()}); });
+  RunStats::Register("simulatedSeconds", [&] { return RunStats::Value(engine.time()); });
+  RunStats::Register("wallSeconds", [&] { return RunStats::Value(WallSeconds() - startWall); });
+  RunStats::Register("objectsAlive", [&] { return RunStats::Value(static_cast<int64_t>(engine.objectCount())); });
+  RunStats::Register("demoBalls", [] { return RunStats::Value(int64_t{app::Demo::balls()}); });
+
+  std::unique_ptr<Renderer> nullRenderer;
+  std::unique_ptr<Window> window;
+  if (options->headless) {
+    nullRenderer = std::make_unique<NullRenderer>();
+    engine.GetSystem<RenderSystem>().SetRenderer(nullRenderer.get());
+  } else {
+    WindowDef wd;
+    if (!options->fonts.empty()) wd.fonts = FontFiles::In(options->fonts);
+    window = Window::Open(wd, error);
+    if (!window) {
+      std::fprintf(stderr,
+                   "zandor_idle: %s\nRun with --headless to play without a window, or set "
+                   "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software to render without a display.\n",
+                   error.c_str());
+      return kExitStartupFailed;
+    }
+    engine.GetSystem<RenderSystem>().SetRenderer(&window->renderer());
+  }
+  RenderSystem& renderSystem = engine.GetSystem<RenderSystem>();
+
+  app::Demo::Register();
+  engine.LoadFirstScene(app::Demo::kScene);
+
+  const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
+  bool screenshotOk = true;
+  auto beforeFrame = [&] {
+    if (limits.Reached(engine, WallSeconds())) return false;
+    // The last frame of a counted run is the one the screenshot shows.
+    if (!options->screenshot.empty() && options->frames > 0 && engine.frameCount() + 1 == options->frames)
+      renderSystem.RequestScreenshot(options->screenshot, [&](bool ok) { screenshotOk = ok; });
+    return true;
+  };
+
+  if (window) {
+    SceneInput input(window->renderer());
+    window->SetInputSink(&input);
+    engine.RunRealtime(kFps, [&] { return window->PumpEvents() && beforeFrame(); });
+    window->SetInputSink(nullptr);
+    // A run limited by seconds has no known last frame: draw one more for the screenshot.
+    if (!options->screenshot.empty() && options->frames == 0) {
+      renderSystem.RequestScreenshot(options->screenshot, [&](bool ok) { screenshotOk = ok; });
+      renderSystem.DrawFrame();
+    }
+  } else if (options->realtime) {
+    engine.RunRealtime(kFps, beforeFrame);
+  } else {
+    while (!engine.quitRequested() && beforeFrame()) engine.Frame(1.0f / kFps);
+  }
+
+  engine.Quit();
+  if (!options->stats.empty() && !RunStats::Write(options->stats)) return 1;
+  std::printf("%s: %d frames, %.2f s simulated, %.2f s wall, %zu objects alive, %d balls\n",
+              options->headless ? "headless" : "window", engine.frameCount(), engine.time(),
+              WallSeconds() - startWall, engine.objectCount(), app::Demo::balls());
+  return screenshotOk ? 0 : 1;
+}

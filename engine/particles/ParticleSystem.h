@@ -1,0 +1,94 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Random.h"
+#include "engine/core/Signal.h"
+#include "engine/render/Visual.h"
+
+namespace engine {
+
+/// A value drawn uniformly from [min, max] for each particle.
+struct ParticleRange {
+  float min = 0.0f, max = 0.0f;
+};
+
+/// A burst or a stream of simple round particles (the stand-in for the engine's particle
+/// systems, used by muzzle flashes, explosions, pops and stun effects). Particles leave the
+/// object's world position in a cone around its up axis and live in world space. A cycle lasts
+/// `duration` seconds: `burstCount` particles at its start, then `rateOverTime` per second;
+/// a looping system starts the next cycle. The system plays while it emits or particles live;
+/// once it has ended or was stopped and its last particle died, `stopped` is raised.
+/// Main thread only.
+class ParticleSystem final : public Visual {
+ public:
+  float duration = 0.5f;
+  bool looping = false;
+  /// Starts playing from time 0 whenever the component becomes enabled and active.
+  bool playOnAwake = true;
+  bool useUnscaledTime = false;
+  int burstCount = 16;
+  float rateOverTime = 0.0f;
+  int maxParticles = 256;
+
+  ParticleRange startLifetime{0.3f, 0.6f};
+  ParticleRange startSpeed{2.0f, 4.0f};
+  /// Diameter in world units at birth; it ends at `startSize * endSizeScale`.
+  ParticleRange startSize{0.15f, 0.3f};
+  float endSizeScale = 0.2f;
+  Color startColor = Color::White();
+  Color endColor = Color::White().WithAlpha(0.0f);
+  /// Full angle of the emission cone in degrees (360 is every direction).
+  float spreadDegrees = 360.0f;
+  /// Acceleration along world y (negative falls).
+  float gravity = 0.0f;
+
+  /// Raised once each time the system has stopped playing (its last particle died).
+  Signal<> stopped;
+
+  /// Starts (or resumes) emitting; a system that had ended starts again from time 0.
+  void Play();
+  /// Stops emitting; live particles finish their lives, or vanish at once with `clear`.
+  void Stop(bool clear = false);
+  /// Removes every particle and goes back to time 0 and plays (the "simulate from 0" restart).
+  void Restart();
+  /// Removes every live particle.
+  void Clear();
+
+  bool isPlaying() const { return playing_; }
+  bool isEmitting() const { return emitting_; }
+  int particleCount() const { return static_cast<int>(particles_.size()); }
+  /// Seconds into the current cycle.
+  float time() const { return time_; }
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+  void Draw(Renderer& renderer) override;
+  bool drawsInWorldSpace() const override { return true; }
+
+  /// Advances the simulation by `dt` seconds (Update calls it with the frame time).
+  void Advance(float dt);
+
+ private:
+  struct Particle {
+    glm::vec2 position, velocity;
+    float age, lifetime, size;
+  };
+  void Emit(int n);
+  void Finish();
+  float Sample(ParticleRange r) { return rng_.Range(r.min, r.max); }
+
+  std::vector<Particle> particles_;
+  RandomGenerator rng_;
+  float time_ = 0.0f;
+  float emitDebt_ = 0.0f;
+  bool playing_ = false;
+  bool emitting_ = false;
+  bool burstDone_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Visual.h"
+
+namespace engine {
+
+struct RenderSystem::Overlay {
+  uint64_t id;
+  int order;
+  OverlayDrawer draw;
+};
+
+class RenderSystem::OverlayList final : public detail::SignalCore {
+ public:
+  uint64_t Add(int order, OverlayDrawer draw) {
+    const uint64_t id = ++next_;
+    auto at = std::upper_bound(items_.begin(), items_.end(), order, [](int o, const Overlay& e) { return o < e.order; });
+    items_.insert(at, Overlay{id, order, std::move(draw)});
+    return id;
+  }
+  void Disconnect(uint64_t id) override {
+    std::erase_if(items_, [id](const Overlay& e) { return e.id == id; });
+  }
+  void DrawAll(Renderer& r) {
+    // A drawer may remove overlays while it runs; walk a snapshot of the ids.
+    std::vector<uint64_t> ids;
+    ids.reserve(items_.size());
+    for (const Overlay& e : items_) ids.push_back(e.id);
+    for (uint64_t id : ids) {
+      auto it = std::find_if(items_.begin(), items_.end(), [id](const Overlay& e) { return e.id == id; });
+      if (it == items_.end()) continue;
+      OverlayDrawer draw = it->draw;
+      draw(r);
+    }
+  }
+
+ private:
+  std::vector<Overlay> items_;
+  uint64_t next_ = 0;
+};
+
+Visual::Visual() { Engine::Current().GetSystem<RenderSystem>().Add(this); }
+Visual::~Visual() {
+  if (auto* eng = Engine::TryCurrent())
+    if (auto* sys = eng->FindSystem<RenderSystem>()) sys->Remove(this);
+}
+
+RenderSystem::RenderSystem() : overlays_(std::make_shared<OverlayList>()) {}
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::Add(Visual* v) { visuals_.push_back(v); }
+void RenderSystem::Remove(Visual* v) {
+  auto it = std::find(visuals_.begin(), visuals_.end(), v);
+  if (it != visuals_.end()) visuals_.erase(it);
+}
+
+Subscription RenderSystem::AddOverlay(int order, OverlayDrawer draw) {
+  return Subscription(overlays_, overlays_->Add(order, std::move(draw)));
+}
+
+void RenderSystem::RequestScreenshot(std::filesystem::path path, std::function<void(bool)> done) {
+  screenshotPath_ = std::move(path);
+  screenshotDone_ = std::move(done);
+}
+
+void RenderSystem::OnFrameEnd() { DrawFrame(); }
+
+void RenderSystem::DrawFrame() {
+  if (!renderer_) return;
+  Renderer& r = *renderer_;
+  const glm::vec2 size = r.outputSize();
+  if (size.x < 1.0f || size.y < 1.0f) return;  // minimised: nothing to draw into
+  camera_.SetScreenSize(size);
+
+  drawList_.clear();
+  for (Visual* v : visuals_)
+    if (v->isActiveAndEnabled() && !v->gameObject().destroying()) drawList_.push_back(v);
+  std::sort(drawList_.begin(), drawList_.end(), [](const Visual* a, const Visual* b) {
+    return std::make_tuple(a->sortingLayer, a->orderInLayer, a->GetInstanceID()) <
+           std::make_tuple(b->sortingLayer, b->orderInLayer, b->GetInstanceID());
+  });
+
+  r.BeginFrame(clearColor);
+  const glm::mat3 view = camera_.worldToPixels();
+  for (Visual* v : drawList_) {
+    r.PushTransform();
+    r.MultiplyTransform(view);
+    if (!v->drawsInWorldSpace()) {
+      const glm::mat4 m = v->transform().localToWorldMatrix();
+      glm::mat3 local(1.0f);
+      local[0] = {m[0].x, m[0].y, 0};
+      local[1] = {m[1].x, m[1].y, 0};
+      local[2] = {m[3].x, m[3].y, 1};
+      r.MultiplyTransform(local);
+    }
+    v->Draw(r);
+    r.PopTransform();
+  }
+  visualsDrawn_ = static_cast<int>(drawList_.size());
+  r.ResetTransform();
+  overlays_->DrawAll(r);
+
+  if (!screenshotPath_.empty()) {
+    auto path = std::move(screenshotPath_);
+    auto done = std::move(screenshotDone_);
+    screenshotPath_.clear();
+    screenshotDone_ = {};
+    const bool ok = r.SaveScreenshot(path);
+    if (ok) Log::Info("Screenshot written to {}", path.string());
+    if (done) done(ok);
+  }
+  r.EndFrame();
+  ++framesDrawn_;
+}
+
+}  // namespace engine

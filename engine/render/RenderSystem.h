@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
+#include "engine/render/Camera.h"
+
+namespace engine {
+
+class Renderer;
+class Visual;
+
+/// Draws each frame at the end of the frame: clears to the clear colour, draws every live Visual
+/// through the camera in draw order, then the overlays (the screen-space canvas, debug text) in
+/// their order. Does nothing until a renderer is set, or while the target has no area.
+/// Reach it through Engine::GetSystem<RenderSystem>(). Main thread only.
+class RenderSystem final : public EngineSystem {
+ public:
+  using OverlayDrawer = std::function<void(Renderer&)>;
+
+  RenderSystem();
+  ~RenderSystem() override;
+
+  /// The renderer to draw with; not owned, must outlive its use here (null stops drawing).
+  void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
+  Renderer* renderer() const { return renderer_; }
+  Camera& camera() { return camera_; }
+  Color clearColor = Color::Hex(0x1B1F2A);
+
+  /// Adds a screen-space drawer run after the world, lower `order` first (equal orders in the
+  /// order they were added). It stays while the returned subscription lives.
+  [[nodiscard]] Subscription AddOverlay(int order, OverlayDrawer draw);
+
+  /// Writes the next drawn frame to `path` as a PNG; `done` receives whether that worked.
+  void RequestScreenshot(std::filesystem::path path, std::function<void(bool)> done = {});
+
+  /// Frames drawn so far (frames without a renderer or area are not counted).
+  int framesDrawn() const { return framesDrawn_; }
+  /// Visuals drawn in the last frame.
+  int visualsDrawn() const { return visualsDrawn_; }
+
+  void OnFrameEnd() override;
+  /// Draws one frame now (OnFrameEnd calls it); public for benchmarks and tools.
+  void DrawFrame();
+
+  // Used by Visual.
+  void Add(Visual* v);
+  void Remove(Visual* v);
+
+ private:
+  struct Overlay;
+  class OverlayList;
+  Renderer* renderer_ = nullptr;
+  Camera camera_;
+  std::vector<Visual*> visuals_;
+  std::vector<Visual*> drawList_;
+  std::shared_ptr<OverlayList> overlays_;
+  std::filesystem::path screenshotPath_;
+  std::function<void(bool)> screenshotDone_;
+  int framesDrawn_ = 0;
+  int visualsDrawn_ = 0;
+};
+
+}  // namespace engine

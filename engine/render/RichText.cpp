@@ -1,0 +1,227 @@
+#include "engine/render/RichText.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+struct State {
+  float sizeScale = 1.0f;
+  std::optional<Color> color;
+};
+
+std::optional<float> ParsePercent(std::string_view v) {
+  if (v.size() < 2 || v.back() != '%') return std::nullopt;
+  std::string digits(v.substr(0, v.size() - 1));
+  char* end = nullptr;
+  float f = std::strtof(digits.c_str(), &end);
+  if (end != digits.c_str() + digits.size() || !(f >= 0.0f) || f > 10000.0f) return std::nullopt;
+  return f / 100.0f;
+}
+
+std::optional<Color> ParseHexColor(std::string_view v) {
+  if (v.empty() || v[0] != '#' || (v.size() != 7 && v.size() != 9)) return std::nullopt;
+  uint32_t n = 0;
+  for (char c : v.substr(1)) {
+    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    if (d < 0) return std::nullopt;
+    n = n * 16 + static_cast<uint32_t>(d);
+  }
+  return Color::Hex(n, v.size() == 9);
+}
+
+std::optional<int> ParseIndex(std::string_view v) {
+  if (v.empty() || v.size() > 6) return std::nullopt;
+  int n = 0;
+  for (char c : v) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+class Parser {
+ public:
+  RichText Run(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+      char c = s[i];
+      if (c == '\n') {
+        Break();
+        ++i;
+        continue;
+      }
+      if (c == '<') {
+        size_t close = s.find('>', i + 1);
+        if (close != std::string_view::npos && Tag(s.substr(i + 1, close - i - 1))) {
+          i = close + 1;
+          continue;
+        }
+      }
+      Append(c);
+      ++i;
+    }
+    return std::move(out_);
+  }
+
+ private:
+  // True when `tag` is markup (and applied); false leaves it as literal text.
+  bool Tag(std::string_view tag) {
+    auto value = [&](std::string_view key) -> std::optional<std::string_view> {
+      if (tag.size() > key.size() && tag.substr(0, key.size()) == key && tag[key.size()] == '=')
+        return tag.substr(key.size() + 1);
+      return std::nullopt;
+    };
+    if (tag == "br" || tag == "br/" || tag == "br /") {
+      Break();
+      return true;
+    }
+    if (tag == "/size") {
+      if (!sizes_.empty()) sizes_.pop_back();
+      return true;
+    }
+    if (tag == "/color") {
+      if (!colors_.empty()) colors_.pop_back();
+      return true;
+    }
+    if (auto v = value("size")) {
+      auto pct = ParsePercent(*v);
+      if (!pct) return false;
+      sizes_.push_back(*pct);
+      return true;
+    }
+    if (auto v = value("color")) {
+      auto col = ParseHexColor(*v);
+      if (!col) return false;
+      colors_.push_back(*col);
+      return true;
+    }
+    if (auto v = value("sprite")) {
+      auto idx = ParseIndex(*v);
+      if (!idx) return false;
+      RichRun r = Styled(RichRun::Kind::Sprite);
+      r.sprite = *idx;
+      out_.runs.push_back(std::move(r));
+      return true;
+    }
+    return false;
+  }
+
+  RichRun Styled(RichRun::Kind kind) const {
+    RichRun r;
+    r.kind = kind;
+    r.sizeScale = sizes_.empty() ? 1.0f : sizes_.back();
+    if (!colors_.empty()) r.color = colors_.back();
+    return r;
+  }
+
+  void Append(char c) {
+    RichRun style = Styled(RichRun::Kind::Text);
+    if (!out_.runs.empty()) {
+      RichRun& last = out_.runs.back();
+      if (last.kind == RichRun::Kind::Text && last.sizeScale == style.sizeScale && last.color == style.color) {
+        last.text.push_back(c);
+        return;
+      }
+    }
+    style.text.push_back(c);
+    out_.runs.push_back(std::move(style));
+  }
+
+  void Break() { out_.runs.push_back(Styled(RichRun::Kind::LineBreak)); }
+
+  RichText out_;
+  std::vector<float> sizes_;
+  std::vector<Color> colors_;
+};
+
+struct Item {
+  const RichRun* run;
+  glm::vec2 extent;
+  float size;
+};
+struct Line {
+  std::vector<Item> items;
+  glm::vec2 extent{0.0f};
+};
+
+std::vector<Line> Layout(Renderer& r, const RichText& text, const TextStyle& base) {
+  std::vector<Line> lines(1);
+  // An empty line keeps the height of the base size so "<br><br>" leaves a visible gap.
+  auto emptyHeight = [&](float size) { return r.MeasureText("", size, base.bold).y; };
+  for (const RichRun& run : text.runs) {
+    const float size = base.size * run.sizeScale;
+    if (run.kind == RichRun::Kind::LineBreak) {
+      if (lines.back().items.empty()) lines.back().extent.y = emptyHeight(size);
+      lines.emplace_back();
+      continue;
+    }
+    glm::vec2 e = run.kind == RichRun::Kind::Text ? r.MeasureText(run.text, size, base.bold)
+                                                  : glm::vec2(emptyHeight(size));
+    Line& line = lines.back();
+    line.items.push_back({&run, e, size});
+    line.extent.x += e.x;
+    line.extent.y = std::max(line.extent.y, e.y);
+  }
+  if (lines.back().items.empty() && lines.back().extent.y == 0.0f) lines.back().extent.y = emptyHeight(base.size);
+  return lines;
+}
+
+glm::vec2 Extent(const std::vector<Line>& lines) {
+  glm::vec2 e(0.0f);
+  for (const Line& l : lines) {
+    e.x = std::max(e.x, l.extent.x);
+    e.y += l.extent.y;
+  }
+  return e;
+}
+
+}  // namespace
+
+RichText RichText::Parse(std::string_view markup) { return Parser().Run(markup); }
+
+std::string RichText::PlainText() const {
+  std::string s;
+  for (const RichRun& r : runs) {
+    if (r.kind == RichRun::Kind::Text) s += r.text;
+    if (r.kind == RichRun::Kind::LineBreak) s += '\n';
+  }
+  return s;
+}
+
+glm::vec2 MeasureRichText(Renderer& renderer, const RichText& text, const TextStyle& base) {
+  return Extent(Layout(renderer, text, base));
+}
+
+glm::vec2 DrawRichText(Renderer& renderer, const RichText& text, glm::vec2 pos, const TextStyle& base,
+                       const RichSpriteDrawer& drawSprite) {
+  const std::vector<Line> lines = Layout(renderer, text, base);
+  const glm::vec2 total = Extent(lines);
+  float y = pos.y - (base.valign == TextVAlign::Middle ? total.y * 0.5f : base.valign == TextVAlign::Bottom ? total.y : 0.0f);
+  for (const Line& line : lines) {
+    float x = pos.x - (base.align == TextAlign::Center ? line.extent.x * 0.5f
+                       : base.align == TextAlign::Right ? line.extent.x : 0.0f);
+    const float bottom = y + line.extent.y;
+    for (const Item& it : line.items) {
+      const Color color = it.run->color.value_or(base.color).WithAlpha(it.run->color.value_or(base.color).a * base.color.a);
+      const glm::vec2 at(x, bottom - it.extent.y);
+      if (it.run->kind == RichRun::Kind::Text) {
+        TextStyle st{it.size, color, TextAlign::Left, TextVAlign::Top, base.bold};
+        renderer.DrawText(it.run->text, at, st);
+      } else {
+        Rect box{at.x, at.y, it.extent.x, it.extent.y};
+        if (drawSprite) {
+          drawSprite(renderer, it.run->sprite, box, color);
+        } else {
+          renderer.DrawSprite("sprite" + std::to_string(it.run->sprite), box, color);
+        }
+      }
+      x += it.extent.x;
+    }
+    y = bottom;
+  }
+  return total;
+}
+
+}  // namespace engine

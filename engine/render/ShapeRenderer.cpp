@@ -1,0 +1,66 @@
+#include "engine/render/ShapeRenderer.h"
+
+#include <cmath>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+glm::vec2 Polar(float radius, float radians) { return {radius * std::cos(radians), radius * std::sin(radians)}; }
+}  // namespace
+
+std::vector<glm::vec2> ShapeRenderer::GearOutline() const {
+  std::vector<glm::vec2> pts;
+  const int n = std::max(teeth, 3);
+  const float step = 2.0f * kPi / static_cast<float>(n);
+  // Each tooth takes half its pitch at the root; the tip is a little narrower than the base.
+  for (int i = 0; i < n; ++i) {
+    const float a = step * static_cast<float>(i);
+    pts.push_back(Polar(innerRadius, a));
+    pts.push_back(Polar(outerRadius, a + step * 0.1f));
+    pts.push_back(Polar(outerRadius, a + step * 0.4f));
+    pts.push_back(Polar(innerRadius, a + step * 0.5f));
+  }
+  return pts;
+}
+
+void ShapeRenderer::Draw(Renderer& r) {
+  const bool outline = outlineWidth > 0.0f && outlineColor.a > 0.0f;
+  const Rect box{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
+  switch (shape) {
+    case ShapeKind::Circle:
+      if (filled) r.FillCircle({0, 0}, radius, fillColor);
+      if (outline) r.DrawCircle({0, 0}, radius, outlineWidth, outlineColor);
+      break;
+    case ShapeKind::Disc:
+      if (filled) r.DrawRing({0, 0}, holeRadius, radius, fillColor);
+      break;
+    case ShapeKind::Box:
+    case ShapeKind::RoundedBox: {
+      const float corner = shape == ShapeKind::Box ? 0.0f : cornerRadius;
+      if (filled) r.FillRoundedRect(box, corner, fillColor);
+      if (outline) r.DrawRoundedRect(box, corner, outlineWidth, outlineColor);
+      break;
+    }
+    case ShapeKind::Polygon:
+      if (filled) r.FillPolygon(points, fillColor);
+      if (outline) r.DrawPolygon(points, outlineWidth, outlineColor);
+      break;
+    case ShapeKind::Gear: {
+      const std::vector<glm::vec2> pts = GearOutline();
+      if (filled) {
+        // The outline is not convex: the body is a disc and each tooth a convex trapezoid.
+        r.FillCircle({0, 0}, innerRadius, fillColor);
+        for (size_t i = 0; i + 3 < pts.size(); i += 4) {
+          const glm::vec2 tooth[4] = {pts[i] * 0.98f, pts[i + 1], pts[i + 2], pts[i + 3] * 0.98f};
+          r.FillPolygon(tooth, fillColor);
+        }
+      }
+      if (outline) r.DrawPolygon(pts, outlineWidth, outlineColor);
+      break;
+    }
+  }
+}
+
+}  // namespace engine

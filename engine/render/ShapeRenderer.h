@@ -1,0 +1,44 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/render/Visual.h"
+
+namespace engine {
+
+enum class ShapeKind { Circle, Box, RoundedBox, Polygon, Gear, Disc };
+
+/// A flat vector shape on its object, in the object's local units (the stand-in for the
+/// vector-shape component). Filled with `fillColor` and outlined with `outlineColor` when
+/// `outlineWidth` > 0 and the colour is not clear.
+class ShapeRenderer final : public Visual {
+ public:
+  ShapeKind shape = ShapeKind::Circle;
+  /// Circle and disc radius.
+  float radius = 0.5f;
+  /// Box and rounded box size.
+  glm::vec2 size{1.0f, 1.0f};
+  /// Rounded box corner radius.
+  float cornerRadius = 0.15f;
+  /// Polygon points (convex for the fill; the outline follows any shape).
+  std::vector<glm::vec2> points;
+  /// Gear: teeth count, the radius at the teeth's roots and at their tips.
+  int teeth = 10;
+  float innerRadius = 0.4f;
+  float outerRadius = 0.5f;
+  /// Disc: a hole of this radius (0 is a full disc).
+  float holeRadius = 0.0f;
+
+  Color fillColor = Color::White();
+  Color outlineColor = Color::Clear();
+  float outlineWidth = 0.0f;
+  bool filled = true;
+
+  void Draw(Renderer& renderer) override;
+  /// The gear's outline, root and tip corners in turn, starting at angle 0.
+  std::vector<glm::vec2> GearOutline() const;
+};
+
+}  // namespace engine

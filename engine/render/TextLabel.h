@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Color.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RichText.h"
+#include "engine/render/Visual.h"
+
+namespace engine {
+
+/// Text standing in the world on its object (the stand-in for the 3D text-mesh component),
+/// centred on the object by default. `fontSize` is in world units; the text accepts the rich
+/// subset of RichText.
+class TextLabel final : public Visual {
+ public:
+  const std::string& text() const { return text_; }
+  /// Sets and parses the markup (only when it changed).
+  void SetText(std::string text);
+
+  float fontSize = 0.5f;
+  Color color = Color::White();
+  TextAlign alignment = TextAlign::Center;
+  TextVAlign verticalAlignment = TextVAlign::Middle;
+  bool bold = true;
+
+  /// The parsed text.
+  const RichText& richText() const { return parsed_; }
+  void Draw(Renderer& renderer) override;
+
+ private:
+  std::string text_;
+  RichText parsed_;
+};
+
+}  // namespace engine
