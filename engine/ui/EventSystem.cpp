@@ -1,0 +1,96 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+EventSystem::EventSystem() {
+  // Input must exist first so that it samples the pointer before clicks are read from it.
+  Engine& engine = Engine::Current();
+  engine.GetSystem<Input>();
+  overlay_ = engine.GetSystem<RenderSystem>().AddOverlay(kOverlayOrder, [this](Renderer& r) { Draw(r); });
+}
+
+Vec2 EventSystem::screenSize() { return Camera::main().screenSize(); }
+
+void EventSystem::SetScreenSize(Vec2 pixels) { Camera::main().SetScreenSize(glm::max(pixels, Vec2(0.0f))); }
+
+void EventSystem::Register(Canvas* canvas) {
+  for (auto& c : canvases_)
+    if (c.get() == canvas) return;
+  canvases_.emplace_back(canvas);
+}
+
+std::vector<Canvas*> EventSystem::LiveCanvases() {
+  std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+  std::vector<Canvas*> out;
+  for (auto& ref : canvases_) {
+    Canvas* c = ref.get();
+    // Nested canvases are drawn and hit as part of their root.
+    const Transform* parent = c->transform().parent();
+    const bool nested = parent && parent->gameObject().GetComponentInParent<Canvas>();
+    if (!c->isActiveAndEnabled() || c->gameObject().destroying() || nested) continue;
+    out.push_back(c);
+  }
+  // Drawing order: ascending sorting order, older canvases first among equals.
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->GetInstanceID() < b->GetInstanceID();
+  });
+  return out;
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) {
+  std::vector<Canvas*> canvases = Engine::Current().GetSystem<EventSystem>().LiveCanvases();
+  std::vector<RaycastResult> hits;
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) (*it)->Raycast(screenPoint, hits);
+  return hits;
+}
+
+bool EventSystem::IsPointerOverUI() {
+  const Vec3 p = Input::mousePosition();
+  return !RaycastAll(Vec2(p.x, p.y)).empty();
+}
+
+void EventSystem::Draw(Renderer& renderer) {
+  for (Canvas* c : LiveCanvases()) c->Draw(renderer);
+}
+
+Button* EventSystem::ButtonUnderPointer(Vec2 screenPoint) {
+  const std::vector<RaycastResult> hits = RaycastAll(screenPoint);
+  if (hits.empty()) return nullptr;
+  // The nearest live button at or above the topmost hit handles the press; a disabled one
+  // still swallows it, as the element is in the way either way.
+  for (const Transform* t = &hits.front().gameObject->transform(); t; t = t->parent())
+    for (Button* b : t->gameObject().GetComponents<Button>())
+      if (b->isActiveAndEnabled()) return b;
+  return nullptr;
+}
+
+void EventSystem::OnFrameStart() {
+  const Vec3 p3 = Input::mousePosition();
+  const Vec2 p(p3.x, p3.y);
+  if (Input::GetMouseButtonDown(0)) {
+    if (Button* old = pressed_.get()) old->pressed_ = false;
+    Button* b = ButtonUnderPointer(p);
+    pressed_ = b && b->IsInteractable() ? b : nullptr;
+    if (Button* now = pressed_.get()) now->pressed_ = true;
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    Button* b = pressed_.get();
+    pressed_ = nullptr;
+    if (b) {
+      b->pressed_ = false;
+      if (ButtonUnderPointer(p) == b && b->IsInteractable()) b->onClick.Raise();
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
+
+#include <string>
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+
+/// The layout rectangle of a UI element, kept next to its object's Transform: the element's
+/// rectangle follows from its parent's rectangle (or, on a canvas, the whole canvas) through
+/// anchors, pivot, anchored position and size delta, in canvas units. The Transform's local
+/// scale scales the element and its children about the pivot; its position and rotation are
+/// not used by the layout. Added with GameObject::AddComponent; main thread only.
+class RectTransform final : public Component {
+ public:
+  /// Parent-rectangle fractions of the anchor box corners; equal anchors pin a point.
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  /// The point of this rectangle (as fractions of its size) placed at the anchored position.
+  Vec2 pivot{0.5f, 0.5f};
+  /// The pivot's offset from the anchor box's pivot point.
+  Vec2 anchoredPosition{0.0f};
+  /// The rectangle's size minus the anchor box's size.
+  Vec2 sizeDelta{100.0f, 100.0f};
+
+  /// Anchors at `anchor` (both corners) with the pivot there too: a fixed-size element pinned
+  /// to a point of its parent (0,0 bottom-left, 1,1 top-right).
+  void Pin(Vec2 anchor, Vec2 position, Vec2 size);
+  /// Anchors spanning the whole parent with the given inner margins (left, bottom, right, top).
+  void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+
+  // Canvas units and screen pixels both run like the anchors: y points up and a Rect's (x, y)
+  // is its bottom-left corner.
+
+  /// The rectangle in the parent's frame, before this element's scale (canvas units).
+  Rect layoutRect() const;
+  /// The rectangle on its canvas after every scale on the way up (canvas units, origin
+  /// bottom-left of the canvas).
+  Rect canvasRect() const;
+  /// The rectangle in screen pixels (bottom-left origin), or the canvas rectangle when the
+  /// element is on no canvas.
+  Rect screenRect() const;
+  /// The canvas that lays this element out: the topmost Canvas among it and its parents.
+  Canvas* rootCanvas() const;
+  /// Canvas units per unit of this element's own frame: the product of the scales up to the canvas.
+  Vec2 canvasScale() const;
+
+ private:
+  struct Frame {
+    Rect rect;         // a layout rect in some frame
+    Vec2 scale{1.0f};  // maps that frame to the canvas: p * scale + offset
+    Vec2 offset{0.0f};
+  };
+  Frame Resolve() const;
+  Frame OwnMapping(const Frame& f) const;
+  bool isRootCanvas() const;
+  RectTransform* parentRect() const;
+};
+
+/// Creates an object named `name` with a RectTransform on the "UI" layer under `parent` (its
+/// local transform kept at identity), and returns the RectTransform.
+RectTransform* CreateUIObject(std::string name, Transform* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using engine::testing::TestWorld;
+
+namespace {
+
+class RenderSystemTest : public TestWorld {
+ protected:
+  RenderSystemTest() {
+    null.SetRecording(true);
+    system().SetRenderer(&null);
+  }
+  ~RenderSystemTest() override { system().SetRenderer(nullptr); }
+  RenderSystem& system() { return engine().GetSystem<RenderSystem>(); }
+
+  // A circle whose red channel names it, so the recorded order reads back as names.
+  ShapeRenderer* Circle(int name, glm::vec2 at = {0, 0}, int layer = 0, int order = 0) {
+    GameObject* go = GameObject::Create("c" + std::to_string(name));
+    go->transform().SetPosition({at, 0});
+    auto* s = go->AddComponent<ShapeRenderer>();
+    s->fillColor = Color(static_cast<float>(name) / 100.0f, 0, 0);
+    s->sortingLayer = layer;
+    s->orderInLayer = order;
+    return s;
+  }
+  std::vector<int> Order() const {
+    std::vector<int> out;
+    for (const DrawCall& c : null.calls())
+      if (c.kind == DrawKind::FillCircle) out.push_back(static_cast<int>(std::lround(c.color.r * 100)));
+    return out;
+  }
+
+  NullRenderer null;
+};
+
+TEST_F(RenderSystemTest, DrawsBySortingLayerThenOrderThenCreation) {
+  Circle(1, {}, 2, 0);
+  Circle(2, {}, 0, 5);
+  Circle(3, {}, 0, 0);
+  Circle(4, {}, 1, -3);
+  Circle(5, {}, 0, 0);
+  Circle(6, {}, -1, 9);
+  Step();
+  EXPECT_EQ(Order(), (std::vector<int>{6, 3, 5, 2, 4, 1}));
+}
+
+TEST_F(RenderSystemTest, HidesInactiveDisabledAndDestroyedVisuals) {
+  ShapeRenderer* a = Circle(1);
+  ShapeRenderer* b = Circle(2);
+  ShapeRenderer* c = Circle(3);
+  ShapeRenderer* child = Circle(4);
+  child->transform().SetParent(&a->transform());
+  Circle(5);
+  a->gameObject().SetActive(false);  // hides its child as well
+  b->SetEnabled(false);
+  Destroy(&c->gameObject());
+  Step();
+  EXPECT_EQ(Order(), (std::vector<int>{5}));
+  a->gameObject().SetActive(true);
+  b->SetEnabled(true);
+  Step();
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 4, 5}));
+}
+
+TEST_F(RenderSystemTest, MapsWorldThroughTheCameraAndTheObjectsTransform) {
+  Circle(1, {0, 0});
+  ShapeRenderer* moved = Circle(2, {0, 5});
+  ShapeRenderer* child = Circle(3);
+  child->transform().SetParent(&moved->transform(), false);
+  child->transform().SetLocalPosition({1, 0, 0});
+  moved->transform().SetAngleZ(90);  // the child's local x now points up the world
+  GameObject* line = GameObject::Create("line");
+  line->transform().SetPosition({100, 100, 0});  // ignored: the points are in world space
+  auto* lr = line->AddComponent<LineRenderer>();
+  lr->points = {{-1, -1}, {1, 1}};
+  engine().GetSystem<RenderSystem>().camera().SetPosition(glm::vec2(0, 1));
+  Step();
+  ASSERT_EQ(null.calls().size(), 4u);
+  // 540 x 960 pixels, 48 per unit, camera at (0, 1): the origin is one unit below the centre.
+  EXPECT_NEAR(null.calls()[0].at.x, 270, 1e-3);
+  EXPECT_NEAR(null.calls()[0].at.y, 480 + 48, 1e-3);
+  EXPECT_NEAR(null.calls()[1].at.y, 480 - 4 * 48, 1e-3);
+  EXPECT_NEAR(null.calls()[2].at.x, 270, 1e-3);
+  EXPECT_NEAR(null.calls()[2].at.y, 480 - 5 * 48, 1e-3);
+  EXPECT_EQ(null.calls()[3].kind, DrawKind::Polyline);
+  EXPECT_NEAR(null.calls()[3].at.x, 270 - 48, 1e-3);
+  EXPECT_NEAR(null.calls()[3].at.y, 480 + 2 * 48, 1e-3);
+}
+
+TEST_F(RenderSystemTest, OverlaysRunAfterTheWorldInOrderWhileSubscribed) {
+  Circle(1);
+  std::vector<std::string> ran;
+  Subscription late = system().AddOverlay(10, [&](Renderer& r) {
+    ran.push_back("late");
+    r.DrawText("hud", {5, 5}, {});
+  });
+  Subscription early = system().AddOverlay(-1, [&](Renderer&) { ran.push_back("early"); });
+  Subscription alsoLate = system().AddOverlay(10, [&](Renderer&) { ran.push_back("late2"); });
+  Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"early", "late", "late2"}));
+  ASSERT_EQ(null.calls().size(), 2u);
+  EXPECT_EQ(null.calls()[0].kind, DrawKind::FillCircle);
+  EXPECT_EQ(null.calls()[1].text, "hud");
+  EXPECT_EQ(null.calls()[1].at, glm::vec2(5, 5));  // overlays draw in plain screen pixels
+
+  ran.clear();
+  late.Reset();
+  Step();
+  EXPECT_EQ(ran, (std::vector<std::string>{"early", "late2"}));
+}
+
+TEST_F(RenderSystemTest, ZeroSizeTargetDrawsNothingAndKeepsTheCamera) {
+  Circle(1);
+  null.SetOutputSize({0, 0});
+  Step(3);
+  EXPECT_EQ(system().framesDrawn(), 0);
+  EXPECT_EQ(null.frames(), 0);
+  EXPECT_EQ(system().camera().screenSize(), glm::vec2(540, 960));
+  null.SetOutputSize({1080, 1920});
+  Step();
+  EXPECT_EQ(system().framesDrawn(), 1);
+  EXPECT_EQ(system().camera().screenSize(), glm::vec2(1080, 1920));
+}
+
+TEST_F(RenderSystemTest, GearAndLabelDrawTheirParts) {
+  ShapeRenderer* gear = Circle(1);
+  gear->shape = ShapeKind::Gear;
+  gear->teeth = 12;
+  gear->outlineColor = Color::Black();
+  gear->outlineWidth = 0.05f;
+  const auto outline = gear->GearOutline();
+  ASSERT_EQ(outline.size(), 48u);
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const float r = glm::length(outline[i]);
+    EXPECT_NEAR(r, (i % 4 == 0 || i % 4 == 3) ? gear->innerRadius : gear->outerRadius, 1e-4f) << i;
+  }
+  auto* label = GameObject::Create("label")->AddComponent<TextLabel>();
+  label->SetText("x<br><color=#00FF00>y</color>");
+  Step();
+  EXPECT_EQ(null.count(DrawKind::FillPolygon), 12);  // one per tooth
+  EXPECT_EQ(null.count(DrawKind::DrawPolygon), 1);
+  EXPECT_EQ(null.count(DrawKind::Text), 2);
+  const DrawCall& y = null.calls().back();
+  EXPECT_EQ(y.text, "y");
+  EXPECT_EQ(y.color, Color(0, 1, 0));
+  EXPECT_GT(y.at.y, null.calls()[null.calls().size() - 2].at.y);  // the second line is lower on screen
+}
+
+TEST(RendererTransform, StackComposesAndUnmatchedPopResets) {
+  NullRenderer r;
+  r.BeginFrame(Color::Black());
+  r.Translate({100, 50});
+  r.PushTransform();
+  r.Rotate(90);  // counter-clockwise on screen: +x turns to screen up (-y)
+  r.Scale({2, 2});
+  const glm::vec2 p = r.ToScreen({10, 0});
+  EXPECT_NEAR(p.x, 100, 1e-4);
+  EXPECT_NEAR(p.y, 30, 1e-4);
+  EXPECT_NEAR(r.transformScale(), 2.0f, 1e-5);
+  r.PopTransform();
+  EXPECT_EQ(r.ToScreen({0, 0}), glm::vec2(100, 50));
+  r.PopTransform();
+  EXPECT_TRUE(Log::Contains("PopTransform without a matching push"));
+  EXPECT_EQ(r.ToScreen({1, 2}), glm::vec2(1, 2));
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiFixture.h"
+
+using namespace engine;
+using engine::testing::UiTest;
+
+class DrawTest : public UiTest {
+ protected:
+  NullRenderer renderer{{540, 960}};
+  DrawTest() {
+    engine().GetSystem<RenderSystem>().SetRenderer(&renderer);
+    renderer.SetRecording(true);
+  }
+  ~DrawTest() override { engine().GetSystem<RenderSystem>().SetRenderer(nullptr); }
+};
+
+TEST_F(DrawTest, CanvasesDrawInSortingOrderAtTheRendererSizeWithGroupAlpha) {
+  Canvas* top = MakeCanvas(3, "top");
+  Canvas* bottom = MakeCanvas(1, "bottom");
+  Image* badge = MakeImage("badge", top, {0, 1720}, {200, 200});  // top-left corner
+  badge->shape = Image::Shape::Circle;
+  badge->color = Color(1, 0, 0, 1);
+  top->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Image* bar = MakeImage("bar", bottom, {0, 0}, {1080, 180});
+  bar->shape = Image::Shape::RoundedRect;
+  RectTransform* label = CreateUIObject("label", &bar->transform());
+  label->Stretch();
+  label->gameObject().AddComponent<Text>()->SetText("<size=70%>$<size=100%>15M");
+  Step();
+
+  const auto& calls = renderer.calls();
+  ASSERT_EQ(calls.size(), 4u);  // the bar, two text runs, the badge on top
+  EXPECT_EQ(calls[0].kind, DrawKind::FillRoundedRect);
+  EXPECT_EQ(calls[0].at, glm::vec2(270, 915)) << "the bottom bar at half the reference size";
+  EXPECT_EQ(calls[1].kind, DrawKind::Text);
+  EXPECT_EQ(calls[3].kind, DrawKind::FillCircle);
+  EXPECT_EQ(calls[3].at, glm::vec2(50, 50));
+  EXPECT_FLOAT_EQ(calls[3].color.a, 0.5f);
+  EXPECT_EQ(EventSystem::screenSize(), Vec2(540, 960)) << "the canvas follows the renderer";
+}
+
+TEST_F(DrawTest, FilledImagesAndInvisibleElements) {
+  Canvas* canvas = MakeCanvas();
+  Image* clock = MakeImage("clock", canvas, {0, 0}, {100, 100});
+  clock->type = Image::Type::Filled;
+  clock->fillAmount = 0.25f;
+  Image* empty = MakeImage("empty", canvas, {0, 0}, {100, 100});
+  empty->type = Image::Type::Filled;
+  empty->fillAmount = 0.0f;
+  MakeImage("faded", canvas, {0, 0}, {100, 100})->color = Color::Clear();
+  Image* coin = MakeImage("coin", canvas, {0, 0}, {100, 100});
+  coin->sprite = "coin";
+  Step();
+  EXPECT_EQ(renderer.count(DrawKind::RadialFillRect), 1);
+  EXPECT_EQ(renderer.count(DrawKind::Sprite), 1);
+  EXPECT_EQ(renderer.total(), 2) << "an empty fill and a clear colour draw nothing";
+}
