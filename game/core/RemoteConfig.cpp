@@ -19,7 +19,7 @@ engine::Routine RemoteConfig::FetchSequence() {
     };
     auto init = std::make_shared<Answer>();
     service.InitializeServices([init](bool ok) { *init = {true, ok}; });
-    co_await engine::Until{[init] { return init->done; }};
+    while (!init->done) co_await engine::NextFrame{};
     if (!init->ok) {
       engine::Log::Warning("remote settings: the online services could not be initialised; using defaults");
       co_return;
@@ -27,7 +27,7 @@ engine::Routine RemoteConfig::FetchSequence() {
     if (!service.IsSignedIn()) {
       auto signIn = std::make_shared<Answer>();
       service.SignInAnonymously([signIn](bool ok) { *signIn = {true, ok}; });
-      co_await engine::Until{[signIn] { return signIn->done; }};
+      while (!signIn->done) co_await engine::NextFrame{};
       if (!signIn->ok) {
         engine::Log::Warning("remote settings: anonymous sign-in failed; using defaults");
         co_return;

@@ -112,11 +112,12 @@ bool FlushEntries(std::vector<std::string>& errors) {
   return ok;
 }
 
-void SavePlayerThreadSafe(PlayerData player, std::string root, std::shared_ptr<engine::Dispatcher> mainThread) {
+void SavePlayerThreadSafe(const std::string& playerBytes, const std::string& root,
+                          const std::shared_ptr<engine::Dispatcher>& mainThread) {
   std::unique_lock lock(S().saveMutex, std::defer_lock);
   if (!lock.try_lock_for(std::chrono::milliseconds(1000))) return;  // the next save writes everything again
   std::vector<std::string> errors;
-  if (!engine::WriteFileAtomic(fs::path(root + SaveSystem::playerFileName), engine::NrbfWrite(player)))
+  if (!engine::WriteFileAtomic(fs::path(root + SaveSystem::playerFileName), playerBytes))
     errors.push_back("cannot write " + root + SaveSystem::playerFileName);
   FlushEntries(errors);
   lock.unlock();
@@ -232,12 +233,15 @@ bool SaveSystem::FolderExistsWithName(const std::string& folderName, bool create
   return false;
 }
 
-void SaveSystem::SavePlayer(PlayerData player) {
+void SaveSystem::SavePlayer(const PlayerData& player) {
   auto& s = S();
   s.JoinFinished();
   auto done = std::make_shared<std::atomic<bool>>(false);
-  std::thread t([player = std::move(player), root = persistentDataPath(), main = engine::MainThread::Get(), done]() mutable {
-    SavePlayerThreadSafe(std::move(player), std::move(root), std::move(main));
+  // Encoded here: the save thread then touches nothing but its own strings and the files, so
+  // a save started while the process ends (the game is destroyed on quit) still completes
+  // after the encoder's tables are gone.
+  std::thread t([bytes = engine::NrbfWrite(player), root = persistentDataPath(), main = engine::MainThread::Get(), done] {
+    SavePlayerThreadSafe(bytes, root, main);
     done->store(true);
   });
   s.threads.push_back({std::move(t), std::move(done)});

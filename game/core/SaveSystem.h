@@ -46,7 +46,7 @@ struct SaveSystem {
 
   /// Writes the player record and then every cached file on a new background thread, returns
   /// at once. A save that cannot take the save lock within 1000 ms writes nothing.
-  static void SavePlayer(PlayerData player);
+  static void SavePlayer(const PlayerData& player);
   /// The player record of "save2.dat", or none (no file, or a file that is not a PlayerData,
   /// which is moved aside). Does not look at the cache.
   static std::optional<PlayerData> LoadPlayer();

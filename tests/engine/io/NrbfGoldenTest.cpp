@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/io/NrbfToJson.h"
 #include "engine/io/Record.h"
 #include "tests/engine/io/NrbfSampleCases.h"
 #include "tests/engine/io/NrbfTestFiles.h"
@@ -35,6 +38,48 @@ TEST(NrbfGolden, EveryFileReadsToItsValuesAndIsWrittenByteForByte) {
     EXPECT_EQ(json, c.expectedJson());
     EXPECT_EQ(FirstDifference(rewritten, bin), "same") << "writing what was read";
   }
+}
+
+using Json = nlohmann::ordered_json;
+
+// Equal trees, in order; numbers match when equal as doubles or as floats (the reference text
+// prints floats with up to nine digits, we print the shortest that reads back).
+std::string Compare(const Json& got, const Json& want, const std::string& path) {
+  if (got.is_number() && want.is_number()) {
+    double a = got.get<double>(), b = want.get<double>();
+    return a == b || static_cast<float>(a) == static_cast<float>(b) ? "" : path + ": " + got.dump() + " vs " + want.dump();
+  }
+  if (got.type() != want.type() || got.size() != want.size()) return path + ": " + got.dump() + " vs " + want.dump();
+  if (got.is_object()) {
+    auto a = got.begin();
+    for (auto b = want.begin(); b != want.end(); ++a, ++b) {
+      if (a.key() != b.key()) return path + ": key " + a.key() + " vs " + b.key();
+      if (auto d = Compare(a.value(), b.value(), path + "." + a.key()); !d.empty()) return d;
+    }
+    return "";
+  }
+  if (got.is_array()) {
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (auto d = Compare(got[i], want[i], path + "[" + std::to_string(i) + "]"); !d.empty()) return d;
+    return "";
+  }
+  return got == want ? "" : path + ": " + got.dump() + " vs " + want.dump();
+}
+
+TEST(NrbfToJson, ShowsEveryFileAsTheReferenceProgramDoes) {
+  for (const Case& c : AllCases()) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    std::string text = engine::NrbfToJson(ReadTestFile(c.name + ".bin"), &error);
+    ASSERT_FALSE(text.empty()) << error;
+    EXPECT_EQ(Compare(Json::parse(text), Json::parse(ReadTestFile(c.name + ".json")), "$"), "");
+  }
+}
+
+TEST(NrbfToJson, RefusesBytesThatDoNotDecode) {
+  std::string error;
+  EXPECT_EQ(engine::NrbfToJson(std::string("\x00\x01", 2), &error), "");
+  EXPECT_NE(error.find("truncated"), std::string::npos) << error;
 }
 
 uint64_t Bits(double d) {
