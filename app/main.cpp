@@ -18,6 +18,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "game/scenes/DevScene.h"
 
 using namespace engine;
 
@@ -112,7 +113,9 @@ int main(int argc, char** argv) {
   RenderSystem& renderSystem = engine.GetSystem<RenderSystem>();
 
   app::Demo::Register();
-  engine.LoadFirstScene(app::Demo::kScene);
+  game::DevScene::Register();
+  game::DevScene::RegisterStats();
+  engine.LoadFirstScene(options->scene == "demo" ? app::Demo::kScene : game::DevScene::kBootScene);
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   bool screenshotOk = true;

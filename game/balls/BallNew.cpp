@@ -196,6 +196,11 @@ void BallNew::FixedUpdate() {
   if (transform().position().y < -40.0f) ReturnToPool();
 }
 
+void BallNew::LateUpdate() {
+  // The body spins; its value stays upright to be read.
+  if (valueText) valueText->transform().SetRotation(engine::Quat(1, 0, 0, 0));
+}
+
 void BallNew::OnShot(engine::Vec3 position, float dmg, float multiplier, BulletType bulletType, bool isDestruct,
                      TurretType turretType) {
   if (!gameObject().activeInHierarchy()) return;

@@ -99,6 +99,7 @@ class BallNew final : public engine::Behaviour, public IShootable {
   void Awake() override;
   void OnEnable() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
 
  private:
   void Clone();
