@@ -22,8 +22,9 @@ using nrbf::Prim;
 using nrbf::RecordType;
 using nrbf::Value;
 
-// Following references can recurse without end in a cyclic graph of plain (non-shared) fields.
-constexpr int kMaxBindDepth = 256;
+// Binding follows references depth first: a cycle in the bytes bound into fields that copy
+// (not shared pointers) would never end, and a very deep chain would exhaust the stack.
+constexpr int kMaxBindDepth = 1000;
 
 const char* KindName(Kind k) {
   switch (k) {
@@ -57,6 +58,19 @@ std::string Describe(const Document& doc, const Value& v) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
+// Where in the record a fault lies; spelled out only when there is one.
+struct Path {
+  const Path* parent = nullptr;
+  std::string_view name;  // a field; empty for an array element
+  uint32_t index = 0;
+  std::string Text() const {
+    if (!parent) return std::string(name);
+    if (name.empty()) return parent->Text() + "[" + std::to_string(index) + "]";
+    if (!parent->parent) return std::string(name);  // the root's own fields go by their name
+    return parent->Text() + "." + std::string(name);
+  }
+};
+
 class Binder {
  public:
   Binder(const Document& doc, std::string& error)
@@ -66,19 +80,19 @@ class Binder {
     Value v;
     v.tag = Value::Tag::Object;
     v.object = doc_.root;
-    return Field(v, root, type, "root", 0);
+    return Field(v, root, type, Path{nullptr, "root"}, 0);
   }
 
  private:
-  bool Fail(std::string_view path, std::string_view what) {
-    error_ = fmt::format("{}: {}", path, what);
+  bool Fail(const Path& path, std::string_view what) {
+    error_ = fmt::format("{}: {}", path.Text(), what);
     return false;
   }
-  bool Mismatch(std::string_view path, const TypeInfo& t, const Value& v) {
+  bool Mismatch(const Path& path, const TypeInfo& t, const Value& v) {
     return Fail(path, fmt::format("expected {}, found {}", KindName(t.kind), Describe(doc_, v)));
   }
 
-  bool Field(const Value& v, void* field, const TypeInfo& t, const std::string& path, int depth) {
+  bool Field(const Value& v, void* field, const TypeInfo& t, const Path& path, int depth) {
     if (depth > kMaxBindDepth) return Fail(path, "references nested too deeply");
     if (v.tag == Value::Tag::Null) return true;  // the fresh field already holds null or its default
     if (v.tag == Value::Tag::Prim) {
@@ -100,7 +114,7 @@ class Binder {
   }
 
   template <class I>
-  bool Integer(const Value& v, void* target, const TypeInfo& t, const std::string& path) {
+  bool Integer(const Value& v, void* target, const TypeInfo& t, const Path& path) {
     if (!v.IsInteger()) return Mismatch(path, t, v);
     bool isSigned = v.prim == Prim::SByte || v.prim == Prim::Int16 || v.prim == Prim::Int32 || v.prim == Prim::Int64;
     if (isSigned ? (v.i < std::numeric_limits<I>::min() || v.i > std::numeric_limits<I>::max())
@@ -111,7 +125,7 @@ class Binder {
     return true;
   }
 
-  bool Primitive(const Value& v, void* target, const TypeInfo& t, const std::string& path) {
+  bool Primitive(const Value& v, void* target, const TypeInfo& t, const Path& path) {
     switch (t.kind) {
       case Kind::Bool:
         if (v.prim != Prim::Boolean) return Mismatch(path, t, v);
@@ -134,7 +148,7 @@ class Binder {
     }
   }
 
-  bool Target(const Object& o, void* target, const TypeInfo& t, const std::string& path, int depth) {
+  bool Target(const Object& o, void* target, const TypeInfo& t, const Path& path, int depth) {
     Value self;
     self.tag = Value::Tag::Object;
     self.object = static_cast<uint32_t>(&o - doc_.objects.data());
@@ -159,12 +173,12 @@ class Binder {
     }
   }
 
-  bool Elements(const Object& array, uint32_t count, void* target, const TypeInfo& t, const std::string& path,
+  bool Elements(const Object& array, uint32_t count, void* target, const TypeInfo& t, const Path& path,
                 int depth) {
     t.resize(target, count);
     const TypeInfo& e = t.element();
     for (uint32_t i = 0; i < count; ++i)
-      if (!Field(doc_.values[array.first + i], t.at(target, i), e, path + "[" + std::to_string(i) + "]", depth + 1))
+      if (!Field(doc_.values[array.first + i], t.at(target, i), e, Path{&path, {}, i}, depth + 1))
         return false;
     return true;
   }
@@ -178,7 +192,7 @@ class Binder {
     return -1;
   }
 
-  bool Record(const Object& o, void* target, const RecordInfo& r, const std::string& path, int depth) {
+  bool Record(const Object& o, void* target, const RecordInfo& r, const Path& path, int depth) {
     if (o.kind != Object::Kind::Class || !nrbf::SameClassName(doc_.ClassOf(o).name, r.netName)) {
       Value self;
       self.tag = Value::Tag::Object;
@@ -190,14 +204,14 @@ class Binder {
       const FieldInfo& field = r.fields[f];
       int m = MemberIndex(c, field.name, f);
       if (m < 0) continue;  // written by an older version of the record: keep the default
-      std::string sub = path == "root" ? std::string(field.name) : path + "." + std::string(field.name);
-      if (!Field(doc_.values[o.first + static_cast<uint32_t>(m)], field.access(target), field.type(), sub, depth + 1))
+      if (!Field(doc_.values[o.first + static_cast<uint32_t>(m)], field.access(target), field.type(),
+                 Path{&path, field.name}, depth + 1))
         return false;
     }
     return true;
   }
 
-  bool List(const Object& o, void* target, const TypeInfo& t, const std::string& path, int depth) {
+  bool List(const Object& o, void* target, const TypeInfo& t, const Path& path, int depth) {
     Value self;
     self.tag = Value::Tag::Object;
     self.object = static_cast<uint32_t>(&o - doc_.objects.data());
@@ -208,16 +222,16 @@ class Binder {
     if (items < 0 || size < 0) return Fail(path, "a list needs _items and _size");
     const Value& sizeValue = doc_.values[o.first + static_cast<uint32_t>(size)];
     int32_t count = 0;
-    if (!Integer<int32_t>(sizeValue, &count, TypeOf<int32_t>(), path + "._size")) return false;
+    if (!Integer<int32_t>(sizeValue, &count, TypeOf<int32_t>(), Path{&path, "_size"})) return false;
     if (version >= 0 &&
         !Integer<int32_t>(doc_.values[o.first + static_cast<uint32_t>(version)], t.version(target), TypeOf<int32_t>(),
-                          path + "._version"))
+                          Path{&path, "_version"}))
       return false;
     const Value& itemsValue = doc_.values[o.first + static_cast<uint32_t>(items)];
     const Object* array = doc_.Target(itemsValue);
     if (!array || array->kind != Object::Kind::Array) {
       if (count == 0 && itemsValue.tag == Value::Tag::Null) return true;
-      return Fail(path + "._items", "expected an array");
+      return Fail(Path{&path, "_items"}, "expected an array");
     }
     if (count < 0 || static_cast<uint32_t>(count) > array->count) return Fail(path, "list size past its array");
     *t.capacity(target) = static_cast<int32_t>(array->count);
@@ -255,6 +269,12 @@ class Writer {
   std::string Run(const void* root, const TypeInfo& type) {
     out_.clear();
     out_.reserve(512);
+    next_ = 1;
+    library_ = 0;
+    ids_.clear();
+    havePrevious_ = false;
+    queue_.clear();
+    metadata_.clear();
     bool isNew = false;
     int32_t rootId = RefId(Key{root, TargetKey(type)}, isNew);
     Byte(RecordType::Header);
@@ -575,8 +595,9 @@ class Writer {
 }  // namespace
 
 std::string WriteNrbf(const void* root, const TypeInfo& type) {
-  Writer w;
-  return w.Run(type.get(root), type);
+  // One writer per thread, reused: its tables keep their memory from one record to the next.
+  static thread_local Writer writer;
+  return writer.Run(type.get(root), type);
 }
 
 bool ReadNrbf(std::string_view bytes, void* root, const TypeInfo& type, std::string* error) {

@@ -248,8 +248,6 @@ class Parser {
     return true;
   }
   bool PrimitiveElements(uint32_t first, uint32_t length, Prim prim) {
-    std::size_t size = PrimSize(prim);
-    if (size != 0 && length > Left() / size) return Fail("array past the end");
     for (uint32_t i = 0; i < length; ++i) {
       Value v;
       if (!Primitive(prim, v)) return false;
@@ -310,6 +308,8 @@ class Parser {
                                                                                    : BinaryType::Object;
       }
     }
+    std::size_t size = element.type == BinaryType::Primitive ? PrimSize(element.prim) : 0;
+    if (size != 0 && length > Left() / size) return Fail("array past the end");
     uint32_t object = NewObject(Object::Kind::Array, id);
     doc_.objects[object].meta = ElementType(element.type, element.prim, element.className);
     uint32_t first = 0;

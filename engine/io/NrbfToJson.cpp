@@ -20,7 +20,7 @@ using nrbf::Prim;
 using nrbf::Value;
 
 // Chains of references deeper than this are refused rather than exhausting the stack.
-constexpr int kMaxDepth = 512;
+constexpr int kMaxDepth = 1000;
 
 // "System.Collections.Generic.List`1[[Vec2D, Assembly-CSharp, ...]]" -> "System.Collections.Generic.List<Vec2D>".
 std::string DisplayName(std::string_view name) {

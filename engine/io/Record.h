@@ -26,6 +26,10 @@
 //   std::vector<E>                               the array E[] (never null; null reads empty)
 //   List<E>                                      System.Collections.Generic.List<E>
 //   std::optional / std::shared_ptr of a vector or List: the same, nullable.
+//
+// Floating-point values keep their exact bits through the binary codec (.NET's NaN is
+// FFF8000000000000, which is not what std::numeric_limits<double>::quiet_NaN() gives).
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -81,7 +85,9 @@ class NullableString {
 
 /// System.Collections.Generic.List<T> as the binary formatter sees it: the elements plus the
 /// backing array's length (`capacity`) and the mutation count (`version`). Add and Clear keep
-/// both the way .NET does, so a list built here is written with the same bytes.
+/// both the way .NET does, so a list built here is written with the same bytes. The backing
+/// array is written max(capacity, size) long with defaults (nulls) in the spare slots; values
+/// that a .NET list left past its size are not read back.
 template <class T>
 struct List {
   std::vector<T> items;
@@ -383,15 +389,17 @@ std::string NrbfGenericName(std::string_view genericClass) {
 /// Any thread; `record` must not change during the call.
 template <class T>
 std::string NrbfWrite(const T& record) {
+  static_assert(schema::DescribedRecord<T>, "the root of a binary record is an NRBF_RECORD or NRBF_STRUCT");
   return schema::WriteNrbf(&record, schema::TypeOf<T>());
 }
 
 /// Decodes MS-NRBF bytes holding one T. On success `out` holds the record (members the bytes
 /// lack keep T's defaults) and true is returned; on any fault (truncated, foreign or corrupt
 /// bytes, another class) `out` is left untouched, `error` (when given) says why, and false is
-/// returned. Never throws. Any thread.
+/// returned. Never throws. Any thread. References nested more than 1000 deep are refused.
 template <class T>
 bool NrbfRead(std::string_view bytes, T& out, std::string* error = nullptr) {
+  static_assert(schema::DescribedRecord<T>, "the root of a binary record is an NRBF_RECORD or NRBF_STRUCT");
   T fresh{};
   if (!schema::ReadNrbf(bytes, &fresh, schema::TypeOf<T>(), error)) return false;
   out = std::move(fresh);
@@ -401,6 +409,7 @@ bool NrbfRead(std::string_view bytes, T& out, std::string* error = nullptr) {
 /// The compact UTF-8 JSON text of `record`: one object, fields by name in declaration order,
 /// nested records as objects, arrays and lists as arrays, enums as integers. A null string or
 /// reference is written as null; non-finite numbers as "NaN", "Infinity", "-Infinity". Any thread.
+/// A graph of shared records that loops back on itself is cut (null) 1000 levels down.
 template <class T>
 std::string JsonWrite(const T& record) {
   return schema::WriteJson(&record, schema::TypeOf<T>());

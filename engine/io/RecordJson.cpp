@@ -16,7 +16,7 @@ using Json = nlohmann::ordered_json;
 
 // A graph that refers to itself through shared pointers has no finite JSON text; it is cut
 // (null) at this depth. Reading follows the schema, so the same bound holds there.
-constexpr int kMaxDepth = 256;
+constexpr int kMaxDepth = 1000;
 
 Json Number(double d) {
   if (std::isnan(d)) return "NaN";

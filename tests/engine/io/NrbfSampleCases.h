@@ -15,6 +15,8 @@ struct Case {
   std::function<std::string()> expectedJson;
   // Reads `bytes` as the case's record; gives the JSON of what was read and its bytes again.
   std::function<bool(std::string_view bytes, std::string& json, std::string& rewritten, std::string& error)> read;
+  // Reads `text` as JSON into a default record; gives the JSON of what was read.
+  std::function<bool(std::string_view text, std::string& json, std::string& error)> readJson;
 };
 
 template <class T>
@@ -28,6 +30,12 @@ Case MakeCase(std::string name, T value) {
                 json = engine::JsonWrite(got);
                 rewritten = engine::NrbfWrite(got);
                 return true;
+              },
+              [](std::string_view text, std::string& json, std::string& error) {
+                T got;
+                bool ok = engine::JsonRead(text, got, &error);
+                json = engine::JsonWrite(got);
+                return ok;
               }};
 }
 
@@ -59,6 +67,7 @@ inline std::vector<Case> AllCases() {
       MakeCase("MultiplerData", MultiplerData{false}),
       MakeCase("GearDataWrapped", GearDataWrapped{100, 0, -3}),
       MakeCase("TutorialWrapper", TutorialWrapper{4, 0x7f00ff}),
+      MakeCase("Extras", MakeExtras()),
   };
 }
 

@@ -175,6 +175,18 @@ struct TutorialWrapper {
 };
 NRBF_RECORD(TutorialWrapper, "TutorialWrapper", state, gearStates);
 
+// Shapes the game's records do not show yet: 64-bit integers, string arrays, a list of structs
+// with spare slots, a long run of nulls and an array of enums.
+struct Extras {
+  int64_t big = 0;
+  std::vector<NullableString> names;
+  List<BallSave> balls;
+  std::vector<std::shared_ptr<GearInfo>> gears;
+  std::vector<GameMode> modes;
+  bool flag = false;
+};
+NRBF_RECORD(Extras, "Extras", big, names, balls, gears, modes, flag);
+
 inline std::shared_ptr<Vec2D> V(float x, float y) { return std::make_shared<Vec2D>(Vec2D{x, y}); }
 
 inline PlayerData MakePlayerData() {
@@ -261,6 +273,19 @@ inline PopUpShown MakePopUpShown() {
   p.isShownList.Add(0);
   p.isShownList.Add(-7);
   return p;
+}
+
+inline Extras MakeExtras() {
+  Extras e;
+  e.big = -9000000000123;
+  NullableString a = "a";
+  e.names = {a, nullptr, a, nullptr, nullptr, "b"};
+  e.balls.Add(BallSave{2.5, 1.0f, V(7, 8), nullptr, "x"});
+  e.gears.resize(301);
+  e.gears[300] = std::make_shared<GearInfo>(GearInfo{3, 1, nullptr});
+  e.modes = {GameMode::gear, GameMode::normal, GameMode::gear};
+  e.flag = true;
+  return e;
 }
 
 }  // namespace samples
