@@ -105,7 +105,8 @@ struct LayerWorld {
   std::unique_ptr<Engine> engine;
   Physics2D* physics = nullptr;
   std::vector<ContactCounter*> counters;
-  LayerWorld() {
+  /// `pooled`: the balls hang under a holder object, as pooled objects do.
+  explicit LayerWorld(bool pooled = false) {
     EngineDef def;
     def.dataFolder = std::filesystem::temp_directory_path() / "zandor-bench-physics";
     engine = std::make_unique<Engine>(def);
@@ -122,8 +123,9 @@ struct LayerWorld {
       go->transform().SetPosition(Vec3(p, 0.0f));
       go->AddComponent<CircleCollider2D>(kPegRadius);
     }
+    GameObject* holder = pooled ? GameObject::Create("pool") : nullptr;
     for (Vec2 p : l.balls) {
-      GameObject* go = GameObject::Create("ball");
+      GameObject* go = GameObject::Create("ball", holder ? &holder->transform() : nullptr);
       go->transform().SetPosition(Vec3(p, 0.0f));
       go->AddComponent<Rigidbody2D>();
       go->AddComponent<CircleCollider2D>(kBallRadius);
@@ -170,7 +172,8 @@ void BM_OurLayer(benchmark::State& state) {
 BENCHMARK(BM_OurLayer)->Unit(benchmark::kMillisecond);
 
 // Both loops in turn in every iteration, so that machine noise hits both alike; the counter
-// "ratio" is our layer's time over the raw loop's (target: at most 1.25).
+// "ratio" is our layer's time over the raw loop's (target: at most 1.25). With pooled:1 the
+// balls are children of a holder object, as the game's pools keep them.
 void BM_SideBySide(benchmark::State& state) {
   using clock = std::chrono::steady_clock;
   double raw = 0, layer = 0;
@@ -180,7 +183,7 @@ void BM_SideBySide(benchmark::State& state) {
     r->Run();
     auto t1 = clock::now();
     r.reset();
-    auto l = std::make_unique<LayerWorld>();
+    auto l = std::make_unique<LayerWorld>(state.range(0) != 0);
     auto t2 = clock::now();
     l->Run();
     auto t3 = clock::now();
@@ -193,7 +196,13 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["layer_ms"] = 1e3 * layer / static_cast<double>(state.iterations());
   state.counters["ratio"] = layer / raw;
 }
-BENCHMARK(BM_SideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SideBySide)
+    ->ArgName("pooled")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 // A turret's range search: 300 balls spread over the field, a one-slot buffer (the first hit
 // ends the search) or room for every hit.

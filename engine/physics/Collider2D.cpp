@@ -14,6 +14,7 @@ namespace engine {
 
 using physics_detail::PlanarAngle;
 using physics_detail::Rotate;
+using physics_detail::WorldPose;
 
 Vec2 Collider2D::ShapeFrame::Apply(Vec2 local) const { return Rotate(angle, local * scale) + position; }
 
@@ -101,11 +102,14 @@ Collider2D::ShapeFrame Collider2D::ComputeFrame() const {
   frame.scale = Vec2(s.x, s.y);
   if (body_ && &body_->gameObject() != &gameObject()) {
     // On a child of the body: the collider's pose in the body's frame, as it is now.
-    const Transform& bt = body_->transform();
-    float bodyAngle = PlanarAngle(bt.rotation());
-    Vec3 d = t.position() - bt.position();
+    Vec3 bp, cp;
+    Quat bq, cq;
+    WorldPose(body_->transform(), bp, bq);
+    WorldPose(t, cp, cq);
+    float bodyAngle = PlanarAngle(bq);
+    Vec3 d = cp - bp;
     frame.position = Rotate(-bodyAngle, Vec2(d.x, d.y));
-    frame.angle = PlanarAngle(t.rotation()) - bodyAngle;
+    frame.angle = PlanarAngle(cq) - bodyAngle;
   }
   return frame;
 }
@@ -118,19 +122,19 @@ void Collider2D::Rebuild() {
   b2Body* target = rb ? rb->body_ : nullptr;
   if (!target) {
     rb = nullptr;  // a body not yet in the world takes this collider over when it is created
-    const Transform& t = transform();
-    Vec3 p = t.position();
+    Vec3 p;
+    Quat q;
+    WorldPose(transform(), p, q);
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(p.x, p.y);
-    def.angle = PlanarAngle(t.rotation());
+    def.angle = PlanarAngle(q);
     ownBody_ = physics.world().CreateBody(&def);
     target = ownBody_;
   }
   body_ = rb;
   layer_ = gameObject().layer();
-  syncedPosition_ = transform().position();
-  syncedRotation_ = transform().rotation();
+  WorldPose(transform(), syncedPosition_, syncedRotation_);
   Vec3 s = transform().lossyScale();
   syncedScale_ = Vec2(s.x, s.y);
 
@@ -201,8 +205,9 @@ void Collider2D::Sync() {
   }
   const Transform& t = go.transform();
   if (ownBody_) {
-    Vec3 p = t.position();
-    Quat q = t.rotation();
+    Vec3 p;
+    Quat q;
+    WorldPose(t, p, q);
     if (p != syncedPosition_ || q != syncedRotation_) {
       syncedPosition_ = p;
       syncedRotation_ = q;

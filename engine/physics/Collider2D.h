@@ -18,7 +18,10 @@ class Rigidbody2D;
 /// are in the object's local units and scale with the transform (a circle with the larger of
 /// the x and y scales). A trigger (isTrigger) reports OnTriggerEnter2D and is not pushed.
 /// The shape exists only while the collider is enabled and its object active in hierarchy.
-/// Main thread only.
+/// Size changes apply at once; scale changes, and layer changes for contacts, at the next step
+/// (or Physics2D::SyncTransforms); none restarts a contact in progress. Queries read the layer
+/// as it is. A collider on a child of its body keeps the place
+/// on the body it had when it joined, until its size or scale changes. Main thread only.
 class Collider2D : public Component {
  public:
   ~Collider2D() override;

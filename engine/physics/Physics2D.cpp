@@ -35,8 +35,9 @@ bool LayerInMask(const Collider2D* c, uint32_t mask) { return (mask >> c->gameOb
 
 // A collider made of several fixtures (an edge chain) begins touching another collider only
 // with the first of its fixtures that touches it.
-bool AlreadyTouching(b2Contact* contact, Collider2D* a, Collider2D* b) {
-  b2Body* body = contact->GetFixtureA()->GetBody();
+bool AlreadyTouching(b2Contact* contact, Collider2D* a, Collider2D* b, bool aIsMulti) {
+  // Walk the contacts of the other side's body: a wall's list holds every ball that touches it.
+  b2Body* body = (aIsMulti ? contact->GetFixtureB() : contact->GetFixtureA())->GetBody();
   for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
     b2Contact* c = e->contact;
     if (c == contact || !c->IsTouching()) continue;
@@ -81,7 +82,7 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter {
     Collider2D* a = ColliderOf(fa);
     Collider2D* b = ColliderOf(fb);
     const bool multi = IsMulti(a, b);
-    if (multi && AlreadyTouching(contact, a, b)) return;
+    if (multi && AlreadyTouching(contact, a, b, a->fixtures_.size() > 1)) return;
     ContactEvent e{a,
                    b,
                    Vec2(0.0f),
@@ -217,7 +218,8 @@ uint32_t Physics2D::GetLayerCollisionMask(int layer) {
 
 void Physics2D::Sync() {
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncFromTransform();
-  for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->Sync();
+  // Backwards: a collider rebuilt here leaves its slot to the last one, which is done already.
+  for (size_t i = colliders_.size(); i-- > 0;) colliders_[i]->Sync();
 }
 
 void Physics2D::SyncTransforms() { Instance().Sync(); }

@@ -16,4 +16,42 @@ inline Vec2 Rotate(float radians, Vec2 v) {
   return Vec2(c * v.x - s * v.y, s * v.x + c * v.y);
 }
 
+/// World position and rotation of `t`, composed from its parents' poses rather than their
+/// matrices: the physics reads and writes every moving body each step, most of them children
+/// of a pool's holder.
+inline void WorldPose(const Transform& t, Vec3& position, Quat& rotation) {
+  const Transform* parent = t.parent();
+  if (!parent) {
+    position = t.localPosition();
+    rotation = t.localRotation();
+    return;
+  }
+  Vec3 pp;
+  Quat pq;
+  WorldPose(*parent, pp, pq);
+  position = pp + pq * (parent->lossyScale() * t.localPosition());
+  rotation = pq * t.localRotation();
+}
+
+/// Places `t` at a world pose, the inverse of WorldPose. A parent scaled to zero on an axis
+/// leaves that axis of the local position as it was.
+inline void SetWorldPose(Transform& t, Vec3 position, Quat rotation) {
+  const Transform* parent = t.parent();
+  if (!parent) {
+    t.SetLocalPosition(position);
+    t.SetLocalRotation(rotation);
+    return;
+  }
+  Vec3 pp;
+  Quat pq;
+  WorldPose(*parent, pp, pq);
+  const Quat inv = glm::inverse(pq);
+  const Vec3 s = parent->lossyScale();
+  const Vec3 local = inv * (position - pp);
+  const Vec3 old = t.localPosition();
+  t.SetLocalPosition(Vec3(s.x != 0.0f ? local.x / s.x : old.x, s.y != 0.0f ? local.y / s.y : old.y,
+                          s.z != 0.0f ? local.z / s.z : old.z));
+  t.SetLocalRotation(inv * rotation);
+}
+
 }  // namespace engine::physics_detail

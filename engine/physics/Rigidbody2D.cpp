@@ -15,6 +15,8 @@
 namespace engine {
 
 using physics_detail::PlanarAngle;
+using physics_detail::SetWorldPose;
+using physics_detail::WorldPose;
 
 namespace {
 b2BodyType ToB2(RigidbodyType2D t) {
@@ -68,9 +70,7 @@ void Rigidbody2D::Teardown() {
 void Rigidbody2D::CreateBody() {
   if (body_ || destroyed_) return;
   Physics2D& physics = Physics2D::Instance();
-  const Transform& t = transform();
-  syncedPosition_ = t.position();
-  syncedRotation_ = t.rotation();
+  WorldPose(transform(), syncedPosition_, syncedRotation_);
   b2BodyDef bd;
   bd.type = ToB2(def_.bodyType);
   bd.position.Set(syncedPosition_.x, syncedPosition_.y);
@@ -83,6 +83,7 @@ void Rigidbody2D::CreateBody() {
   bd.fixedRotation = def_.freezeRotation;
   bd.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = physics.world().CreateBody(&bd);
+  MarkWritten();
   physics.Add(this);
   // Colliders here and on children without a nearer body become this body's shape.
   for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>())
@@ -125,40 +126,39 @@ void Rigidbody2D::UpdateMass() {
   body_->SetMassData(&md);
 }
 
-bool Rigidbody2D::FollowsTransform() const {
-  return def_.bodyType == RigidbodyType2D::Static ||
-         (def_.bodyType == RigidbodyType2D::Kinematic && transform().parent() != nullptr);
-}
-
 void Rigidbody2D::SyncFromTransform() {
-  const Transform& t = transform();
-  const Vec3 p = t.position();
-  const Quat q = t.rotation();
+  Vec3 p;
+  Quat q;
+  WorldPose(transform(), p, q);
   if (p == syncedPosition_ && q == syncedRotation_) return;
   syncedPosition_ = p;
   syncedRotation_ = q;
   body_->SetTransform(b2Vec2(p.x, p.y), PlanarAngle(q));
   body_->SetAwake(true);
+  // The transform holds this pose already; only a move by the simulation is written back.
+  MarkWritten();
+}
+
+void Rigidbody2D::MarkWritten() {
+  const b2Transform& xf = body_->GetTransform();
+  written_ = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
 }
 
 void Rigidbody2D::WriteToTransform() {
-  if (!body_->IsAwake() || FollowsTransform()) return;
-  const b2Vec2 p = body_->GetPosition();
-  const Vec3 pos(p.x, p.y, syncedPosition_.z);
-  const Quat rot = Transform::AngleZ(glm::degrees(body_->GetAngle()));
+  if (!body_->IsAwake()) return;
+  const b2Transform& xf = body_->GetTransform();
+  // A body settling before it sleeps is awake but still: nothing to write.
+  if (xf.p.x == written_[0] && xf.p.y == written_[1] && xf.q.s == written_[2] && xf.q.c == written_[3]) return;
+  written_ = {xf.p.x, xf.p.y, xf.q.s, xf.q.c};
+  const Vec3 pos(xf.p.x, xf.p.y, syncedPosition_.z);
+  // The half-angle quaternion straight from the body's sine and cosine.
+  const float w = std::sqrt(std::max(0.0f, 0.5f * (1.0f + xf.q.c)));
+  const float z = w > 1e-4f ? xf.q.s / (2.0f * w) : 1.0f;
+  const Quat rot(w, 0.0f, 0.0f, z);
   Transform& t = transform();
-  if (!t.parent()) {
-    t.SetLocalPosition(pos);
-    t.SetLocalRotation(rot);
-    syncedPosition_ = pos;
-    syncedRotation_ = t.localRotation();
-  } else {
-    t.SetPosition(pos);
-    t.SetRotation(rot);
-    // Read back: going through the parent's matrices rounds.
-    syncedPosition_ = t.position();
-    syncedRotation_ = t.rotation();
-  }
+  SetWorldPose(t, pos, rot);
+  // Read back: the transform normalises and a parent's pose rounds.
+  WorldPose(t, syncedPosition_, syncedRotation_);
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -184,9 +184,10 @@ void Rigidbody2D::SetPosition(Vec2 position) {
   Transform& t = transform();
   t.SetPosition(Vec3(position, t.position().z));
   if (!body_) return;
-  syncedPosition_ = t.position();
+  WorldPose(t, syncedPosition_, syncedRotation_);
   body_->SetTransform(b2Vec2(position.x, position.y), body_->GetAngle());
   body_->SetAwake(true);
+  MarkWritten();
 }
 
 float Rigidbody2D::rotation() const {
@@ -198,9 +199,10 @@ void Rigidbody2D::SetRotation(float degrees) {
   Transform& t = transform();
   t.SetRotation(Transform::AngleZ(degrees));
   if (!body_) return;
-  syncedRotation_ = t.rotation();
+  WorldPose(t, syncedPosition_, syncedRotation_);
   body_->SetTransform(body_->GetPosition(), glm::radians(degrees));
   body_->SetAwake(true);
+  MarkWritten();
 }
 
 Vec2 Rigidbody2D::velocity() const {

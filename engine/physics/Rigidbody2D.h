@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 
@@ -27,12 +29,12 @@ struct Rigidbody2DDef {
 };
 
 /// The simulated body of a game object; its colliders and those of children without a body of
-/// their own are its shape. A dynamic body (and a kinematic one without a parent) writes its pose
-/// back to the transform after each step in which it moved; moving such a transform from code
-/// teleports the body before the next step, keeping its velocity. A kinematic body whose object
-/// has a parent, and a static body, follow their transform instead. The mass is set, not derived
-/// from the shapes (inertia is scaled to it). The body exists while its object is active in
-/// hierarchy; values set meanwhile are kept for it. Main thread only.
+/// their own are its shape. After each step in which the simulation moved the body, its pose
+/// goes to the transform (depth and parent kept). A transform moved by code or by a parent
+/// teleports the body before the next step, keeping its velocity: so a kinematic ball whose
+/// parent carries it is held there, and falls as a dynamic body once released. The mass is set,
+/// not derived from the shapes (inertia is scaled to it). The body exists while its object is
+/// active in hierarchy; values set meanwhile are kept for it. Main thread only.
 class Rigidbody2D final : public Component {
  public:
   explicit Rigidbody2D(const Rigidbody2DDef& def = {});
@@ -87,9 +89,9 @@ class Rigidbody2D final : public Component {
   void DestroyBody();
   /// Sets mass and inertia after the shapes or the type changed.
   void UpdateMass();
-  bool FollowsTransform() const;
-  /// Before a step: a moved transform teleports the body (or drives it, see FollowsTransform).
+  /// Before a step: a transform moved by code or by a parent teleports the body.
   void SyncFromTransform();
+  void MarkWritten();
   /// After a step: the pose of a moving body goes to the transform.
   void WriteToTransform();
   bool CheckFinite(Vec2 v, const char* what) const;
@@ -99,7 +101,8 @@ class Rigidbody2D final : public Component {
   b2Body* body_ = nullptr;
   Vec3 syncedPosition_{0.0f};
   Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  int slot_ = -1;  // index in Physics2D's body list
+  std::array<float, 4> written_{};  // body position, sine and cosine last written to the transform
+  int slot_ = -1;                   // index in Physics2D's body list
   bool destroyed_ = false;
 };
 

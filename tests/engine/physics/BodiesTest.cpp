@@ -146,3 +146,35 @@ TEST_F(BodiesTest, CollidersMoveBetweenBodiesAsComponentsComeAndGo) {
   ball->SetActive(true);
   EXPECT_EQ(Physics2D::Pick(Vec2(0.0f, 0.5f)), col);
 }
+
+TEST_F(BodiesTest, PooledBallsUnderAHolderMoveInWorldSpace) {
+  MakeGround(0.0f);
+  GameObject* holder = GameObject::Create("pool");
+  holder->transform().SetPosition(Vec3(1.0f, 2.0f, 0.0f));
+  holder->transform().SetAngleZ(30.0f);
+  GameObject* ball = MakeBall(Vec2(0.0f, 3.0f));
+  ball->transform().SetParent(&holder->transform());
+  StepSeconds(1.5f);
+  auto* rb = ball->GetComponent<Rigidbody2D>();
+  EXPECT_NEAR(rb->position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(ball->transform().position().x, rb->position().x, 1e-4f);
+  EXPECT_NEAR(ball->transform().position().y, rb->position().y, 1e-4f);
+  EXPECT_NEAR(ball->transform().position().x, 0.0f, 0.02f);
+  EXPECT_NEAR(holder->transform().position().y, 2.0f, 1e-6f);
+}
+
+TEST_F(BodiesTest, KinematicBodyUnderAHolderMovesByItsVelocity) {
+  GameObject* holder = GameObject::Create("pool");
+  GameObject* rocket = GameObject::Create("rocket", &holder->transform());
+  auto* rb = rocket->AddComponent<Rigidbody2D>(Rigidbody2DDef{.bodyType = RigidbodyType2D::Kinematic});
+  rocket->AddComponent<CircleCollider2D>(0.1f);
+  rb->SetVelocity(Vec2(2.0f, 0.0f));
+  StepSeconds(1.0f);
+  EXPECT_NEAR(rocket->transform().position().x, 2.0f, 0.05f);
+  EXPECT_NEAR(rocket->transform().position().y, 0.0f, 1e-5f);  // no gravity on kinematic bodies
+  // Moving the holder carries it along, and it goes on from there.
+  holder->transform().SetPosition(Vec3(0.0f, 5.0f, 0.0f));
+  StepSeconds(0.5f);
+  EXPECT_NEAR(rb->position().y, 5.0f, 1e-4f);
+  EXPECT_NEAR(rocket->transform().position().x, 3.0f, 0.06f);
+}
