@@ -12,13 +12,23 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -27,18 +37,8 @@ namespace {
 
 constexpr float kWallX = 5.0f;
 constexpr float kFloorY = -6.5f;
-constexpr float kGravity = -9.81f;
-constexpr size_t kMaxBalls = 160;
-constexpr glm::vec2 kButtonCentre{0.0f, -8.4f};
-constexpr glm::vec2 kButtonSize{4.2f, 1.3f};
+constexpr int kMaxBalls = 160;
 constexpr std::array<uint32_t, 6> kPalette = {0xFF5D5D, 0xFFB547, 0xFFE15D, 0x5DDB7A, 0x4FB3FF, 0xB57BFF};
-
-struct Ball {
-  Ref<GameObject> object;
-  glm::vec2 position, velocity;
-  float radius;
-  bool landed = false;
-};
 
 void Pop(glm::vec2 at, Color color) {
   GameObject* go = GameObject::Create("Pop");
@@ -54,59 +54,43 @@ void Pop(glm::vec2 at, Color color) {
   ps->stopped.ConnectForever([go] { Destroy(go); });
 }
 
-/// Owns the circles: drops them from a routine and moves them with a small solver of its own.
+/// A falling circle: pops once when it first lands on the frame.
+class DemoBall final : public Behaviour {
+ public:
+  explicit DemoBall(Color color) : color_(color) {}
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    if (landed_ || !c.gameObject || !c.gameObject->CompareTag("Frame")) return;
+    landed_ = true;
+    Pop(c.point, color_);
+  }
+
+ private:
+  Color color_;
+  bool landed_ = false;
+};
+
+/// Drops the circles from a routine; the physics world moves them.
 class DemoWorld final : public Behaviour {
  public:
   static DemoWorld* Instance;
-  std::vector<Ball> balls;
+  int balls = 0;
 
   void Awake() override { Instance = this; }
   void OnDestroy() override {
     if (Instance == this) Instance = nullptr;
   }
   void Start() override { Drop(12); }
+  void Update() override {
+    if (Input::GetKeyDown(Key::Space)) Drop(10);
+  }
 
   void Drop(int count) {
     if (isActiveAndEnabled()) StartCoroutine(DropRoutine(count));
   }
 
-  void FixedUpdate() override {
-    const float dt = Time::fixedDeltaTime();
-    for (Ball& b : balls) {
-      b.velocity.y += kGravity * dt;
-      b.position += b.velocity * dt;
-      Bounds(b);
-    }
-    // Pairwise separation: enough for a pile to settle, no more.
-    for (size_t i = 0; i < balls.size(); ++i) {
-      for (size_t j = i + 1; j < balls.size(); ++j) {
-        Ball& a = balls[i];
-        Ball& b = balls[j];
-        const glm::vec2 d = b.position - a.position;
-        const float dist2 = d.x * d.x + d.y * d.y, minDist = a.radius + b.radius;
-        if (dist2 >= minDist * minDist || dist2 < 1e-12f) continue;
-        const float dist = std::sqrt(dist2);
-        const glm::vec2 n = d / dist;
-        const float push = (minDist - dist) * 0.5f;
-        a.position -= n * push;
-        b.position += n * push;
-        const float closing = (b.velocity.x - a.velocity.x) * n.x + (b.velocity.y - a.velocity.y) * n.y;
-        if (closing < 0.0f) {
-          const glm::vec2 impulse = n * (closing * 0.6f);
-          a.velocity += impulse;
-          b.velocity -= impulse;
-        }
-      }
-    }
-    for (Ball& b : balls) {
-      Bounds(b);
-      if (GameObject* go = b.object) go->transform().SetPosition({b.position, 0.0f});
-    }
-  }
-
  private:
   Routine DropRoutine(int count) {
-    for (int i = 0; i < count && balls.size() < kMaxBalls; ++i) {
+    for (int i = 0; i < count && balls < kMaxBalls; ++i) {
       Spawn();
       co_await Seconds{0.2f};
     }
@@ -117,6 +101,7 @@ class DemoWorld final : public Behaviour {
     const float radius = 0.35f + 0.06f * static_cast<float>(level);
     const Color color = Color::Hex(kPalette[static_cast<size_t>(level)]);
     GameObject* go = GameObject::Create("Ball");
+    go->transform().SetPosition({Random::Range(-kWallX + radius, kWallX - radius), 9.0f, 0.0f});
     auto* shape = go->AddComponent<ShapeRenderer>();
     shape->radius = radius;
     shape->fillColor = color;
@@ -127,33 +112,12 @@ class DemoWorld final : public Behaviour {
     label->fontSize = radius * 0.9f;
     label->color = Color::Hex(0x1B1F2A);
     label->orderInLayer = 1;
-    Ball b;
-    b.object = go;
-    b.radius = radius;
-    b.position = {Random::Range(-kWallX + radius, kWallX - radius), 9.0f};
-    b.velocity = {Random::Range(-1.0f, 1.0f), 0.0f};
-    go->transform().SetPosition({b.position, 0.0f});
-    balls.push_back(b);
-  }
-
-  void Bounds(Ball& b) {
-    if (b.position.y - b.radius < kFloorY) {
-      b.position.y = kFloorY + b.radius;
-      if (b.velocity.y < 0.0f) b.velocity.y *= -0.35f;
-      b.velocity.x *= 0.98f;
-      if (!b.landed) {
-        b.landed = true;
-        if (GameObject* go = b.object)
-          if (auto* s = go->GetComponent<ShapeRenderer>()) Pop({b.position.x, kFloorY}, s->fillColor);
-      }
-    }
-    for (float side : {-1.0f, 1.0f}) {
-      const float limit = side * (kWallX - b.radius);
-      if (side * b.position.x > side * limit) {
-        b.position.x = limit;
-        if (side * b.velocity.x > 0.0f) b.velocity.x *= -0.5f;
-      }
-    }
+    Rigidbody2DDef body;
+    body.velocity = {Random::Range(-1.0f, 1.0f), 0.0f};
+    go->AddComponent<Rigidbody2D>(body);
+    go->AddComponent<CircleCollider2D>(radius)->SetBounciness(0.3f);
+    go->AddComponent<DemoBall>(color);
+    ++balls;
   }
 };
 DemoWorld* DemoWorld::Instance = nullptr;
@@ -189,7 +153,7 @@ class FrameRateLabel final : public Behaviour {
   void Draw(Renderer& r) {
     const float size = std::max(14.0f, r.outputSize().y * 0.028f);
     TextStyle style{size, Color::White(), TextAlign::Left, TextVAlign::Top, true};
-    const int balls = DemoWorld::Instance ? static_cast<int>(DemoWorld::Instance->balls.size()) : 0;
+    const int balls = DemoWorld::Instance ? DemoWorld::Instance->balls : 0;
     r.DrawText(fmt::format("{:.0f} fps", fps_), {size * 0.6f, size * 0.5f}, style);
     style.align = TextAlign::Right;
     style.color = Color::Hex(0xFFE15D);
@@ -209,20 +173,30 @@ void BuildScene() {
   line->width = 0.18f;
   line->color = Color::Hex(0xC9D1E0);
   line->sortingLayer = 1;
+  frame->SetTag("Frame");
+  // The circles stop at the inner edge of the drawn line.
+  const float in = line->width * 0.5f;
+  frame->AddComponent<EdgeCollider2D>(std::vector<glm::vec2>{
+      {-kWallX + in, 7.5f}, {-kWallX + in, kFloorY + in}, {kWallX - in, kFloorY + in}, {kWallX - in, 7.5f}});
 
-  GameObject* button = GameObject::Create("DropButton");
-  button->transform().SetPosition({kButtonCentre, 0.0f});
-  auto* box = button->AddComponent<ShapeRenderer>();
-  box->shape = ShapeKind::RoundedBox;
-  box->size = kButtonSize;
-  box->cornerRadius = 0.35f;
-  box->fillColor = Color::Hex(0x3FAE5A);
-  box->outlineColor = Color::Hex(0x2A7A3E);
-  box->outlineWidth = 0.08f;
-  auto* caption = button->AddComponent<TextLabel>();
+  // The drop button lives on the screen-space canvas, pinned to the bottom centre.
+  RectTransform* canvasRect = CreateUIObject("Canvas");
+  canvasRect->gameObject().AddComponent<Canvas>();
+  RectTransform* buttonRect = CreateUIObject("DropButton", &canvasRect->transform());
+  buttonRect->Pin({0.5f, 0.0f}, {0.0f, 80.0f}, {420.0f, 130.0f});
+  auto* face = buttonRect->gameObject().AddComponent<Image>();
+  face->shape = Image::Shape::RoundedRect;
+  face->cornerRadius = 36.0f;
+  face->color = Color::Hex(0x3FAE5A);
+  auto* button = buttonRect->gameObject().AddComponent<Button>();
+  button->onClick.ConnectForever([] {
+    if (DemoWorld::Instance) DemoWorld::Instance->Drop(10);
+  });
+  RectTransform* captionRect = CreateUIObject("Caption", &buttonRect->transform());
+  captionRect->Stretch();
+  auto* caption = captionRect->gameObject().AddComponent<Text>();
   caption->SetText("DROP <color=#FFE15D>+10</color>");
-  caption->fontSize = 0.6f;
-  caption->orderInLayer = 1;
+  caption->fontSize = 58.0f;
 
   GameObject* gear = GameObject::Create("Gear");
   gear->transform().SetPosition({3.9f, -8.4f, 0.0f});
@@ -245,16 +219,6 @@ void BuildScene() {
 
 void Demo::Register() { SceneManager::Register(kScene, BuildScene); }
 
-void Demo::Press(glm::vec2 screen) {
-  const glm::vec2 w = Camera::main().ScreenToWorldPoint(screen);
-  const glm::vec2 d = glm::abs(w - kButtonCentre);
-  if (d.x <= kButtonSize.x * 0.5f && d.y <= kButtonSize.y * 0.5f && DemoWorld::Instance) DemoWorld::Instance->Drop(10);
-}
-
-void Demo::Key(const std::string& key) {
-  if (key == "Space" && DemoWorld::Instance) DemoWorld::Instance->Drop(10);
-}
-
-int Demo::balls() { return DemoWorld::Instance ? static_cast<int>(DemoWorld::Instance->balls.size()) : 0; }
+int Demo::balls() { return DemoWorld::Instance ? DemoWorld::Instance->balls : 0; }
 
 }  // namespace app

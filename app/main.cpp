@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/input/WindowInput.h"
 #include "game/scenes/DevScene.h"
 
 using namespace engine;
@@ -26,23 +28,6 @@ namespace {
 
 constexpr float kFps = 60.0f;
 constexpr int kExitStartupFailed = 2;
-
-/// Forwards the window's pointer presses and keys to the scene.
-class SceneInput final : public InputSink {
- public:
-  explicit SceneInput(Renderer& r) : renderer_(r) {}
-  void OnPointer(const PointerEvent& e) override {
-    if (e.phase != PointerEvent::Phase::Down) return;
-    // The window reports pixels from the top; the scene's screen points start at the bottom.
-    app::Demo::Press({e.position.x, renderer_.outputSize().y - e.position.y});
-  }
-  void OnKey(const KeyEvent& e) override {
-    if (e.down && !e.repeat) app::Demo::Key(e.key);
-  }
-
- private:
-  Renderer& renderer_;
-};
 
 struct RunLimits {
   int frames;
@@ -118,7 +103,7 @@ int main(int argc, char** argv) {
   engine.LoadFirstScene(options->scene == "demo" ? app::Demo::kScene : game::DevScene::kBootScene);
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
-  bool screenshotOk = true;
+  std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn
   auto beforeFrame = [&] {
     if (limits.Reached(engine, WallSeconds())) return false;
     // The last frame of a counted run is the one the screenshot shows.
@@ -128,7 +113,7 @@ int main(int argc, char** argv) {
   };
 
   if (window) {
-    SceneInput input(window->renderer());
+    WindowInput input(window->renderer());
     window->SetInputSink(&input);
     engine.RunRealtime(kFps, [&] { return window->PumpEvents() && beforeFrame(); });
     window->SetInputSink(nullptr);
@@ -148,5 +133,9 @@ int main(int argc, char** argv) {
   std::printf("%s: %d frames, %.2f s simulated, %.2f s wall, %zu objects alive, %d balls\n",
               options->headless ? "headless" : "window", engine.frameCount(), engine.time(),
               WallSeconds() - startWall, engine.objectCount(), app::Demo::balls());
-  return screenshotOk ? 0 : 1;
+  if (!options->screenshot.empty() && !screenshotOk) {
+    std::fprintf(stderr, "zandor_idle: no screenshot written: the run ended before its last frame\n");
+    return 1;
+  }
+  return screenshotOk.value_or(true) ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
@@ -10,8 +11,9 @@
 namespace engine {
 
 void ParticleSystem::Awake() {
-  // Each system draws from its own generator so effects never disturb the game's random draws.
-  rng_.InitState(static_cast<int>(Random::generator().NextU32() & 0x7FFFFFFF));
+  // Its own generator, seeded from the run's seed and this component's id: effects look the same
+  // in every run with that seed and never take draws from the game's shared generator.
+  rng_.InitState(Engine::Current().def().seed * 7919 + GetInstanceID());
 }
 
 void ParticleSystem::OnEnable() {

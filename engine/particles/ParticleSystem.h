@@ -24,20 +24,29 @@ struct ParticleRange {
 /// Main thread only.
 class ParticleSystem final : public Visual {
  public:
+  /// Seconds of one emission cycle.
   float duration = 0.5f;
+  /// Starts the next cycle (and its burst) when one ends, until stopped.
   bool looping = false;
   /// Starts playing from time 0 whenever the component becomes enabled and active.
   bool playOnAwake = true;
+  /// Runs on real time, so it keeps moving while the game's time scale is 0.
   bool useUnscaledTime = false;
+  /// Particles emitted at once at the start of each cycle.
   int burstCount = 16;
+  /// Particles emitted per second during a cycle.
   float rateOverTime = 0.0f;
+  /// Live particles at most; emission beyond it is dropped.
   int maxParticles = 256;
 
+  /// Seconds each particle lives.
   ParticleRange startLifetime{0.3f, 0.6f};
+  /// World units per second at birth.
   ParticleRange startSpeed{2.0f, 4.0f};
   /// Diameter in world units at birth; it ends at `startSize * endSizeScale`.
   ParticleRange startSize{0.15f, 0.3f};
   float endSizeScale = 0.2f;
+  /// Colour over life: from startColor at birth to endColor at death.
   Color startColor = Color::White();
   Color endColor = Color::White().WithAlpha(0.0f);
   /// Full angle of the emission cone in degrees (360 is every direction).
@@ -57,6 +66,7 @@ class ParticleSystem final : public Visual {
   /// Removes every live particle.
   void Clear();
 
+  /// Emitting, or particles still alive after emission ended.
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return emitting_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }

@@ -28,8 +28,9 @@ struct RichRun {
 };
 
 /// Text in the markup subset the game writes: `<size=N%>...</size>`, `<color=#RRGGBB>...</color>`,
-/// `<br>` (a '\n' breaks too) and `<sprite=N>`. Tags nest; a closing tag without its opening
-/// tag is dropped; an unknown or malformed tag stays in the text as written.
+/// `<br>` (a '\n' breaks too) and `<sprite=N>`. Tags nest (a size is a share of the base size,
+/// not of an enclosing size); a closing tag without its opening tag is dropped; an unknown or
+/// malformed tag stays in the text as written.
 struct RichText {
   std::vector<RichRun> runs;
 

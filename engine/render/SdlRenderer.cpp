@@ -56,6 +56,7 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Vertex> verts;
   std::vector<int> indices;
   SDL_Texture* batchTexture = nullptr;
+  bool batchBlends = false;
 
   // Text textures, most recently used first.
   using Lru = std::list<std::pair<std::string, TextEntry>>;
@@ -66,6 +67,7 @@ struct SdlRenderer::Impl {
   std::vector<SDL_Rect> clips;
   std::vector<glm::vec2> scratch;
   std::vector<glm::vec2> scratch2;
+  std::vector<glm::vec2> path;
 
   ~Impl() {
     for (auto& [key, e] : lru) SDL_DestroyTexture(e.texture);
@@ -75,18 +77,22 @@ struct SdlRenderer::Impl {
   // --- batching ----------------------------------------------------------------------
   void Flush() {
     if (!indices.empty()) {
+      if (!batchTexture) SDL_SetRenderDrawBlendMode(sdl, batchBlends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_RenderGeometry(sdl, batchTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
                          static_cast<int>(indices.size()));
     }
     verts.clear();
     indices.clear();
   }
-  void UseTexture(SDL_Texture* t) {
-    if (t != batchTexture) {
+  void UseTexture(SDL_Texture* t, bool blends = true) {
+    if (t != batchTexture || (!t && blends != batchBlends)) {
       Flush();
       batchTexture = t;
+      batchBlends = blends;
     }
   }
+  // Untextured shapes: opaque ones go without blending, which the software renderer fills fastest.
+  void UseColor(SDL_Color c) { UseTexture(nullptr, c.a < 255); }
   int Vertex(glm::vec2 local, SDL_Color c, glm::vec2 uv = {0, 0}) {
     const glm::vec2 s = owner->ToScreen(local);
     verts.push_back(SDL_Vertex{{s.x, s.y}, c, {uv.x, uv.y}});
@@ -106,7 +112,7 @@ struct SdlRenderer::Impl {
   }
 
   void Fan(glm::vec2 center, std::span<const glm::vec2> rim, SDL_Color c, bool closed) {
-    UseTexture(nullptr);
+    UseColor(c);
     const int mid = Vertex(center, c);
     const int first = static_cast<int>(verts.size());
     for (auto p : rim) Vertex(p, c);
@@ -117,7 +123,7 @@ struct SdlRenderer::Impl {
 
   // A band between two paths with the same number of points.
   void Band(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, SDL_Color c, bool closed) {
-    UseTexture(nullptr);
+    UseColor(c);
     const int n = static_cast<int>(outer.size());
     if (n < 2) return;
     const int first = static_cast<int>(verts.size());
@@ -393,9 +399,10 @@ void SdlRenderer::DrawRing(glm::vec2 c, float inner, float outer, Color color) {
   if (outer <= 0.0f || outer <= inner || color.a <= 0.0f) return;
   if (inner <= 0.0f) return FillCircle(c, outer, color);
   const int segs = impl_->Segments(outer);
-  std::vector<glm::vec2> o, i;
-  o.reserve(static_cast<size_t>(segs));
-  i.reserve(static_cast<size_t>(segs));
+  auto& o = impl_->scratch;
+  auto& i = impl_->scratch2;
+  o.clear();
+  i.clear();
   for (int k = 0; k < segs; ++k) {
     const glm::vec2 d = Dir(360.0f * static_cast<float>(k) / segs);
     o.push_back(c + outer * d);
@@ -409,7 +416,10 @@ void SdlRenderer::DrawArc(glm::vec2 c, float radius, float width, float start, f
   sweep = std::clamp(sweep, -360.0f, 360.0f);
   const int segs = impl_->Segments(radius, sweep);
   const float ro = radius + width * 0.5f, ri = std::max(0.0f, radius - width * 0.5f);
-  std::vector<glm::vec2> o, i;
+  auto& o = impl_->scratch;
+  auto& i = impl_->scratch2;
+  o.clear();
+  i.clear();
   for (int k = 0; k <= segs; ++k) {
     const glm::vec2 d = Dir(start + sweep * static_cast<float>(k) / segs);
     o.push_back(c + ro * d);
@@ -428,15 +438,16 @@ void SdlRenderer::FillRoundedRect(Rect r, float radius, Color color) {
 
 void SdlRenderer::DrawRoundedRect(Rect r, float radius, float thickness, Color color) {
   if (thickness <= 0.0f || color.a <= 0.0f) return;
-  std::vector<glm::vec2> pts;
+  auto& pts = impl_->path;
+  pts.clear();
   impl_->RoundedRectPath(pts, r, radius);
   impl_->Stroke(pts, thickness, ToSdl(color), true);
 }
 
 void SdlRenderer::FillPolygon(std::span<const glm::vec2> pts, Color color) {
   if (pts.size() < 3 || color.a <= 0.0f) return;
-  impl_->UseTexture(nullptr);
   const SDL_Color c = ToSdl(color);
+  impl_->UseColor(c);
   const int first = static_cast<int>(impl_->verts.size());
   for (auto p : pts) impl_->Vertex(p, c);
   for (int i = 1; i + 1 < static_cast<int>(pts.size()); ++i) impl_->Tri(first, first + i, first + i + 1);

@@ -15,6 +15,9 @@ enum class ShapeKind { Circle, Box, RoundedBox, Polygon, Gear, Disc };
 /// `outlineWidth` > 0 and the colour is not clear.
 class ShapeRenderer final : public Visual {
  public:
+  /// Circle: a filled circle with an optional outline. Disc: a filled disc, with a hole when
+  /// holeRadius > 0. Box and RoundedBox: `size` around the origin. Polygon: `points`. Gear: a
+  /// toothed wheel of `teeth` between innerRadius and outerRadius.
   ShapeKind shape = ShapeKind::Circle;
   /// Circle and disc radius.
   float radius = 0.5f;
@@ -33,7 +36,9 @@ class ShapeRenderer final : public Visual {
 
   Color fillColor = Color::White();
   Color outlineColor = Color::Clear();
+  /// Outline thickness in local units, centred on the shape's edge.
   float outlineWidth = 0.0f;
+  /// False draws the outline alone.
   bool filled = true;
 
   void Draw(Renderer& renderer) override;

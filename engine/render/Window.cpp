@@ -41,6 +41,9 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
+  // A software renderer draws into the window's own surface; presenting that surface through a
+  // second, GL-backed renderer only costs time (and a GL stack when there is no display).
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("the video system could not start: ") + SDL_GetError();
     return nullptr;

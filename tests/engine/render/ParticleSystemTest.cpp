@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -46,6 +47,13 @@ TEST_F(ParticleSystemTest, BurstLivesItsLifetimeThenStopsOnce) {
   EXPECT_EQ(stops, 1);
   StepSeconds(1.0f);
   EXPECT_EQ(stops, 1);
+}
+
+TEST_F(ParticleSystemTest, LeavesTheSharedRandomSequenceAlone) {
+  RandomGenerator expected = Random::generator();
+  Make();
+  StepSeconds(0.2f);
+  EXPECT_EQ(Random::generator().NextU32(), expected.NextU32());
 }
 
 TEST_F(ParticleSystemTest, StreamEmitsAtItsRateAndRespectsTheCap) {

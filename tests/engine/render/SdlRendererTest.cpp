@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/Window.h"
+#include "tests/support/TestWorld.h"
+
+using namespace engine;
+using engine::testing::TestWorld;
+
+namespace {
+
+bool Near(Color a, Color b, float tol = 0.02f) {
+  return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
+}
+
+// The offscreen video driver and the software renderer: no display needed.
+class SdlRendererTest : public TestWorld {
+ protected:
+  SdlRendererTest() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    std::string error;
+    window = Window::Open(WindowDef{}, error);
+    EXPECT_TRUE(window) << error;
+    if (window) system().SetRenderer(&window->renderer());
+  }
+  ~SdlRendererTest() override { system().SetRenderer(nullptr); }
+  RenderSystem& system() { return engine().GetSystem<RenderSystem>(); }
+  Renderer& r() { return window->renderer(); }
+
+  // Draws one frame through the render system and reads it back.
+  PixelImage Shot() {
+    const auto path = world.dataDir() / "shot.png";
+    bool ok = false;
+    system().RequestScreenshot(path, [&](bool done) { ok = done; });
+    Step();
+    EXPECT_TRUE(ok);
+    auto img = PixelImage::Load(path);
+    EXPECT_TRUE(img);
+    return img ? *img : PixelImage{};
+  }
+  ShapeRenderer* Shape(ShapeKind kind, glm::vec2 at, Color fill, int layer = 0) {
+    GameObject* go = GameObject::Create("shape");
+    go->transform().SetPosition({at, 0});
+    auto* s = go->AddComponent<ShapeRenderer>();
+    s->shape = kind;
+    s->fillColor = fill;
+    s->sortingLayer = layer;
+    return s;
+  }
+
+  std::unique_ptr<Window> window;
+};
+
+TEST_F(SdlRendererTest, ScreenshotShowsWorldShapesWhereTheCameraPutsThem) {
+  ASSERT_TRUE(window);
+  const Color red(1, 0, 0), blue(0, 0, 1);
+  system().clearColor = Color::Hex(0x204060);
+  Shape(ShapeKind::Circle, {0, 0}, red)->radius = 1.0f;
+  auto* box = Shape(ShapeKind::Box, {3, 5}, blue);
+  box->size = {1, 2};
+  PixelImage img = Shot();
+  ASSERT_EQ(img.width, 540);
+  ASSERT_EQ(img.height, 960);
+  EXPECT_TRUE(Near(img.At(270, 480), red));
+  EXPECT_TRUE(Near(img.At(270 + 44, 480), red));       // inside the 48-pixel radius
+  EXPECT_TRUE(Near(img.At(270 + 52, 480), system().clearColor));  // just outside it
+  EXPECT_TRUE(Near(img.At(270 + 144, 480 - 240), blue));
+  EXPECT_TRUE(Near(img.At(270 + 144 + 20, 480 - 240 + 40), blue));  // the box is 48 x 96 pixels
+  EXPECT_TRUE(Near(img.At(270 + 144 + 30, 480 - 240), system().clearColor));
+  EXPECT_TRUE(Near(img.At(3, 3), system().clearColor));
+}
+
+TEST_F(SdlRendererTest, LaterLayersCoverEarlierOnes) {
+  ASSERT_TRUE(window);
+  Shape(ShapeKind::Circle, {0, 0}, Color(0, 1, 0), 1);
+  Shape(ShapeKind::Circle, {0.5f, 0}, Color(1, 0, 0), 0);  // created later, drawn first
+  PixelImage img = Shot();
+  EXPECT_TRUE(Near(img.At(270, 480), Color(0, 1, 0)));
+  EXPECT_TRUE(Near(img.At(270 + 40, 480), Color(1, 0, 0)));
+}
+
+TEST_F(SdlRendererTest, PrimitivesCoverTheirAreasOnly) {
+  ASSERT_TRUE(window);
+  const Color bg = Color::Black(), fill(1, 1, 0);
+  system().clearColor = bg;
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    out.FillRadial({100, 100}, 50, RadialFill{0.5f, 90, true}, fill);       // the right half
+    out.FillRadial(Rect{200, 50, 100, 100}, RadialFill{0.25f, 90, false}, fill);  // top-left quarter
+    out.FillRoundedRect({50, 300, 200, 100}, 40, fill);
+    out.DrawRing({400, 400}, 20, 40, fill);
+    out.DrawLine({50, 600}, {250, 600}, 10, fill);
+    out.PushClip({300, 550, 50, 100});
+    out.FillCircle({300, 600}, 40, fill);  // only its right half is inside the clip
+    out.PopClip();
+    out.FillCircle({450, 100}, 30, Color(1, 1, 1, 0.5f));  // translucent shapes blend
+    out.FillCircle({450, 200}, 30, Color(0, 0, 1));
+    out.FillCircle({450, 200}, 30, Color(1, 0, 0, 0.5f));
+  });
+  PixelImage img = Shot();
+  EXPECT_TRUE(Near(img.At(450, 100), Color(0.5f, 0.5f, 0.5f), 0.03f));
+  EXPECT_TRUE(Near(img.At(450, 200), Color(0.5f, 0.0f, 0.5f), 0.03f));
+  struct Probe {
+    int x, y;
+    bool filled;
+  };
+  const Probe probes[] = {
+      {120, 100, true},  {80, 100, false},  {100, 80, true},   {100, 120, true},
+      {220, 70, true},   {280, 70, false},  {220, 130, false}, {280, 130, false},
+      {150, 350, true},  {52, 302, false},  {248, 398, false}, {60, 350, true},
+      {400, 400, false}, {430, 400, true},  {445, 400, false},
+      {150, 600, true},  {150, 608, false}, {320, 600, true},  {280, 600, false},
+  };
+  for (const Probe& p : probes)
+    EXPECT_EQ(Near(img.At(p.x, p.y), fill), p.filled) << p.x << "," << p.y;
+}
+
+TEST_F(SdlRendererTest, TextIsMeasuredAndDrawnInItsBox) {
+  ASSERT_TRUE(window);
+  const glm::vec2 wide = r().MeasureText("WWWW", 40), narrow = r().MeasureText("iiii", 40);
+  EXPECT_GT(wide.x, narrow.x * 2);
+  EXPECT_NEAR(wide.y, 40 * 1.16f, 3);
+  EXPECT_NEAR(r().MeasureText("WWWW", 80).x, wide.x * 2, wide.x * 0.1f);
+  EXPECT_GT(r().MeasureText("WWWW", 40, true).x, r().MeasureText("WWWW", 40, false).x);
+  EXPECT_EQ(r().MeasureText("", 40).x, 0.0f);
+  EXPECT_GT(r().MeasureText("", 40).y, 0.0f);
+
+  system().clearColor = Color::Black();
+  glm::vec2 drawn{};
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    drawn = out.DrawText("HHHH", {270, 100}, TextStyle{60, Color(1, 0, 0), TextAlign::Center, TextVAlign::Top});
+  });
+  PixelImage img = Shot();
+  EXPECT_EQ(drawn, r().MeasureText("HHHH", 60));
+  int red = 0, outside = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 540; ++x) {
+      if (!Near(img.At(x, y), Color(1, 0, 0), 0.1f)) continue;
+      const bool inBox = x >= 270 - drawn.x / 2 - 1 && x <= 270 + drawn.x / 2 + 1 && y >= 99 && y <= 101 + drawn.y;
+      (inBox ? red : outside)++;
+    }
+  EXPECT_GT(red, 400);
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_F(SdlRendererTest, TextCacheEvictsTheLeastRecentlyUsedAndKeepsDrawing) {
+  ASSERT_TRUE(window);
+  auto* sdl = dynamic_cast<SdlRenderer*>(&r());
+  ASSERT_TRUE(sdl);
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    for (int i = 0; i < 2100; ++i) out.DrawText(std::to_string(i), {10, 10}, TextStyle{12, Color(1, 0, 0)});
+    out.DrawText("LAST", {270, 480}, TextStyle{60, Color(1, 0, 0), TextAlign::Center, TextVAlign::Middle});
+  });
+  PixelImage img = Shot();  // every string of the frame was drawn, even those evicted before the end
+  EXPECT_LE(sdl->cachedTexts(), 2048u);
+  int red = 0;
+  for (int y = 440; y < 520; ++y)
+    for (int x = 150; x < 390; ++x) red += Near(img.At(x, y), Color(1, 0, 0), 0.1f);
+  EXPECT_GT(red, 300);
+}
+
+TEST(SdlSetup, MissingFontsAndImagesAreReported) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  WindowDef def;
+  def.fonts = FontFiles::In("/nonexistent-fonts");
+  std::string error;
+  EXPECT_FALSE(Window::Open(def, error));
+  EXPECT_NE(error.find("DejaVuSans"), std::string::npos) << error;
+  EXPECT_FALSE(PixelImage::Load("/nonexistent/shot.png"));
+  EXPECT_TRUE(Log::Contains("could not be read"));
+}
+
+}  // namespace
