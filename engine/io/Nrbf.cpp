@@ -73,8 +73,16 @@ struct Path {
 
 class Binder {
  public:
-  Binder(const Document& doc, std::string& error)
-      : doc_(doc), error_(error), shared_(doc.objects.size()), sharedType_(doc.objects.size()) {}
+  // Per object of the document: the instance already read for a shared field, and the holder
+  // it was read for. The caller's tables are reused from read to read.
+  struct Shared {
+    std::shared_ptr<const void> instance;
+    const void* (*holder)(const void*) = nullptr;
+  };
+  Binder(const Document& doc, std::string& error, std::vector<Shared>& shared)
+      : doc_(doc), error_(error), shared_(shared) {
+    shared_.resize(doc.objects.size());
+  }
 
   bool Root(void* root, const TypeInfo& type) {
     Value v;
@@ -102,14 +110,13 @@ class Binder {
     const Object* o = doc_.Target(v);
     if (t.holder != Holder::Shared) return Target(*o, t.emplace(field), t, path, depth);
     uint32_t index = static_cast<uint32_t>(o - doc_.objects.data());
-    if (shared_[index]) {
-      if (sharedType_[index] != t.get) return Fail(path, "one object read as two types");
-      t.adopt(field, shared_[index]);
+    if (shared_[index].instance) {
+      if (shared_[index].holder != t.get) return Fail(path, "one object read as two types");
+      t.adopt(field, shared_[index].instance);
       return true;
     }
     void* target = t.emplace(field);
-    shared_[index] = t.share(field);  // before the target's own fields, so cycles close
-    sharedType_[index] = t.get;
+    shared_[index] = Shared{t.share(field), t.get};  // before the target's own fields, so cycles close
     return Target(*o, target, t, path, depth);
   }
 
@@ -240,8 +247,7 @@ class Binder {
 
   const Document& doc_;
   std::string& error_;
-  std::vector<std::shared_ptr<const void>> shared_;  // per object: the instance already read
-  std::vector<const void* (*)(const void*)> sharedType_;  // and the holder it was read for
+  std::vector<Shared>& shared_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -603,16 +609,15 @@ std::string WriteNrbf(const void* root, const TypeInfo& type) {
 bool ReadNrbf(std::string_view bytes, void* root, const TypeInfo& type, std::string* error) {
   // One document per thread, reused: reading a record then allocates almost nothing.
   static thread_local Document doc;
+  static thread_local std::vector<Binder::Shared> shared;
   std::string message;
-  bool ok = nrbf::Parse(bytes, doc, message);
-  if (ok) {
-    try {
-      ok = Binder(doc, message).Root(root, type);
-    } catch (const std::exception& e) {
-      ok = false;
-      message = std::string("out of memory: ") + e.what();
-    }
+  bool ok = false;
+  try {
+    ok = nrbf::Parse(bytes, doc, message) && Binder(doc, message, shared).Root(root, type);
+  } catch (const std::exception& e) {
+    message = std::string("cannot decode: ") + e.what();
   }
+  shared.clear();  // the record owns what was read; keep only the table's memory
   if (!ok && error) *error = message;
   return ok;
 }

@@ -102,11 +102,11 @@ class Parser {
     int32_t id = 0;
     std::string_view name;
     if (!I32(id) || !Text(name)) return false;
-    libraries_.push_back(id);
+    doc_.libraries.push_back(id);
     return true;
   }
   bool KnownLibrary(int32_t id) {
-    return std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end() ||
+    return std::find(doc_.libraries.begin(), doc_.libraries.end(), id) != doc_.libraries.end() ||
            Fail(fmt::format("unknown library {}", id));
   }
 
@@ -410,7 +410,9 @@ class Parser {
 
   bool Finish() {
     auto& index = doc_.index;
-    for (uint32_t i = 0; i < doc_.objects.size(); ++i) index.emplace_back(doc_.objects[i].id, i);
+    // Only positive ids can be referred to; value types inline carry throwaway ids.
+    for (uint32_t i = 0; i < doc_.objects.size(); ++i)
+      if (doc_.objects[i].id > 0) index.emplace_back(doc_.objects[i].id, i);
     std::sort(index.begin(), index.end());
     for (std::size_t i = 1; i < index.size(); ++i)
       if (index[i].first == index[i - 1].first) return Fail(fmt::format("two objects with id {}", index[i].first));
@@ -427,7 +429,6 @@ class Parser {
   const uint8_t* end_;
   Document& doc_;
   std::string& error_;
-  std::vector<int32_t> libraries_;
 };
 
 // The next character of a class name with the assembly text of generic arguments left out:
@@ -480,6 +481,7 @@ void Document::Clear() {
   members.clear();
   index.clear();
   definitions.clear();
+  libraries.clear();
 }
 
 const Object* Document::Find(int32_t id) const {

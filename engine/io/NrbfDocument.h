@@ -76,8 +76,9 @@ struct Document {
   std::vector<Value> values;
   std::vector<ClassMeta> classes;
   std::vector<MemberType> members;
-  std::vector<std::pair<int32_t, uint32_t>> index;  // object id -> object, sorted
+  std::vector<std::pair<int32_t, uint32_t>> index;  // positive object id -> object, sorted
   std::vector<std::pair<int32_t, uint32_t>> definitions;  // object id -> class meta of records with metadata
+  std::vector<int32_t> libraries;  // ids of the libraries declared
 
   void Clear();
   /// The object with `id`, or nullptr.

@@ -80,6 +80,7 @@ TEST(NrbfBadInput, MalformedStreamsNameTheirFault) {
       {"null run past the end", Patch(turrets, 0x244, "\x04"), "null run past the end of the array"},
       {"string length of six bytes", Patch(vec, 0x62, "\xff\xff\xff\xff\xff"), "bad string length"},
       {"reference to nothing", Patch(ReadTestFile("BallsData.bin"), 0x8b, Le32(99)), "reference to missing object 99"},
+      {"two objects with one id", Patch(turrets, 0x299, Le32(5)), "two objects with id 5"},
       {"unknown library", Patch(vec, 0x74, Le32(5)), "unknown library 5"},
       {"unknown record type", Patch(vec, 0x5d, "\x15"), "unsupported record type 21"},
       {"endless nesting", Nested(10000), "records nested too deeply"},
