@@ -105,13 +105,13 @@ class BallNew final : public engine::Behaviour, public IShootable {
   void Clone();
   void StartStun();
   engine::Routine StunRoutine();
-  engine::Routine HitFlash();
   int MaterialIndex() const;
   engine::Color BodyColor() const;
 
   double dollarValue = 1;
   engine::Tween frostTween;
   bool flashing = false;
+  float flashTimer = 0;
 };
 
 }  // namespace game
