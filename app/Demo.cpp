@@ -24,6 +24,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -117,6 +118,9 @@ class DemoWorld final : public Behaviour {
     go->AddComponent<Rigidbody2D>(body);
     go->AddComponent<CircleCollider2D>(radius)->SetBounciness(0.3f);
     go->AddComponent<DemoBall>(color);
+    // Circles grow in as they appear.
+    go->transform().SetLocalScale(Vec3(0.2f));
+    Tweens::Scale(go->transform(), 1.0f, 0.35f).SetEase(Ease::OutBack);
     ++balls;
   }
 };
@@ -189,7 +193,8 @@ void BuildScene() {
   face->cornerRadius = 36.0f;
   face->color = Color::Hex(0x3FAE5A);
   auto* button = buttonRect->gameObject().AddComponent<Button>();
-  button->onClick.ConnectForever([] {
+  button->onClick.ConnectForever([buttonRect] {
+    Tweens::PunchScale(buttonRect->transform(), Vec3(0.12f, 0.12f, 0.0f), 0.3f);
     if (DemoWorld::Instance) DemoWorld::Instance->Drop(10);
   });
   RectTransform* captionRect = CreateUIObject("Caption", &buttonRect->transform());

@@ -23,6 +23,10 @@ struct Options {
   std::filesystem::path fonts;
   /// "game" (the game's boot scene, which loads the field) or "demo".
   std::string scene = "game";
+  /// Behaviour of the local service stand-ins; empty means the built-in services.json.
+  std::filesystem::path services;
+  /// The demo asks the SDK for an interstitial and a rewarded video.
+  bool sdkDemo = false;
 };
 
 /// Reads `args` (without the program name); nullopt with `error` set on a bad command line.
