@@ -144,3 +144,20 @@ TEST(Icons, TablesByStageAndTypeWithClampedIndexes) {
 
 }  // namespace
 }  // namespace game
+
+namespace game::testing {
+namespace {
+
+TEST_F(TurretTest, ADestroyedTargetIsDroppedWithoutHarm) {
+  Turret* turret = Make(0);
+  BallNew* ball = MakeBall(5, {0, 2, 0});
+  Step(2);
+  ASSERT_EQ(turret->target.get(), &ball->gameObject());
+  engine::Destroy(&ball->gameObject());
+  Step(3);
+  EXPECT_EQ(turret->target.get(), nullptr);
+  StepSeconds(2);
+}
+
+}  // namespace
+}  // namespace game::testing
