@@ -1,0 +1,266 @@
+// A busy mid-game field, headless: 150 balls in play in a closed box, 30 turrets of mixed levels
+// firing, with their bullets, hit effects and value changes. One frame (its fixed steps
+// included) is measured against a bare Box2D world holding the same balls, stepped the same
+// number of times and kicked as often as the field's balls are hit, and the heap allocations of
+// the steady state are counted.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "game/balls/BallHitTimer.h"
+#include "game/balls/BallNew.h"
+#include "game/balls/FieldStats.h"
+#include "game/board/TurretManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/progression/LevelLoader.h"
+#include "game/progression/LevelUpProgressManager.h"
+#include "game/scenes/FieldTemplates.h"
+#include "game/scenes/GameLayers.h"
+#include "game/turrets/ChainLightning.h"
+#include "game/turrets/Turret.h"
+
+namespace {
+std::atomic<int64_t> g_allocations{0};
+bool g_trace = false;
+// A place for a debugger's breakpoint: every allocation of a traced stretch passes here.
+[[gnu::noinline]] void TraceAllocation() { asm volatile(""); }
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // both halves are replaced together
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_trace) TraceAllocation();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+constexpr int kBalls = 150;
+constexpr int kTurrets = 30;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kStep = 0.02f;
+constexpr float kBallRadius = 0.3f * game::BallNew::minScale;
+constexpr float kHalfWidth = 5.5f, kHalfHeight = 9.5f;
+
+Vec2 BallStart(int i) { return {-4.8f + 0.6f * static_cast<float>(i % 16), -8.5f + 0.7f * static_cast<float>(i / 16)}; }
+
+void AddBox(Vec2 at, Vec2 size) {
+  GameObject* go = GameObject::Create("Frame");
+  go->SetTag("Frame");
+  go->SetLayer(Layers::NameToLayer("Frame"));
+  go->transform().SetPosition(Vec3(at, 0.0f));
+  go->AddComponent<BoxCollider2D>(size);
+}
+
+struct FieldWorld {
+  std::unique_ptr<Engine> engine;
+  double hitsPerFrame = 0, shotsPerFrame = 0;
+  static int ShotsFired() {
+    int n = 0;
+    for (auto* t : FindObjectsOfType<game::Turret>()) n += t->shotsFired;
+    return n;
+  }
+  FieldWorld() {
+    EngineDef def;
+    def.dataFolder = std::filesystem::temp_directory_path() / "zandor-bench-field";
+    def.seed = 11;
+    engine = std::make_unique<Engine>(def);
+    Log::SetEcho(false);
+    game::DefineGameLayers();
+    GameObject::Create("LevelLoader")->AddComponent<game::LevelLoader>();
+    GameObject::Create("LevelUp")->AddComponent<game::LevelUpProgressManager>();
+    GameObject::Create("Lightning")->AddComponent<game::ChainLightning>();
+    GameObject::Create("HitTimer")->AddComponent<game::BallHitTimer>();
+    auto* pooler = GameObject::Create("Pooler")->AddComponent<game::ObjectPooler>();
+    pooler->m_PoolableObjectDictionary = game::FieldTemplates::MakePools();
+    auto* turrets = GameObject::Create("TurretManager")->AddComponent<game::TurretManager>();
+    turrets->turretPrefab = game::FieldTemplates::TurretTemplate();
+    AddBox({0, -kHalfHeight}, {2 * kHalfWidth, 0.4f});
+    AddBox({0, kHalfHeight}, {2 * kHalfWidth, 0.4f});
+    AddBox({-kHalfWidth, 0}, {0.4f, 2 * kHalfHeight});
+    AddBox({kHalfWidth, 0}, {0.4f, 2 * kHalfHeight});
+    // Sizes stay at the smallest so that the box keeps its 150 balls however values grow.
+    game::BallNew::LoadSharedTables();
+    game::BallNew::maxDollarValueForScale = 1e300;
+    for (int i = 0; i < kBalls; ++i) {
+      const Vec2 p = BallStart(i);
+      GameObject* go = game::ObjectPooler::Instance->SpawnObject(game::PooleableObject::Ball, Vec3(p, 0.0f),
+                                                                  Quat(1, 0, 0, 0));
+      auto* ball = go->GetComponent<game::BallNew>();
+      ball->Initialize(1);
+      ball->InitialPipeHit();
+    }
+    for (int i = 0; i < kTurrets; ++i) {
+      // Rows over the pile, so that every turret has balls in range.
+      const Vec3 at{-4.5f + 1.8f * static_cast<float>(i % 6), -6.0f + 0.9f * static_cast<float>(i / 6), 0.0f};
+      turrets->CreateTurret(i % 10, at, game::TurretType::Default);
+    }
+    // Warm-up: pools grow to what the steady state needs.
+    engine->RunFrames(600, kFrame);
+    const int64_t hits = game::FieldStats::ballHits;
+    const int shots = ShotsFired();
+    engine->RunFrames(300, kFrame);
+    hitsPerFrame = static_cast<double>(game::FieldStats::ballHits - hits) / 300.0;
+    shotsPerFrame = static_cast<double>(ShotsFired() - shots) / 300.0;
+  }
+};
+
+struct RawWorld {
+  b2World world{b2Vec2(0.0f, -9.81f)};
+  std::vector<b2Body*> balls;
+  int next = 0;
+  /// Kicks per frame: the hits per frame that the field measured in its warm-up.
+  double kicksPerFrame = 0, owed = 0;
+  /// Kicks as the turrets' hits do (knock-back plus the upward help), a few balls per frame.
+  void Kick() {
+    for (owed += kicksPerFrame; owed >= 1; owed -= 1) {
+      b2Body* b = balls[static_cast<size_t>(next++ % kBalls)];
+      b->ApplyLinearImpulseToCenter(b2Vec2((next % 2 ? 0.75f : -0.75f), 1.05f), true);
+    }
+  }
+  void Frame(double& carried) {
+    Kick();
+    carried += kFrame;
+    while (carried >= kStep) {
+      world.Step(kStep, 8, 3);
+      carried -= kStep;
+    }
+  }
+  explicit RawWorld(double hitsPerFrame) : kicksPerFrame(hitsPerFrame) {
+    // The field's turrets keep every ball moving; resting bodies must not sleep here either.
+    world.SetAllowSleeping(false);
+    auto box = [&](Vec2 at, Vec2 size) {
+      b2BodyDef bd;
+      bd.position.Set(at.x, at.y);
+      b2PolygonShape s;
+      s.SetAsBox(size.x / 2, size.y / 2);
+      world.CreateBody(&bd)->CreateFixture(&s, 0.0f);
+    };
+    box({0, -kHalfHeight}, {2 * kHalfWidth, 0.4f});
+    box({0, kHalfHeight}, {2 * kHalfWidth, 0.4f});
+    box({-kHalfWidth, 0}, {0.4f, 2 * kHalfHeight});
+    box({kHalfWidth, 0}, {0.4f, 2 * kHalfHeight});
+    for (int i = 0; i < kBalls; ++i) {
+      b2BodyDef bd;
+      bd.type = b2_dynamicBody;
+      const Vec2 p = BallStart(i);
+      bd.position.Set(p.x, p.y);
+      bd.linearDamping = 0.1f;
+      bd.angularDamping = 0.05f;
+      b2CircleShape s;
+      s.m_radius = kBallRadius;
+      b2FixtureDef fd;
+      fd.shape = &s;
+      fd.friction = 0.4f;
+      fd.restitution = 0.3f;
+      fd.density = 1.0f / (b2_pi * kBallRadius * kBallRadius);
+      balls.push_back(world.CreateBody(&bd));
+      balls.back()->CreateFixture(&fd);
+    }
+    double carried = 0;
+    for (int i = 0; i < 600; ++i) Frame(carried);
+  }
+};
+
+void BM_FieldFrame(benchmark::State& state) {
+  FieldWorld w;
+  g_trace = std::getenv("FIELD_TRACE_ALLOCATIONS") != nullptr;
+  const int64_t allocBefore = g_allocations.load();
+  int64_t frames = 0;
+  for (auto _ : state) {
+    w.engine->Frame(kFrame);
+    ++frames;
+  }
+  g_trace = false;
+  state.counters["allocsPerFrame"] =
+      benchmark::Counter(static_cast<double>(g_allocations.load() - allocBefore) / static_cast<double>(frames));
+  state.counters["hitsPerFrame"] = w.hitsPerFrame;
+  state.counters["turretShotsPerFrame"] = w.shotsPerFrame;
+  state.counters["ballsInPlay"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Ball").size());
+}
+BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The same number of bare steps per frame as the engine runs on average (1/60 s over 0.02 s).
+void BM_RawBox2DPerFrame(benchmark::State& state) {
+  RawWorld w(state.range(0) / 100.0);
+  double carried = 0;
+  for (auto _ : state) w.Frame(carried);
+}
+// The argument is the hits per frame times 100 (the field's figure, see BM_FieldFrame).
+BENCHMARK(BM_RawBox2DPerFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Arg(0)->Arg(300);
+
+// Both measured in turns over the same stretch of time, so machine noise hits them alike.
+void BM_SideBySide(benchmark::State& state) {
+  FieldWorld field;
+  RawWorld raw(field.hitsPerFrame);
+  using clock = std::chrono::steady_clock;
+  double fieldSeconds = 0, rawSeconds = 0, carried = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    auto t0 = clock::now();
+    field.engine->Frame(kFrame);
+    auto t1 = clock::now();
+    raw.Frame(carried);
+    auto t2 = clock::now();
+    fieldSeconds += std::chrono::duration<double>(t1 - t0).count();
+    rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+    ++frames;
+  }
+  state.counters["fieldFrameMs"] = 1000.0 * fieldSeconds / static_cast<double>(frames);
+  state.counters["rawBox2DFrameMs"] = 1000.0 * rawSeconds / static_cast<double>(frames);
+  state.counters["ratio"] = fieldSeconds / rawSeconds;
+  state.counters["hitsPerFrame"] = field.hitsPerFrame;
+}
+BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Spawning and returning pooled objects once the pools have grown: a ball, a bullet with its
+// visual, and a hit effect, as one shot at one ball uses them.
+void BM_PoolSpawnReturn(benchmark::State& state) {
+  FieldWorld w;
+  auto* pooler = game::ObjectPooler::Instance;
+  const Quat q(1, 0, 0, 0);
+  auto cycle = [&] {
+    GameObject* ball = pooler->SpawnObject(game::PooleableObject::Ball, {0, 5, 0}, q);
+    GameObject* bullet = pooler->SpawnObject(game::PooleableObject::Bullet3, {0, 4, 0}, q);
+    GameObject* visual = pooler->SpawnObject(game::PooleableObject::BulletVisual3, {0, 4, 0}, q);
+    GameObject* fx = pooler->SpawnObject(game::PooleableObject::Explosion3, {0, 4, 0}, q);
+    pooler->DeSpawnObject(game::PooleableObject::Explosion3, fx);
+    pooler->DeSpawnObject(game::PooleableObject::BulletVisual3, visual);
+    pooler->DeSpawnObject(game::PooleableObject::Bullet3, bullet);
+    pooler->DeSpawnObject(game::PooleableObject::Ball, ball);
+  };
+  for (int i = 0; i < 200; ++i) cycle();
+  g_trace = std::getenv("FIELD_TRACE_ALLOCATIONS") != nullptr;
+  const int64_t before = g_allocations.load();
+  int64_t cycles = 0;
+  for (auto _ : state) {
+    cycle();
+    ++cycles;
+  }
+  g_trace = false;
+  state.counters["allocsPerCycle"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(cycles);
+}
+BENCHMARK(BM_PoolSpawnReturn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
