@@ -17,6 +17,11 @@ void TurretAnimationSingle::Animate() {
   sequence.Append(engine::Tweens::LocalMove(*barrel, axis * 0.2f, 0.1f).SetRelative().SetEase(engine::Ease::OutBack));
 }
 
+void TurretAnimationMultiple::Animate() {
+  for (auto& b : barrels)
+    if (b) b->SetTrigger("Play");
+}
+
 void TurretAnimationScale::Animate() {
   if (barrel) engine::Tweens::PunchScale(*barrel, engine::Vec3(punch), 0.2f, 10, 1.0f);
 }

@@ -1,5 +1,9 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Animator.h"
 #include "engine/tween/Tween.h"
 
 namespace game {
@@ -18,6 +22,13 @@ enum class LocalMoveType : int { X = 0, Y = 1, Z = 2 };
 class TurretAnimationSingle final : public ITurretAnimation {
  public:
   LocalMoveType localMoveType = LocalMoveType::Z;
+  void Animate() override;
+};
+
+/// Every barrel plays its own "Play" animation (multi-barrel visuals).
+class TurretAnimationMultiple final : public ITurretAnimation {
+ public:
+  std::vector<engine::Ref<engine::Animator>> barrels;
   void Animate() override;
 };
 

@@ -2,7 +2,10 @@
 
 #include "engine/render/TextLabel.h"
 #include "game/offers/PromptsManager.h"
+#include "game/turrets/ITurretAnimation.h"
 #include "game/turrets/Turret.h"
+#include "engine/ui/Animator.h"
+#include "tests/support/TestWorld.h"
 #include "tests/game/FieldFixture.h"
 
 namespace game::testing {
@@ -161,3 +164,18 @@ TEST_F(TurretTest, ADestroyedTargetIsDroppedWithoutHarm) {
 
 }  // namespace
 }  // namespace game::testing
+
+TEST(TurretAnimationMultipleTest, PlaysEveryLiveBarrel) {
+  engine::testing::World world;
+  int plays = 0;
+  auto* anim = engine::GameObject::Create("visual")->AddComponent<game::TurretAnimationMultiple>();
+  for (int i = 0; i < 3; ++i) {
+    auto* a = engine::GameObject::Create("barrel")->AddComponent<engine::Animator>();
+    a->BindTrigger("Play", [&plays] { ++plays; });
+    anim->barrels.push_back(a);
+  }
+  engine::Destroy(&anim->barrels[2]->gameObject());
+  world.Step();
+  anim->Animate();
+  EXPECT_EQ(plays, 2);
+}
