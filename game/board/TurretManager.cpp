@@ -7,6 +7,9 @@
 #include "game/core/Singleton.h"
 #include "game/progression/LevelLoader.h"
 #include "game/turrets/Turret.h"
+#include "game/board/MergeArea.h"
+#include "game/board/MergePlace.h"
+#include "engine/core/GameObject.h"
 
 namespace game {
 
@@ -47,6 +50,28 @@ void TurretManager::AddBallIncome(double income) {
   const int t = GameManager::Instance ? GameManager::Instance->totalSecondsPlayed : 0;
   recentBallIncomes.incomes.push_back({t, income});
   SaveSystem::SaveDataJson(recentBallIncomes, StageFile(recentBallIncomesFile), MapFolder());
+}
+
+void TurretManager::CreateTurret(int lvl, bool /*byAddGunButton*/, TurretType turretType) {
+  if (!mergeArea || !mergeArea->CanAddTurret()) return;
+  mergeArea->GetMergePlace()->OnCreateTurret(lvl, turretType);
+}
+
+engine::Transform* TurretManager::CreateTurretForStart(int level, engine::Vec3 position, TurretType turretType) {
+  return CreateTurret(level, position, turretType);
+}
+
+void TurretManager::OnMerge(int /*level*/) {}
+
+void TurretManager::TurretGOsChange() {
+  int highest = 0;
+  const bool destruct = DestructStage();
+  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("Turret"))
+    if (auto* t = go->GetComponent<Turret>(); t && t->isDestructTurret == destruct)
+      highest = std::max(highest, t->turretData.level);
+  if (mergeArea)
+    for (MergePlace* place : mergeArea->mergePlaces) highest = std::max(highest, place->data.level);
+  maxTurretLevel = highest;
 }
 
 }  // namespace game

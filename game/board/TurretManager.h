@@ -8,6 +8,8 @@
 
 namespace game {
 
+class MergeArea;
+
 /// Money collected at one moment of play time.
 struct BallIncomeWithTime {
   int32_t incomeAtSecondsPlayed = 0;
@@ -37,8 +39,23 @@ class TurretManager final : public engine::Behaviour {
   void UpdateIncomePerSecond() { ++updateIncomePerSecondCalls; }
   int updateIncomePerSecondCalls = 0;
 
+  /// The merge area that new tokens go into (scene data).
+  MergeArea* mergeArea = nullptr;
+  /// The highest turret level reached on this map and stage.
+  int maxTurretLevel = 0;
+
   /// A turret object at `position`, initialised for the current stage; null without a template.
   engine::Transform* CreateTurret(int level, engine::Vec3 position, TurretType turretType);
+  /// A new token in the first free merge slot; nothing without a merge area or a free slot.
+  void CreateTurret(int lvl, bool byAddGunButton, TurretType turretType);
+  /// A turret object for an occupied cell at load.
+  engine::Transform* CreateTurretForStart(int level, engine::Vec3 position, TurretType turretType);
+  int GetHighest() const { return maxTurretLevel; }
+  void OnMerge(int level);
+  void OnIngameTurretChange() {}
+  /// After a release: the highest level follows the turrets and tokens now on the board.
+  void TurretGOsChange();
+  void OnMoneyChange() {}
   /// Records collected money at the current play time and saves the list at once.
   void AddBallIncome(double income);
 
