@@ -229,3 +229,33 @@ TEST_F(DragTest, TouchingALockedCellBuysIt) {
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(DragTest, InFreeModeADropOutsideTheRectangleLandsOnItsEdgeAndEqualsMerge) {
+  LevelLoader::Instance->levels.levels[0].cells.clear();
+  ASSERT_TRUE(LevelLoader::Instance->levelHasNoCells());
+  auto* tm = TurretManager::Instance;
+  Turret* a = tm->CreateTurret(1, {0, 0, 0}, TurretType::Default)->gameObject().GetComponent<Turret>();
+  Turret* b = tm->CreateTurret(1, {3, 2, 0}, TurretType::Default)->gameObject().GetComponent<Turret>();
+  Step();
+  auto screen = [](float x, float y) { return engine::Camera::main().WorldToScreenPoint(engine::Vec2(x, y)); };
+  Drag(screen(0, 0), screen(0, 7.5f));
+  EXPECT_NEAR(a->transform().position().y, 5.0f, 1e-4);
+  EXPECT_TRUE(a->canShoot);
+
+  Drag(screen(0, 5), screen(3, 2));
+  StepSeconds(0.6f);
+  EXPECT_EQ(b->turretData.level, 2);
+  EXPECT_EQ(Turrets().size(), 1u);
+
+  Token(0, 2);  // a token over an equal free turret merges into it too
+  Drag(ScreenOf(Slot(0)), screen(3, 2));
+  StepSeconds(0.6f);
+  EXPECT_EQ(b->turretData.level, 3);
+  EXPECT_EQ(Slot(0).data.level, -1);
+}
+
+}  // namespace
+}  // namespace game::testing
