@@ -1,0 +1,149 @@
+#include "game/core/AnalyticsManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Statics.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/Singleton.h"
+#include "game/progression/LevelLoader.h"
+
+namespace game {
+
+AnalyticsManager* AnalyticsManager::Instance = nullptr;
+static engine::StaticReset resetAnalyticsManager([] { AnalyticsManager::Instance = nullptr; });
+
+namespace {
+// Wiring, not game state: it is kept across worlds.
+AnalyticsSink& Sink() {
+  static AnalyticsSink sink;
+  return sink;
+}
+int64_t PlainMap() { return GameManager::Instance ? GameManager::Instance->map : 0; }
+double CoinsNow() { return GameManager::Instance ? GameManager::Instance->Coins() : 0.0; }
+bool OneOf(int total, std::initializer_list<int> milestones) {
+  return std::find(milestones.begin(), milestones.end(), total) != milestones.end();
+}
+}  // namespace
+
+void AnalyticsManager::SetSink(AnalyticsSink sink) { Sink() = std::move(sink); }
+
+int AnalyticsManager::map() const { return (LevelLoader::Instance ? LevelLoader::Instance->GetMapIndex() : 0) + 1; }
+
+void AnalyticsManager::Send(const std::string& name, std::vector<AnalyticsParameter> parameters) {
+  if (Sink().logEvent) Sink().logEvent(name, parameters);
+}
+
+void AnalyticsManager::LevelCompleted(int oldLevel) {
+  Send("level_completed", {{"level", int64_t{oldLevel}}, {"map", PlainMap()}});
+}
+
+void AnalyticsManager::CustomTransaction(const std::string& source, double amount, double total) {
+  Send("custom_transaction", {{"source", source}, {"amount", amount}, {"total", total}});
+}
+
+void AnalyticsManager::FullscreenAdsWatched(int total) {
+  if (OneOf(total, {3, 5, 7, 10})) Send("fullscreen_ads_watched", {{"total", int64_t{total}}, {"map", PlainMap()}});
+}
+
+void AnalyticsManager::RewardedAdsWatched(int total) {
+  if (OneOf(total, {1, 2, 3, 5})) Send("rewarded_ads_watched", {{"total", int64_t{total}}, {"map", PlainMap()}});
+}
+
+void AnalyticsManager::PlayTransaction() {
+  auto* gm = GameManager::Instance;
+  if (!gm || gm->totalSecondsPlayed % 120 != 0) return;
+  Send("play_transaction", {{"minute", int64_t{gm->totalSecondsPlayed / 60}},
+                            {"balance", gm->Coins()},
+                            {"total_earn", gm->totalCoinsEarned},
+                            {"total_spend", -gm->totalCoinsSpent}});
+}
+
+void AnalyticsManager::TimeSpentEvent() {
+  auto* gm = GameManager::Instance;
+  if (!gm || gm->totalSecondsPlayed % 300 != 0) return;
+  Send("time_spent", {{"time_spent", int64_t{gm->totalSecondsPlayed}}, {"map", PlainMap()}});
+}
+
+void AnalyticsManager::GoToMap(int from, int to) {
+  Send("go_to_map", {{"from", int64_t{from + 1}}, {"to", int64_t{to + 1}}, {"map", PlainMap()}});
+}
+
+void AnalyticsManager::TurretLevelStart(int turretLevel) {
+  Send("turret_level_start", {{"turret_level", int64_t{turretLevel}}, {"map", PlainMap()}});
+}
+
+void AnalyticsManager::TurretLevelCompleted(int oldTurretLevel) {
+  Send("turret_level_completed", {{"turret_level", int64_t{oldTurretLevel}}, {"map", PlainMap()}});
+}
+
+void AnalyticsManager::OnIncrementalLevelUp(int progressLevel) {
+  Send("progress_level_up", {{"progress_level", int64_t{progressLevel}}, {"map", PlainMap()}});
+  if (Sink().trackLevelComplete) Sink().trackLevelComplete(progressLevel, "", "");
+}
+
+void AnalyticsManager::IncrementalLevelChose(const std::vector<std::string>& options, const std::string& chosen) {
+  auto option = [&](size_t i) { return i < options.size() ? options[i] : std::string(); };
+  Send("progress_offers", {{"option1", option(0)}, {"option2", option(1)}, {"option3", option(2)}, {"chosen", chosen}});
+}
+
+void AnalyticsManager::OnMaxGearChange(int level) {
+  Send("max_gear_change", {{"gear_level", int64_t{level}}, {"map", PlainMap()}});
+}
+
+void AnalyticsManager::RewardedEvent(RewardState state, const std::string& /*rewardName*/) {
+  switch (state) {
+    case RewardState::claimTapped: return Send("reward_popup_claim_tapped", {});
+    case RewardState::offered: return Send("reward_popup_shown", {});
+    case RewardState::noThanks: return Send("reward_popup_no_thanks", {});
+    case RewardState::impression: return Send("rw_impression", {});
+    case RewardState::skipped: return Send("rw_skipped", {});
+    case RewardState::successful: return Send("rw_successful", {});
+    case RewardState::failed: return Send("rw_failed", {});
+  }
+}
+
+void AnalyticsManager::BallToMoney(double amount) { CustomTransaction("ball_to_money", amount, CoinsNow()); }
+void AnalyticsManager::KillBallToMoney(double amount) { CustomTransaction("kill_ball_to_money", amount, CoinsNow()); }
+void AnalyticsManager::SpecialBall(double amount) { CustomTransaction("special_ball", amount, CoinsNow()); }
+void AnalyticsManager::OfflineIncomeEarned(double offlineEarning) { CustomTransaction("offline", offlineEarning, CoinsNow()); }
+
+void AnalyticsManager::AreaUnlock(int /*gameAreaLevel*/, double coinsSpent) {
+  if (coinsSpent != 0) CustomTransaction("pin_unlock", -coinsSpent, CoinsNow());
+}
+
+void AnalyticsManager::IncrementalChanged(const std::string& /*incrementalName*/, int /*newLevelOfIncremental*/,
+                                          double coinsSpentForIncremental) {
+  if (coinsSpentForIncremental != 0) CustomTransaction("upgrade", -coinsSpentForIncremental, CoinsNow());
+}
+
+void AnalyticsManager::NextMapUnlocked(double price) {
+  const int reported = map();
+  LevelCompleted(reported - 1);
+  if (EventManager::Instance) EventManager::Instance->OnLevelStart.Raise(reported);
+  CustomTransaction("next_map_unlock", -price, CoinsNow());
+}
+
+void AnalyticsManager::OnSecondPipeUnlocked(double price) { CustomTransaction("unlock_second_pipe", price, CoinsNow()); }
+
+void AnalyticsManager::OnLevelStart(int /*level*/) {
+  auto* gm = GameManager::Instance;
+  if (gm && map() != gm->lastStartEventSentLevel) gm->lastStartEventSentLevel = map();
+}
+
+void AnalyticsManager::Awake() { ClaimFirstInstance(Instance, this); }
+
+void AnalyticsManager::Start() {
+  if (Instance != this || !EventManager::Instance) return;
+  auto& events = *EventManager::Instance;
+  subscriptions_.push_back(events.OnLevelStart.Connect([this](int level) { OnLevelStart(level); }));
+  subscriptions_.push_back(events.OnTutorialOver.Connect([this] { OnTutorialOver(); }));
+  subscriptions_.push_back(events.OnGearTutorialOver.Connect([this] { OnGearTutorialOver(); }));
+}
+
+void AnalyticsManager::OnDestroy() {
+  subscriptions_.clear();
+  ReleaseInstance(Instance, this);
+}
+
+}  // namespace game

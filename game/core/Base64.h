@@ -1,0 +1,13 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace game {
+
+/// Standard Base64 (RFC 4648 alphabet, with padding).
+std::string Base64Encode(std::string_view bytes);
+/// The bytes, or none when `text` is not padded standard Base64.
+std::optional<std::string> Base64Decode(std::string_view text);
+
+}  // namespace game

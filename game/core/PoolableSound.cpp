@@ -1,0 +1,42 @@
+#include "game/core/PoolableSound.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/core/ObjectPooler.h"
+
+namespace game {
+namespace {
+void ParseInto(const std::string& name, PooleableObject& kind) {
+  if (auto parsed = ParsePooleableObject(name)) {
+    kind = *parsed;
+    engine::Log::Info("Success");
+  } else {
+    engine::Log::Info("Wrong Name");
+  }
+}
+void ReturnToPool(PooleableObject kind, engine::GameObject& go) {
+  if (ObjectPooler::Instance) ObjectPooler::Instance->DeSpawnObject(kind, &go);
+}
+}  // namespace
+
+void PoolableSound::OnSpawn() {
+  playbackTime = 0.0f;
+  isPlaying = true;
+}
+
+void PoolableSound::Update() {
+  timer += engine::Time::deltaTime();
+  if (isPlaying) playbackTime += engine::Time::deltaTime();
+  if (lifeTime <= timer) {
+    timer = 0.0f;
+    isPlaying = false;
+    ReturnToPool(pooleableObjectType, gameObject());
+  }
+}
+
+void PoolableSound::HelpGetPoolableType() { ParseInto(tmpPoolableName, pooleableObjectType); }
+
+void SpawnableParticleSystemHelper::OnParticleSystemStopped() { ReturnToPool(pooleableType, gameObject()); }
+void SpawnableParticleSystemHelper::HelpGetPoolableType() { ParseInto(tmpPoolableName, pooleableType); }
+
+}  // namespace game

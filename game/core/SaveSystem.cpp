@@ -1,0 +1,277 @@
+#include "game/core/SaveSystem.h"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Dispatcher.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/io/DataFolder.h"
+#include "game/core/Base64.h"
+
+namespace game {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SaveThread {
+  std::thread thread;
+  std::shared_ptr<std::atomic<bool>> done;
+};
+
+struct State {
+  std::optional<std::string> persistentDataPath;
+  // The cache is shared with the save threads: the main thread's writes and a save thread's
+  // copy both take cacheMutex, so a copy never sees an entry half replaced.
+  std::mutex cacheMutex;
+  std::unordered_map<std::string, std::string> cache;
+  std::timed_mutex saveMutex;
+  std::vector<SaveThread> threads;  // main thread only
+
+  ~State() { JoinAll(); }
+  void JoinAll() {
+    for (auto& t : threads)
+      if (t.thread.joinable()) t.thread.join();
+    threads.clear();
+  }
+  void JoinFinished() {
+    std::erase_if(threads, [](SaveThread& t) {
+      if (!t.done->load()) return false;
+      t.thread.join();
+      return true;
+    });
+  }
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// A new world starts with an empty cache on its own data folder, after the previous world's
+// saves have reached the disk.
+engine::StaticReset resetSaveSystem([] {
+  auto& s = S();
+  s.JoinAll();
+  std::lock_guard lock(s.cacheMutex);
+  s.cache.clear();
+  s.persistentDataPath.reset();
+});
+
+bool EndsWith(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// Writes one cached entry. Any thread; reports nothing itself.
+bool SaveStringToFile(const std::string& data, const std::string& path, std::string& error) {
+  std::error_code ec;
+  const fs::path target(path);
+  if (target.has_parent_path() && !fs::is_directory(target.parent_path())) {
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) {
+      error = "cannot create the folder of " + path + ": " + ec.message();
+      return false;
+    }
+  }
+  if (EndsWith(path, ".json")) {
+    if (engine::WriteFileAtomic(target, data)) return true;
+  } else {
+    auto bytes = Base64Decode(data);
+    if (!bytes) {
+      error = "the cached content of " + path + " is not Base64";
+      return false;
+    }
+    if (engine::WriteFileAtomic(target, *bytes)) return true;
+  }
+  error = "cannot write " + path;
+  return false;
+}
+
+bool FlushEntries(std::vector<std::string>& errors) {
+  std::vector<std::pair<std::string, std::string>> copy;
+  {
+    std::lock_guard lock(S().cacheMutex);
+    copy.assign(S().cache.begin(), S().cache.end());
+  }
+  bool ok = true;
+  for (auto& [path, content] : copy) {
+    std::string error;
+    if (!SaveStringToFile(content, path, error)) {
+      ok = false;
+      errors.push_back(std::move(error));
+    }
+  }
+  return ok;
+}
+
+void SavePlayerThreadSafe(const std::string& playerBytes, const std::string& root,
+                          const std::shared_ptr<engine::Dispatcher>& mainThread) {
+  std::unique_lock lock(S().saveMutex, std::defer_lock);
+  if (!lock.try_lock_for(std::chrono::milliseconds(1000))) return;  // the next save writes everything again
+  std::vector<std::string> errors;
+  if (!engine::WriteFileAtomic(fs::path(root + SaveSystem::playerFileName), playerBytes))
+    errors.push_back("cannot write " + root + SaveSystem::playerFileName);
+  FlushEntries(errors);
+  lock.unlock();
+  if (!errors.empty() && mainThread) {
+    mainThread->Post([errors] {
+      for (auto& e : errors) engine::Log::Error("SaveSystem: " + e + "; the old file is kept");
+    });
+  }
+}
+
+}  // namespace
+
+const std::string& SaveSystem::persistentDataPath() {
+  auto& s = S();
+  if (!s.persistentDataPath) {
+    std::string p = engine::Application::persistentDataPath();
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    s.persistentDataPath = p;
+  }
+  return *s.persistentDataPath;
+}
+
+std::string SaveSystem::Path(const std::string& folderName, const std::string& fileName, bool createFolderIfNotExists) {
+  std::string p = persistentDataPath() + "/";
+  if (!folderName.empty()) {
+    if (createFolderIfNotExists) engine::DataFolder::Ensure(p + folderName);
+    p += folderName + "/";
+  }
+  return p + fileName;
+}
+
+bool SaveSystem::CheckNames(const std::string& folderName, const std::string& fileName) {
+  if ((folderName.empty() || engine::IsSafeName(folderName)) && engine::IsSafeName(fileName)) return true;
+  engine::Log::Error("SaveSystem: refused the file '{}' in folder '{}': names must stay inside the data folder", fileName,
+                     folderName);
+  return false;
+}
+
+void SaveSystem::StoreCache(const std::string& path, std::string content) {
+  std::lock_guard lock(S().cacheMutex);
+  S().cache[path] = std::move(content);
+}
+
+std::optional<std::string> SaveSystem::CachedContent(const std::string& path) {
+  std::lock_guard lock(S().cacheMutex);
+  auto it = S().cache.find(path);
+  if (it == S().cache.end()) return std::nullopt;
+  return it->second;
+}
+
+size_t SaveSystem::CacheSize() {
+  std::lock_guard lock(S().cacheMutex);
+  return S().cache.size();
+}
+
+bool SaveSystem::FileExists(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool SaveSystem::ReadWholeFile(const std::string& path, std::string& out) { return engine::ReadFile(path, out); }
+
+void SaveSystem::SetAside(const std::string& path, const std::string& why) {
+  auto aside = engine::MoveAside(path, engine::Clock::UnixSeconds());
+  engine::Log::Error("SaveSystem: {} cannot be decoded ({}); moved aside as {} and loaded as missing", path, why,
+                     aside.filename().string());
+}
+
+bool SaveSystem::IsJsonObject(std::string_view text) {
+  return nlohmann::json::parse(text, nullptr, false).is_object();
+}
+
+std::optional<std::string> SaveSystem::DecodeBase64(std::string_view text) { return Base64Decode(text); }
+std::string SaveSystem::EncodeBase64(std::string_view bytes) { return Base64Encode(bytes); }
+void SaveSystem::Warn(const std::string& text) { engine::Log::Warning(text); }
+
+void SaveSystem::Delete(const std::string& fileName, const std::string& folderName) {
+  if (!CheckNames(folderName, fileName)) return;
+  const std::string p = Path(folderName, fileName + ".json", false);
+  {
+    std::lock_guard lock(S().cacheMutex);
+    S().cache.erase(p);
+  }
+  std::error_code ec;
+  fs::remove(p, ec);
+}
+
+void SaveSystem::DeleteFolder(const std::string& folderName) {
+  if (!CheckNames("", folderName)) return;
+  const fs::path p = persistentDataPath() + "/" + folderName;
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) fs::remove_all(p, ec);
+  if (ec) engine::Log::Error("SaveSystem: cannot delete the folder {}: {}", p.string(), ec.message());
+}
+
+void SaveSystem::RenameFolder(const std::string& folderName, const std::string& newFolderName) {
+  if (!CheckNames("", folderName) || !CheckNames("", newFolderName)) return;
+  const fs::path from = persistentDataPath() + "/" + folderName;
+  const fs::path to = persistentDataPath() + "/" + newFolderName;
+  std::error_code ec;
+  if (!fs::is_directory(from, ec)) return;
+  if (fs::exists(to, ec)) DeleteFolder(newFolderName);
+  fs::rename(from, to, ec);
+  if (ec) engine::Log::Error("SaveSystem: cannot rename {} to {}: {}", from.string(), to.string(), ec.message());
+}
+
+bool SaveSystem::FolderExistsWithName(const std::string& folderName, bool createFolderIfNotExists) {
+  if (!CheckNames("", folderName)) return false;
+  const fs::path p = persistentDataPath() + "/" + folderName;
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) return true;
+  if (createFolderIfNotExists) engine::DataFolder::Ensure(p);
+  return false;
+}
+
+void SaveSystem::SavePlayer(const PlayerData& player) {
+  auto& s = S();
+  s.JoinFinished();
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  // Encoded here: the save thread then touches nothing but its own strings and the files, so
+  // a save started while the process ends (the game is destroyed on quit) still completes
+  // after the encoder's tables are gone.
+  std::thread t([bytes = engine::NrbfWrite(player), root = persistentDataPath(), main = engine::MainThread::Get(), done] {
+    SavePlayerThreadSafe(bytes, root, main);
+    done->store(true);
+  });
+  s.threads.push_back({std::move(t), std::move(done)});
+}
+
+std::optional<PlayerData> SaveSystem::LoadPlayer() {
+  const std::string p = persistentDataPath() + playerFileName;
+  if (!FileExists(p)) return std::nullopt;
+  std::string bytes;
+  if (!ReadWholeFile(p, bytes)) {
+    engine::Log::Error("SaveSystem: could not read {}", p);
+    return std::nullopt;
+  }
+  PlayerData player;
+  std::string error;
+  if (!engine::NrbfRead(bytes, player, &error)) {
+    // Kept aside rather than overwritten by the first-run record the next save writes.
+    SetAside(p, error);
+    return std::nullopt;
+  }
+  return player;
+}
+
+bool SaveSystem::FlushCache() {
+  std::vector<std::string> errors;
+  return FlushEntries(errors);
+}
+
+void SaveSystem::WaitForSaves() { S().JoinAll(); }
+
+std::timed_mutex& SaveSystem::SaveLock() { return S().saveMutex; }
+
+}  // namespace game

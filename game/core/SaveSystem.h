@@ -1,0 +1,143 @@
+#pragma once
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/io/Record.h"
+#include "game/core/PlayerData.h"
+
+namespace game {
+
+/// The game's only way to files under the persistent data folder. Data files go into an
+/// in-memory write-behind cache (Base64 of the binary record, or the JSON text), loads are
+/// served from it, and the whole cache reaches the disk on a background thread with each save
+/// of the player record. Every file is replaced atomically; a file that cannot be decoded is
+/// moved aside as "<name>.corrupt-<unix time>" and loads as missing; names that would leave the
+/// data folder are refused and logged. Main thread, except where a member says otherwise.
+struct SaveSystem {
+  static constexpr const char* playerFileName = "/save2.dat";
+
+  /// The persistent data folder without a trailing "/", read once per world.
+  static const std::string& persistentDataPath();
+  /// persistentDataPath + "/" + (folderName + "/" when not empty) + fileName; with
+  /// `createFolderIfNotExists` a named folder is created first.
+  static std::string Path(const std::string& folderName, const std::string& fileName, bool createFolderIfNotExists);
+
+  /// Caches the binary record under its path; nothing touches the disk.
+  template <class T>
+  static void SaveData(const T& data, const std::string& fileName, const std::string& folderName = "");
+  /// The record from the cache, else from its file (which is then cached), else none.
+  template <class T>
+  static std::optional<T> LoadData(const std::string& fileName, const std::string& folderName = "");
+  /// Caches the JSON text of the record under fileName + ".json".
+  template <class T>
+  static void SaveDataJson(const T& data, const std::string& fileName, const std::string& folderName = "");
+  template <class T>
+  static std::optional<T> LoadDataJson(const std::string& fileName, const std::string& folderName = "");
+
+  /// Removes the JSON data file fileName + ".json" from the cache and the disk; errors are ignored.
+  static void Delete(const std::string& fileName, const std::string& folderName = "");
+  static void DeleteFolder(const std::string& folderName);
+  /// Moves a folder to a new name, replacing one that exists; nothing when the old one is missing.
+  static void RenameFolder(const std::string& folderName, const std::string& newFolderName);
+  /// Whether the folder exists; when not and asked to, creates it (and still answers false).
+  static bool FolderExistsWithName(const std::string& folderName, bool createFolderIfNotExists);
+
+  /// Writes the player record and then every cached file on a new background thread, returns
+  /// at once. A save that cannot take the save lock within 1000 ms writes nothing.
+  static void SavePlayer(const PlayerData& player);
+  /// The player record of "save2.dat", or none (no file, or a file that is not a PlayerData,
+  /// which is moved aside). Does not look at the cache.
+  static std::optional<PlayerData> LoadPlayer();
+
+  /// Writes every cached entry now, on the calling thread (what a save thread does after the
+  /// player record). False when some file could not be written. Any thread.
+  static bool FlushCache();
+  /// Waits until every save thread started so far has ended. Main thread.
+  static void WaitForSaves();
+  /// The lock the save threads take (exposed so that tools and tests can hold it).
+  static std::timed_mutex& SaveLock();
+  /// The cached content under a full path, or none. Any thread.
+  static std::optional<std::string> CachedContent(const std::string& path);
+  static size_t CacheSize();
+
+ private:
+  static bool CheckNames(const std::string& folderName, const std::string& fileName);
+  static void StoreCache(const std::string& path, std::string content);
+  static bool FileExists(const std::string& path);
+  static bool ReadWholeFile(const std::string& path, std::string& out);
+  static void SetAside(const std::string& path, const std::string& why);
+  static bool IsJsonObject(std::string_view text);
+  static std::optional<std::string> DecodeBase64(std::string_view text);
+  static std::string EncodeBase64(std::string_view bytes);
+  static void Warn(const std::string& text);
+};
+
+template <class T>
+void SaveSystem::SaveData(const T& data, const std::string& fileName, const std::string& folderName) {
+  if (!CheckNames(folderName, fileName)) return;
+  StoreCache(Path(folderName, fileName, false), EncodeBase64(engine::NrbfWrite(data)));
+}
+
+template <class T>
+std::optional<T> SaveSystem::LoadData(const std::string& fileName, const std::string& folderName) {
+  if (!CheckNames(folderName, fileName)) return std::nullopt;
+  const std::string p = Path(folderName, fileName, false);
+  std::string error;
+  if (auto cached = CachedContent(p)) {
+    T out{};
+    auto bytes = DecodeBase64(*cached);
+    if (bytes && engine::NrbfRead(*bytes, out, &error)) return out;
+    Warn("SaveSystem: the cached " + p + " does not decode as the record asked for: " + error);
+    return std::nullopt;
+  }
+  std::string bytes;
+  if (!FileExists(p)) return std::nullopt;
+  T out{};
+  if (!ReadWholeFile(p, bytes)) {
+    Warn("SaveSystem: could not read " + p);
+    return std::nullopt;
+  }
+  if (!engine::NrbfRead(bytes, out, &error)) {
+    SetAside(p, error);
+    return std::nullopt;
+  }
+  SaveData(out, fileName, folderName);
+  return out;
+}
+
+template <class T>
+void SaveSystem::SaveDataJson(const T& data, const std::string& fileName, const std::string& folderName) {
+  if (!CheckNames(folderName, fileName)) return;
+  StoreCache(Path(folderName, fileName + ".json", false), engine::JsonWrite(data));
+}
+
+template <class T>
+std::optional<T> SaveSystem::LoadDataJson(const std::string& fileName, const std::string& folderName) {
+  if (!CheckNames(folderName, fileName)) return std::nullopt;
+  const std::string p = Path(folderName, fileName + ".json", false);
+  std::string text;
+  const auto cached = CachedContent(p);
+  if (cached) {
+    text = *cached;
+  } else {
+    if (!FileExists(p)) return std::nullopt;
+    if (!ReadWholeFile(p, text)) {
+      Warn("SaveSystem: could not read " + p);
+      return std::nullopt;
+    }
+  }
+  if (!IsJsonObject(text)) {
+    if (!cached) SetAside(p, "not a JSON object");
+    return std::nullopt;
+  }
+  T out{};
+  std::string error;
+  // A value of the wrong type keeps its default; the rest of the record is still good.
+  if (!engine::JsonRead(text, out, &error)) Warn("SaveSystem: " + p + ": " + error);
+  if (!cached) SaveDataJson(out, fileName, folderName);
+  return out;
+}
+
+}  // namespace game

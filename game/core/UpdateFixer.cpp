@@ -1,0 +1,191 @@
+#include "game/core/UpdateFixer.h"
+
+#include <charconv>
+#include <filesystem>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/board/CellData.h"
+#include "game/board/MergePlaceData.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/progression/Level.h"
+
+namespace game {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<std::vector<long long>> SplitVersion(const std::string& text) {
+  std::vector<long long> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t dot = text.find('.', start);
+    const std::string_view part(text.data() + start, (dot == std::string::npos ? text.size() : dot) - start);
+    long long n = 0;
+    auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), n);
+    if (part.empty() || ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
+    parts.push_back(n);
+    if (dot == std::string::npos) return parts;
+    start = dot + 1;
+  }
+}
+
+void SaveDestructUnlockedLevel(const std::string& folder) {
+  Level level;
+  level.mapState = static_cast<int32_t>(MapState::Destruct);
+  level.secondPartUnlocked = true;
+  SaveSystem::SaveDataJson(level, "tmp_level", folder);
+}
+
+int32_t RandomDigitType() {
+  return static_cast<int32_t>(engine::Random::value() < 0.5f ? TurretType::DigitAddition : TurretType::DigitMultiplication);
+}
+
+bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+void FixMap2(GameManager& gm) {
+  SaveSystem::RenameFolder("map_2", "map_1");
+  SaveDestructUnlockedLevel("map_0");
+  gm.map = 1;
+  gm.maxUnlockedMap = 1;
+}
+
+}  // namespace
+
+std::optional<bool> UpdateFixer::CheckVersionBelowValue(const std::string& version, const std::string& value) {
+  if (version.empty()) return true;
+  auto v = SplitVersion(version);
+  auto t = SplitVersion(value);
+  if (!v || !t) return std::nullopt;
+  for (size_t i = 0; i < v->size() && i < t->size(); ++i)
+    if ((*v)[i] != (*t)[i]) return (*v)[i] < (*t)[i];
+  return v->size() < t->size();
+}
+
+void UpdateFixer::FixUpdates() {
+  auto* gm = GameManager::Instance;
+  if (!gm) return;
+  struct Fix {
+    const char* threshold;
+    void (*run)();
+  };
+  static constexpr Fix kFixes[] = {
+      {"1.11", &FixComingFrom110AndBelow},
+      {"1.15", &FixComingFrom114AndBelow},
+      {"1.23", &FixComingFrom122AndBelow},
+      {"1.24", &FixComingFrom123AndBelow},
+  };
+  const std::string version = gm->versionPlayed;
+  for (const Fix& fix : kFixes) {
+    auto below = CheckVersionBelowValue(version, fix.threshold);
+    if (!below) {
+      // An unreadable version cannot be placed among the thresholds: changing the save on a
+      // guess could ruin a current one, so it is left as it is.
+      engine::Log::Warning("UpdateFixer: the saved version '{}' is not a number list; no fixes run", version);
+      return;
+    }
+    if (*below) fix.run();
+  }
+}
+
+void UpdateFixer::FixComingFrom110AndBelow() {
+  engine::Log::Info("FixComingFrom110AndBelow");
+  try {
+    auto* gm = GameManager::Instance;
+    const fs::path root = SaveSystem::persistentDataPath();
+    const fs::path folder = root / gm->mapString();
+    if (fs::exists(folder)) return;
+    fs::create_directories(folder);
+    static constexpr std::string_view kPrefixes[] = {"grid_", "merge_area_", "last_turret_price", "recent_ball_incomes",
+                                                     "TurretData"};
+    std::vector<fs::path> moving;
+    for (const auto& entry : fs::directory_iterator(root)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string name = entry.path().filename().string();
+      for (auto prefix : kPrefixes)
+        if (StartsWith(name, prefix)) {
+          moving.push_back(entry.path());
+          break;
+        }
+    }
+    for (const auto& p : moving) fs::rename(p, folder / p.filename());
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Exception thrown while FixComingFrom110AndBelow ") + e.what());
+  }
+}
+
+void UpdateFixer::FixComingFrom114AndBelow() {
+  engine::Log::Info("FixComingFrom114AndBelow");
+  auto& gm = *GameManager::Instance;
+  switch (gm.maxUnlockedMap) {
+    case 3:
+      FixMap2(gm);
+      SaveSystem::DeleteFolder("map_3");
+      SaveDestructUnlockedLevel("map_1");
+      break;
+    case 2:
+      FixMap2(gm);
+      break;
+    case 1:
+      SaveSystem::DeleteFolder("map_1");
+      gm.map = 0;
+      gm.maxUnlockedMap = 0;
+      SaveDestructUnlockedLevel("map_0");
+      break;
+    default:
+      break;
+  }
+}
+
+void UpdateFixer::FixComingFrom122AndBelow() {
+  engine::Log::Info("Fixing");
+  const fs::path folder = fs::path(SaveSystem::persistentDataPath()) / "map_1";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  for (const std::string& name : names) {
+    if (StartsWith(name, "merge_area")) {
+      auto data = SaveSystem::LoadData<MergePlaceData>(name, "map_1");
+      if (!data) continue;
+      data->turretType = RandomDigitType();
+      SaveSystem::SaveData(*data, name, "map_1");
+    } else if (StartsWith(name, "grid_")) {
+      const std::string cell = name.substr(0, name.find(".json"));
+      auto data = SaveSystem::LoadDataJson<CellData>(cell, "map_1");
+      if (!data) continue;
+      data->turretType = RandomDigitType();
+      SaveSystem::SaveDataJson(*data, cell, "map_1");
+    }
+  }
+}
+
+void UpdateFixer::FixComingFrom123AndBelow() {
+  auto& gm = *GameManager::Instance;
+  engine::Log::Info("!Fixing from 123");
+  engine::Log::Info("!Current map:" + std::to_string(gm.map));
+  engine::Log::Info("!Coins before fix: {}", gm.Coins());
+  gm.SetCoins(gm.Coins() / gm.oldInflation());
+  engine::Log::Info("!Coins after fix: {}", gm.Coins());
+  const std::string root = SaveSystem::persistentDataPath();
+  const std::string mapFolder = root + "/" + gm.mapString();
+  const std::pair<std::string, const char*> kFiles[] = {
+      {root + "/map_income_seconds", "!Deleting income file"},
+      {root + "/BallKillerData", "!Deleting ball killer file"},
+      {mapFolder + "/recent_ball_incomes.json", "!Deleting recent ball incomes"},
+      {mapFolder + "/last_turret_price.json", "!Deleting last turret prices"},
+      {mapFolder + "/d_last_turret_price.json", "!Deleting last turret prices destruct"},
+      {root + "/Progress", "Deleting old progress"},
+  };
+  for (const auto& [path, message] : kFiles) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) continue;
+    engine::Log::Info(message);
+    fs::remove(path, ec);
+  }
+}
+
+}  // namespace game

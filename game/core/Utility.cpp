@@ -1,0 +1,124 @@
+#include "game/core/Utility.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+namespace game {
+namespace {
+
+bool (*g_pointerOverUI)() = nullptr;
+
+// Rounds a non-negative value to `decimals` digits half away from zero, deciding on the value's
+// 15 significant decimal digits as the money display always has: 1.05 shows as 1.1 although its
+// nearest double lies just below.
+std::string RoundDecimal(double v, int decimals, bool keepZeroInteger) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", v);
+  std::string digits;
+  for (const char* p = buf; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits += *p;
+  int exp = std::atoi(std::strchr(buf, 'e') + 1);
+  // digits[0] is the 10^exp digit; keep those down to 10^-decimals.
+  int keep = exp + 1 + decimals;
+  std::string kept;
+  if (keep > 0) {
+    kept = digits.substr(0, static_cast<size_t>(std::min<int>(keep, static_cast<int>(digits.size()))));
+    while (static_cast<int>(kept.size()) < keep) kept += '0';
+    bool up = keep < static_cast<int>(digits.size()) && digits[static_cast<size_t>(keep)] >= '5';
+    if (up) {
+      int i = static_cast<int>(kept.size()) - 1;
+      for (; i >= 0 && kept[static_cast<size_t>(i)] == '9'; --i) kept[static_cast<size_t>(i)] = '0';
+      if (i < 0) kept.insert(kept.begin(), '1');
+      else ++kept[static_cast<size_t>(i)];
+    }
+  } else if (keep == 0 && digits[0] >= '5') {
+    kept = "1";
+  }
+  // kept holds the rounded value times 10^decimals.
+  while (static_cast<int>(kept.size()) <= decimals) kept.insert(kept.begin(), '0');
+  std::string intPart = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
+  std::string frac = kept.substr(kept.size() - static_cast<size_t>(decimals));
+  size_t nz = intPart.find_first_not_of('0');
+  intPart = nz == std::string::npos ? "" : intPart.substr(nz);
+  if (intPart.empty() && keepZeroInteger) intPart = "0";
+  while (!frac.empty() && frac.back() == '0') frac.pop_back();
+  return frac.empty() ? intPart : intPart + "." + frac;
+}
+
+// A format of one forced integer digit, an optional decimal and a suffix, after dividing by
+// 1000 `groups` times.
+std::string Scaled(double num, int groups, const char* suffix) {
+  double v = std::fabs(num) / std::pow(10.0, 3 * groups);
+  std::string text = RoundDecimal(v, 1, true);
+  bool negative = num < 0 && text.find_first_not_of("0.") != std::string::npos;
+  return (negative ? "-" : "") + text + suffix;
+}
+
+}  // namespace
+
+std::string Utility::FormatBigNumbers(double num, bool showUpTo10k) {
+  if (std::isnan(num)) return "NaN";
+  if (std::isinf(num)) return num > 0 ? "Infinity" : "-Infinity";
+  struct Tier {
+    double above;
+    int groups;
+    const char* suffix;
+  };
+  static constexpr Tier kTiers[] = {
+      {1e18, 6, "S"}, {999999999999999.0, 5, "Q"}, {999999999999.0, 4, "T"}, {999999999.0, 3, "B"}, {999999.0, 2, "M"},
+  };
+  for (const Tier& t : kTiers)
+    if (num > t.above || num < -t.above) return Scaled(num, t.groups, t.suffix);
+  const double limit = showUpTo10k ? 9999.0 : 999.0;
+  if (num > limit || num < -limit) return Scaled(num, 1, "K");
+  if (num < 0.1) return "0";
+  return RoundDecimal(num, 0, false);
+}
+
+engine::Routine Utility::InvokeRepeatingUnscaled(std::function<void()> callBack, float startAfter, float repeat) {
+  float startTimer = 0.0f;
+  float repeatTimer = 0.0f;
+  while (startTimer < startAfter) {
+    const float dt = engine::Time::unscaledDeltaTime();
+    if (dt < 1.0f) startTimer += dt;
+    co_await engine::NextFrame{};
+  }
+  callBack();
+  for (;;) {
+    if (repeatTimer < repeat) {
+      const float dt = engine::Time::unscaledDeltaTime();
+      if (dt < 1.0f) repeatTimer += dt;
+    } else {
+      repeatTimer = 0.0f;
+      callBack();
+    }
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine Utility::Delay(float time, std::function<void()> callback) {
+  float timer = 0.0f;
+  while (timer < time) {
+    timer += engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+  if (callback) callback();
+}
+
+bool Utility::IsPointerOverUIObject() { return g_pointerOverUI && g_pointerOverUI(); }
+void Utility::SetPointerOverUITest(bool (*test)()) { g_pointerOverUI = test; }
+
+engine::Vec3 Utility::RandomVector(float minX, float maxX, float minY, float maxY, float minZ, float maxZ) {
+  const float x = engine::Random::Range(minX, maxX);
+  const float y = engine::Random::Range(minY, maxY);
+  const float z = engine::Random::Range(minZ, maxZ);
+  return {x, y, z};
+}
+
+}  // namespace game

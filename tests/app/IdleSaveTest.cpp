@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/io/DataFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+};
+
+ToolRun IdleSave(const std::string& args) {
+  const std::string cmd = std::string(ZANDOR_BINARY_DIR) + "/app/idle_save/idle-save " + args + " 2>&1";
+  ToolRun r;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+// Numbers agree when they are the same double or the same float (the samples print floats
+// with nine digits, the tool with the shortest text).
+bool Same(const json& a, const json& b) {
+  if (a.is_number() && b.is_number()) {
+    const double x = a.get<double>(), y = b.get<double>();
+    return x == y || static_cast<float>(x) == static_cast<float>(y);
+  }
+  if (a.type() != b.type()) return false;
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (auto& [k, v] : a.items())
+      if (!b.contains(k) || !Same(v, b[k])) return false;
+    return true;
+  }
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!Same(a[i], b[i])) return false;
+    return true;
+  }
+  return a == b;
+}
+
+const fs::path kSamples = fs::path(ZANDOR_SOURCE_DIR) / "tests/data/nrbf";
+
+TEST(IdleSave, DumpPrintsEverySampleAsItsReadableJson) {
+  int samples = 0;
+  for (auto& e : fs::directory_iterator(kSamples)) {
+    if (e.path().extension() != ".bin") continue;
+    ++samples;
+    ToolRun r = IdleSave("dump " + e.path().string());
+    ASSERT_EQ(r.status, 0) << e.path() << "\n" << r.out;
+    std::string expected;
+    ASSERT_TRUE(engine::ReadFile(fs::path(e.path()).replace_extension(".json"), expected));
+    auto got = json::parse(r.out, nullptr, false);
+    EXPECT_TRUE(Same(got, json::parse(expected))) << e.path() << "\n" << r.out;
+  }
+  EXPECT_GT(samples, 0);
+}
+
+TEST(IdleSave, CheckNamesEveryFileThatDoesNotDecode) {
+  const fs::path dir = fs::temp_directory_path() / ("idle-save-check-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "map_0");
+  fs::copy_file(kSamples / "PlayerData.bin", dir / "save2.dat");
+  std::ofstream(dir / "map_0" / "grid_1.json") << R"({"isOccupied":true})";
+  std::ofstream(dir / "map_0" / "TurretData.tur", std::ios::binary) << std::string("\0\x01\x02", 3);
+  std::ofstream(dir / "OfflineData.json") << "{\"a\":";
+  std::ofstream(dir / "Progress.corrupt-1700000000") << "junk";
+  ToolRun r = IdleSave("check " + dir.string());
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("BROKEN   map_0/TurretData.tur"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("BROKEN   OfflineData.json"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("skipped  Progress.corrupt-1700000000"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("save2.dat:"), std::string::npos) << r.out;
+  fs::remove(dir / "map_0" / "TurretData.tur");
+  fs::remove(dir / "OfflineData.json");
+  EXPECT_EQ(IdleSave("check " + dir.string()).status, 0);
+  fs::remove_all(dir);
+
+  EXPECT_EQ(IdleSave("--help").status, 0);
+  EXPECT_EQ(IdleSave("dump").status, 2);
+  EXPECT_EQ(IdleSave("dump /nonexistent/file").status, 1);
+}
+
+}  // namespace

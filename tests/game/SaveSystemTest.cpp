@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/io/DataFolder.h"
+#include "game/board/TurretGoWrapped.h"
+#include "game/core/Base64.h"
+#include "game/core/DataArray.h"
+#include "game/core/SaveSystem.h"
+#include "game/core/Vec2D.h"
+#include "tests/support/TestWorld.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Counter {
+  int32_t value = 0;
+};
+NRBF_RECORD(Counter, "Counter", value);
+
+class SaveSystemTest : public engine::testing::TestWorld {
+ protected:
+  void TearDown() override { SaveSystem::WaitForSaves(); }
+  std::string root() const { return SaveSystem::persistentDataPath(); }
+  static void WriteText(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+  void Save() {
+    SaveSystem::SavePlayer(PlayerData{});
+    SaveSystem::WaitForSaves();
+  }
+};
+
+TEST(Base64, RoundTripsAndRefusesBadText) {
+  for (const std::string& s : std::vector<std::string>{"", "a", "ab", "abc", "abcd", std::string("\0\xff\x10", 3)})
+    EXPECT_EQ(Base64Decode(Base64Encode(s)), s);
+  EXPECT_EQ(Base64Encode("Man"), "TWFu");
+  EXPECT_EQ(Base64Encode("Ma"), "TWE=");
+  for (const char* bad : {"TWE", "TW=u", "T!Fu", "TQ==TWFu"}) EXPECT_FALSE(Base64Decode(bad)) << bad;
+}
+
+TEST_F(SaveSystemTest, PathsFollowTheFolderConvention) {
+  EXPECT_EQ(SaveSystem::Path("", "BallData", false), root() + "/BallData");
+  EXPECT_EQ(SaveSystem::Path("map_3", "recent_ball_incomes.json", false), root() + "/map_3/recent_ball_incomes.json");
+  EXPECT_FALSE(fs::exists(root() + "/map_3"));
+  SaveSystem::Path("map_3", "x", true);
+  EXPECT_TRUE(fs::is_directory(root() + "/map_3"));
+}
+
+TEST_F(SaveSystemTest, SavesAreServedFromTheCacheAndReachTheDiskOnTheNextFlush) {
+  SaveSystem::SaveData(Vec2D(1, 2), "pos", "map_0");
+  SaveSystem::SaveDataJson(Vec2D(3, 4), "posj", "map_7");
+  EXPECT_FALSE(fs::exists(root() + "/map_0/pos"));
+  EXPECT_EQ(SaveSystem::LoadData<Vec2D>("pos", "map_0"), Vec2D(1, 2));
+  EXPECT_EQ(SaveSystem::LoadDataJson<Vec2D>("posj", "map_7"), Vec2D(3, 4));
+  EXPECT_FALSE(SaveSystem::LoadData<Vec2D>("never"));
+  EXPECT_EQ(SaveSystem::CacheSize(), 2u);
+
+  Save();  // also creates the folder of a map that has none yet
+  EXPECT_TRUE(fs::exists(root() + "/save2.dat"));
+  EXPECT_TRUE(fs::exists(root() + "/map_0/pos"));
+  EXPECT_TRUE(fs::exists(root() + "/map_7/posj.json"));
+  world.Restart();
+  EXPECT_EQ(SaveSystem::LoadDataJson<Vec2D>("posj", "map_7"), Vec2D(3, 4));
+}
+
+TEST_F(SaveSystemTest, LoadingAFileCachesItSoTheNextFlushRewritesIt) {
+  SaveSystem::SaveData(Vec2D(5, 6), "pos");
+  Save();
+  world.Restart();
+  EXPECT_EQ(SaveSystem::CacheSize(), 0u);
+  EXPECT_EQ(SaveSystem::LoadData<Vec2D>("pos"), Vec2D(5, 6));
+  EXPECT_EQ(SaveSystem::CacheSize(), 1u);
+  fs::remove(root() + "/pos");
+  Save();
+  EXPECT_TRUE(fs::exists(root() + "/pos"));
+}
+
+TEST_F(SaveSystemTest, DeleteRemovesTheJsonFileAndItsEntryOnly) {
+  SaveSystem::SaveData(Vec2D(1, 1), "cell");
+  SaveSystem::SaveDataJson(Vec2D(2, 2), "cell");
+  Save();
+  SaveSystem::Delete("cell");
+  EXPECT_FALSE(fs::exists(root() + "/cell.json"));
+  EXPECT_TRUE(fs::exists(root() + "/cell"));
+  EXPECT_FALSE(SaveSystem::LoadDataJson<Vec2D>("cell"));
+  EXPECT_EQ(SaveSystem::LoadData<Vec2D>("cell"), Vec2D(1, 1));
+  SaveSystem::Delete("cell");  // again: silent
+}
+
+TEST_F(SaveSystemTest, FolderOperations) {
+  WriteText(root() + "/map_2/a", "two");
+  WriteText(root() + "/map_1/b", "one");
+  SaveSystem::RenameFolder("map_2", "map_1");
+  EXPECT_FALSE(fs::exists(root() + "/map_2"));
+  EXPECT_TRUE(fs::exists(root() + "/map_1/a"));
+  EXPECT_FALSE(fs::exists(root() + "/map_1/b"));
+  SaveSystem::RenameFolder("map_9", "map_1");  // no such folder: nothing
+  EXPECT_TRUE(fs::exists(root() + "/map_1/a"));
+
+  EXPECT_FALSE(SaveSystem::FolderExistsWithName("map_5", true));
+  EXPECT_TRUE(SaveSystem::FolderExistsWithName("map_5", false));
+  SaveSystem::DeleteFolder("map_1");
+  EXPECT_FALSE(SaveSystem::FolderExistsWithName("map_1", false));
+}
+
+TEST_F(SaveSystemTest, NamesLeavingTheDataFolderAreRefused) {
+  for (const char* name : {"../escape", "a/b", ".."}) {
+    SaveSystem::SaveData(Vec2D(1, 1), name);
+    SaveSystem::SaveDataJson(Vec2D(1, 1), "x", name);
+    EXPECT_FALSE(SaveSystem::LoadData<Vec2D>(name));
+  }
+  SaveSystem::SaveData(Vec2D(1, 1), "");
+  SaveSystem::DeleteFolder("..");
+  SaveSystem::RenameFolder("map_0", "../../tmp/x");
+  EXPECT_EQ(SaveSystem::CacheSize(), 0u);
+  EXPECT_TRUE(engine::Log::Contains("refused"));
+  EXPECT_TRUE(fs::exists(root()));
+}
+
+TEST_F(SaveSystemTest, UndecodableFilesAreMovedAsideAndLoadAsMissing) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {{"empty", ""}, {"random", "\x13\x99garbage\x01"}, {"truncated", engine::NrbfWrite(Vec2D(1, 2)).substr(0, 20)},
+                        {"other", engine::NrbfWrite(Counter{7})}};
+  for (const Case& c : cases) {
+    WriteText(root() + "/" + c.name, c.bytes);
+    EXPECT_FALSE(SaveSystem::LoadData<Vec2D>(c.name)) << c.name;
+    EXPECT_FALSE(fs::exists(root() + "/" + c.name)) << c.name;
+  }
+  WriteText(root() + "/bad.json", "[1,2");
+  EXPECT_FALSE(SaveSystem::LoadDataJson<Vec2D>("bad"));
+  int aside = 0;
+  for (auto& e : fs::directory_iterator(root())) aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
+  EXPECT_EQ(aside, 5);
+  EXPECT_EQ(SaveSystem::CacheSize(), 0u);
+}
+
+TEST_F(SaveSystemTest, JsonOfWrongTypesKeepsTheDefaultsOfThoseFields) {
+  WriteText(root() + "/v.json", R"({"x":"left","y":2.5,"z":1})");
+  auto v = SaveSystem::LoadDataJson<Vec2D>("v");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(*v, Vec2D(0, 2.5f));
+}
+
+TEST_F(SaveSystemTest, ThePlayerRecordOfAnotherClassLoadsAsNoneAndIsKept) {
+  WriteText(root() + "/save2.dat", engine::NrbfWrite(Counter{3}));
+  EXPECT_FALSE(SaveSystem::LoadPlayer());
+  EXPECT_FALSE(fs::exists(root() + "/save2.dat"));
+  bool kept = false;
+  for (auto& e : fs::directory_iterator(root())) kept |= e.path().filename().string().rfind("save2.dat.corrupt-", 0) == 0;
+  EXPECT_TRUE(kept);
+}
+
+TEST_F(SaveSystemTest, SavesWaitForTheLockAtMostASecond) {
+  auto& lock = SaveSystem::SaveLock();
+  PlayerData p;
+  lock.lock();
+  p.map = 1;
+  SaveSystem::SavePlayer(p);
+  p.map = 2;
+  SaveSystem::SavePlayer(p);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  lock.unlock();
+  SaveSystem::WaitForSaves();
+  auto saved = SaveSystem::LoadPlayer();
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(saved->map == 1 || saved->map == 2);  // both wrote, one after the other
+
+  lock.lock();
+  p.map = 3;
+  SaveSystem::SavePlayer(p);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  lock.unlock();
+  SaveSystem::WaitForSaves();
+  EXPECT_NE(SaveSystem::LoadPlayer()->map, 3);  // the third gave up
+}
+
+TEST_F(SaveSystemTest, AFailedWriteReleasesTheLockAndKeepsTheOldFile) {
+  SaveSystem::SaveData(Counter{1}, "c", "map_0");
+  Save();
+  WriteText(root() + "/blocker", "x");
+  SaveSystem::SaveData(Counter{2}, "c", "blocker");  // its folder cannot be made: a file stands there
+  SaveSystem::SaveData(Counter{2}, "c", "map_0");
+  Save();
+  Step();  // the failure is reported on the main thread
+  EXPECT_TRUE(engine::Log::Contains("SaveSystem: cannot create the folder"));
+  EXPECT_TRUE(SaveSystem::SaveLock().try_lock());
+  SaveSystem::SaveLock().unlock();
+  world.Restart();
+  EXPECT_EQ(SaveSystem::LoadData<Counter>("c", "map_0")->value, 2);
+}
+
+// A save process killed in the middle of a flush leaves every file whole: old or new.
+TEST_F(SaveSystemTest, AKilledFlushLeavesEveryFileOldOrNew) {
+  constexpr int kFiles = 40;
+  auto fill = [](int round) {
+    TurretGoWrapped w;
+    w.turretGOs = std::make_shared<engine::List<TurretGO>>();
+    for (int t = 0; t < 200; ++t) w.turretGOs->Add(TurretGO{round, "turret", std::make_shared<Vec2D>(1, 2), 0});
+    w.createdTurretCount = round;
+    for (int i = 0; i < kFiles; ++i) SaveSystem::SaveData(w, "f" + std::to_string(i), "map_0");
+  };
+  fill(0);
+  ASSERT_TRUE(SaveSystem::FlushCache());
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int round = 1;; ++round) {
+        fill(round);
+        SaveSystem::FlushCache();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30 + 17 * attempt));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    for (int i = 0; i < kFiles; ++i) {
+      const std::string path = root() + "/map_0/f" + std::to_string(i);
+      std::string bytes;
+      ASSERT_TRUE(engine::ReadFile(path, bytes)) << path;
+      TurretGoWrapped w;
+      ASSERT_TRUE(engine::NrbfRead(bytes, w)) << path << " was left broken";
+      EXPECT_EQ(w.turretGOs->Count(), 200);
+    }
+  }
+}
+
+TEST(DataArray, ClampsAndGrows) {
+  DataArray<int32_t> a;
+  a.Add(4);
+  a.Add(5);
+  EXPECT_EQ(a.Get(-3), 4);
+  EXPECT_EQ(a.Get(9), 5);
+  a.Clear();
+  EXPECT_TRUE(a.data.empty());
+}
+
+}  // namespace
+}  // namespace game
