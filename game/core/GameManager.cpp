@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/Haptics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -148,6 +150,7 @@ void GameManager::SetSoundOn(bool on) {
   engine::PlayerPrefs::Save();
   _soundOn = on;
   audioPaused = !on;
+  engine::AudioListener::SetPause(!on);
 }
 
 bool GameManager::VibrationOn() {
@@ -161,6 +164,7 @@ void GameManager::SetVibrationOn(bool on) {
   engine::PlayerPrefs::Save();
   _vibrationOn = on;
   HapticManager::hapticsEnabled = on;
+  engine::Haptics::SetEnabled(on);
 }
 
 void GameManager::LoadPlayer() {

@@ -1,6 +1,8 @@
 #include "game/core/HapticManager.h"
 
 #include "engine/core/Statics.h"
+#include "game/core/EventManager.h"
+#include "game/core/RemoteConfigManager.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -12,7 +14,33 @@ static engine::StaticReset resetHapticManager([] {
   HapticManager::hapticsEnabled = true;
 });
 
-void HapticManager::Awake() { ClaimFirstInstance(Instance, this); }
-void HapticManager::OnDestroy() { ReleaseInstance(Instance, this); }
+void HapticManager::Awake() {
+  if (!ClaimFirstInstance(Instance, this)) return;
+  remoteUseHaptic = RemoteConfigManager::GetBool("UseHaptic", true);
+}
+
+void HapticManager::Start() {
+  if (Instance != this || !EventManager::Instance) return;
+  auto selection = [this] { ActivateHaptic(engine::HapticPreset::Selection); };
+  subscriptions_.push_back(EventManager::Instance->OnLevelAdvance.Connect(selection));
+  subscriptions_.push_back(EventManager::Instance->OnLevelRestart.Connect(selection));
+}
+
+void HapticManager::OnDestroy() {
+  subscriptions_.clear();
+  ReleaseInstance(Instance, this);
+}
+
+// The package's own flag (the vibration preference) is the second gate; it lives in
+// engine::Haptics so that every pattern, from whichever caller, obeys it.
+void HapticManager::ActivateHaptic(engine::HapticPreset hapticType) {
+  if (!remoteUseHaptic) return;
+  engine::Haptics::PlayPreset(hapticType);
+}
+
+void HapticManager::ActivateHapticFrequency(float freq) {
+  if (!remoteUseHaptic) return;
+  engine::Haptics::PlayEmphasis(kEmphasisAmplitude, freq);
+}
 
 }  // namespace game

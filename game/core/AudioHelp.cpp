@@ -1,0 +1,15 @@
+#include "game/core/AudioHelp.h"
+
+#include "engine/core/GameObject.h"
+
+namespace game {
+
+void AudioHelp::Awake() {
+  if (!source) source = gameObject().GetComponent<engine::AudioSource>();
+}
+
+void AudioHelp::Play() {
+  if (source) source->Play();
+}
+
+}  // namespace game
