@@ -52,12 +52,17 @@ bool IsSafeRelativePath(std::string_view relative) {
   }
 }
 
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+namespace {
+std::string TempNameFor(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
   std::ostringstream tmpName;
   tmpName << path.string() << ".tmp-" << ::getpid() << "-" << std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000
           << "-" << counter++;
-  const std::string tmp = tmpName.str();
+  return tmpName.str();
+}
+
+// Writes `bytes` to a new file `tmp`, flushed to disk when `sync` (a batch syncs once for all).
+bool WriteTemp(const std::string& tmp, std::string_view bytes, bool sync) {
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   const char* p = bytes.data();
@@ -73,11 +78,70 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
     p += n;
     left -= static_cast<size_t>(n);
   }
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (!sync || ::fsync(fd) == 0);
   ok = ::close(fd) == 0 && ok;
+  return ok;
+}
+
+// Flushes the written temporary files to disk. On Linux one sync of their file system costs
+// about what one fsync does, where a flush per file costs one disk round trip each.
+bool SyncAll(const std::vector<std::pair<std::string, const std::filesystem::path*>>& written) {
+#ifdef __linux__
+  int fd = ::open(written.front().first.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+#else
+  for (const auto& entry : written) {
+    int fd = ::open(entry.first.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) return false;
+  }
+  return true;
+#endif
+}
+}  // namespace
+
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+  const std::string tmp = TempNameFor(path);
+  bool ok = WriteTemp(tmp, bytes, true);
   ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
+}
+
+std::vector<std::filesystem::path> WriteFilesAtomic(
+    const std::vector<std::pair<std::filesystem::path, std::string_view>>& files) {
+  std::vector<std::filesystem::path> failed;
+  std::vector<std::pair<std::string, const std::filesystem::path*>> written;
+  written.reserve(files.size());
+  for (const auto& [path, bytes] : files) {
+    std::string tmp = TempNameFor(path);
+    if (WriteTemp(tmp, bytes, false)) {
+      written.emplace_back(std::move(tmp), &path);
+    } else {
+      ::unlink(tmp.c_str());
+      failed.push_back(path);
+    }
+  }
+  // No rename before the data is on disk: a crash then leaves each target old or new.
+  if (!written.empty() && !SyncAll(written)) {
+    for (auto& [tmp, path] : written) {
+      ::unlink(tmp.c_str());
+      failed.push_back(*path);
+    }
+    return failed;
+  }
+  for (auto& [tmp, path] : written) {
+    if (::rename(tmp.c_str(), path->c_str()) != 0) {
+      ::unlink(tmp.c_str());
+      failed.push_back(*path);
+    }
+  }
+  return failed;
 }
 
 bool ReadFile(const std::filesystem::path& path, std::string& out) {

@@ -2,6 +2,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,12 @@ bool IsSafeRelativePath(std::string_view relative);
 /// temporary file beside it is written, flushed to disk and renamed over it. False (and the
 /// old file untouched) when any step fails. Any thread.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+/// Writes several files with the guarantee of WriteFileAtomic for each, but with one flush to
+/// disk for all of them: every temporary file is written, flushed together, and only then
+/// renamed over its target. Returns the targets that could not be written (their old files
+/// untouched). Any thread.
+std::vector<std::filesystem::path> WriteFilesAtomic(
+    const std::vector<std::pair<std::filesystem::path, std::string_view>>& files);
 /// The whole file, or false when it cannot be read.
 bool ReadFile(const std::filesystem::path& path, std::string& out);
 /// Moves a file that cannot be decoded aside as `<name>.corrupt-<unix time>`; returns the new path.

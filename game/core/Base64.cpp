@@ -17,52 +17,54 @@ constexpr auto kDecode = MakeDecodeTable();
 }  // namespace
 
 std::string Base64Encode(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+  char* o = out.data();
   size_t i = 0;
   for (; i + 2 < bytes.size(); i += 3) {
-    const uint32_t n = static_cast<uint8_t>(bytes[i]) << 16 | static_cast<uint8_t>(bytes[i + 1]) << 8 |
-                       static_cast<uint8_t>(bytes[i + 2]);
-    out += kAlphabet[n >> 18 & 63];
-    out += kAlphabet[n >> 12 & 63];
-    out += kAlphabet[n >> 6 & 63];
-    out += kAlphabet[n & 63];
+    const uint32_t n = uint32_t{in[i]} << 16 | uint32_t{in[i + 1]} << 8 | in[i + 2];
+    *o++ = kAlphabet[n >> 18 & 63];
+    *o++ = kAlphabet[n >> 12 & 63];
+    *o++ = kAlphabet[n >> 6 & 63];
+    *o++ = kAlphabet[n & 63];
   }
   const size_t rest = bytes.size() - i;
   if (rest > 0) {
-    uint32_t n = static_cast<uint8_t>(bytes[i]) << 16;
-    if (rest == 2) n |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-    out += kAlphabet[n >> 18 & 63];
-    out += kAlphabet[n >> 12 & 63];
-    out += rest == 2 ? kAlphabet[n >> 6 & 63] : '=';
-    out += '=';
+    uint32_t n = uint32_t{in[i]} << 16;
+    if (rest == 2) n |= uint32_t{in[i + 1]} << 8;
+    *o++ = kAlphabet[n >> 18 & 63];
+    *o++ = kAlphabet[n >> 12 & 63];
+    if (rest == 2) *o++ = kAlphabet[n >> 6 & 63];
   }
   return out;
 }
 
 std::optional<std::string> Base64Decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
-  for (size_t i = 0; i < text.size(); i += 4) {
-    int v[4];
-    int pad = 0;
-    for (int k = 0; k < 4; ++k) {
-      const char c = text[i + static_cast<size_t>(k)];
-      if (c == '=' && i + 4 == text.size() && k >= 2) {
-        v[k] = 0;
-        ++pad;
-        continue;
-      }
-      if (pad > 0) return std::nullopt;  // data after padding
-      v[k] = kDecode[static_cast<unsigned char>(c)];
-      if (v[k] < 0) return std::nullopt;
-    }
-    const uint32_t n = static_cast<uint32_t>(v[0] << 18 | v[1] << 12 | v[2] << 6 | v[3]);
-    out += static_cast<char>(n >> 16 & 0xFF);
-    if (pad < 2) out += static_cast<char>(n >> 8 & 0xFF);
-    if (pad < 1) out += static_cast<char>(n & 0xFF);
+  size_t pad = 0;
+  if (!text.empty() && text.back() == '=') pad = text[text.size() - 2] == '=' ? 2 : 1;
+  std::string out(text.size() / 4 * 3 - pad, '\0');
+  char* o = out.data();
+  const size_t full = text.empty() ? 0 : text.size() - 4;  // the last group may hold padding
+  auto sextet = [&](size_t i) { return kDecode[static_cast<unsigned char>(text[i])]; };
+  for (size_t i = 0; i < full; i += 4) {
+    const int a = sextet(i), b = sextet(i + 1), c = sextet(i + 2), d = sextet(i + 3);
+    if ((a | b | c | d) < 0) return std::nullopt;
+    const uint32_t n = static_cast<uint32_t>(a << 18 | b << 12 | c << 6 | d);
+    *o++ = static_cast<char>(n >> 16);
+    *o++ = static_cast<char>(n >> 8 & 0xFF);
+    *o++ = static_cast<char>(n & 0xFF);
   }
+  if (text.empty()) return out;
+  const size_t i = full;
+  const int a = sextet(i), b = sextet(i + 1);
+  const int c = pad >= 2 ? 0 : sextet(i + 2);
+  const int d = pad >= 1 ? 0 : sextet(i + 3);
+  if ((a | b | c | d) < 0) return std::nullopt;
+  const uint32_t n = static_cast<uint32_t>(a << 18 | b << 12 | c << 6 | d);
+  *o++ = static_cast<char>(n >> 16);
+  if (pad < 2) *o++ = static_cast<char>(n >> 8 & 0xFF);
+  if (pad < 1) *o++ = static_cast<char>(n & 0xFF);
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
+#include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "game/board/TurretManager.h"
 #include "game/core/AnalyticsManager.h"
@@ -35,8 +36,6 @@ static engine::StaticReset resetGameManager([] {
 });
 
 namespace {
-bool (*g_pointerDown)() = nullptr;
-
 // Turret level 1 to 29 -> the progression milestone it reaches.
 constexpr int kLevelMilestones[29] = {5,   10,  15,  20,  30,  40,  50,  60,  70,  80,  90,  100, 120, 150, 180,
                                       210, 240, 270, 300, 330, 360, 390, 420, 450, 480, 510, 540, 570, 600};
@@ -45,8 +44,6 @@ int CurrentStage() {
   return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct ? 1 : 0;
 }
 }  // namespace
-
-void GameManager::SetPointerDownTest(bool (*test)()) { g_pointerDown = test; }
 
 GameManager::GameManager() {
   isFirstOpen = true;
@@ -295,7 +292,7 @@ void GameManager::Start() {
 
 void GameManager::Update() {
   if (Instance != this || firstTouch) return;
-  if (!g_pointerDown || !g_pointerDown()) return;
+  if (!engine::Input::GetMouseButtonDown(0)) return;
   if (engine::SceneManager::activeSceneName() != ToString(SceneNames::Dev)) return;
   firstTouch = true;
   if (EventManager::Instance) EventManager::Instance->OnLevelStart.Raise(map);

@@ -20,9 +20,6 @@ class GameManager final : public engine::Behaviour {
   static GameManager* Instance;
   /// The global audio pause (the engine's audio follows it once it has one).
   static bool audioPaused;
-  /// Whether the primary pointer went down this frame; installed by the input layer.
-  /// Process-wide, set once by the composition root; none means "no touch".
-  static void SetPointerDownTest(bool (*test)());
 
   static constexpr const char* mapFileNamePrefix = "map_";
   static constexpr int currencyChangeMapCount = 2;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/core/ObjectPooler.h"
 
 namespace game {
@@ -35,6 +36,11 @@ void PoolableSound::Update() {
 }
 
 void PoolableSound::HelpGetPoolableType() { ParseInto(tmpPoolableName, pooleableObjectType); }
+
+void SpawnableParticleSystemHelper::Awake() {
+  if (auto* particles = GetComponent<engine::ParticleSystem>())
+    stopped_ = particles->stopped.Connect([this] { OnParticleSystemStopped(); });
+}
 
 void SpawnableParticleSystemHelper::OnParticleSystemStopped() { ReturnToPool(pooleableType, gameObject()); }
 void SpawnableParticleSystemHelper::HelpGetPoolableType() { ParseInto(tmpPoolableName, pooleableType); }

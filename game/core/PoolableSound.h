@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Signal.h"
 #include "game/core/PooleableObject.h"
 
 namespace game {
@@ -29,15 +30,19 @@ class PoolableSound final : public engine::Behaviour {
   void Update() override;
 };
 
-/// A pooled particle effect that returns itself when its particle system stops.
+/// A pooled particle effect that returns itself when the particle system on its object stops.
 class SpawnableParticleSystemHelper final : public engine::Behaviour {
  public:
   PooleableObject pooleableType = PooleableObject::PopVfx;
   std::string tmpPoolableName;
 
-  /// The particle system reports that it has stopped.
   void OnParticleSystemStopped();
   void HelpGetPoolableType();
+
+  void Awake() override;
+
+ private:
+  engine::Subscription stopped_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -70,11 +71,14 @@ bool EndsWith(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-// Writes one cached entry. Any thread; reports nothing itself.
-bool SaveStringToFile(const std::string& data, const std::string& path, std::string& error) {
+// Turns one cached entry into the bytes of its file, creating its folder. Any thread; reports
+// nothing itself.
+bool PrepareFile(const std::string& path, const std::string& data, std::string& bytes, std::string& error,
+                 std::unordered_set<std::string>& folders) {
   std::error_code ec;
   const fs::path target(path);
-  if (target.has_parent_path() && !fs::is_directory(target.parent_path())) {
+  if (target.has_parent_path() && folders.insert(target.parent_path().string()).second &&
+      !fs::is_directory(target.parent_path())) {
     fs::create_directories(target.parent_path(), ec);
     if (ec) {
       error = "cannot create the folder of " + path + ": " + ec.message();
@@ -82,34 +86,42 @@ bool SaveStringToFile(const std::string& data, const std::string& path, std::str
     }
   }
   if (EndsWith(path, ".json")) {
-    if (engine::WriteFileAtomic(target, data)) return true;
-  } else {
-    auto bytes = Base64Decode(data);
-    if (!bytes) {
-      error = "the cached content of " + path + " is not Base64";
-      return false;
-    }
-    if (engine::WriteFileAtomic(target, *bytes)) return true;
+    bytes = data;
+    return true;
   }
-  error = "cannot write " + path;
-  return false;
+  auto decoded = Base64Decode(data);
+  if (!decoded) {
+    error = "the cached content of " + path + " is not Base64";
+    return false;
+  }
+  bytes = std::move(*decoded);
+  return true;
 }
 
+// Writes every cached entry (SaveCache): one consistent copy, then one atomic batch, so the
+// whole flush costs a single sync to disk.
 bool FlushEntries(std::vector<std::string>& errors) {
   std::vector<std::pair<std::string, std::string>> copy;
   {
     std::lock_guard lock(S().cacheMutex);
     copy.assign(S().cache.begin(), S().cache.end());
   }
-  bool ok = true;
-  for (auto& [path, content] : copy) {
-    std::string error;
-    if (!SaveStringToFile(content, path, error)) {
-      ok = false;
+  std::vector<std::string> contents;
+  contents.reserve(copy.size());
+  std::vector<std::pair<fs::path, std::string_view>> batch;
+  batch.reserve(copy.size());
+  std::unordered_set<std::string> folders;  // looked at once per flush
+  for (auto& [path, data] : copy) {
+    std::string bytes, error;
+    if (!PrepareFile(path, data, bytes, error, folders)) {
       errors.push_back(std::move(error));
+      continue;
     }
+    contents.push_back(std::move(bytes));
+    batch.emplace_back(path, contents.back());
   }
-  return ok;
+  for (const auto& failed : engine::WriteFilesAtomic(batch)) errors.push_back("cannot write " + failed.string());
+  return errors.empty();
 }
 
 void SavePlayerThreadSafe(const std::string& playerBytes, const std::string& root,

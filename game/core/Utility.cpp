@@ -8,11 +8,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/ui/EventSystem.h"
 
 namespace game {
 namespace {
-
-bool (*g_pointerOverUI)() = nullptr;
 
 // Rounds a non-negative value to `decimals` digits half away from zero, deciding on the value's
 // 15 significant decimal digits as the money display always has: 1.05 shows as 1.1 although its
@@ -111,8 +110,7 @@ engine::Routine Utility::Delay(float time, std::function<void()> callback) {
   if (callback) callback();
 }
 
-bool Utility::IsPointerOverUIObject() { return g_pointerOverUI && g_pointerOverUI(); }
-void Utility::SetPointerOverUITest(bool (*test)()) { g_pointerOverUI = test; }
+bool Utility::IsPointerOverUIObject() { return engine::EventSystem::IsPointerOverUI(); }
 
 engine::Vec3 Utility::RandomVector(float minX, float maxX, float minY, float maxY, float minZ, float maxZ) {
   const float x = engine::Random::Range(minX, maxX);

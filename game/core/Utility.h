@@ -19,11 +19,8 @@ struct Utility {
   /// Calls `callback` once `time` seconds of game time have passed (never while paused).
   static engine::Routine Delay(float time, std::function<void()> callback);
 
-  /// True when the pointer is over an interface element (false until a UI test is installed).
+  /// True when at least one interface element lies under the pointer.
   static bool IsPointerOverUIObject();
-  /// Installs the interface ray test; null restores "never over the interface". Process-wide,
-  /// set once by the composition root.
-  static void SetPointerOverUITest(bool (*test)());
 
   /// Three uniform draws from the engine's generator, x then y then z.
   static engine::Vec3 RandomVector(float minX, float maxX, float minY, float maxY, float minZ, float maxZ);

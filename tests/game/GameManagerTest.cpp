@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "game/board/TurretManager.h"
 #include "game/core/HapticManager.h"
@@ -235,10 +236,7 @@ TEST_F(GameManagerTest, PreferencesDefaultOnAndSwitchAudioAndHaptics) {
   EXPECT_FALSE(GameManager::Instance->VibrationOn());
 }
 
-bool g_pointerDown = false;
-
 TEST_F(GameManagerTest, FirstOpenLoadsTheGameSceneThenTheFirstTouchStartsTheLevel) {
-  GameManager::SetPointerDownTest([] { return g_pointerDown; });
   GameManager& gm = StartGame();
   std::vector<int> starts;
   auto sub = EventManager::Instance->OnLevelStart.Connect([&](int l) { starts.push_back(l); });
@@ -250,12 +248,12 @@ TEST_F(GameManagerTest, FirstOpenLoadsTheGameSceneThenTheFirstTouchStartsTheLeve
   EXPECT_EQ(GameManager::Instance, &gm);  // survives the load
   EXPECT_TRUE(starts.empty());
 
-  g_pointerDown = true;
-  Step(2);
-  g_pointerDown = false;
+  engine::Input::QueuePointer({100, 100}, true);
+  engine::Input::QueuePointer({100, 100}, false);
+  engine::Input::QueuePointer({100, 100}, true);  // a second touch starts nothing more
+  Step(4);
   EXPECT_EQ(starts, std::vector<int>{0});
   EXPECT_TRUE(gm.gameActive);
-  GameManager::SetPointerDownTest(nullptr);
 }
 
 TEST_F(GameManagerTest, LevelFlow) {

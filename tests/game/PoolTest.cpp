@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/PoolableSound.h"
 #include "tests/support/TestWorld.h"
@@ -127,6 +128,24 @@ TEST_F(PoolTest, SoundsPlayFromTheStartAndReturnThemselves) {
   snd->HelpGetPoolableType();
   EXPECT_TRUE(engine::Log::Contains("Success"));
   EXPECT_TRUE(engine::Log::Contains("Wrong Name"));
+}
+
+TEST_F(PoolTest, ParticleEffectsReturnThemselvesWhenTheirSystemStops) {
+  Pool vfx;
+  vfx.initialPoolCount = 1;
+  vfx.ObjectPrefab = [] {
+    auto* go = engine::GameObject::Create("pop");
+    go->AddComponent<engine::ParticleSystem>()->duration = 0.1f;
+    go->AddComponent<SpawnableParticleSystemHelper>()->pooleableType = PooleableObject::PopVfx;
+    return go;
+  };
+  auto& entry = pooler->m_PoolableObjectDictionary.emplace_back(PooleableObject::PopVfx, std::move(vfx));
+  entry.second.Initialize(&pooler->transform());
+  auto* go = Spawn(PooleableObject::PopVfx);
+  ASSERT_NE(go, nullptr);
+  StepSeconds(2);
+  EXPECT_FALSE(go->activeSelf());
+  EXPECT_EQ(entry.second.freeCount(), 1u);
 }
 
 TEST_F(PoolTest, ANewerPoolerReplacesTheOlder) {

@@ -87,15 +87,11 @@ TEST_F(UtilityTimers, RoutinesEndWithTheirObject) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(UtilityTimers, RandomVectorStaysInItsBoxAndPointerTestDefaultsToFalse) {
+TEST_F(UtilityTimers, RandomVectorStaysInItsBox) {
   for (int i = 0; i < 100; ++i) {
     auto v = Utility::RandomVector(-1, 1, 2, 3, 5, 5);
     EXPECT_TRUE(v.x >= -1 && v.x <= 1 && v.y >= 2 && v.y <= 3 && v.z == 5);
   }
-  EXPECT_FALSE(Utility::IsPointerOverUIObject());
-  Utility::SetPointerOverUITest([] { return true; });
-  EXPECT_TRUE(Utility::IsPointerOverUIObject());
-  Utility::SetPointerOverUITest(nullptr);
 }
 
 TEST(Vec2D, ParityAndConversions) {
