@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Engine.h"
+
+namespace platform {
+
+/// One named parameter of an outgoing event: text or a number.
+struct EventParam {
+  std::string key;
+  std::variant<std::string, double> value;
+};
+using EventParams = std::vector<EventParam>;
+
+/// Everything that would leave the device, appended to "events.jsonl" in the data folder as one
+/// JSON object per line: {"service", "name", "parameters", "time"}. Lines are buffered and
+/// written at the end of each frame, when the buffer grows large, and when the engine ends.
+/// An engine system (one per engine); main thread only.
+class EventLog final : public engine::EngineSystem {
+ public:
+  static constexpr const char* kFileName = "events.jsonl";
+
+  EventLog();
+  ~EventLog() override;
+
+  /// Appends one event of `service` to the current engine's log.
+  static void Append(std::string_view service, std::string_view name, const EventParams& params = {});
+  /// Writes the buffered lines of the current engine's log now.
+  static void FlushCurrent();
+  /// The current engine's events.jsonl.
+  static std::filesystem::path CurrentPath();
+
+  void Write(std::string_view service, std::string_view name, const EventParams& params);
+  void Flush();
+  void OnFrameEnd() override { Flush(); }
+
+ private:
+  std::filesystem::path path_;
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+  std::string buffer_;
+};
+
+/// `text` as a JSON string literal (quotes included) appended to `out`.
+void AppendJsonString(std::string& out, std::string_view text);
+
+}  // namespace platform

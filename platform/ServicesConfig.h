@@ -1,0 +1,77 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// The ad formats the mediation stand-in knows.
+enum class AdFormat { Banner, MREC, Interstitial, Rewarded, AppOpen };
+/// The format's name as written in the services file and in impression data.
+const char* AdFormatName(AdFormat format);
+
+/// How the stand-in fills one ad format.
+struct AdFormatBehaviour {
+  /// Chance in [0, 1] that a load fills.
+  float fillRate = 1.0f;
+  /// Real seconds from a load request to its answer.
+  float loadLatency = 0.5f;
+  /// Real seconds a shown full-screen advert runs (its close control appears after it).
+  float length = 5.0f;
+};
+
+/// The attribution answers of the stand-in.
+struct AttributionBehaviour {
+  std::string userId = "local-attribution-user";
+  /// The test group answered; no value means an answer without a value.
+  std::optional<int> testGroup = 1;
+  std::string network = "Organic";
+  std::string channel;
+  std::string campaign;
+  std::string sourceBundleId;
+};
+
+/// Everything the local stand-ins do, read from services.json (or a file given at start-up).
+/// Unknown keys are ignored and missing keys keep these defaults.
+struct ServicesConfig {
+  bool online = true;
+  int versionCode = 1;
+  /// Real seconds before each service answers, by service name ("mediation", "bidding",
+  /// "attribution", "analytics", "social", "revenue").
+  std::map<std::string, float> delays;
+  std::map<AdFormat, AdFormatBehaviour> ads;
+  /// eCPM in USD per network; a filled advert comes from one of them.
+  std::map<std::string, double> ecpm;
+  bool rewardedWatchedToEnd = true;
+  /// Without an interactive view, a shown advert closes by itself after its length.
+  bool closeAdsAfterLength = true;
+  AttributionBehaviour attribution;
+  /// Remote-configuration values by key (JSON documents are kept as their text).
+  std::map<std::string, std::string> remoteConfig;
+  /// Calls (as "service.call", e.g. "analytics.fetch") that answer with a failure.
+  std::set<std::string> failures;
+  /// Calls that never answer at all.
+  std::set<std::string> silent;
+  /// Seed of the stand-ins' own draws (fill and network).
+  int seed = 1;
+
+  float Delay(const std::string& service) const;
+  const AdFormatBehaviour& Ad(AdFormat format) const;
+  bool Fails(std::string_view call) const { return failures.count(std::string(call)) != 0; }
+  bool Silent(std::string_view call) const { return silent.count(std::string(call)) != 0; }
+  /// Every stand-in delay and load latency set to `seconds` (benchmarks, fast tests).
+  void SetAllDelays(float seconds);
+
+  /// Parses a services document; false (logged) when it is not JSON or not an object, and `out`
+  /// then keeps the defaults.
+  static bool Parse(std::string_view json, ServicesConfig& out);
+  /// The built-in resource "services", or defaults (logged) when it is missing or malformed.
+  static ServicesConfig FromResources();
+  /// Reads a file; false (logged) when it cannot be read or parsed.
+  static bool FromFile(const std::filesystem::path& path, ServicesConfig& out);
+};
+
+}  // namespace platform

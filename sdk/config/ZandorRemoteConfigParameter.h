@@ -1,0 +1,135 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdk/config/UserSegmentation.h"
+
+namespace Zandor {
+
+/// Interstitial cooldown of one segment.
+struct DynamicCooldownInfo {
+  std::string SegmentationId;
+  float Cooldown = 0;
+};
+/// Grace period of one segment.
+struct GracePeriodInfo {
+  std::string SegmentationId;
+  bool IsEnabled = false;
+  float NewUserValue = 0, OldUserValue = 0;
+};
+/// Ad switches and ids of one segment, kept as its JSON text for the ad-settings policy.
+struct DynamicAdSettingsInfo {
+  std::string SegmentationId;
+  std::string document;
+};
+/// Version codes that must (hard) or are asked to (soft) update.
+struct ForceUpdateData {
+  int Hard = 0, Soft = 0;
+};
+
+/// Base of every remote value; its key is its class name. Parameters re-read the key's current
+/// remote string on every GetValue. Main thread only.
+class ZandorRemoteConfigParameter {
+ public:
+  virtual ~ZandorRemoteConfigParameter() = default;
+  virtual const char* Key() const = 0;
+  /// The value registered as the remote default, as text.
+  virtual std::string GetDefaultValue() const = 0;
+  /// Parses a fetched string into this instance.
+  virtual void SetValue(const std::string& text) = 0;
+  /// The key's current remote string.
+  std::string RemoteString() const;
+};
+
+/// A parameter whose document is a list of `Info` under one root key.
+template <class Info>
+class ZandorListParameter : public ZandorRemoteConfigParameter {
+ public:
+  using Value = std::vector<Info>;
+  std::string GetDefaultValue() const override { return "{}"; }
+  void SetValue(const std::string& text) override;
+  /// Re-reads and re-parses the remote document.
+  Value GetValue() const;
+  /// Parses `text`; an empty or unparsable document gives an empty list (logged).
+  Value Parse(const std::string& text) const;
+  const Value& values() const { return values_; }
+
+ protected:
+  virtual const char* RootKey() const = 0;
+  virtual const char* Provider() const = 0;
+  Value values_;
+};
+
+class DynamicAdSettingsConfig final : public ZandorListParameter<DynamicAdSettingsInfo> {
+ public:
+  DynamicAdSettingsConfig() = default;
+  explicit DynamicAdSettingsConfig(Value v) { values_ = std::move(v); }
+  const char* Key() const override { return "DynamicAdSettingsConfig"; }
+  const Value& AdSettings() const { return values_; }
+
+ protected:
+  const char* RootKey() const override { return "ad_settings"; }
+  const char* Provider() const override { return "DynamicAdSettings"; }
+};
+
+class DynamicCooldownConfig final : public ZandorListParameter<DynamicCooldownInfo> {
+ public:
+  DynamicCooldownConfig() = default;
+  explicit DynamicCooldownConfig(Value v) { values_ = std::move(v); }
+  const char* Key() const override { return "DynamicCooldownConfig"; }
+  const Value& Cooldowns() const { return values_; }
+
+ protected:
+  const char* RootKey() const override { return "cooldowns"; }
+  const char* Provider() const override { return "DynamicCooldown"; }
+};
+
+class GracePeriodConfig final : public ZandorListParameter<GracePeriodInfo> {
+ public:
+  GracePeriodConfig() = default;
+  explicit GracePeriodConfig(Value v) { values_ = std::move(v); }
+  const char* Key() const override { return "GracePeriodConfig"; }
+  const Value& GracePeriods() const { return values_; }
+
+ protected:
+  const char* RootKey() const override { return "grace_periods"; }
+  const char* Provider() const override { return "GracePeriod"; }
+};
+
+class UserSegmentationConfig final : public ZandorListParameter<UserSegmentationInfo> {
+ public:
+  const char* Key() const override { return "UserSegmentationConfig"; }
+  const Value& Segments() const { return values_; }
+  bool IsValid() const;
+
+ protected:
+  const char* RootKey() const override { return "segments"; }
+  const char* Provider() const override { return "UserSegmentationConfig"; }
+};
+
+class ForceUpdateConfig final : public ZandorRemoteConfigParameter {
+ public:
+  using Value = std::optional<ForceUpdateData>;
+  const char* Key() const override { return "ForceUpdateConfig"; }
+  std::string GetDefaultValue() const override { return ""; }
+  void SetValue(const std::string&) override {}
+  Value GetValue() const;
+};
+
+using RemoteConfigParameters = std::vector<std::shared_ptr<ZandorRemoteConfigParameter>>;
+
+/// The parameter registry: one instance of each kind, built once per run.
+struct RemoteConfigRegistry {
+  static const RemoteConfigParameters& Parameters();
+  /// The first instance of kind P.
+  template <class P>
+  static P* Find() {
+    for (auto& p : Parameters())
+      if (auto* k = dynamic_cast<P*>(p.get())) return k;
+    return nullptr;
+  }
+};
+
+}  // namespace Zandor

@@ -1,0 +1,59 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "sdk/config/UserSegmentation.h"
+#include "sdk/core/AdTypes.h"
+#include "sdk/core/LevelDurationTracker.h"
+#include "sdk/core/TrackingEvents.h"
+#include "sdk/core/ZandorSingleton.h"
+
+namespace platform {
+struct AttributionEvent;
+}
+
+namespace Zandor::JustTrackIntegration {
+
+/// Wraps the attribution SDK: starts it, fetches the test group and the attribution, and builds
+/// and publishes every attribution event stamped with the session id. One per run; it survives
+/// scene loads and a second copy destroys itself. Main thread only.
+class ZandorJustTrackManager : public ZandorSingleton<ZandorJustTrackManager> {
+ public:
+  static constexpr const char* kProvider = "ZandorJustTrackManager";
+  int ActiveTestGroupID = 1;
+
+  void Awake() override;
+  void OnApplicationPause(bool paused) override;
+
+  /// Starts the attribution SDK when its token is set, and keeps the session id.
+  void Initialize(const std::string& sessionID);
+  /// Always answers once: the group, or 1 on failure or an answer without a value.
+  void FetchTestGroupID(std::function<void(int)> completion);
+  /// Always answers once: the data, or none on failure.
+  void FetchUserAttributionData(std::function<void(const std::optional<Monetization::Ads::UserAttributionData>&)> completion);
+  void LogEvent(const std::string& eventName, const std::map<std::string, std::string>* dimensions = nullptr,
+                std::optional<double> durationMilliseconds = std::nullopt);
+  void LogCustomProgressionEvent(const ZandorCustomProgressionEvent* event, std::optional<double> durationMilliseconds = std::nullopt);
+  void LogMainGameProgressionEvent(BasicGameProgressionAction action, const ZandorMainProgressionEvent& event);
+  void LogAdEvent(const Monetization::Ads::AdEventInfo& info, bool isSdkFailure);
+  void LogAdImpressionEvent(const Monetization::Ads::AdEventInfo& info, std::optional<bool> isFirstImpression = std::nullopt);
+  void LogCooldownSetEvent(float cooldownValue, UserSegmentationType type, bool isPended);
+  /// Nothing to ask on this platform; `callback` is not called.
+  void RequestTrackingAuthorization(const std::function<void(int)>& /*callback*/) {}
+
+  /// The attribution event name of an ad event ("" for events without one).
+  static std::string AdEventName(Monetization::Ads::AdEvent event, bool isSdkFailure);
+  LevelDurationTracker* levelDurationTracker() { return levelDurationTracker_.get(); }
+  const std::string& sessionIDValue() const { return sessionIDValue_; }
+
+ private:
+  void Publish(platform::AttributionEvent& event);
+
+  std::string sessionIDValue_;
+  std::unique_ptr<LevelDurationTracker> levelDurationTracker_;
+};
+
+}  // namespace Zandor::JustTrackIntegration
