@@ -194,9 +194,10 @@ TEST_F(TurretManagerTest, StartingPairOnlyOnAFreshFirstMapWithCells) {
 
   for (auto* p : places) p->data.level = -1;
   tm->turretGoWrapped.createdTurretCount = 0;
-  loader->levelHasNoCells = true;
+  const Levels table = loader->levels;
+  loader->levels.levels = {Level{}};  // a map without a board
   tm->CreateInitialTurrets();
-  loader->levelHasNoCells = false;
+  loader->levels = table;
   loader->mapState = MapState::Destruct;
   tm->CreateInitialTurrets();
   loader->mapState = MapState::Growth;
