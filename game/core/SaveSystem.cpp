@@ -34,7 +34,7 @@ struct State {
   // copy both take cacheMutex, so a copy never sees an entry half replaced.
   std::mutex cacheMutex;
   std::unordered_map<std::string, std::string> cache;
-  std::timed_mutex saveMutex;
+  SaveLockType saveMutex;
   std::vector<SaveThread> threads;  // main thread only
 
   ~State() { JoinAll(); }
@@ -295,6 +295,34 @@ bool SaveSystem::FlushCache() {
 
 void SaveSystem::WaitForSaves() { S().JoinAll(); }
 
-std::timed_mutex& SaveSystem::SaveLock() { return S().saveMutex; }
+SaveLockType& SaveSystem::SaveLock() { return S().saveMutex; }
+
+void SaveLockType::lock() {
+  std::unique_lock lock(m_);
+  freed_.wait(lock, [this] { return !held_; });
+  held_ = true;
+}
+
+bool SaveLockType::try_lock() {
+  std::lock_guard lock(m_);
+  if (held_) return false;
+  held_ = true;
+  return true;
+}
+
+bool SaveLockType::try_lock_for(std::chrono::milliseconds wait) {
+  std::unique_lock lock(m_);
+  if (!freed_.wait_for(lock, wait, [this] { return !held_; })) return false;
+  held_ = true;
+  return true;
+}
+
+void SaveLockType::unlock() {
+  {
+    std::lock_guard lock(m_);
+    held_ = false;
+  }
+  freed_.notify_one();
+}
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -8,6 +10,21 @@
 #include "game/core/PlayerData.h"
 
 namespace game {
+
+/// A lock whose waiters can give up after a while (a timed mutex built on a condition
+/// variable, which every thread checker understands). Any thread.
+class SaveLockType {
+ public:
+  void lock();
+  bool try_lock();
+  bool try_lock_for(std::chrono::milliseconds wait);
+  void unlock();
+
+ private:
+  std::mutex m_;
+  std::condition_variable freed_;
+  bool held_ = false;
+};
 
 /// The game's only way to files under the persistent data folder. Data files go into an
 /// in-memory write-behind cache (Base64 of the binary record, or the JSON text), loads are
@@ -59,7 +76,7 @@ struct SaveSystem {
   /// Waits until every save thread started so far has ended. Main thread.
   static void WaitForSaves();
   /// The lock the save threads take (exposed so that tools and tests can hold it).
-  static std::timed_mutex& SaveLock();
+  static SaveLockType& SaveLock();
   /// The cached content under a full path, or none. Any thread.
   static std::optional<std::string> CachedContent(const std::string& path);
   static size_t CacheSize();

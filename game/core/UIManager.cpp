@@ -258,7 +258,12 @@ void UIManager::MoveCurtain(std::optional<float> from, std::vector<std::pair<flo
                           .SetTarget(sceneTransitionRectTransform.get()));
   }
   transition.SetUnscaled().SetTarget(this);
-  if (onDone) transition.OnComplete(std::move(onDone));
+  // The finished move lets go of its handle first: what runs next (a scene load, then the
+  // opening move) may start a new move from inside this callback.
+  transition.OnComplete([this, onDone = std::move(onDone)] {
+    transition = {};
+    if (onDone) onDone();
+  });
 }
 
 void UIManager::ApplyTransition() {

@@ -252,7 +252,7 @@ void BuildCurtain(UIManager& ui) {
   RectTransform* track = Stretched("Track", canvasRect);
   track->transform().SetLocalScale({kCurtainTrackScale, 1, 1});
   RectTransform* curtain = Pinned("Curtain", track, {0.5f, 0.5f}, {UIManager::kCurtainRest, 0},
-                                  {UIManager::kCurtainRest + 8, 3200});
+                                  {UIManager::kCurtainRest, 3200});
   Fill(curtain, UiStyle::kPanel, Image::Shape::Rect);
   // Undo the track's stretch so that the emblem stays round.
   RectTransform* emblem = Pinned("Emblem", curtain, {0.5f, 0.5f}, {0, 0}, {220 / kCurtainTrackScale, 220});

@@ -305,6 +305,25 @@ TEST_F(UIManagerTest, CurtainMovesOnRealTimeAndARunningMoveFinishesFirst) {
   EXPECT_EQ(CurtainX(), -UIManager::kCurtainRest);
 }
 
+TEST_F(UIManagerTest, TheCurtainRestsOffScreenAndCoversItHalfWay) {
+  // Phones taller than the reference keep the full width; the curtain must still cover them.
+  for (engine::Vec2 screen : {engine::Vec2{1080, 1920}, engine::Vec2{1080, 2400}, engine::Vec2{720, 1280}}) {
+    engine::EventSystem::SetScreenSize(screen);
+    auto rect = [&] { return ui->sceneTransitionRectTransform->screenRect(); };
+    for (float rest : {UIManager::kCurtainRest, -UIManager::kCurtainRest}) {
+      ui->sceneTransitionRectTransform->anchoredPosition.x = rest;
+      engine::Rect r = rect();
+      EXPECT_TRUE(r.x >= screen.x - 0.5f || r.x + r.w <= 0.5f) << "at " << rest << " on " << screen.y;
+    }
+    ui->sceneTransitionRectTransform->anchoredPosition.x = 0;
+    engine::Rect r = rect();
+    EXPECT_LE(r.x, 0.5f);
+    EXPECT_GE(r.x + r.w, screen.x - 0.5f);
+    EXPECT_LE(r.y, 0.0f);
+    EXPECT_GE(r.y + r.h, screen.y);
+  }
+}
+
 TEST_F(UIManagerTest, LevelEndDeclineCollectsOnceAndReloadsBehindTheCurtain) {
   engine::Ref<engine::GameObject> oldScene = engine::GameObject::Find("DevRoot");
   ASSERT_TRUE(oldScene);
