@@ -32,13 +32,13 @@ struct SdkRun {
     engine = std::make_unique<engine::Engine>(def);
     Settings s;
     s.justTrackAndroidToken = "bench-token";
-    s.facebookAppID = "app";
+    s.facebookAppID = "social-app";
     s.facebookClientToken = "bench-client-token";
     s.editorTestGroupID = 1;
-    s.maxSettings.AppIdAndroid = "app";
-    s.maxSettings.bannerPlacementIdAndroid = "b";
-    s.maxSettings.interstitialPlacementIdAndroid = "i";
-    s.maxSettings.rewardedVideoPlacementIdAndroid = "r";
+    s.maxSettings.AppIdAndroid = "mediation-app";
+    s.maxSettings.bannerPlacementIdAndroid = "banner-unit";
+    s.maxSettings.interstitialPlacementIdAndroid = "inter-unit";
+    s.maxSettings.rewardedVideoPlacementIdAndroid = "rewarded-unit";
     Settings::SetInstance(s);
     platform::ServicesConfig c;
     c.SetAllDelays(0.0f);

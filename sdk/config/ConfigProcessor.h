@@ -12,6 +12,7 @@ namespace Zandor {
 enum class ConfigType { DynamicCooldown = 0, DynamicAdSettings = 1, GracePeriod = 2 };
 const char* ConfigTypeName(ConfigType type);
 
+/// What a handler applied, for whom, and whether it came from the pending list.
 struct ConfigAppliedEventArgs {
   UserSegmentationInfo SegmentationInfo;
   Zandor::ConfigType ConfigType = Zandor::ConfigType::DynamicCooldown;

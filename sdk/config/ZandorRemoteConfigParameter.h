@@ -62,6 +62,7 @@ class ZandorListParameter : public ZandorRemoteConfigParameter {
   Value values_;
 };
 
+/// "DynamicAdSettingsConfig": one ad-settings block per segment, under "ad_settings".
 class DynamicAdSettingsConfig final : public ZandorListParameter<DynamicAdSettingsInfo> {
  public:
   DynamicAdSettingsConfig() = default;
@@ -74,6 +75,7 @@ class DynamicAdSettingsConfig final : public ZandorListParameter<DynamicAdSettin
   const char* Provider() const override { return "DynamicAdSettings"; }
 };
 
+/// "DynamicCooldownConfig": one interstitial cooldown per segment, under "cooldowns".
 class DynamicCooldownConfig final : public ZandorListParameter<DynamicCooldownInfo> {
  public:
   DynamicCooldownConfig() = default;
@@ -86,6 +88,7 @@ class DynamicCooldownConfig final : public ZandorListParameter<DynamicCooldownIn
   const char* Provider() const override { return "DynamicCooldown"; }
 };
 
+/// "GracePeriodConfig": one grace period per segment, under "grace_periods".
 class GracePeriodConfig final : public ZandorListParameter<GracePeriodInfo> {
  public:
   GracePeriodConfig() = default;
@@ -98,6 +101,7 @@ class GracePeriodConfig final : public ZandorListParameter<GracePeriodInfo> {
   const char* Provider() const override { return "GracePeriod"; }
 };
 
+/// "UserSegmentationConfig": the segments, under "segments".
 class UserSegmentationConfig final : public ZandorListParameter<UserSegmentationInfo> {
  public:
   const char* Key() const override { return "UserSegmentationConfig"; }
@@ -109,6 +113,7 @@ class UserSegmentationConfig final : public ZandorListParameter<UserSegmentation
   const char* Provider() const override { return "UserSegmentationConfig"; }
 };
 
+/// "ForceUpdateConfig": the update thresholds; no default, and SetValue keeps nothing.
 class ForceUpdateConfig final : public ZandorRemoteConfigParameter {
  public:
   using Value = std::optional<ForceUpdateData>;

@@ -76,6 +76,7 @@ class ZandorGameProgressionEventBase : public ZandorTrackingEventBase<Derived> {
   std::string JtAction, JtProgression1, JtProgression2, JtProgression3;
 };
 
+/// A progression event with only its action set.
 class ZandorGameProgressionEvent : public ZandorGameProgressionEventBase<ZandorGameProgressionEvent> {
  public:
   explicit ZandorGameProgressionEvent(std::string action) { JtAction = std::move(action); }
@@ -91,6 +92,7 @@ class ZandorMainProgressionEvent : public ZandorGameProgressionEventBase<ZandorM
   }
 };
 
+/// A progression event of the game's own, with three levels.
 class ZandorCustomProgressionEvent : public ZandorGameProgressionEventBase<ZandorCustomProgressionEvent> {
  public:
   ZandorCustomProgressionEvent(std::string action, std::string p1, std::string p2, std::string p3) {

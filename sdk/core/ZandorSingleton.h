@@ -24,8 +24,9 @@ std::string SingletonTypeName() {
 }
 
 namespace detail {
-inline std::mutex& SingletonLock() {
-  static std::mutex m;
+// Recursive: a component's Awake may itself ask for another singleton while one is created.
+inline std::recursive_mutex& SingletonLock() {
+  static std::recursive_mutex m;
   return m;
 }
 /// Registers `self` as the instance or, when another one lives, destroys `self`'s object.
