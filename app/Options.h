@@ -21,6 +21,8 @@ struct Options {
   std::filesystem::path content;
   std::filesystem::path stats;
   std::filesystem::path fonts;
+  /// "game" (the game's boot scene, which loads the field) or "demo".
+  std::string scene = "game";
 };
 
 /// Reads `args` (without the program name); nullopt with `error` set on a bad command line.

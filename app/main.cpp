@@ -20,6 +20,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/input/WindowInput.h"
+#include "game/scenes/DevScene.h"
 
 using namespace engine;
 
@@ -97,7 +98,9 @@ int main(int argc, char** argv) {
   RenderSystem& renderSystem = engine.GetSystem<RenderSystem>();
 
   app::Demo::Register();
-  engine.LoadFirstScene(app::Demo::kScene);
+  game::DevScene::Register();
+  game::DevScene::RegisterStats();
+  engine.LoadFirstScene(options->scene == "demo" ? app::Demo::kScene : game::DevScene::kBootScene);
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn
