@@ -41,6 +41,8 @@ std::string Usage() {
          "  --content DIR      folder whose files override the built-in resources\n"
          "  --stats PATH       write a JSON summary of the run at exit\n"
          "  --fonts DIR        folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf\n"
+         "  --services PATH    behaviour of the local ad, attribution and analytics stand-ins (JSON)\n"
+         "  --sdk-demo         the demo shows an interstitial and a rewarded video through the SDK\n"
          "  --help             show this text\n"
          "Without a display, set SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software or use --headless.\n";
 }
@@ -52,6 +54,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
   const std::map<std::string, Flag> flags = {
       {"--headless", [&] { o.headless = true; }},
       {"--realtime", [&] { o.realtime = true; }},
+      {"--sdk-demo", [&] { o.sdkDemo = true; }},
       {"--help", [&] { o.help = true; }},
       {"-h", [&] { o.help = true; }},
   };
@@ -64,6 +67,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--content", [&](const std::string& v) { o.content = v; return !v.empty(); }},
       {"--stats", [&](const std::string& v) { o.stats = v; return !v.empty(); }},
       {"--fonts", [&](const std::string& v) { o.fonts = v; return !v.empty(); }},
+      {"--services", [&](const std::string& v) { o.services = v; return !v.empty(); }},
       {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo"; }},
   };
   for (size_t i = 0; i < args.size(); ++i) {

@@ -21,6 +21,10 @@ struct Options {
   std::filesystem::path content;
   std::filesystem::path stats;
   std::filesystem::path fonts;
+  /// Behaviour of the local service stand-ins; empty means the built-in services.json.
+  std::filesystem::path services;
+  /// The demo asks the SDK for an interstitial and a rewarded video.
+  bool sdkDemo = false;
   /// "game" (the game's boot scene, which loads the field) or "demo".
   std::string scene = "game";
 };

@@ -11,6 +11,7 @@
 
 #include "app/Demo.h"
 #include "app/Options.h"
+#include "app/SdkDemo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/input/WindowInput.h"
+#include "platform/Services.h"
 #include "game/scenes/DevScene.h"
 
 using namespace engine;
@@ -94,13 +96,19 @@ int main(int argc, char** argv) {
       return kExitStartupFailed;
     }
     engine.GetSystem<RenderSystem>().SetRenderer(&window->renderer());
+    platform::Services::ShowAdvertsOnScreen();  // the player closes adverts in a window
   }
   RenderSystem& renderSystem = engine.GetSystem<RenderSystem>();
 
+  if (!options->services.empty() && !platform::Services::UseConfigFile(options->services)) {
+    std::fprintf(stderr, "zandor_idle: --services '%s' cannot be read\n", options->services.string().c_str());
+    return kExitStartupFailed;
+  }
   app::Demo::Register();
   game::DevScene::Register();
   game::DevScene::RegisterStats();
   engine.LoadFirstScene(options->scene == "demo" ? app::Demo::kScene : game::DevScene::kBootScene);
+  if (options->sdkDemo) app::AddSdkDemo();
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn

@@ -1,5 +1,6 @@
 # Writes OUT: a source file that registers every file under DIR as an embedded text resource.
 file(GLOB_RECURSE files RELATIVE ${DIR} ${DIR}/*)
+list(REMOVE_ITEM files CMakeLists.txt)
 list(SORT files)
 set(body "")
 set(table "")

@@ -20,6 +20,7 @@ endfunction()
 # relative to `dir` without its extension ("ZandorSDK/Settings" for ZandorSDK/Settings.json).
 function(zandor_embed_resources target dir)
   file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${dir} ${dir}/*)
+  list(REMOVE_ITEM files CMakeLists.txt)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_embedded.cpp)
   set(inputs)
   foreach(f ${files})

@@ -146,27 +146,27 @@ void LocalMediationSdk::CreateView(AdFormat format, const std::string& unit, int
     it->second.loaded = true;
     it->second.impression = Draw(format, unit);
     if (cb && cb->loaded) cb->loaded(unit, it->second.impression);
-    PayView(unit);
+    Present(unit);
   });
 }
 
-void LocalMediationSdk::PayView(const std::string& unit) {
+void LocalMediationSdk::Present(const std::string& unit) {
   auto it = views_.find(unit);
-  if (it == views_.end() || !it->second.loaded || !it->second.visible || it->second.paid) return;
-  it->second.paid = true;
-  if (auto* cb = CallbacksOf(it->second.format); cb && cb->revenuePaid) cb->revenuePaid(unit, it->second.impression);
+  // A banner view stays empty on screen until something has filled it.
+  if (it == views_.end() || !it->second.loaded || !it->second.visible) return;
+  AdView& v = it->second;
+  view_->ShowPlaceholder(v.format, v.position, v.background);
+  if (v.paid) return;
+  v.paid = true;
+  if (auto* cb = CallbacksOf(v.format); cb && cb->revenuePaid) cb->revenuePaid(unit, v.impression);
 }
 
 void LocalMediationSdk::SetViewVisible(const std::string& unit, bool visible) {
   auto it = views_.find(unit);
   if (it == views_.end()) return;
   it->second.visible = visible;
-  if (visible) {
-    view_->ShowPlaceholder(it->second.format, it->second.position);
-    PayView(unit);
-  } else {
-    view_->HidePlaceholder(it->second.format);
-  }
+  if (visible) Present(unit);
+  else view_->HidePlaceholder(it->second.format);
 }
 
 void LocalMediationSdk::DestroyView(const std::string& unit) {
@@ -177,7 +177,10 @@ void LocalMediationSdk::DestroyView(const std::string& unit) {
 }
 
 void LocalMediationSdk::SetBannerBackgroundColor(const std::string& unit, engine::Color color) {
-  if (auto it = views_.find(unit); it != views_.end()) it->second.background = color;
+  auto it = views_.find(unit);
+  if (it == views_.end()) return;
+  it->second.background = color;
+  if (it->second.visible && it->second.loaded) view_->ShowPlaceholder(it->second.format, it->second.position, color);
 }
 
 void LocalMediationSdk::SetLocalExtraParameter(AdFormat, const std::string& unit, const std::string& key,

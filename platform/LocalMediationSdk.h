@@ -79,7 +79,8 @@ class LocalMediationSdk final : public IMediationSdk {
   void CreateView(AdFormat format, const std::string& unit, int position);
   void SetViewVisible(const std::string& unit, bool visible);
   void DestroyView(const std::string& unit);
-  void PayView(const std::string& unit);
+  /// Draws a loaded, visible banner or medium rectangle and pays its first impression.
+  void Present(const std::string& unit);
   void Finish(uint64_t token, bool earned);
 
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -5,29 +5,24 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "platform/ServicesConfig.h"
 
 namespace platform {
 namespace {
 
+// The shared services file: its connection switch, the delay of "remoteSettings", the failure
+// "remoteSettings.initialize", and the "remoteSettings" object of values a fetch delivers.
 RemoteSettingsDef ReadDef() {
   RemoteSettingsDef def;
-  auto text = engine::Resources::Load("services");
-  if (!text) return def;
-  auto doc = nlohmann::json::parse(*text, nullptr, false);
-  if (!doc.is_object()) {
-    engine::Log::Warning("services: not a JSON object; remote settings use their defaults");
-    return def;
+  const ServicesConfig config = ServicesConfig::FromResources();
+  def.online = config.online;
+  def.latencySeconds = config.Delay("remoteSettings");
+  def.failInitialize = config.Fails("remoteSettings.initialize");
+  if (auto text = engine::Resources::Load("services")) {
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_object() && doc.contains("remoteSettings") && doc["remoteSettings"].is_object())
+      def.valuesJson = doc["remoteSettings"].dump();
   }
-  if (doc.contains("online") && doc["online"].is_boolean()) def.online = doc["online"].get<bool>();
-  auto it = doc.find("remoteSettings");
-  if (it == doc.end() || !it->is_object()) return def;
-  const auto& rs = *it;
-  if (rs.contains("online") && rs["online"].is_boolean()) def.online = rs["online"].get<bool>();
-  if (rs.contains("latencySeconds") && rs["latencySeconds"].is_number())
-    def.latencySeconds = rs["latencySeconds"].get<float>();
-  if (rs.contains("failInitialize") && rs["failInitialize"].is_boolean())
-    def.failInitialize = rs["failInitialize"].get<bool>();
-  if (rs.contains("values") && rs["values"].is_object()) def.valuesJson = rs["values"].dump();
   return def;
 }
 

@@ -11,8 +11,9 @@
 
 namespace platform {
 
-/// How the local remote-settings service behaves. Read from the "remoteSettings" object of the
-/// "services" text resource unless configured directly.
+/// How the local remote-settings service behaves. Unless configured directly it comes from the
+/// services file: "online", the delay "remoteSettings", the failure "remoteSettings.initialize"
+/// and the values of its "remoteSettings" object.
 struct RemoteSettingsDef {
   /// Whether the device reports an internet connection.
   bool online = true;

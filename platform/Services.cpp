@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "platform/LocalMediationSdk.h"
+#include "platform/ScreenAdOverlayView.h"
 
 namespace platform {
 namespace {
@@ -300,6 +301,10 @@ State& S() {
 }
 const engine::StaticReset kReset([] { S() = State{}; });
 
+// Outlives SetConfig: whether a window shows the adverts belongs to the run, not to a config.
+bool advertsOnScreen = false;
+const engine::StaticReset kResetScreen([] { advertsOnScreen = false; });
+
 template <class T, class Local>
 T& Get(std::unique_ptr<T>& slot) {
   if (!slot) slot = std::make_unique<Local>();
@@ -339,7 +344,21 @@ bool Services::UseConfigFile(const std::filesystem::path& path) {
   return true;
 }
 
-IMediationSdk& Services::Mediation() { return Get<IMediationSdk, LocalMediationSdk>(S().mediation); }
+IMediationSdk& Services::Mediation() {
+  if (!S().mediation) {
+    auto local = std::make_unique<LocalMediationSdk>();
+    if (advertsOnScreen) local->SetView(std::make_unique<ScreenAdOverlayView>(*local));
+    S().mediation = std::move(local);
+  }
+  return *S().mediation;
+}
+
+void Services::ShowAdvertsOnScreen() {
+  if (advertsOnScreen) return;
+  advertsOnScreen = true;
+  if (LocalMediationSdk* local = S().mediation ? LocalMediation() : nullptr)
+    local->SetView(std::make_unique<ScreenAdOverlayView>(*local));
+}
 IBiddingNetwork& Services::Bidding() { return Get<IBiddingNetwork, LocalBiddingNetwork>(S().bidding); }
 IAttributionSdk& Services::Attribution() { return Get<IAttributionSdk, LocalAttributionSdk>(S().attribution); }
 IAnalyticsService& Services::Analytics() { return Get<IAnalyticsService, LocalAnalyticsService>(S().analytics); }

@@ -38,6 +38,12 @@ struct Services {
   /// The mediation stand-in, or null when a test installed another mediation SDK.
   static LocalMediationSdk* LocalMediation();
 
+  /// From now on, for the rest of this engine, the mediation stand-in (this one and every one
+  /// rebuilt by SetConfig) draws its adverts with the engine's UI and waits for the player to
+  /// close them (ScreenAdOverlayView). For runs with a window; headless runs never call it, so
+  /// their adverts close by themselves after their length.
+  static void ShowAdvertsOnScreen();
+
   /// Installs a replacement (tests script a service this way); null goes back to the stand-in.
   static void SetMediation(std::unique_ptr<IMediationSdk> sdk);
   static void SetAttribution(std::unique_ptr<IAttributionSdk> sdk);

@@ -15,7 +15,9 @@ EventSystem::EventSystem() {
   // Input must exist first so that it samples the pointer before clicks are read from it.
   Engine& engine = Engine::Current();
   engine.GetSystem<Input>();
-  overlay_ = engine.GetSystem<RenderSystem>().AddOverlay(kOverlayOrder, [this](Renderer& r) { Draw(r); });
+  auto& render = engine.GetSystem<RenderSystem>();
+  overlay_ = render.AddOverlay(kOverlayOrder, [this](Renderer& r) { DrawLayer(r, false); });
+  topOverlay_ = render.AddOverlay(kTopOverlayOrder, [this](Renderer& r) { DrawLayer(r, true); });
 }
 
 Vec2 EventSystem::screenSize() { return Camera::main().screenSize(); }
@@ -61,6 +63,11 @@ bool EventSystem::IsPointerOverUI() {
 
 void EventSystem::Draw(Renderer& renderer) {
   for (Canvas* c : LiveCanvases()) c->Draw(renderer);
+}
+
+void EventSystem::DrawLayer(Renderer& renderer, bool top) {
+  for (Canvas* c : LiveCanvases())
+    if ((c->sortingOrder >= kTopSortingOrder) == top) c->Draw(renderer);
 }
 
 Button* EventSystem::ButtonUnderPointer(Vec2 screenPoint) {

@@ -20,6 +20,10 @@ class EventSystem final : public EngineSystem {
   /// The render system's overlay order of the canvases; overlays that must cover the game's
   /// interface (adverts, debug read-outs) take higher orders.
   static constexpr int kOverlayOrder = 0;
+  /// Canvases of this sorting order (the highest there is) cover everything: they are drawn in
+  /// a later overlay of order kTopOverlayOrder, above every other overlay. Adverts use it.
+  static constexpr int kTopSortingOrder = 32767;
+  static constexpr int kTopOverlayOrder = 1 << 20;
 
   EventSystem();
 
@@ -35,7 +39,7 @@ class EventSystem final : public EngineSystem {
   /// Sets the main camera's screen size (headless runs and tests without a renderer).
   static void SetScreenSize(Vec2 pixels);
 
-  /// Draws every active canvas in sorting order (the overlay hook calls it).
+  /// Draws every active canvas in sorting order.
   void Draw(Renderer& renderer);
   /// Adds a canvas; Canvas::Awake calls it.
   void Register(Canvas* canvas);
@@ -44,11 +48,12 @@ class EventSystem final : public EngineSystem {
 
  private:
   std::vector<Canvas*> LiveCanvases();
+  void DrawLayer(Renderer& renderer, bool top);
   Button* ButtonUnderPointer(Vec2 screenPoint);
 
   std::vector<Ref<Canvas>> canvases_;
   Ref<Button> pressed_;
-  Subscription overlay_;
+  Subscription overlay_, topOverlay_;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Statics.h"
+#include "sdk/config/ZandorFirebaseManager.h"
+#include "sdk/core/ZandorSDK.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/Singleton.h"
@@ -14,9 +16,27 @@ AnalyticsManager* AnalyticsManager::Instance = nullptr;
 static engine::StaticReset resetAnalyticsManager([] { AnalyticsManager::Instance = nullptr; });
 
 namespace {
+// The SDK's logger takes numbers as doubles: every integer the game reports is far below 2^53.
+AnalyticsSink SdkSink() {
+  return {[](const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
+            auto* firebase = Zandor::FirebaseIntegration::ZandorFirebaseManager::TryInstance();
+            if (!firebase) return;  // the SDK is not up yet: like its own logger, drop the event
+            platform::EventParams params;
+            for (const auto& p : parameters) {
+              if (auto* i = std::get_if<int64_t>(&p.value)) params.push_back({p.name, static_cast<double>(*i)});
+              else if (auto* d = std::get_if<double>(&p.value)) params.push_back({p.name, *d});
+              else params.push_back({p.name, std::get<std::string>(p.value)});
+            }
+            firebase->LogEvent(name, &params);
+          },
+          [](int levelID, const std::string& levelName, const std::string& currentProgress) {
+            Zandor::ZandorSDK::Tracking::TrackLevelComplete(levelID, levelName, currentProgress);
+          }};
+}
+
 // Wiring, not game state: it is kept across worlds.
 AnalyticsSink& Sink() {
-  static AnalyticsSink sink;
+  static AnalyticsSink sink = SdkSink();
   return sink;
 }
 int64_t PlainMap() { return GameManager::Instance ? GameManager::Instance->map : 0; }
@@ -27,6 +47,7 @@ bool OneOf(int total, std::initializer_list<int> milestones) {
 }  // namespace
 
 void AnalyticsManager::SetSink(AnalyticsSink sink) { Sink() = std::move(sink); }
+void AnalyticsManager::ResetSink() { Sink() = SdkSink(); }
 
 int AnalyticsManager::map() const { return (LevelLoader::Instance ? LevelLoader::Instance->GetMapIndex() : 0) + 1; }
 
@@ -103,9 +124,6 @@ void AnalyticsManager::RewardedEvent(RewardState state, const std::string& /*rew
   }
 }
 
-void AnalyticsManager::BallToMoney(double amount) { CustomTransaction("ball_to_money", amount, CoinsNow()); }
-void AnalyticsManager::KillBallToMoney(double amount) { CustomTransaction("kill_ball_to_money", amount, CoinsNow()); }
-void AnalyticsManager::SpecialBall(double amount) { CustomTransaction("special_ball", amount, CoinsNow()); }
 void AnalyticsManager::OfflineIncomeEarned(double offlineEarning) { CustomTransaction("offline", offlineEarning, CoinsNow()); }
 
 void AnalyticsManager::AreaUnlock(int /*gameAreaLevel*/, double coinsSpent) {

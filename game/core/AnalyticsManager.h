@@ -17,8 +17,8 @@ struct AnalyticsParameter {
   bool operator==(const AnalyticsParameter&) const = default;
 };
 
-/// Where analytics events go: the publisher SDK's event logger and its progression tracking.
-/// Process-wide, set once by the composition root; an empty function drops what it would get.
+/// Where analytics events go. By default the publisher SDK's event logger and its progression
+/// tracking; tests and tools may set their own. An empty function drops what it would get.
 struct AnalyticsSink {
   std::function<void(const std::string& name, const std::vector<AnalyticsParameter>& parameters)> logEvent;
   std::function<void(int levelID, const std::string& levelName, const std::string& currentProgress)> trackLevelComplete;
@@ -31,7 +31,9 @@ class AnalyticsManager final : public engine::Behaviour {
   enum class RewardState : int { claimTapped = 0, offered = 1, noThanks = 2, impression = 3, skipped = 4, successful = 5, failed = 6 };
 
   static AnalyticsManager* Instance;
+  /// Replaces where events go, process-wide; ResetSink goes back to the SDK.
   static void SetSink(AnalyticsSink sink);
+  static void ResetSink();
 
   /// The reported map number: the level loader's stage index plus one.
   int map() const;
@@ -50,10 +52,8 @@ class AnalyticsManager final : public engine::Behaviour {
   void OnMaxGearChange(int level);
   void RewardedEvent(RewardState state, const std::string& rewardName);
 
-  // Money movements, each reported as a custom transaction with the coins after it.
-  void BallToMoney(double amount);
-  void KillBallToMoney(double amount);
-  void SpecialBall(double amount);
+  // Money movements reported as custom transactions with the coins after them (the other
+  // sources call CustomTransaction themselves).
   void OfflineIncomeEarned(double offlineEarning);
   void AreaUnlock(int gameAreaLevel, double coinsSpent);
   void IncrementalChanged(const std::string& incrementalName, int newLevelOfIncremental, double coinsSpentForIncremental);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/board/CellData.h"
@@ -78,6 +79,9 @@ void UpdateFixer::FixUpdates() {
       {"1.24", &FixComingFrom123AndBelow},
   };
   const std::string version = gm->versionPlayed;
+  // A record this version (or a newer one) wrote is already up to date, whatever the version's
+  // numbers are: a first run, or a save migrated by the last run, is never migrated again.
+  if (!version.empty() && CheckVersionBelowValue(version, engine::Application::version()) == false) return;
   for (const Fix& fix : kFixes) {
     auto below = CheckVersionBelowValue(version, fix.threshold);
     if (!below) {

@@ -7,9 +7,11 @@
 
 namespace Zandor::Monetization::Ads {
 
-/// Draws the fake advert: a full-screen canvas "FakeAdCanvas" (sorting order 32767) with a
-/// green "Success" button at (100, 200) and a red "Failure" button at (screen width - 100, 200).
-/// The UI implementation calls back into the provider's Press* actions. Null by default.
+/// Draws the fake advert. The provider's own view builds, under the provider's object, a
+/// screen-space canvas CanvasName (sorting order SortingOrder, over everything) with a
+/// full-screen panel, a green "Success" button centred at screen pixel (100, 200) and a red
+/// "Failure" button at (screen width - 100, 200), which press PressSuccess and PressFailure;
+/// Hide destroys it. This base class draws nothing (tests that want no canvas install it).
 class FakeAdOverlayView {
  public:
   static constexpr const char* CanvasName = "FakeAdCanvas";
@@ -50,11 +52,12 @@ class FakeAdProvider : public engine::Behaviour, public IAdProvider {
   void PressFailure();
   /// True while the fake advert is on screen.
   bool overlayShown() const { return shownType_ != AdType::None; }
-  /// Replaces the view; null restores the null view. Owned here.
+  /// Replaces the view; null goes back to the provider's own canvas. Owned here.
   void SetView(std::unique_ptr<FakeAdOverlayView> view);
 
  private:
   void CloseOverlay();
+  FakeAdOverlayView& View();
 
   bool isInitialized = false, isBannerEnabled = false, isInterstitialEnabled = false, isRewardedVideoEnabled = false,
        isAppOpenEnabled = false, isMRECEnabled = false;
@@ -63,7 +66,7 @@ class FakeAdProvider : public engine::Behaviour, public IAdProvider {
   std::string lastRequestedInterstitialPlacementName, lastRequestedRewardedVideoPlacementName;
   AdEventCallback OnAdEvent;
   AdType shownType_ = AdType::None;
-  std::unique_ptr<FakeAdOverlayView> fakeVideoAdCanvas = std::make_unique<FakeAdOverlayView>();
+  std::unique_ptr<FakeAdOverlayView> fakeVideoAdCanvas;  // null: the canvas view, made on first use
 };
 
 }  // namespace Zandor::Monetization::Ads

@@ -109,5 +109,12 @@ TEST_F(AnalyticsTest, RewardNamesProgressAndSilentOperations) {
                                                                    {"chosen", std::string("b")}}));
 }
 
+TEST_F(AnalyticsTest, WithoutTheSdkEventsAreDropped) {
+  AnalyticsManager::ResetSink();
+  am->OnIncrementalLevelUp(2);
+  am->CustomTransaction("ball_to_money", 1, 2);
+  EXPECT_TRUE(sent.empty());
+}
+
 }  // namespace
 }  // namespace game

@@ -47,7 +47,7 @@ class GameTest : public ::testing::Test {
     if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
     Step();
     SaveSystem::WaitForSaves();
-    AnalyticsManager::SetSink({});
+    AnalyticsManager::ResetSink();
   }
 
   /// Creates the event hub, analytics and the game state, as the first scene does.

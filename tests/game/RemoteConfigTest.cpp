@@ -71,6 +71,16 @@ TEST_F(RemoteConfigTest, OfflineTheFetchStillRunsAndDeliversNothing) {
   EXPECT_EQ(RemoteConfigManager::GetFloat("StartMoney", 30), 30);
 }
 
+TEST_F(RemoteConfigTest, TheServiceFollowsTheServicesFile) {
+  std::ofstream(content / "services.json")
+      << R"({"online": true, "delays": {"remoteSettings": 0.05}, "remoteSettings": {"StartMoney": 12}})";
+  RemoteConfigManager::OverrideIsDev(false);
+  engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
+  world.StepSeconds(0.5f);
+  EXPECT_TRUE(service.IsSignedIn());
+  EXPECT_EQ(RemoteConfigManager::GetFloat("StartMoney", 30), 12);
+}
+
 TEST_F(RemoteConfigTest, AFailedInitialisationEndsTheSequence) {
   service.Configure({true, 0.05f, true, R"({"StartMoney": 99})"});
   engine::GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();

@@ -146,6 +146,30 @@ TEST_F(UpdateFixerTest, DigitTypesOnMap1AndMoneyRescale) {
   EXPECT_EQ(fixedSlot->level, 3);
 }
 
+TEST(UpdateFixerRunningVersion, ARecordOfTheRunningVersionIsNeverMigrated) {
+  engine::EngineDef def;
+  def.version = "1.0.0";  // numbered below every threshold
+  engine::testing::World world(def);
+  engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
+  auto* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  world.Step();
+  EXPECT_FALSE(engine::Log::Contains("FixComingFrom110AndBelow"));
+  gm->SetCoins(500);
+  gm->map = 2;
+  gm->maxUnlockedMap = 2;
+  world.Restart();
+  SaveSystem::WaitForSaves();
+  engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
+  auto* again = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+  world.Step();
+  EXPECT_EQ(again->Coins(), 500);
+  EXPECT_EQ(again->map, 2);
+  EXPECT_FALSE(engine::Log::Contains("FixComingFrom114AndBelow"));
+  engine::Destroy(&again->gameObject());
+  world.Step();
+  SaveSystem::WaitForSaves();
+}
+
 TEST_F(UpdateFixerTest, AMigratedSaveIsNotMigratedAgain) {
   StartWith("1.10", 0, 0);
   world.Restart();

@@ -60,3 +60,18 @@ TEST_F(DrawTest, FilledImagesAndInvisibleElements) {
   EXPECT_EQ(renderer.count(DrawKind::Sprite), 1);
   EXPECT_EQ(renderer.total(), 2) << "an empty fill and a clear colour draw nothing";
 }
+
+TEST_F(DrawTest, TopmostCanvasesCoverEveryOtherOverlay) {
+  Subscription readout = engine().GetSystem<RenderSystem>().AddOverlay(100, [](Renderer& r) {
+    r.DrawLine({0, 0}, {1, 1}, 1.0f, Color::White());
+  });
+  MakeImage("advert", MakeCanvas(EventSystem::kTopSortingOrder, "advert"), {0, 0}, {100, 100});
+  MakeImage("game", MakeCanvas(EventSystem::kTopSortingOrder - 1, "game"), {0, 0}, {100, 100})->shape =
+      Image::Shape::Circle;
+  Step();
+  const auto& calls = renderer.calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0].kind, DrawKind::FillCircle) << "lower canvases under the other overlays";
+  EXPECT_EQ(calls[1].kind, DrawKind::Line);
+  EXPECT_EQ(calls[2].kind, DrawKind::FillRoundedRect) << "the topmost canvas last, drawn once";
+}

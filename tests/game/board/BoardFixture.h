@@ -50,7 +50,7 @@ class BoardTest : public GameTest {
     if (GameManager::Instance) GameManager::Instance->SavePlayer();
     SaveSystem::WaitForSaves();
     world.Restart();
-    SetUp();
+    BoardTest::SetUp();
     Launch();
   }
 
