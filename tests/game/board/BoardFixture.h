@@ -15,6 +15,7 @@
 #include "game/offers/AdManager.h"
 #include "game/progression/LevelLoader.h"
 #include "game/turrets/Turret.h"
+#include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
 namespace game::testing {
@@ -23,9 +24,11 @@ namespace game::testing {
 class BoardTest : public GameTest {
  protected:
   Board board;
+  FakeAds ads;
 
   void SetUp() override {
     GameTest::SetUp();
+    ads.Install();
     engine::SceneManager::Register("Dev", [this] {
       BoardDef def;
       def.turretManager = engine::GameObject::Create("TurretManager")->AddComponent<TurretManager>();

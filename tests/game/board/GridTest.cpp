@@ -91,18 +91,17 @@ TEST_F(GridTest, AFreeCellOpensOnlyWhenTheAdvertPays) {
   Launch();
   LoadSmallMap();
   Cell& g2 = *CellNamed("g2");
-  auto& ads = *AdManager::Instance;
   EXPECT_TRUE(g2.rwVisuals->activeSelf());
   EXPECT_TRUE(g2.rwLoading->activeSelf());
   g2.ClickToUnlock();  // no advert ready
-  EXPECT_EQ(ads.currentReward.rewardId, "");
+  EXPECT_EQ(AdManager::Instance->currentReward.rewardId, "");
 
   ads.rewardedReady = true;
-  ads.OnRewardedLoadEvent.Raise();
+  AdManager::Instance->OnRewardedLoadEvent.Raise();
   EXPECT_TRUE(g2.rwWatchable->activeSelf());
   EXPECT_FALSE(g2.rwLoading->activeSelf());
   g2.ClickToUnlock();
-  EXPECT_EQ(ads.currentReward.rewardId, "cell_unlock");
+  EXPECT_EQ(AdManager::Instance->currentReward.rewardId, "cell_unlock");
   EXPECT_FALSE(g2.data.isUnlocked);  // not before the advert pays
   ads.CompleteRewarded();
   EXPECT_TRUE(g2.data.isUnlocked);
@@ -158,10 +157,10 @@ TEST_F(GridTest, TheCloneTurretStandsThirtySecondsForAnAdvert) {
   grid.clonerPermaButton = engine::GameObject::Create("CloneButton");
   grid.CreateCloneBall();
   EXPECT_EQ(made, 0);  // no advert ready
-  AdManager::Instance->rewardedReady = true;
+  ads.rewardedReady = true;
   grid.CreateCloneBall();
   EXPECT_EQ(AdManager::Instance->currentReward.rewardId, "cloner_turret");
-  AdManager::Instance->CompleteRewarded();
+  ads.CompleteRewarded();
   EXPECT_EQ(made, 1);
   EXPECT_FALSE(grid.clonerPermaButton->activeSelf());
   StepSeconds(29.5f);
