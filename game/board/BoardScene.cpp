@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Canvas.h"
@@ -124,8 +125,13 @@ MergePlace* Slot(engine::RectTransform* parent, int i, int count) {
 }  // namespace
 
 void DefineBoardLayers() {
-  EnsureLayer(8, "Turret");
-  EnsureLayer(9, "Cell");
+  // High indices, clear of the game's own layer table.
+  EnsureLayer(20, "Turret");
+  if (engine::Layers::NameToLayer("Cell") >= 0) return;
+  EnsureLayer(21, "Cell");
+  // Cells are only ever picked by the pointer; nothing in the field touches them.
+  const int cell = engine::Layers::NameToLayer("Cell");
+  for (int other = 0; other < 32; ++other) engine::Physics2D::IgnoreLayerCollision(cell, other);
 }
 
 engine::Template CellTemplate() {
@@ -259,8 +265,8 @@ Board BuildBoard(const BoardDef& def) {
   board.mover->turretManager = tm;
   board.mover->minMaxValues = {-4.8f, 4.8f, -5.0f, 5.0f};
 
-  GameObject* loaderGo = GameObject::Create("LevelLoader");
-  board.levelLoader = loaderGo->AddComponent<LevelLoader>();
+  board.levelLoader = def.levelLoader ? def.levelLoader : LevelLoader::Instance;
+  if (!board.levelLoader) board.levelLoader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
   board.levelLoader->gridHelper = board.gridHelper;
   board.levelLoader->mergeArea = board.mergeArea;
   board.levelLoader->turretManager = tm;
