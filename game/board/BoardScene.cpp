@@ -36,7 +36,7 @@ constexpr float kTile = 2.1f;
 constexpr float kSlotSize = 170.0f;
 constexpr float kSlotGap = 22.0f;
 // Slots sit above "NEW GUN" and the banner strip.
-constexpr float kSlotRowY = 430.0f;
+constexpr float kSlotRowY = 330.0f;
 
 void EnsureLayer(int index, const char* name) {
   if (engine::Layers::NameToLayer(name) >= 0) return;
@@ -161,6 +161,7 @@ engine::Template CellTemplate() {
     GameObject* price = GameObject::Create("Price", &priced->transform());
     price->transform().SetLocalPosition({0, -0.35f, 0});
     cell->priceText = Label(price, "", 0.42f, Color::White());
+    cell->priceText->sprites = {"coin"};
 
     ShapeRenderer* rw = Tile("Rewarded", root, UiStyle::kPurple, 0);
     cell->rwVisuals = &rw->gameObject();
@@ -241,7 +242,7 @@ Board BuildBoard(const BoardDef& def) {
   board.mergeArea->mergePlaces = board.slots;
   if (tm) tm->mergeArea = board.mergeArea;
 
-  board.trash = Ui("Trash", &hud->transform(), {1, 0}, {-110, 250}, {150, 120});
+  board.trash = Ui("Trash", &hud->transform(), {1, 0}, {-110, 165}, {150, 100});
   board.trash->gameObject().SetTag("Trash");
   Fill(board.trash, UiStyle::kRed, engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner);
   UiText(board.trash, "TRASH", UiStyle::kLabelSize * 0.8f, UiStyle::kText);
