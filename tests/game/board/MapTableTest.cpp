@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/Log.h"
+#include "game/core/DataArray.h"
 #include "game/core/RemoteConfigManager.h"
 #include "tests/game/board/BoardFixture.h"
 
@@ -40,6 +41,18 @@ TEST_F(MapTableTest, TheShippedTableHasEightMapsWithBothStagesAndPrices) {
     }
     ASSERT_TRUE(l.multipliers.has_value());
   }
+}
+
+TEST_F(MapTableTest, TheCellPricesAndTheMysteryBoxChancesAreUsable) {
+  PriceData prices;
+  ASSERT_TRUE(engine::JsonRead(RemoteConfigManager::GetJsonString("CellPrices"), prices));
+  ASSERT_FALSE(prices.prices.empty());
+  for (size_t i = 1; i < prices.prices.size(); ++i) EXPECT_GE(prices.prices[i], prices.prices[i - 1]);
+  DataArray<double> chances;
+  ASSERT_TRUE(engine::JsonRead(RemoteConfigManager::GetJsonString("MysteryBoxChanceList"), chances));
+  ASSERT_FALSE(chances.data.empty());
+  EXPECT_GT(chances.data[0], 0);
+  for (double w : chances.data) EXPECT_GE(w, 0);
 }
 
 TEST_F(MapTableTest, MapsPastTheTableReuseItsLastEntry) {
