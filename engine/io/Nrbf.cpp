@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
-#include <deque>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <limits>
 #include <unordered_map>
 
@@ -258,10 +260,49 @@ struct Key {
   const void* type;  // tells apart a record and its first field, which share an address
   bool operator==(const Key&) const = default;
 };
-struct KeyHash {
-  std::size_t operator()(const Key& k) const {
-    return std::hash<const void*>()(k.object) * 31 + std::hash<const void*>()(k.type);
+
+// Object numbers of one write. Open addressing over a table that keeps its memory from one
+// record to the next, so numbering allocates nothing in steady state.
+class IdTable {
+ public:
+  void Clear() {
+    if (count_ == 0) return;
+    for (auto& s : slots_) s.used = false;
+    count_ = 0;
   }
+  // The id stored for `key`, or `id` stored now; `inserted` tells which.
+  int32_t FindOrInsert(Key key, int32_t id, bool& inserted) {
+    if ((count_ + 1) * 2 > slots_.size()) Grow();
+    Slot* s = Probe(key);
+    inserted = !s->used;
+    if (inserted) {
+      *s = Slot{key, id, true};
+      ++count_;
+    }
+    return s->id;
+  }
+
+ private:
+  struct Slot {
+    Key key;
+    int32_t id;
+    bool used;
+  };
+  Slot* Probe(Key key) {
+    const size_t mask = slots_.size() - 1;
+    const auto a = reinterpret_cast<uintptr_t>(key.object), b = reinterpret_cast<uintptr_t>(key.type);
+    size_t i = static_cast<size_t>(((a >> 3) ^ (b >> 3) * 0x9E3779B97F4A7C15ull) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+    while (slots_[i].used && !(slots_[i].key == key)) i = (i + 1) & mask;
+    return &slots_[i];
+  }
+  void Grow() {
+    std::vector<Slot> old(std::max<size_t>(64, slots_.size() * 2));
+    old.swap(slots_);
+    for (auto& s : old)
+      if (s.used) *Probe(s.key) = s;
+  }
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
 };
 
 // Identity tags for objects that are not a field's target.
@@ -277,9 +318,10 @@ class Writer {
     out_.reserve(512);
     next_ = 1;
     library_ = 0;
-    ids_.clear();
+    ids_.Clear();
     havePrevious_ = false;
     queue_.clear();
+    head_ = 0;
     metadata_.clear();
     bool isNew = false;
     int32_t rootId = RefId(Key{root, TargetKey(type)}, isNew);
@@ -289,9 +331,9 @@ class Writer {
     I32(1);
     I32(0);
     queue_.push_back(Pending{root, &type, rootId, false});
-    while (!queue_.empty()) {
-      Pending p = queue_.front();
-      queue_.pop_front();
+    // Referenced objects follow in first-in-first-out order.
+    while (head_ < queue_.size()) {
+      Pending p = queue_[head_++];
       Object(p);
     }
     Byte(RecordType::MessageEnd);
@@ -314,13 +356,11 @@ class Writer {
       isNew = false;
       return previousId_;
     }
-    int32_t n = next_++;
-    auto [it, inserted] = ids_.emplace(key, n);
-    isNew = inserted;
+    int32_t id = ids_.FindOrInsert(key, next_++, isNew);
     previous_ = key;
-    previousId_ = it->second;
+    previousId_ = id;
     havePrevious_ = true;
-    return it->second;
+    return id;
   }
   int32_t ValueId() { return -(next_++); }
 
@@ -402,7 +442,7 @@ class Writer {
   void ClassHeader(int32_t id, const std::string& name, const std::vector<std::string_view>& names,
                    const std::vector<const TypeInfo*>& types, bool system) {
     for (const auto& [known, metadataId] : metadata_) {
-      if (*known == name) {
+      if (known == &name || *known == name) {
         Byte(RecordType::ClassWithId);
         I32(id);
         I32(metadataId);
@@ -431,7 +471,11 @@ class Writer {
     std::vector<const TypeInfo*> types;
   };
   const RecordShape& Shape(const RecordInfo& r) {
+    // Lists repeat one record type, so the last answer is usually the next one.
+    if (&r == lastShapeOf_) return *lastShape_;
     auto [it, inserted] = shapes_.try_emplace(&r);
+    lastShapeOf_ = &r;
+    lastShape_ = &it->second;
     if (inserted) {
       for (const FieldInfo& f : r.fields) {
         it->second.names.push_back(f.name);
@@ -498,7 +542,8 @@ class Writer {
     const TypeInfo& e = t.element();
     static const std::vector<std::string_view> names = {"_items", "_size", "_version"};
     const TypeInfo& arrayType = t.itemsArray();
-    std::vector<const TypeInfo*> types = {&arrayType, &TypeOf<int32_t>(), &TypeOf<int32_t>()};
+    listTypes_ = {&arrayType, &TypeOf<int32_t>(), &TypeOf<int32_t>()};
+    const auto& types = listTypes_;
     if (NeedsLibrary(arrayType)) EnsureLibrary();
     ClassHeader(id, t.netName(), names, types, true);
     auto* list = const_cast<void*>(target);
@@ -589,13 +634,17 @@ class Writer {
   std::string out_;
   int32_t next_ = 1;
   int32_t library_ = 0;
-  std::unordered_map<Key, int32_t, KeyHash> ids_;
+  IdTable ids_;
   Key previous_{};
   int32_t previousId_ = 0;
   bool havePrevious_ = false;
-  std::deque<Pending> queue_;
+  std::vector<Pending> queue_;
+  size_t head_ = 0;
+  std::vector<const TypeInfo*> listTypes_;
   std::vector<std::pair<const std::string*, int32_t>> metadata_;
-  std::unordered_map<const RecordInfo*, RecordShape> shapes_;
+  std::unordered_map<const RecordInfo*, RecordShape> shapes_;  // node-based: pointers stay valid
+  const RecordInfo* lastShapeOf_ = nullptr;
+  const RecordShape* lastShape_ = nullptr;
 };
 
 }  // namespace
