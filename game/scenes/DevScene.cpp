@@ -22,6 +22,7 @@
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/HapticManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/gears/CreatePoint.h"
 #include "game/gears/GearManager.h"
@@ -80,6 +81,7 @@ void DevScene::RegisterStats() {
   using engine::RunStats;
   RunStats::Register("ballsMade", [] { return RunStats::Value(FieldStats::ballsMade); });
   RunStats::Register("ballsCollected", [] { return RunStats::Value(FieldStats::ballsCollected); });
+  RunStats::Register("ballHits", [] { return RunStats::Value(FieldStats::ballHits); });
   const char* names[] = {"", "specialShotsClone", "specialShotsRicochet", "specialShotsLightning", "specialShotsStun"};
   for (int i = 1; i < 5; ++i)
     RunStats::Register(names[i], [i] { return RunStats::Value(FieldStats::specialShots[static_cast<size_t>(i)]); });
@@ -98,6 +100,7 @@ void DevScene::BuildField() {
   if (!loader) loader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
   if (!LevelUpProgressManager::Instance)
     GameObject::Create("LevelUpProgressManager")->AddComponent<LevelUpProgressManager>();
+  if (!HapticManager::Instance) GameObject::Create("HapticManager")->AddComponent<HapticManager>();
   if (!ChainLightning::Instance) GameObject::Create("ChainLightning")->AddComponent<ChainLightning>();
   if (!ObjectPooler::Instance) {
     auto* pooler = GameObject::Create("ObjectPooler")->AddComponent<ObjectPooler>();
