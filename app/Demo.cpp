@@ -187,7 +187,7 @@ void BuildScene() {
   RectTransform* canvasRect = CreateUIObject("Canvas");
   canvasRect->gameObject().AddComponent<Canvas>();
   RectTransform* buttonRect = CreateUIObject("DropButton", &canvasRect->transform());
-  buttonRect->Pin({0.5f, 0.0f}, {0.0f, 80.0f}, {420.0f, 130.0f});
+  buttonRect->Pin({0.5f, 0.0f}, {0.0f, 165.0f}, {420.0f, 130.0f});  // above the banner strip
   auto* face = buttonRect->gameObject().AddComponent<Image>();
   face->shape = Image::Shape::RoundedRect;
   face->cornerRadius = 36.0f;

@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
 
   const double startWall = WallSeconds();
   EngineDef def;
+  // Saves written before this version are migrated at start.
+  def.version = "1.25.0";
   def.seed = options->seed;
   def.dataFolder = options->data;
   def.contentOverride = options->content;
@@ -107,7 +109,9 @@ int main(int argc, char** argv) {
   app::Demo::Register();
   game::DevScene::Register();
   game::DevScene::RegisterStats();
-  engine.LoadFirstScene(options->scene == "demo" ? app::Demo::kScene : game::DevScene::kBootScene);
+  // The SDK demo runs inside the demo scene.
+  const bool demo = options->scene == "demo" || options->sdkDemo;
+  engine.LoadFirstScene(demo ? app::Demo::kScene : game::DevScene::kBootScene);
   if (options->sdkDemo) app::AddSdkDemo();
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};

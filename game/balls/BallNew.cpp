@@ -324,7 +324,8 @@ void BallNew::GainDollarFromDestruct(double damageDone) {
   if (gm) gm->SetCoins(gm->Coins() + gained);
   FieldStats::totalEarned += gained;
   if (LevelUpProgressManager::Instance) LevelUpProgressManager::Instance->UpdateProgress(gained);
-  if (AnalyticsManager::Instance) AnalyticsManager::Instance->KillBallToMoney(gained);
+  if (AnalyticsManager::Instance)
+    AnalyticsManager::Instance->CustomTransaction("kill_ball_to_money", gained, gm ? gm->Coins() : 0);
   if (gained > 0 && destructStage) {
     if (auto* go = SpawnPooled(PooleableObject::DollarValue, transform().position()))
       if (auto* text = go->GetComponent<DollarValueDestruct>()) text->Initialize(gained, rb2d);

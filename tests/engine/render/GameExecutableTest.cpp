@@ -60,7 +60,7 @@ TEST_F(GameExecutableTest, DemoScreenshotShowsTheFrameTheButtonAndFallenCircles)
   };
   EXPECT_TRUE(near(img->At(2, 2), 0x1B1F2A));     // background
   EXPECT_TRUE(near(img->At(30, 480), 0xC9D1E0));  // the left wall at x = -5
-  EXPECT_TRUE(near(img->At(180, 883), 0x3FAE5A)); // the drop button left of its caption
+  EXPECT_TRUE(near(img->At(180, 845), 0x3FAE5A)); // the drop button left of its caption
   int ballPixels = 0;
   for (int y = 100; y < 800; ++y)
     for (int x = 40; x < 500; ++x)
