@@ -11,6 +11,9 @@ class MergeAreaTest : public BoardTest {
   void SetUp() override {
     BoardTest::SetUp();
     Launch();
+    // The starting pair of a fresh game makes way for each test's own tokens.
+    for (MergePlace* p : board.slots)
+      if (p->data.level >= 0) p->OnTurretPickedUp();
     area().mysteryBoxTime = 60;
     for (MergePlace* p : board.slots) p->mysteryBoxTime = 10;
   }
@@ -50,11 +53,11 @@ TEST_F(MergeAreaTest, TokensFillTheFirstFreeSlotAndShowTheirLevel) {
 
 TEST_F(MergeAreaTest, MysteryBoxesWaitForAHighLevelNoDragAndNoAdvert) {
   auto* tm = TurretManager::Instance;
-  tm->maxTurretLevel = 2;
+  tm->turretGoWrapped.maxTurretLevel = 2;
   StepSeconds(61);
   EXPECT_EQ(Boxes(), 0);  // highest level 2 is not enough
 
-  tm->maxTurretLevel = 3;
+  tm->turretGoWrapped.maxTurretLevel = 3;
   AdManager::Instance->isFullScreenAdShowing = true;
   Step(3);
   EXPECT_EQ(Boxes(), 0);
@@ -84,7 +87,7 @@ TEST_F(MergeAreaTest, MysteryBoxesWaitForAHighLevelNoDragAndNoAdvert) {
 
 TEST_F(MergeAreaTest, ABoxTouchedWithEveryOtherSlotFullGivesItsTurretInItsOwnSlot) {
   auto* tm = TurretManager::Instance;
-  tm->maxTurretLevel = 4;
+  tm->turretGoWrapped.maxTurretLevel = 4;
   for (size_t i = 1; i < board.slots.size(); ++i) Slot(static_cast<int>(i)).OnCreateTurret(0, TurretType::Default);
   StepSeconds(61);
   ASSERT_TRUE(Slot(0).isMysteryBox);
@@ -92,11 +95,11 @@ TEST_F(MergeAreaTest, ABoxTouchedWithEveryOtherSlotFullGivesItsTurretInItsOwnSlo
 
   Tap(ScreenOf(Slot(0)));  // no advert ready: nothing
   EXPECT_TRUE(Slot(0).isMysteryBox);
-  AdManager::Instance->rewardedReady = true;
+  ads.rewardedReady = true;
   Tap(ScreenOf(Slot(0)));
   EXPECT_EQ(AdManager::Instance->currentReward.rewardId, "mystery_box");
   EXPECT_TRUE(Slot(0).isMysteryBox);
-  AdManager::Instance->CompleteRewarded();
+  ads.CompleteRewarded();
   EXPECT_FALSE(Slot(0).isMysteryBox);
   EXPECT_GE(Slot(0).data.level, 0);
   EXPECT_LE(Slot(0).data.level, 4);
