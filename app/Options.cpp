@@ -67,8 +67,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--content", [&](const std::string& v) { o.content = v; return !v.empty(); }},
       {"--stats", [&](const std::string& v) { o.stats = v; return !v.empty(); }},
       {"--fonts", [&](const std::string& v) { o.fonts = v; return !v.empty(); }},
-      {"--services", [&](const std::string& v) { o.services = v; return !v.empty(); }},
       {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo"; }},
+      {"--services", [&](const std::string& v) { o.services = v; return !v.empty(); }},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;

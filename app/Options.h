@@ -21,12 +21,12 @@ struct Options {
   std::filesystem::path content;
   std::filesystem::path stats;
   std::filesystem::path fonts;
+  /// "game" (the game's boot scene, which loads the field) or "demo".
+  std::string scene = "game";
   /// Behaviour of the local service stand-ins; empty means the built-in services.json.
   std::filesystem::path services;
   /// The demo asks the SDK for an interstitial and a rewarded video.
   bool sdkDemo = false;
-  /// "game" (the game's boot scene, which loads the field) or "demo".
-  std::string scene = "game";
 };
 
 /// Reads `args` (without the program name); nullopt with `error` set on a bad command line.

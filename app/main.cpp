@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
   app::Demo::Register();
   game::DevScene::Register();
   game::DevScene::RegisterStats();
-  // The SDK demo runs inside the demo scene.
+  // The SDK demo drives the demo scene's buttons.
   const bool demo = options->scene == "demo" || options->sdkDemo;
   engine.LoadFirstScene(demo ? app::Demo::kScene : game::DevScene::kBootScene);
   if (options->sdkDemo) app::AddSdkDemo();

@@ -1,7 +1,8 @@
 // A busy mid-game field, headless: 150 balls in play in a closed box, 30 turrets of mixed levels
 // firing, with their bullets, hit effects and value changes. One frame (its fixed steps
 // included) is measured against a bare Box2D world holding the same balls, stepped the same
-// number of times, and the heap allocations of the steady state are counted.
+// number of times and kicked as often as the field's balls are hit, and the heap allocations of
+// the steady state are counted.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -33,11 +34,15 @@
 
 namespace {
 std::atomic<int64_t> g_allocations{0};
+bool g_trace = false;
+// A place for a debugger's breakpoint: every allocation of a traced stretch passes here.
+[[gnu::noinline]] void TraceAllocation() { asm volatile(""); }
 }  // namespace
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // both halves are replaced together
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_trace) TraceAllocation();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -67,6 +72,12 @@ void AddBox(Vec2 at, Vec2 size) {
 
 struct FieldWorld {
   std::unique_ptr<Engine> engine;
+  double hitsPerFrame = 0, shotsPerFrame = 0;
+  static int ShotsFired() {
+    int n = 0;
+    for (auto* t : FindObjectsOfType<game::Turret>()) n += t->shotsFired;
+    return n;
+  }
   FieldWorld() {
     EngineDef def;
     def.dataFolder = std::filesystem::temp_directory_path() / "zandor-bench-field";
@@ -98,17 +109,42 @@ struct FieldWorld {
       ball->InitialPipeHit();
     }
     for (int i = 0; i < kTurrets; ++i) {
-      const Vec3 at{-4.0f + 2.0f * static_cast<float>(i % 5), -6.0f + 2.6f * static_cast<float>(i / 5), 0.0f};
+      // Rows over the pile, so that every turret has balls in range.
+      const Vec3 at{-4.5f + 1.8f * static_cast<float>(i % 6), -6.0f + 0.9f * static_cast<float>(i / 6), 0.0f};
       turrets->CreateTurret(i % 10, at, game::TurretType::Default);
     }
     // Warm-up: pools grow to what the steady state needs.
     engine->RunFrames(600, kFrame);
+    const int64_t hits = game::FieldStats::ballHits;
+    const int shots = ShotsFired();
+    engine->RunFrames(300, kFrame);
+    hitsPerFrame = static_cast<double>(game::FieldStats::ballHits - hits) / 300.0;
+    shotsPerFrame = static_cast<double>(ShotsFired() - shots) / 300.0;
   }
 };
 
 struct RawWorld {
   b2World world{b2Vec2(0.0f, -9.81f)};
-  RawWorld() {
+  std::vector<b2Body*> balls;
+  int next = 0;
+  /// Kicks per frame: the hits per frame that the field measured in its warm-up.
+  double kicksPerFrame = 0, owed = 0;
+  /// Kicks as the turrets' hits do (knock-back plus the upward help), a few balls per frame.
+  void Kick() {
+    for (owed += kicksPerFrame; owed >= 1; owed -= 1) {
+      b2Body* b = balls[static_cast<size_t>(next++ % kBalls)];
+      b->ApplyLinearImpulseToCenter(b2Vec2((next % 2 ? 0.75f : -0.75f), 1.05f), true);
+    }
+  }
+  void Frame(double& carried) {
+    Kick();
+    carried += kFrame;
+    while (carried >= kStep) {
+      world.Step(kStep, 8, 3);
+      carried -= kStep;
+    }
+  }
+  explicit RawWorld(double hitsPerFrame) : kicksPerFrame(hitsPerFrame) {
     // The field's turrets keep every ball moving; resting bodies must not sleep here either.
     world.SetAllowSleeping(false);
     auto box = [&](Vec2 at, Vec2 size) {
@@ -136,9 +172,11 @@ struct RawWorld {
       fd.friction = 0.4f;
       fd.restitution = 0.3f;
       fd.density = 1.0f / (b2_pi * kBallRadius * kBallRadius);
-      world.CreateBody(&bd)->CreateFixture(&fd);
+      balls.push_back(world.CreateBody(&bd));
+      balls.back()->CreateFixture(&fd);
     }
-    for (int i = 0; i < 600 * kFrame / kStep; ++i) world.Step(kStep, 8, 3);
+    double carried = 0;
+    for (int i = 0; i < 600; ++i) Frame(carried);
   }
 };
 
@@ -152,28 +190,25 @@ void BM_FieldFrame(benchmark::State& state) {
   }
   state.counters["allocsPerFrame"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - allocBefore) / static_cast<double>(frames));
+  state.counters["hitsPerFrame"] = w.hitsPerFrame;
+  state.counters["turretShotsPerFrame"] = w.shotsPerFrame;
   state.counters["ballsInPlay"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Ball").size());
 }
 BENCHMARK(BM_FieldFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // The same number of bare steps per frame as the engine runs on average (1/60 s over 0.02 s).
 void BM_RawBox2DPerFrame(benchmark::State& state) {
-  RawWorld w;
+  RawWorld w(state.range(0) / 100.0);
   double carried = 0;
-  for (auto _ : state) {
-    carried += kFrame;
-    while (carried >= kStep) {
-      w.world.Step(kStep, 8, 3);
-      carried -= kStep;
-    }
-  }
+  for (auto _ : state) w.Frame(carried);
 }
-BENCHMARK(BM_RawBox2DPerFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// The argument is the hits per frame times 100 (the field's figure, see BM_FieldFrame).
+BENCHMARK(BM_RawBox2DPerFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->Arg(0)->Arg(300);
 
 // Both measured in turns over the same stretch of time, so machine noise hits them alike.
 void BM_SideBySide(benchmark::State& state) {
   FieldWorld field;
-  RawWorld raw;
+  RawWorld raw(field.hitsPerFrame);
   using clock = std::chrono::steady_clock;
   double fieldSeconds = 0, rawSeconds = 0, carried = 0;
   int64_t frames = 0;
@@ -181,11 +216,7 @@ void BM_SideBySide(benchmark::State& state) {
     auto t0 = clock::now();
     field.engine->Frame(kFrame);
     auto t1 = clock::now();
-    carried += kFrame;
-    while (carried >= kStep) {
-      raw.world.Step(kStep, 8, 3);
-      carried -= kStep;
-    }
+    raw.Frame(carried);
     auto t2 = clock::now();
     fieldSeconds += std::chrono::duration<double>(t1 - t0).count();
     rawSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -194,8 +225,39 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["fieldFrameMs"] = 1000.0 * fieldSeconds / static_cast<double>(frames);
   state.counters["rawBox2DFrameMs"] = 1000.0 * rawSeconds / static_cast<double>(frames);
   state.counters["ratio"] = fieldSeconds / rawSeconds;
+  state.counters["hitsPerFrame"] = field.hitsPerFrame;
 }
 BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Spawning and returning pooled objects once the pools have grown: a ball, a bullet with its
+// visual, and a hit effect, as one shot at one ball uses them.
+void BM_PoolSpawnReturn(benchmark::State& state) {
+  FieldWorld w;
+  auto* pooler = game::ObjectPooler::Instance;
+  const Quat q(1, 0, 0, 0);
+  auto cycle = [&] {
+    GameObject* ball = pooler->SpawnObject(game::PooleableObject::Ball, {0, 5, 0}, q);
+    GameObject* bullet = pooler->SpawnObject(game::PooleableObject::Bullet3, {0, 4, 0}, q);
+    GameObject* visual = pooler->SpawnObject(game::PooleableObject::BulletVisual3, {0, 4, 0}, q);
+    GameObject* fx = pooler->SpawnObject(game::PooleableObject::Explosion3, {0, 4, 0}, q);
+    pooler->DeSpawnObject(game::PooleableObject::Explosion3, fx);
+    pooler->DeSpawnObject(game::PooleableObject::BulletVisual3, visual);
+    pooler->DeSpawnObject(game::PooleableObject::Bullet3, bullet);
+    pooler->DeSpawnObject(game::PooleableObject::Ball, ball);
+  };
+  for (int i = 0; i < 200; ++i) cycle();
+  g_trace = std::getenv("FIELD_TRACE_ALLOCATIONS") != nullptr;
+  const int64_t before = g_allocations.load();
+  int64_t cycles = 0;
+  for (auto _ : state) {
+    cycle();
+    ++cycles;
+  }
+  g_trace = false;
+  state.counters["allocsPerCycle"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(cycles);
+}
+BENCHMARK(BM_PoolSpawnReturn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

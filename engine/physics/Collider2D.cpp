@@ -30,9 +30,10 @@ Collider2D::~Collider2D() { RemoveShapes(); }
 bool Collider2D::ShouldExist() const { return enabled_ && !destroyed_ && gameObject().activeInHierarchy(); }
 
 Rigidbody2D* Collider2D::FindBody() const {
+  // Walks the components in place: pooled objects switch on and off all the time.
   for (const Transform* t = &transform(); t; t = t->parent())
-    for (Rigidbody2D* rb : t->gameObject().GetComponents<Rigidbody2D>())
-      if (!rb->destroyed_) return rb;
+    for (const auto& comp : t->gameObject().components())
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get()); rb && !rb->destroyed_) return rb;
   return nullptr;
 }
 

@@ -85,9 +85,19 @@ void Rigidbody2D::CreateBody() {
   body_ = physics.world().CreateBody(&bd);
   MarkWritten();
   physics.Add(this);
-  // Colliders here and on children without a nearer body become this body's shape.
-  for (Collider2D* c : gameObject().GetComponentsInChildren<Collider2D>())
-    if (c->ShouldExist() && c->FindBody() == this) c->Rebuild();
+  // Colliders here and on children without a nearer body become this body's shape. The list is
+  // kept between calls so that switching a pooled object on allocates nothing.
+  static std::vector<Collider2D*> found;
+  found.clear();
+  auto collect = [](auto& self, GameObject& go) -> void {
+    for (const auto& comp : go.components())
+      if (auto* c = dynamic_cast<Collider2D*>(comp.get())) found.push_back(c);
+    for (Transform* child : go.transform().children())
+      if (child->gameObject().activeSelf()) self(self, child->gameObject());
+  };
+  collect(collect, gameObject());
+  for (size_t i = 0; i < found.size(); ++i)
+    if (Collider2D* c = found[i]; c->ShouldExist() && c->FindBody() == this) c->Rebuild();
   UpdateMass();
 }
 
@@ -97,7 +107,8 @@ void Rigidbody2D::DestroyBody() {
   b2Vec2 v = body_->GetLinearVelocity();
   def_.velocity = Vec2(v.x, v.y);
   def_.angularVelocity = glm::degrees(body_->GetAngularVelocity());
-  std::vector<Collider2D*> colliders;
+  static std::vector<Collider2D*> colliders;  // kept between calls, as in CreateBody
+  colliders.clear();
   for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
     Collider2D* c = ColliderOf(f);
     if (std::find(colliders.begin(), colliders.end(), c) == colliders.end()) colliders.push_back(c);

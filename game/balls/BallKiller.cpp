@@ -115,8 +115,7 @@ void BallKiller::Collect(engine::GameObject& other) {
   if (gm) gm->SetCoins(gm->Coins() + amount);
   ++FieldStats::ballsCollected;
   FieldStats::totalEarned += amount;
-  if (AnalyticsManager::Instance)
-    AnalyticsManager::Instance->CustomTransaction("ball_to_money", amount, gm ? gm->Coins() : 0);
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->CustomTransaction("ball_to_money", amount, gm ? gm->Coins() : 0);
   const engine::Vec3 at = ball->transform().position();
   if (auto* go = SpawnPooled(PooleableObject::DollarGain, at))
     if (auto* gain = go->GetComponent<DollarGain>()) {

@@ -209,6 +209,7 @@ void BallNew::LateUpdate() {
 void BallNew::OnShot(engine::Vec3 position, float dmg, float multiplier, BulletType bulletType, bool isDestruct,
                      TurretType turretType) {
   if (!gameObject().activeInHierarchy()) return;
+  ++FieldStats::ballHits;
   const engine::Vec3 here = transform().position();
   engine::Vec2 d{position.x - here.x, position.y - here.y};
   const float len = std::sqrt(d.x * d.x + d.y * d.y);

@@ -11,6 +11,8 @@ struct FieldStats {
   /// Special shots drawn, by bullet type (index 0, normal, stays unused).
   static std::array<int64_t, 5> specialShots;
   static double totalEarned;
+  /// Hits that reached a ball.
+  static int64_t ballHits;
 };
 
 }  // namespace game

@@ -88,6 +88,7 @@ void DevScene::RegisterStats() {
   using engine::RunStats;
   RunStats::Register("ballsMade", [] { return RunStats::Value(FieldStats::ballsMade); });
   RunStats::Register("ballsCollected", [] { return RunStats::Value(FieldStats::ballsCollected); });
+  RunStats::Register("ballHits", [] { return RunStats::Value(FieldStats::ballHits); });
   const char* names[] = {"", "specialShotsClone", "specialShotsRicochet", "specialShotsLightning", "specialShotsStun"};
   for (int i = 1; i < 5; ++i)
     RunStats::Register(names[i], [i] { return RunStats::Value(FieldStats::specialShots[static_cast<size_t>(i)]); });
