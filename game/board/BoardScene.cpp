@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/ui/Canvas.h"
@@ -35,7 +36,7 @@ constexpr float kTile = 2.1f;
 constexpr float kSlotSize = 170.0f;
 constexpr float kSlotGap = 22.0f;
 // Slots sit above "NEW GUN" and the banner strip.
-constexpr float kSlotRowY = 430.0f;
+constexpr float kSlotRowY = 330.0f;
 
 void EnsureLayer(int index, const char* name) {
   if (engine::Layers::NameToLayer(name) >= 0) return;
@@ -124,8 +125,13 @@ MergePlace* Slot(engine::RectTransform* parent, int i, int count) {
 }  // namespace
 
 void DefineBoardLayers() {
-  EnsureLayer(8, "Turret");
-  EnsureLayer(9, "Cell");
+  // High indices, clear of the game's own layer table.
+  EnsureLayer(20, "Turret");
+  if (engine::Layers::NameToLayer("Cell") >= 0) return;
+  EnsureLayer(21, "Cell");
+  // Cells are only ever picked by the pointer; nothing in the field touches them.
+  const int cell = engine::Layers::NameToLayer("Cell");
+  for (int other = 0; other < 32; ++other) engine::Physics2D::IgnoreLayerCollision(cell, other);
 }
 
 engine::Template CellTemplate() {
@@ -155,6 +161,7 @@ engine::Template CellTemplate() {
     GameObject* price = GameObject::Create("Price", &priced->transform());
     price->transform().SetLocalPosition({0, -0.35f, 0});
     cell->priceText = Label(price, "", 0.42f, Color::White());
+    cell->priceText->sprites = {"coin"};
 
     ShapeRenderer* rw = Tile("Rewarded", root, UiStyle::kPurple, 0);
     cell->rwVisuals = &rw->gameObject();
@@ -235,7 +242,7 @@ Board BuildBoard(const BoardDef& def) {
   board.mergeArea->mergePlaces = board.slots;
   if (tm) tm->mergeArea = board.mergeArea;
 
-  board.trash = Ui("Trash", &hud->transform(), {1, 0}, {-110, 250}, {150, 120});
+  board.trash = Ui("Trash", &hud->transform(), {1, 0}, {-110, 165}, {150, 100});
   board.trash->gameObject().SetTag("Trash");
   Fill(board.trash, UiStyle::kRed, engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner);
   UiText(board.trash, "TRASH", UiStyle::kLabelSize * 0.8f, UiStyle::kText);
@@ -259,8 +266,8 @@ Board BuildBoard(const BoardDef& def) {
   board.mover->turretManager = tm;
   board.mover->minMaxValues = {-4.8f, 4.8f, -5.0f, 5.0f};
 
-  GameObject* loaderGo = GameObject::Create("LevelLoader");
-  board.levelLoader = loaderGo->AddComponent<LevelLoader>();
+  board.levelLoader = def.levelLoader ? def.levelLoader : LevelLoader::Instance;
+  if (!board.levelLoader) board.levelLoader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
   board.levelLoader->gridHelper = board.gridHelper;
   board.levelLoader->mergeArea = board.mergeArea;
   board.levelLoader->turretManager = tm;

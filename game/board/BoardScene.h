@@ -28,6 +28,8 @@ struct BoardDef {
   /// The turret economy to wire in; TurretManager::Instance when null (inside a scene build,
   /// where nothing is awake yet, pass it).
   TurretManager* turretManager = nullptr;
+  /// The map loader to lay the board out; LevelLoader::Instance, or a new one, when null.
+  LevelLoader* levelLoader = nullptr;
 };
 
 /// The parts of one built board.

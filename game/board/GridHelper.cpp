@@ -36,11 +36,18 @@ void GridHelper::Awake() {
     subscriptions_.push_back(
         EventManager::Instance->OnStageChanged.Connect([this](MapState s) { OnMapStateChange(s); }));
   }
-  if (AdManager::Instance)
-    subscriptions_.push_back(AdManager::Instance->OnRewardedLoadEvent.Connect([this] { UpdateAvailability(); }));
+  SubscribeToAds();
+}
+
+void GridHelper::SubscribeToAds() {
+  if (adsSubscribed_ || !AdManager::Instance) return;
+  adsSubscribed_ = true;
+  subscriptions_.push_back(AdManager::Instance->OnRewardedLoadEvent.Connect([this] { UpdateAvailability(); }));
 }
 
 void GridHelper::Start() {
+  // In a scene built at once the ad manager may wake after the grid.
+  SubscribeToAds();
   if (!turretManager) turretManager = TurretManager::Instance;
   UpdateAvailability();
 }

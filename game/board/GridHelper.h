@@ -52,8 +52,10 @@ class GridHelper final : public engine::Behaviour {
   void Start() override;
 
  private:
+  void SubscribeToAds();
   std::vector<engine::Subscription> subscriptions_;
   bool building_ = false;
+  bool adsSubscribed_ = false;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/progression/LevelLoader.h"
 #include "game/turrets/Turret.h"
 #include "tests/game/FakeAds.h"
+#include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
 namespace game::testing {

@@ -259,3 +259,20 @@ TEST_F(DragTest, InFreeModeADropOutsideTheRectangleLandsOnItsEdgeAndEqualsMerge)
 
 }  // namespace
 }  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(DragTest, ACellWhoseTurretObjectIsGoneHasNothingToLift) {
+  Cell& cell = Placed(2);
+  board.gridHelper->ResetCells();  // turret objects go, records stay
+  Step();
+  Drag(ScreenOf(cell), ScreenOf(OpenEmptyCell(0)));
+  EXPECT_TRUE(cell.data.isOccupied);
+  EXPECT_EQ(cell.data.occupiedTurretLevel, 2);
+  EXPECT_TRUE(Turrets().empty());
+  EXPECT_FALSE(TurretMover::isMoving);
+}
+
+}  // namespace
+}  // namespace game::testing

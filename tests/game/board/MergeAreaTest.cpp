@@ -15,7 +15,10 @@ class MergeAreaTest : public BoardTest {
     for (MergePlace* p : board.slots)
       if (p->data.level >= 0) p->OnTurretPickedUp();
     area().mysteryBoxTime = 60;
-    for (MergePlace* p : board.slots) p->mysteryBoxTime = 10;
+    for (MergePlace* p : board.slots) {
+      p->mysteryBoxTime = 10;
+      p->OnTurretPickedUp();  // start without the first-launch tokens
+    }
   }
   MergeArea& area() { return *board.mergeArea; }
   int Boxes() {
