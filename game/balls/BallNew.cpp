@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/Haptics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -236,7 +235,7 @@ void BallNew::OnShot(engine::Vec3 position, float dmg, float multiplier, BulletT
   auto vibrate = [&] {
     if (!normalMode || !inStage) return;
     const float t = std::clamp(static_cast<float>(BallHitTimer::shotTime) / maxHit, 0.0f, 1.0f);
-    engine::Haptics::PlayEmphasis(0.5f, minFreq + (maxFreq - minFreq) * t);
+    if (HapticManager::Instance) HapticManager::Instance->ActivateHapticFrequency(minFreq + (maxFreq - minFreq) * t);
   };
   if (!BallHitTimer::canIncreaseFreq) {
     BallHitTimer::shotTime = 0;

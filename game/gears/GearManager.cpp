@@ -1,6 +1,7 @@
 #include "game/gears/GearManager.h"
 
 #include "engine/audio/Haptics.h"
+#include "game/core/HapticManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/spline/SplineFollower.h"
@@ -58,7 +59,7 @@ void GearManager::CreateBall() {
 void GearManager::IncreaseTurnSpeed() {
   ++speedUpTimes;
   speedUpTimer = speedUpTime;
-  engine::Haptics::PlayPreset(engine::HapticPreset::LightImpact);
+  if (HapticManager::Instance) HapticManager::Instance->ActivateHaptic(engine::HapticPreset::LightImpact);
 }
 
 void GearManager::LateUpdate() {

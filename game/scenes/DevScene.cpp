@@ -22,6 +22,7 @@
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/HapticManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/gears/CreatePoint.h"
 #include "game/gears/GearManager.h"
@@ -99,6 +100,7 @@ void DevScene::BuildField() {
   if (!loader) loader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
   if (!LevelUpProgressManager::Instance)
     GameObject::Create("LevelUpProgressManager")->AddComponent<LevelUpProgressManager>();
+  if (!HapticManager::Instance) GameObject::Create("HapticManager")->AddComponent<HapticManager>();
   if (!ChainLightning::Instance) GameObject::Create("ChainLightning")->AddComponent<ChainLightning>();
   if (!ObjectPooler::Instance) {
     auto* pooler = GameObject::Create("ObjectPooler")->AddComponent<ObjectPooler>();

@@ -19,6 +19,7 @@
 #include "game/balls/DollarBillController.h"
 #include "game/balls/DollarGain.h"
 #include "game/balls/DollarValueDestruct.h"
+#include "game/core/GameManager.h"
 #include "game/scenes/FieldEffect.h"
 #include "game/turrets/DigiBullet.h"
 #include "game/turrets/HomingMissiles.h"
@@ -352,9 +353,17 @@ engine::Template FieldTemplates::TurretTemplate() {
       std::vector<engine::Transform*> muzzles;
       const bool missile = t.turretType == TurretType::DestructMissile;
       const bool minigun = t.turretType == TurretType::DestructMiniGun;
+      // Growth-2 maps (2, 6, 10, ...) have their own set: toothed bodies in a greener ramp.
+      const bool growth2 = !t.isDestructTurret && GameManager::Instance && (GameManager::Instance->map + 1) % 4 == 3;
       const Color color = t.isDestructTurret ? Hsv(0.0f + 0.02f * static_cast<float>(level), 0.7f, 0.9f)
+                          : growth2          ? Hsv(0.3f + 0.03f * static_cast<float>(level), 0.7f, 0.9f)
                                              : FieldTemplates::LevelColor(level);
-      auto* body = AddShape(&parent.gameObject(), missile ? ShapeKind::RoundedBox : ShapeKind::Circle, color, kTurrets);
+      auto* body = AddShape(&parent.gameObject(),
+                            missile ? ShapeKind::RoundedBox : growth2 ? ShapeKind::Gear : ShapeKind::Circle, color,
+                            kTurrets);
+      body->teeth = 8 + std::min(level, 8);
+      body->innerRadius = 0.38f;
+      body->outerRadius = 0.47f;
       body->radius = 0.45f;
       body->size = {0.9f, 0.7f};
       body->orderInLayer = 2;

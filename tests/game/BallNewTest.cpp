@@ -168,3 +168,33 @@ TEST_F(BallNewWorld, ChainLightningTreatsYBelowMinus14AsTheDestructSide) {
 
 }  // namespace
 }  // namespace game::testing
+
+#include "engine/audio/Haptics.h"
+#include "game/balls/BallHitTimer.h"
+#include "game/core/HapticManager.h"
+
+namespace game::testing {
+namespace {
+
+TEST_F(BallNewWorld, HitsVibrateAtMostEveryFifthOfASecondClimbingInFrequency) {
+  engine::GameObject::Create("Haptics")->AddComponent<HapticManager>();
+  engine::GameObject::Create("HitTimer")->AddComponent<BallHitTimer>();
+  BallNew* ball = MakeBall(10);
+  StepSeconds(0.5f);
+  engine::Haptics::ClearPlayed();
+  auto hit = [&](bool destruct) { ball->OnShot({0, 1, 0}, 0, 1, BulletType::Normal, destruct, TurretType::Default); };
+  hit(false);
+  Step();
+  hit(false);  // a frame later is too soon: no second pulse
+  ASSERT_EQ(engine::Haptics::played().size(), 1u);
+  StepSeconds(0.25f);
+  hit(false);  // within the series: one step higher
+  ASSERT_EQ(engine::Haptics::played().size(), 2u);
+  EXPECT_GT(engine::Haptics::played()[1].frequency, engine::Haptics::played()[0].frequency);
+  StepSeconds(0.25f);
+  hit(true);  // a destruct shot in the growth stage never vibrates
+  EXPECT_EQ(engine::Haptics::played().size(), 2u);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -107,3 +107,40 @@ TEST_F(TurretTest, Labels) {
 
 }  // namespace
 }  // namespace game::testing
+
+#include "game/turrets/Icons.h"
+
+namespace game {
+namespace {
+
+TEST(Icons, TablesByStageAndTypeWithClampedIndexes) {
+  Icons icons;
+  auto& w = icons.mapTurretIcons;
+  w.growthIcons = {{{"g0a", "g0b"}}, {{"g1a", "g1b", "g1c"}}};
+  w.growth2Icons = {{{"s0"}}, {{"s1"}}, {{"s2a", "s2b"}}};
+  w.digitIconsAddition = {{{"add"}}};
+  w.digitIconsMultiplication = {{{"mul"}}};
+  w.destructIcons = {{{"d"}}};
+  w.destructMissileIcons = {{{"m"}}};
+  w.destructMinigunIcons = {{{"mg"}}};
+  struct Case {
+    int map, level;
+    MapState state;
+    TurretType type;
+    std::optional<std::string> icon;
+  } cases[] = {
+      {0, 1, MapState::Growth, TurretType::Default, "g0b"},
+      {9, 9, MapState::Growth, TurretType::Default, "g1c"},  // past both ends: the last icon
+      {2, 1, MapState::Growth, TurretType::Default, "s2b"},  // a growth-2 map
+      {2, 0, MapState::Growth, TurretType::DigitAddition, "add"},
+      {1, 0, MapState::Growth, TurretType::DigitMultiplication, "mul"},
+      {0, 0, MapState::Destruct, TurretType::Default, "d"},
+      {0, 0, MapState::Destruct, TurretType::DestructMissile, "m"},
+      {0, 0, MapState::Destruct, TurretType::DestructMiniGun, "mg"},
+      {0, 0, static_cast<MapState>(2), TurretType::Default, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(icons.GetIcon(c.map, c.level, c.state, c.type), c.icon) << c.map << "/" << c.level;
+}
+
+}  // namespace
+}  // namespace game
