@@ -115,7 +115,8 @@ void RandomTurretButton::StopAttention() {
 void RandomTurretButton::UpdateVisual() {
   lastTurretType = MergePlace::GetTurretType();
   const int map = GameManager::Instance ? GameManager::Instance->map : 0;
-  if (turretIcon && icons) turretIcon->sprite = icons(map, turretLevel, Stage(), lastTurretType);
+  if (turretIcon)
+    if (auto icon = icons.GetIcon(map, turretLevel, Stage(), lastTurretType)) turretIcon->sprite = *icon;
   const bool digit = lastTurretType == TurretType::DigitAddition || lastTurretType == TurretType::DigitMultiplication;
   if (digiText) {
     digiText->gameObject().SetActive(digit);

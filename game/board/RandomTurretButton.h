@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -9,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "game/board/WeightedRandom.h"
 #include "game/core/GameTypes.h"
+#include "game/turrets/Icons.h"
 
 namespace engine {
 class RectTransform;
@@ -35,9 +35,6 @@ struct RandomTurretTime {
 /// kept per stage, and highlighted when it comes close to the player's best turret.
 class RandomTurretButton final : public engine::Behaviour {
  public:
-  /// The icon of a turret level: (map, level, stage, type) -> sprite name (the scene's icon table).
-  using IconTable = std::function<std::string(int map, int level, MapState stage, TurretType type)>;
-
   // Scene data.
   engine::Ref<engine::GameObject> rwUnloaded;
   engine::Ref<engine::GameObject> rwLoaded;
@@ -47,7 +44,7 @@ class RandomTurretButton final : public engine::Behaviour {
   engine::Color highColorBlock = engine::Color::White();
   engine::Color additionColor = engine::Color::White();
   engine::Color multiplicationColor = engine::Color::White();
-  IconTable icons;
+  Icons icons;
   engine::Ref<engine::Text> levelText;
   engine::Ref<engine::Text> digiText;
   engine::Ref<TurretManager> turretManager;

@@ -190,6 +190,10 @@ double TurretManager::RoundPrice(double num) {
   return num;
 }
 
+const GunEconomyConfig* TurretManager::CurrentGunConfig() const {
+  return gunEconomyConfigs.ConfigFor(CurrentMap(), GetHighest());
+}
+
 float TurretManager::GetSecondsForNextGun(const GunEconomyConfig& conf) const {
   float x = conf.gunCountUntilMaxSecondsToEarn == 0
                 ? 0.0f

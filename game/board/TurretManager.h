@@ -117,7 +117,7 @@ class TurretManager final : public engine::Behaviour {
   void ResetForNewState(bool firstTimeGoingToDestructOnMap);
   bool CanCreateFreeTurret() const { return IsMergeAreaFree(); }
   bool IsMergeAreaFree() const;
-  const GunEconomyConfig* CurrentGunConfig() const { return gunEconomyConfigs.currentConfig(); }
+  const GunEconomyConfig* CurrentGunConfig() const;
 
   /// The level the button gives next (kept in the preferences).
   int levelOfAddGunTurret();

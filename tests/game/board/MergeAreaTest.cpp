@@ -11,6 +11,9 @@ class MergeAreaTest : public BoardTest {
   void SetUp() override {
     BoardTest::SetUp();
     Launch();
+    // The starting pair of a fresh game makes way for each test's own tokens.
+    for (MergePlace* p : board.slots)
+      if (p->data.level >= 0) p->OnTurretPickedUp();
     area().mysteryBoxTime = 60;
     for (MergePlace* p : board.slots) {
       p->mysteryBoxTime = 10;
