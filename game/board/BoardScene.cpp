@@ -256,7 +256,8 @@ Board BuildBoard(const BoardDef& def) {
   GameObject* labelGo = GameObject::Create("MergeText");
   board.label = labelGo->AddComponent<MergeTextController>();
   board.label->indicatorText = Label(labelGo, "", 0.7f, Color::White());
-  board.label->indicatorText->orderInLayer = 20;
+  // Above every turret, ball and floating value of the field.
+  board.label->indicatorText->sortingLayer = 7;
 
   GameObject* moverGo = GameObject::Create("TurretMover");
   board.mover = moverGo->AddComponent<TurretMover>();
