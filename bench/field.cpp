@@ -182,12 +182,14 @@ struct RawWorld {
 
 void BM_FieldFrame(benchmark::State& state) {
   FieldWorld w;
+  g_trace = std::getenv("FIELD_TRACE_ALLOCATIONS") != nullptr;
   const int64_t allocBefore = g_allocations.load();
   int64_t frames = 0;
   for (auto _ : state) {
     w.engine->Frame(kFrame);
     ++frames;
   }
+  g_trace = false;
   state.counters["allocsPerFrame"] =
       benchmark::Counter(static_cast<double>(g_allocations.load() - allocBefore) / static_cast<double>(frames));
   state.counters["hitsPerFrame"] = w.hitsPerFrame;
