@@ -8,6 +8,7 @@
 #include "game/board/MergePlaceData.h"
 #include "game/board/WeightedRandom.h"
 #include "game/core/GameTypes.h"
+#include "game/turrets/Icons.h"
 #include "game/turrets/TurretData.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ class MergePlace final : public engine::Behaviour {
  public:
   // Scene data.
   MergePlaceData data;
+  Icons icons;
   engine::Ref<engine::Image> turretIcon;
   engine::Ref<engine::Text> lvlTxt;
   engine::Ref<engine::Text> digiText;

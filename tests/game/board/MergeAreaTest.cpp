@@ -109,6 +109,22 @@ TEST_F(MergeAreaTest, ABoxTouchedWithEveryOtherSlotFullGivesItsTurretInItsOwnSlo
   EXPECT_FALSE(TurretMover::isMoving);
 }
 
+TEST_F(MergeAreaTest, ABoxLivesItsWholeLifetimeAfterAnEarlierBoxWasTaken) {
+  TurretManager::Instance->turretGoWrapped.maxTurretLevel = 4;
+  ads.rewardedReady = true;
+  StepSeconds(61);
+  ASSERT_TRUE(Slot(0).isMysteryBox);
+  StepSeconds(6);
+  Slot(0).ClickedAsMysteryBox();
+  ads.CompleteRewarded();
+  ASSERT_FALSE(Slot(0).isMysteryBox);
+  Slot(0).OnTurretPickedUp();  // the player takes the token away
+  for (int frame = 0; frame < 60 * 80 && !Slot(0).isMysteryBox; ++frame) Step();
+  ASSERT_TRUE(Slot(0).isMysteryBox);
+  StepSeconds(9);
+  EXPECT_TRUE(Slot(0).isMysteryBox);
+}
+
 TEST_F(MergeAreaTest, SlotsComeBackPerStage) {
   Slot(0).OnCreateTurret(2, TurretType::Default);
   LevelLoader::Instance->mapState = MapState::Destruct;
