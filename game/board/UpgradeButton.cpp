@@ -31,7 +31,6 @@ const std::string& Clamped(const std::vector<std::string>& list, int index) {
 
 void UpgradeButton::Awake() {
   if (progress) progress->SetUpgradeButton(this);
-  if (rewardedButton) rewardedButton->onClick.ConnectForever([this] { OnRewardedClicked(); });
 }
 
 void UpgradeButton::UpdateVisual(const std::string& name, const std::string& price, int lvl) {

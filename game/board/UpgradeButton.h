@@ -45,7 +45,8 @@ class UpgradeButton final : public engine::Behaviour {
   void UpgradeProgress();
   void UpgradeProgressLevel();
   void UpdateIcon();
-  /// The rewarded control's action: the next turret for an advert instead of coins.
+  /// The rewarded control's action (bound by the scene): the next turret for an advert
+  /// instead of coins.
   void OnRewardedClicked();
 
   void Awake() override;

@@ -73,8 +73,8 @@ TEST_F(GameAdManagerTest, DueInterstitialWaitsForPopupsAndDraggingAndIsPostponed
   ui->isPopUpOpen = true;
   Play(70.0f);
   EXPECT_EQ(ads.interstitialsShown, 0);
-  ui->isPopUpOpen = false;
-  am->PostponeInterstitialIfNecessary();
+  ui->ClosePopup();  // the popup slot tells the ad manager
+  EXPECT_FALSE(ui->isPopUpOpen);
   EXPECT_FLOAT_EQ(am->interstitialTimer, 55);
   Play(4.9f);
   EXPECT_EQ(ads.interstitialsShown, 0);

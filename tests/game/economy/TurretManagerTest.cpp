@@ -265,6 +265,19 @@ TEST_F(TurretManagerTest, RecordsAreKeptPerMapAndStageAndSurviveARestart) {
   EXPECT_DOUBLE_EQ(tm->GetPrice(), growthPrice);
 }
 
+TEST_F(TurretManagerTest, ATokenHandedOutKeepsItsCountThroughARestartBeforeAnyRelease) {
+  StartEconomy();
+  gm->SetCoins(1e6);
+  tm->OnTurretButtonClicked();
+  const int count = tm->turretGoWrapped.createdTurretCount;
+  const double price = tm->GetPrice();
+  SaveSystem::FlushCache();
+  world.Restart();
+  StartEconomy();
+  EXPECT_EQ(tm->turretGoWrapped.createdTurretCount, count);
+  EXPECT_DOUBLE_EQ(tm->GetPrice(), price);
+}
+
 TEST_F(TurretManagerTest, OldLayoutRecordMovesIntoMapOneOnceAndIsDeleted) {
   TurretGoWrapped old;
   old.turretGOs = std::make_shared<engine::List<TurretGO>>();
