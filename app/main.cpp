@@ -69,8 +69,6 @@ int main(int argc, char** argv) {
 
   const double startWall = WallSeconds();
   EngineDef def;
-  // Saves written before this version are migrated at start.
-  def.version = "1.25.0";
   def.seed = options->seed;
   def.dataFolder = options->data;
   def.contentOverride = options->content;
@@ -98,7 +96,6 @@ int main(int argc, char** argv) {
       return kExitStartupFailed;
     }
     engine.GetSystem<RenderSystem>().SetRenderer(&window->renderer());
-    platform::Services::ShowAdvertsOnScreen();  // the player closes adverts in a window
   }
   RenderSystem& renderSystem = engine.GetSystem<RenderSystem>();
 

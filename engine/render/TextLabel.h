@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/render/Renderer.h"
@@ -22,6 +23,8 @@ class TextLabel final : public Visual {
   TextAlign alignment = TextAlign::Center;
   TextVAlign verticalAlignment = TextVAlign::Middle;
   bool bold = true;
+  /// Sprite names of `<sprite=N>` by index; an unknown index draws the placeholder "sprite<N>".
+  std::vector<std::string> sprites;
 
   /// The parsed text.
   const RichText& richText() const { return parsed_; }

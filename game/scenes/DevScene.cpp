@@ -17,6 +17,7 @@
 #include "game/balls/BallHitTimer.h"
 #include "game/balls/BallKiller.h"
 #include "game/balls/FieldStats.h"
+#include "game/board/BoardScene.h"
 #include "game/board/TurretManager.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
@@ -63,15 +64,6 @@ GameObject* Wall(const char* name, Vec3 at, glm::vec2 size, Color color) {
   return go;
 }
 
-// Until the board exists, the field places its two starting turrets itself.
-class FieldStarter final : public engine::Behaviour {
- public:
-  void Start() override {
-    if (!TurretManager::Instance) return;
-    TurretManager::Instance->CreateTurret(0, {-1.9f, 1.5f, 0}, TurretType::Default);
-    TurretManager::Instance->CreateTurret(0, {1.9f, 1.5f, 0}, TurretType::Default);
-  }
-};
 
 }  // namespace
 
@@ -104,7 +96,8 @@ void DevScene::RegisterStats() {
 void DevScene::BuildField() {
   DefineGameLayers();
   // Managers that outlive the scene; a later copy destroys itself.
-  if (!LevelLoader::Instance) GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+  LevelLoader* loader = LevelLoader::Instance;
+  if (!loader) loader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
   if (!LevelUpProgressManager::Instance)
     GameObject::Create("LevelUpProgressManager")->AddComponent<LevelUpProgressManager>();
   if (!HapticManager::Instance) GameObject::Create("HapticManager")->AddComponent<HapticManager>();
@@ -113,8 +106,9 @@ void DevScene::BuildField() {
     auto* pooler = GameObject::Create("ObjectPooler")->AddComponent<ObjectPooler>();
     pooler->m_PoolableObjectDictionary = FieldTemplates::MakePools();
   }
-  if (!TurretManager::Instance) {
-    auto* tm = GameObject::Create("TurretManager")->AddComponent<TurretManager>();
+  TurretManager* tm = TurretManager::Instance;
+  if (!tm) {
+    tm = GameObject::Create("TurretManager")->AddComponent<TurretManager>();
     tm->turretPrefab = FieldTemplates::TurretTemplate();
   }
   GameObject::Create("BallHitTimer")->AddComponent<BallHitTimer>();
@@ -184,7 +178,10 @@ void DevScene::BuildField() {
   Box(floor, {11.25f, 0.6f}, Color::Hex(0x263238), 1);
 
   // Below y = -15 lies the destruct stage (built with the stages); balls leave at y = -40.
-  GameObject::Create("FieldStarter")->AddComponent<FieldStarter>();
+  BoardDef board;
+  board.turretManager = tm;
+  board.levelLoader = loader;
+  BuildBoard(board);
 }
 
 }  // namespace game

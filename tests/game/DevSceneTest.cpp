@@ -4,6 +4,12 @@
 #include "engine/core/SceneManager.h"
 #include "game/balls/BallKiller.h"
 #include "game/balls/FieldStats.h"
+#include "game/board/Cell.h"
+#include "game/board/GridHelper.h"
+#include "game/board/MergeArea.h"
+#include "game/board/MergePlace.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/scenes/DevScene.h"
@@ -28,6 +34,20 @@ RunFigures PlayField(int seed, float seconds) {
   world.engine().LoadFirstScene(DevScene::kBootScene);
   world.Step(2);  // the game state loads the field
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "Dev");
+  world.Step(2);
+  // A new player drags the two starting tokens onto open cells.
+  auto* grid = engine::FindObjectOfType<GridHelper>();
+  auto* area = engine::FindObjectOfType<MergeArea>();
+  size_t slot = 0;
+  for (Cell* cell : grid ? grid->cells : std::vector<Cell*>{}) {
+    if (!cell->CanBeOccupied() || cell->data.IsDestruct() || !area || slot >= 2) continue;
+    const engine::Vec3 p = cell->transform().position();
+    const engine::Vec2 at = engine::Camera::main().WorldToScreenPoint(engine::Vec2(p.x, p.y));
+    engine::Input::QueuePointer(area->mergePlaces[slot++]->GetScreePoint(), true);
+    engine::Input::QueuePointer(at, true, 2);
+    engine::Input::QueuePointer(at, false);
+    world.Step(5);
+  }
   const double startCoins = GameManager::Instance ? GameManager::Instance->Coins() : 0;
   world.StepSeconds(seconds);
   RunFigures f;
