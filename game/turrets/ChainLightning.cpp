@@ -26,9 +26,6 @@ void ChainLightning::Awake() {
 void ChainLightning::OnDestroy() { ReleaseInstance(Instance, this); }
 
 void ChainLightning::ActivatePower() {
-  // A strike's own hits never start another strike: every ball is struck once per power.
-  if (striking) return;
-  striking = true;
   sceneBalls = engine::GameObject::FindGameObjectsWithTag("Ball");
   for (engine::GameObject* ball : sceneBalls) {
     if (!ball->activeInHierarchy()) continue;
@@ -45,7 +42,6 @@ void ChainLightning::ActivatePower() {
     const float half = -0.5f * 3.14159265f / 2.0f;  // -90 degrees about x, as a half angle
     SpawnPooled(PooleableObject::Lightning, p, engine::Quat(std::cos(half), std::sin(half), 0, 0));
   }
-  striking = false;
 }
 
 }  // namespace game

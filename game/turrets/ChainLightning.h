@@ -27,9 +27,6 @@ class ChainLightning final : public engine::Behaviour {
   void ActivatePower();
   void Awake() override;
   void OnDestroy() override;
-
- private:
-  bool striking = false;
 };
 
 }  // namespace game

@@ -82,8 +82,9 @@ void HomingMissile::Explode() {
   SpawnPooled(PooleableObject::Explosion1, transform().position());
   if (bulletType == BulletType::Richochet) {
     bulletType = PelkoBullet::GetBulletType();
-    for (engine::GameObject* b : engine::GameObject::FindGameObjectsWithTag("Ball"))
-      if (b != target.get()) {
+    const auto balls = engine::GameObject::FindGameObjectsWithTag("Ball");
+    for (engine::GameObject* b : balls)
+      if (balls.size() >= 2 && b != target.get()) {
         target = b;
         shootTime = static_cast<float>(engine::Time::time());
         return;

@@ -105,3 +105,38 @@ TEST(WeightedRandomIncrementType, EdgesAndProportions) {
 
 }  // namespace
 }  // namespace game::testing
+
+#include "game/turrets/CloneTurret.h"
+#include "game/turrets/Turret.h"
+
+namespace game::testing {
+namespace {
+
+TEST_F(PelkoBulletTest, CloneTurretBulletsMakeBallsCloneThemselves) {
+  auto* go = engine::GameObject::Create("CloneTurret");
+  auto* clone = go->AddComponent<CloneTurret>();
+  clone->rotator = &go->transform();
+  clone->muzzle = &go->transform();
+  clone->ballLayer = engine::Layers::GetMask({"Ball"});
+  EXPECT_FLOAT_EQ(clone->shootFrequency, 5);
+  EXPECT_FLOAT_EQ(clone->shootRange, 4);
+  MakeBall(8, {0, 2, 0});
+  StepSeconds(0.5f);
+  auto balls = engine::GameObject::FindGameObjectsWithTag("Ball");
+  ASSERT_EQ(balls.size(), 2u);
+  for (auto* b : balls) EXPECT_DOUBLE_EQ(b->GetComponent<BallNew>()->DollarValue(), 8) << "a clone hit adds nothing";
+}
+
+TEST_F(PelkoBulletTest, MissileTurretRocketsShrinkBallsOnTheDestructSide) {
+  LevelLoader::Instance->mapState = MapState::Destruct;
+  engine::Transform* t = turrets->CreateTurret(0, {0, -20, 0}, TurretType::DestructMissile);
+  ASSERT_TRUE(t->gameObject().GetComponent<Turret>()->isDestructTurret);
+  BallNew* ball = MakeBall(1000, {0, -17.5f, 0});
+  const double before = gm->Coins();
+  StepSeconds(1.0f);
+  EXPECT_LT(ball->DollarValue(), 1000);
+  EXPECT_GT(gm->Coins(), before);
+}
+
+}  // namespace
+}  // namespace game::testing
