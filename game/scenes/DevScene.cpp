@@ -182,7 +182,7 @@ void DevScene::BuildField() {
   floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.6f});
   Box(floor, {11.25f, 0.6f}, Color::Hex(0x263238), 1);
 
-  // Below y = -15 lies the destruct stage, built by the stage issue; balls leave at y = -40.
+  // Below y = -15 lies the destruct stage (built with the stages); balls leave at y = -40.
   BoardDef board;
   board.turretManager = tm;
   board.levelLoader = loader;
