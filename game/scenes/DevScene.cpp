@@ -12,18 +12,23 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/ui/RectTransform.h"
 #include "game/balls/BallBouncePoint.h"
 #include "game/balls/BallDropperNew.h"
 #include "game/balls/BallHitTimer.h"
 #include "game/balls/BallKiller.h"
 #include "game/balls/FieldStats.h"
 #include "game/board/BoardScene.h"
+#include "game/board/MergeArea.h"
+#include "game/board/RandomTurretButton.h"
 #include "game/board/TurretManager.h"
+#include "game/board/UpgradeButton.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/offers/AdManager.h"
 #include "game/gears/CreatePoint.h"
 #include "game/gears/GearManager.h"
 #include "game/progression/LevelLoader.h"
@@ -181,7 +186,17 @@ void DevScene::BuildField() {
   BoardDef board;
   board.turretManager = tm;
   board.levelLoader = loader;
-  BuildBoard(board);
+  const Board built = BuildBoard(board);
+
+  // The economy's two buttons share the board's interface row under the merge slots.
+  if (!AdManager::Instance) GameObject::Create("AdManager")->AddComponent<AdManager>();
+  if (built.trash && built.trash->transform().parent()) {
+    auto* hud = built.trash->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+    if (tm) tm->upgradeButton = CreateUpgradeButton(hud);
+    RandomTurretButton* random = CreateRandomTurretButton(hud);
+    random->turretManager = tm;
+    if (built.mergeArea) built.mergeArea->randomTurretButton = random->button;
+  }
 }
 
 }  // namespace game
