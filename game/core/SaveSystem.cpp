@@ -217,6 +217,17 @@ void SaveSystem::Delete(const std::string& fileName, const std::string& folderNa
   fs::remove(p, ec);
 }
 
+void SaveSystem::DeleteData(const std::string& fileName, const std::string& folderName) {
+  if (!CheckNames(folderName, fileName)) return;
+  const std::string p = Path(folderName, fileName, false);
+  {
+    std::lock_guard lock(S().cacheMutex);
+    S().cache.erase(p);
+  }
+  std::error_code ec;
+  fs::remove(p, ec);
+}
+
 void SaveSystem::DeleteFolder(const std::string& folderName) {
   if (!CheckNames("", folderName)) return;
   const fs::path p = persistentDataPath() + "/" + folderName;

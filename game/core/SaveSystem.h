@@ -55,6 +55,8 @@ struct SaveSystem {
 
   /// Removes the JSON data file fileName + ".json" from the cache and the disk; errors are ignored.
   static void Delete(const std::string& fileName, const std::string& folderName = "");
+  /// Removes the binary data file fileName from the cache and the disk; errors are ignored.
+  static void DeleteData(const std::string& fileName, const std::string& folderName = "");
   static void DeleteFolder(const std::string& folderName);
   /// Moves a folder to a new name, replacing one that exists; nothing when the old one is missing.
   static void RenameFolder(const std::string& folderName, const std::string& newFolderName);

@@ -13,6 +13,8 @@ class LevelLoader final : public engine::Behaviour {
   MapState mapState = MapState::Growth;
   /// Whether the highest unlocked map has its second stage bought.
   bool maxMapUnlockedSecondPart = false;
+  /// The current map has no board cells: turrets stand freely on the field.
+  bool levelHasNoCells = false;
 
   /// The stage index: two per map, the destruct stage second.
   int GetMapIndex() const { return 2 * mapIndex + (mapState == MapState::Destruct ? 1 : 0); }

@@ -72,7 +72,7 @@ TEST_F(GameManagerTest, MoneyRule) {
 
 TEST_F(GameManagerTest, GoToNextMapKeepsMoneyWithinAPairAndOrdersEvents) {
   GameManager& gm = StartGame();
-  auto* tm = engine::GameObject::Create("tm")->AddComponent<TurretManager>();
+  engine::GameObject::Create("tm")->AddComponent<TurretManager>();
   auto* lp = engine::GameObject::Create("lp")->AddComponent<LevelUpProgressManager>();
   Record(*EventManager::Instance);
   std::vector<bool> isNew;
@@ -91,7 +91,8 @@ TEST_F(GameManagerTest, GoToNextMapKeepsMoneyWithinAPairAndOrdersEvents) {
   EXPECT_EQ(gm.Coins(), 0);
   EXPECT_EQ(order, (std::vector<std::string>{"spent 30 30", "change", "before", "map 2"}));
   EXPECT_EQ(gm.maxUnlockedMap, 2);
-  EXPECT_EQ(tm->updateIncomePerSecondCalls, 2);
+  // Each map change measures the income of the map arrived at.
+  EXPECT_EQ(TurretManager::mapIncomePerSeconds.data.size(), 2u);
   EXPECT_EQ(lp->resetTargetCalls, 1);
 
   gm.map = 0;  // replaying an old map

@@ -1,0 +1,23 @@
+#include "game/balls/BallBouncePoint.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collision2D.h"
+#include "game/balls/BallNew.h"
+
+namespace game {
+
+void BallBouncePoint::Start() { initialRotation = transform().angleZ(); }
+
+void BallBouncePoint::OnCollisionEnter2D(const engine::Collision2D& collision) {
+  if (collision.gameObject) Touch(*collision.gameObject);
+}
+
+void BallBouncePoint::Touch(engine::GameObject& other) {
+  if (!other.CompareTag("BallInitial")) return;
+  transform().SetAngleZ(engine::Random::Range(initialRotation - randomRotation, initialRotation + randomRotation));
+  // Special balls are told through their own type once they exist; only balls go in play here.
+  if (auto* ball = other.GetComponentInParent<BallNew>()) ball->InitialPipeHit();
+}
+
+}  // namespace game

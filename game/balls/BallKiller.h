@@ -1,0 +1,71 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Signal.h"
+#include "engine/io/Record.h"
+#include "game/core/Vec2D.h"
+
+namespace engine {
+class TextLabel;
+}
+
+namespace game {
+
+class BallNew;
+
+/// The best single ball value (file "BallKillerData").
+struct BallKillerData {
+  double highScore = 0;
+};
+NRBF_RECORD(BallKillerData, "BallKillerData", highScore);
+
+/// Where the dollar bills lie (file "DollarPositions").
+struct DollarPositions {
+  engine::List<Vec2D> pos;
+};
+NRBF_RECORD(DollarPositions, "DollarPositions", pos);
+
+/// The collector across the field: turns balls into money while the second part is locked,
+/// keeps the high score and the pile of dollar bills.
+class BallKiller final : public engine::Behaviour {
+ public:
+  static constexpr int maxDollarBillAmount = 130;
+  static constexpr int minMaxBallValueToDollarValueRatio = 10;
+  static constexpr int highScoreMultiply = 3;
+
+  BallKillerData ballKillerData;
+  std::vector<engine::Ref<engine::GameObject>> createdDollars;
+  DollarPositions dollarPositions;
+  std::vector<engine::GameObject*> dollarTexts;
+  engine::TextLabel* highScore = nullptr;
+  int minDollarCreateCount = 1, maxDollarCreateCount = 10;
+  int countOfDollars = 0;
+
+  /// Whether the current map's second part is open; the level loader decides, none means locked.
+  static bool SecondPartUnlocked();
+
+  void OnCoinsUsed(double initialAmount, double useAmount);
+  void CheckHighScore(double newValue);
+  void UpdateHighScore();
+  void OnMapChanged();
+  void ResetBallKillerData();
+  /// Pays for one ball reaching the collector (the trigger contact).
+  void Collect(engine::GameObject& other);
+  void HandleDollarCreation(engine::Vec3 point, double dollarValue, engine::Vec2 velocity, float spin);
+  int GetDollarCreateAmount(double dollarValue);
+  void SaveAllPositionData();
+
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
+  void OnTriggerEnter2D(engine::Collider2D* other) override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine PeriodicSave();
+  engine::Subscription spentSubscription;
+};
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#include "game/balls/FieldStats.h"
+
+#include "engine/core/Statics.h"
+
+namespace game {
+
+int64_t FieldStats::ballsMade = 0;
+int64_t FieldStats::ballsCollected = 0;
+std::array<int64_t, 5> FieldStats::specialShots{};
+double FieldStats::totalEarned = 0;
+static engine::StaticReset resetFieldStats([] {
+  FieldStats::ballsMade = 0;
+  FieldStats::ballsCollected = 0;
+  FieldStats::specialShots = {};
+  FieldStats::totalEarned = 0;
+});
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+/// Run figures of the field for the run summary; reset with every world.
+struct FieldStats {
+  static int64_t ballsMade;
+  static int64_t ballsCollected;
+  /// Special shots drawn, by bullet type (index 0, normal, stays unused).
+  static std::array<int64_t, 5> specialShots;
+  static double totalEarned;
+};
+
+}  // namespace game

@@ -1,0 +1,147 @@
+#include "game/board/RandomTurretButton.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/DoubleWrapper.h"
+#include "game/board/MergePlace.h"
+#include "game/board/TurretManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/RemoteConfigManager.h"
+#include "game/offers/AdManager.h"
+#include "game/progression/LevelLoader.h"
+#include "game/turrets/TurretData.h"
+
+namespace game {
+
+namespace {
+MapState Stage() { return LevelLoader::Instance ? LevelLoader::Instance->mapState : MapState::Growth; }
+TurretManager* Manager(const engine::Ref<TurretManager>& m) { return m ? m.get() : TurretManager::Instance; }
+
+// The digit a digit turret of `level` adds or multiplies by, as the tables' default form shows it.
+std::string DigitOf(int level, TurretType type) {
+  const char* key = type == TurretType::DigitAddition ? "TurretDataAddition" : "TurretDataMultiplication";
+  const float dmg = TurretData::LoadTable(key).GetData(level).dmg;
+  std::string s = std::to_string(dmg);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+}  // namespace
+
+void RandomTurretButton::Start() {
+  if (AdManager::Instance) loadedSubscription_ = AdManager::Instance->OnRewardedLoadEvent.Connect([this] { UpdateRwLoading(); });
+  if (EventManager::Instance)
+    mapSubscription_ = EventManager::Instance->OnMapChanged.Connect([this](int map) { ResetTurretToMinLevelForMap(map); });
+  DoubleWrapper weights;
+  engine::JsonRead(RemoteConfigManager::GetJsonString("RandomTurretChanceList"), weights);
+  weightedRandom = WeightedRandom(weights.data);
+  UpdateRwLoading();
+  waitTimeBeforeNextReward = RemoteConfigManager::GetFloat("RandomTurretWaitTime", 30);
+  if (button) button->onClick.ConnectForever([this] { OnButtonClicked(); });
+}
+
+void RandomTurretButton::OnDestroy() {
+  loadedSubscription_ = {};
+  mapSubscription_ = {};
+  attention_.Kill();
+}
+
+void RandomTurretButton::UpdateRwLoading() {
+  const bool ready = AdManager::Instance && AdManager::Instance->IsRewardedAvailable();
+  if (rwLoaded) rwLoaded->SetActive(ready);
+  if (rwUnloaded) rwUnloaded->SetActive(!ready);
+}
+
+void RandomTurretButton::Update() {
+  if (timer >= waitTimeBeforeNextReward) Reset(false);
+  timer += engine::Time::deltaTime();
+  if (timerImage) timerImage->fillAmount = 1.0f - timer / waitTimeBeforeNextReward;
+}
+
+int RandomTurretButton::GetRandomLevel() {
+  auto* tm = Manager(turretManager);
+  const int h = tm ? tm->GetHighest() : 0;
+  return std::min(h, weightedRandom.Next(h - 1, turretLevel));
+}
+
+void RandomTurretButton::Reset(bool isMapChange) {
+  if (!isMapChange) {
+    turretLevel = GetRandomLevel();
+    timer = 0;
+  } else if (Stage() == MapState::Growth) {
+    randomTurretTime.d_level = turretLevel;
+    randomTurretTime.d_timer = timer;
+    if (randomTurretTime.g_level != -1) {
+      turretLevel = randomTurretTime.g_level;
+      timer = randomTurretTime.g_timer;
+    }
+  } else {
+    randomTurretTime.g_level = turretLevel;
+    randomTurretTime.g_timer = timer;
+    if (randomTurretTime.d_level != -1) {
+      turretLevel = randomTurretTime.d_level;
+      timer = randomTurretTime.d_timer;
+    }
+  }
+  auto* tm = Manager(turretManager);
+  const int h = tm ? tm->GetHighest() : 0;
+  if (turretLevel > 3 && h - turretLevel < 3)
+    StartAttention();
+  else
+    StopAttention();
+  UpdateVisual();
+}
+
+void RandomTurretButton::StartAttention() {
+  highlighted = true;
+  attention_.Kill();
+  attention_ = engine::Tweens::Scale(transform(), 1.08f, 0.45f).SetLoops(-1, engine::LoopType::Yoyo);
+  if (button) button->normalColor = highColorBlock;
+}
+
+void RandomTurretButton::StopAttention() {
+  highlighted = false;
+  attention_.Kill();
+  transform().SetLocalScale(engine::Vec3(1.0f));
+  if (button) button->normalColor = normalColorBlock;
+}
+
+void RandomTurretButton::UpdateVisual() {
+  lastTurretType = MergePlace::GetTurretType();
+  const int map = GameManager::Instance ? GameManager::Instance->map : 0;
+  if (turretIcon && icons) turretIcon->sprite = icons(map, turretLevel, Stage(), lastTurretType);
+  const bool digit = lastTurretType == TurretType::DigitAddition || lastTurretType == TurretType::DigitMultiplication;
+  if (digiText) {
+    digiText->gameObject().SetActive(digit);
+    if (digit) {
+      const bool add = lastTurretType == TurretType::DigitAddition;
+      digiText->SetText((add ? "+" : "x") + DigitOf(turretLevel, lastTurretType));
+      digiText->color = add ? additionColor : multiplicationColor;
+    }
+  }
+  if (levelText) levelText->SetText("LVL <size=150%>" + std::to_string(turretLevel + 1));
+}
+
+void RandomTurretButton::ResetTurretToMinLevelForMap(int) { Reset(false); }
+
+void RandomTurretButton::UpdateInteractable(bool isMergeAreaFree) {
+  if (button) button->interactable = isMergeAreaFree;
+}
+
+void RandomTurretButton::OnButtonClicked() {
+  auto* tm = Manager(turretManager);
+  if (!AdManager::Instance || !AdManager::Instance->IsRewardedAvailable() || !tm || !tm->IsMergeAreaFree()) return;
+  engine::Ref<RandomTurretButton> self(this);
+  const int level = turretLevel;
+  const TurretType type = lastTurretType;
+  AdManager::Instance->ShowRewardedVideo({"random_turret_" + std::to_string(level), [self, level, type] {
+                                            if (auto* m = TurretManager::Instance) m->CreateTurret(level, false, type);
+                                            if (self) self->Reset(false);
+                                          }});
+}
+
+}  // namespace game

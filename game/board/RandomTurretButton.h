@@ -1,0 +1,85 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/Object.h"
+#include "engine/core/Signal.h"
+#include "engine/tween/Tween.h"
+#include "game/board/WeightedRandom.h"
+#include "game/core/GameTypes.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class TurretManager;
+
+/// The offer of each stage, kept while the other stage is in view; level -1 keeps nothing.
+struct RandomTurretTime {
+  int g_level = -1;
+  int d_level = -1;
+  float g_timer = 0;
+  float d_timer = 0;
+};
+
+/// A turret of a randomly drawn level for a rewarded advert. The offer is redrawn every
+/// `waitTimeBeforeNextReward` seconds (a radial timer shows what is left) and after each reward,
+/// kept per stage, and highlighted when it comes close to the player's best turret.
+class RandomTurretButton final : public engine::Behaviour {
+ public:
+  /// The icon of a turret level: (map, level, stage, type) -> sprite name (the scene's icon table).
+  using IconTable = std::function<std::string(int map, int level, MapState stage, TurretType type)>;
+
+  // Scene data.
+  engine::Ref<engine::GameObject> rwUnloaded;
+  engine::Ref<engine::GameObject> rwLoaded;
+  engine::Ref<engine::Image> timerImage;
+  engine::Ref<engine::Image> turretIcon;
+  engine::Color normalColorBlock = engine::Color::White();
+  engine::Color highColorBlock = engine::Color::White();
+  engine::Color additionColor = engine::Color::White();
+  engine::Color multiplicationColor = engine::Color::White();
+  IconTable icons;
+  engine::Ref<engine::Text> levelText;
+  engine::Ref<engine::Text> digiText;
+  engine::Ref<TurretManager> turretManager;
+  engine::Ref<engine::Button> button;
+  RandomTurretTime randomTurretTime;
+
+  // Run-time.
+  float timer = 3.4028235e38f;
+  float waitTimeBeforeNextReward = 30;
+  TurretType lastTurretType = TurretType::Default;
+  int turretLevel = 0;
+  WeightedRandom weightedRandom;
+  /// Whether the attention animation plays (the offer is highlighted).
+  bool highlighted = false;
+
+  void Reset(bool isMapChange);
+  void UpdateInteractable(bool isMergeAreaFree);
+  void OnButtonClicked();
+  void UpdateRwLoading();
+  int GetRandomLevel();
+  void UpdateVisual();
+  void ResetTurretToMinLevelForMap(int map);
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void StartAttention();
+  void StopAttention();
+  engine::Tween attention_;
+  engine::Subscription loadedSubscription_;
+  engine::Subscription mapSubscription_;
+};
+
+}  // namespace game

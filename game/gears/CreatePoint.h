@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Signal.h"
+
+namespace engine {
+class SplineFollower;
+}
+
+namespace game {
+
+class BallNew;
+
+/// A pipe mouth: carries a new ball along its path, held kinematic, and lets it fall at the end.
+class CreatePoint final : public engine::Behaviour {
+ public:
+  engine::SplineFollower* splineFollower = nullptr;
+  engine::Ref<BallNew> ballNew;
+
+  void StartFollowing(engine::Transform* ball, float followTime);
+  /// The end of the path: releases the ball and rewinds.
+  void Reset();
+
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Subscription endReached;
+};
+
+}  // namespace game

@@ -1,0 +1,108 @@
+#include "game/offers/AdManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/io/Prefs.h"
+#include "game/board/TurretMover.h"
+#include "game/core/AnalyticsManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/RemoteConfigManager.h"
+#include "game/core/Singleton.h"
+#include "game/core/UIManager.h"
+#include "game/core/Utility.h"
+#include "sdk/core/ZandorSDK.h"
+
+namespace game {
+
+AdManager* AdManager::Instance = nullptr;
+static engine::StaticReset resetAdManager([] { AdManager::Instance = nullptr; });
+
+namespace {
+using Monetization = Zandor::ZandorSDK::Monetization;
+}  // namespace
+
+void AdManager::Awake() {
+  if (!ClaimFirstInstance(Instance, this)) return;
+  UIManager::SetPopUpClosedHook([] {
+    if (Instance) Instance->PostponeInterstitialIfNecessary();
+  });
+}
+
+void AdManager::Start() {
+  if (Instance != this) return;
+  intersititalShowFrequency = RemoteConfigManager::GetFloat("Interstitial_Frequency", 60);
+  initialInterstitialTime = RemoteConfigManager::GetFloat("InitialInterstitialTime", 150);
+  broadcast_ = StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { OnRewardedLoadEvent.Raise(); }, 1, 30));
+}
+
+void AdManager::OnDestroy() { ReleaseInstance(Instance, this); }
+
+bool AdManager::IsRewardedAvailable() const { return Monetization::IsRewardedVideoAvailable(); }
+
+bool AdManager::ShowRewardedVideo(Reward reward) {
+  currentReward = std::make_shared<Reward>(std::move(reward));
+  if (!Monetization::IsRewardedVideoAvailable()) {
+    engine::Log::Info("[AdManager] No rewarded video is available for {}", currentReward->rewardId);
+    return false;
+  }
+  Monetization::ShowRewardedVideo(
+      currentReward->rewardId,
+      [] {
+        if (Instance && Instance->currentReward) Instance->currentReward->ApplyReward();
+      },
+      [](const Zandor::ZandorSDK::AdError&) {});
+  return true;
+}
+
+bool AdManager::firstInterstitialShown() const { return engine::PlayerPrefs::GetInt(firstInterstitialKey, 0) == 1; }
+
+float AdManager::Threshold() const { return firstInterstitialShown() ? intersititalShowFrequency : initialInterstitialTime; }
+
+bool AdManager::CanShowInterstitial() const {
+  if (!(Threshold() - interstitialTimer < 0)) return false;
+  if (isFullScreenAdShowing) return false;
+  if (UIManager::Instance && (UIManager::Instance->isPopUpOpen || UIManager::Instance->isSkillOpen)) return false;
+  return !TurretMover::isMoving;
+}
+
+void AdManager::LateUpdate() {
+  if (Instance != this) return;
+  const float dt = engine::Time::unscaledDeltaTime();
+  // A frame of a second or more means the app was away; that time is not play.
+  if (!isFullScreenAdShowing && dt < 1.0f) interstitialTimer += dt;
+  if (CanShowInterstitial()) ShowInterstitial();
+}
+
+void AdManager::ShowInterstitial() {
+  if (!CanShowInterstitial()) return;
+  interstitialTimer = 0;
+  isFullScreenAdShowing = true;
+  engine::Log::Info("[AdManager] Showing interstitial ad");
+  Monetization::ShowInterstitial(
+      interstitialPlacement,
+      [] {
+        if (Instance) Instance->OnInterstitialClosed();
+      },
+      [](const Zandor::ZandorSDK::AdError& error) {
+        engine::Log::Info("[AdManager] Interstitial ad failed to show: {}", error.ErrorMessage);
+        if (Instance) Instance->OnInterstitialClosed();
+      },
+      true);
+}
+
+void AdManager::OnInterstitialClosed() {
+  engine::PlayerPrefs::SetInt(firstInterstitialKey, 1);
+  engine::PlayerPrefs::Save();
+  isFullScreenAdShowing = false;
+  if (AnalyticsManager::Instance) AnalyticsManager::Instance->InterstitialEvent("progress");
+  if (GameManager::Instance) GameManager::Instance->IncrementTotalFullscreenAdsWatched();
+  interstitialTimer = 0;
+}
+
+void AdManager::PostponeInterstitialIfNecessary() {
+  const float threshold = Threshold();
+  if (threshold - interstitialTimer < POSTPONE_INTER_SECONDS) interstitialTimer = threshold - POSTPONE_INTER_SECONDS;
+}
+
+}  // namespace game
