@@ -247,7 +247,11 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   popUp->offerTmp = Label(Stretched("Offer", header, 30), UiStyle::kHeadingSize, UiStyle::kText);
   popUp->offerTmp->wordWrap = true;
 
-  RectTransform* iconRect = Pinned("Icon", card, {0.5f, 0.5f}, {0, 150}, {320, 320});
+  // A soft disc behind the icon, so that light icons still stand out on light cards.
+  Image* halo = Fill(Pinned("IconHalo", card, {0.5f, 0.5f}, {0, 130}, {340, 340}), UiStyle::kInk.WithAlpha(0.08f),
+                     Image::Shape::Circle);
+  halo->raycastTarget = false;
+  RectTransform* iconRect = Pinned("Icon", card, {0.5f, 0.5f}, {0, 130}, {260, 260});
   popUp->icon = Fill(iconRect, Color::White());
   RectTransform* badge = Pinned("Level", iconRect, {0.5f, 0.0f}, {0, -40}, {220, 80});
   Fill(badge, UiStyle::kInk, Image::Shape::RoundedRect, 40);

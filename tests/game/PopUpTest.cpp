@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -279,6 +286,41 @@ TEST_F(PopUpTest, AdvertMarkTurnsOnTheAdManagersBroadcast) {
   ASSERT_FALSE(AdManager::Instance->IsRewardedAvailable());
   EXPECT_FALSE(Shows(popUp->adImage));
   EXPECT_TRUE(Shows(popUp->loadingImage));
+}
+
+TEST_F(PopUpTest, TheWindowIsDrawnAboveTheShadeWhereItsButtonsAreHit) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_RENDER_DRIVER", "software", 1);
+  std::string error;
+  auto window = engine::Window::Open(engine::WindowDef{}, error);
+  ASSERT_TRUE(window) << error;
+  auto& render = world.engine().GetSystem<engine::RenderSystem>();
+  render.SetRenderer(&window->renderer());
+  Boot();
+  PopUpInfo info = Info("One more gun!");
+  info.extraInfo = "Free turret <sprite=0> 2.5K";
+  ui->OpenPopup(info, [] {}, [] {}, "offline_income", 0, 4, "No thanks", std::nullopt, TurretType::DigitAddition, 2);
+  StepSeconds(3);
+
+  const auto path = world.dataDir() / "popup.png";
+  bool ok = false;
+  render.RequestScreenshot(path, [&](bool done) { ok = done; });
+  Step();
+  render.SetRenderer(nullptr);
+  ASSERT_TRUE(ok);
+  auto shot = engine::PixelImage::Load(path);
+  ASSERT_TRUE(shot);
+  auto pixelAt = [&](const engine::GameObject& go) {
+    engine::Rect r = go.GetComponent<engine::RectTransform>()->screenRect();
+    return shot->At(static_cast<int>(r.x + r.w * 0.8f), shot->height - static_cast<int>(r.y + r.h / 2));
+  };
+  auto near = [](Color a, Color b) {
+    return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
+  };
+  EXPECT_TRUE(near(pixelAt(*popUp->claimButtonRw), UiStyle::kPurple));
+  EXPECT_TRUE(near(pixelAt(popUp->background->gameObject()), UiStyle::kSurface));
+  const Color corner = shot->At(2, shot->height / 2);
+  EXPECT_LT(corner.r + corner.g + corner.b, 0.5f) << "the game lies under the dark shade";
 }
 
 }  // namespace
