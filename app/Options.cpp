@@ -36,6 +36,7 @@ std::string Usage() {
          "  --seconds S        stop after S seconds (game time headless, real time in a window)\n"
          "  --screenshot PATH  write the last frame as a PNG (a window is needed; default 60 frames)\n"
          "  --seed N           seed of the random generator\n"
+         "  --scene NAME       game (the turret field, default) or demo (falling circles)\n"
          "  --data DIR         persistent data folder\n"
          "  --content DIR      folder whose files override the built-in resources\n"
          "  --stats PATH       write a JSON summary of the run at exit\n"
@@ -67,6 +68,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--stats", [&](const std::string& v) { o.stats = v; return !v.empty(); }},
       {"--fonts", [&](const std::string& v) { o.fonts = v; return !v.empty(); }},
       {"--services", [&](const std::string& v) { o.services = v; return !v.empty(); }},
+      {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo"; }},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;

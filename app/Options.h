@@ -25,6 +25,8 @@ struct Options {
   std::filesystem::path services;
   /// The demo asks the SDK for an interstitial and a rewarded video.
   bool sdkDemo = false;
+  /// "game" (the game's boot scene, which loads the field) or "demo".
+  std::string scene = "game";
 };
 
 /// Reads `args` (without the program name); nullopt with `error` set on a bad command line.

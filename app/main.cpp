@@ -22,6 +22,7 @@
 #include "engine/render/Window.h"
 #include "engine/input/WindowInput.h"
 #include "platform/Services.h"
+#include "game/scenes/DevScene.h"
 
 using namespace engine;
 
@@ -103,7 +104,9 @@ int main(int argc, char** argv) {
     return kExitStartupFailed;
   }
   app::Demo::Register();
-  engine.LoadFirstScene(app::Demo::kScene);
+  game::DevScene::Register();
+  game::DevScene::RegisterStats();
+  engine.LoadFirstScene(options->scene == "demo" ? app::Demo::kScene : game::DevScene::kBootScene);
   if (options->sdkDemo) app::AddSdkDemo();
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};

@@ -181,6 +181,7 @@ void BallNew::AddExternalForce(engine::Vec2 force) {
 void BallNew::OnMultiplierHit(float multiply) { CalculateDollarValue(0, multiply, false, TurretType::Default); }
 
 void BallNew::ReturnToPool() {
+  flashing = false;
   isStunned = false;
   stunTimer = 0;
   StopAllCoroutines();
@@ -194,6 +195,15 @@ void BallNew::FixedUpdate() {
     if (speed > maxSpeed && speed > 0) rb2d->SetVelocity(v * (maxSpeed / speed));
   }
   if (transform().position().y < -40.0f) ReturnToPool();
+}
+
+void BallNew::LateUpdate() {
+  if (flashing && (flashTimer -= engine::Time::deltaTime()) <= 0) {
+    flashing = false;
+    if (meshRenderer) meshRenderer->fillColor = BodyColor();
+  }
+  // The body spins; its value stays upright to be read.
+  if (valueText) valueText->transform().SetRotation(engine::Quat(1, 0, 0, 0));
 }
 
 void BallNew::OnShot(engine::Vec3 position, float dmg, float multiplier, BulletType bulletType, bool isDestruct,
@@ -255,7 +265,12 @@ void BallNew::OnShot(engine::Vec3 position, float dmg, float multiplier, BulletT
     default:
       break;
   }
-  if (gameObject().activeInHierarchy() && !flashing) StartCoroutine(HitFlash());
+  if (gameObject().activeInHierarchy() && meshRenderer) {
+    // A timer rather than a routine: hits are frequent and a routine costs an allocation each.
+    flashing = true;
+    flashTimer = hitRoutineTime;
+    meshRenderer->fillColor = hitMaterial;
+  }
 }
 
 void BallNew::CalculateDollarValue(float dmg, float multiplier, bool isDestruct, TurretType turretType) {
@@ -380,14 +395,6 @@ engine::Routine BallNew::StunRoutine() {
   maxSpeed = orginalMaxSpeed;
 }
 
-engine::Routine BallNew::HitFlash() {
-  if (!meshRenderer) co_return;
-  flashing = true;
-  meshRenderer->fillColor = hitMaterial;
-  co_await engine::Seconds{hitRoutineTime};
-  meshRenderer->fillColor = BodyColor();
-  flashing = false;
-}
 
 int BallNew::MaterialIndex() const { return StepIndex(materialLevelSpaces.data, dollarValue); }
 

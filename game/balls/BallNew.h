@@ -99,18 +99,19 @@ class BallNew final : public engine::Behaviour, public IShootable {
   void Awake() override;
   void OnEnable() override;
   void FixedUpdate() override;
+  void LateUpdate() override;
 
  private:
   void Clone();
   void StartStun();
   engine::Routine StunRoutine();
-  engine::Routine HitFlash();
   int MaterialIndex() const;
   engine::Color BodyColor() const;
 
   double dollarValue = 1;
   engine::Tween frostTween;
   bool flashing = false;
+  float flashTimer = 0;
 };
 
 }  // namespace game

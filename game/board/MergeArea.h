@@ -5,23 +5,41 @@
 #include "engine/core/Object.h"
 #include "game/board/TurretGoWrapped.h"
 
+namespace engine {
+class Button;
+}
+
 namespace game {
 
 class MergePlace;
+class TurretManager;
 
-/// The row of slots that hold new turrets as tokens. Only what the economy needs so far.
+/// The row of merge slots under the field and the timer that now and then turns a free slot
+/// into a mystery box. Main thread only.
 class MergeArea final : public engine::Behaviour {
  public:
-  std::vector<engine::Ref<MergePlace>> mergePlaces;
+  // Scene data.
+  std::vector<MergePlace*> mergePlaces;
+  /// The random-turret control: clickable exactly while a slot is free.
+  engine::Ref<engine::Button> randomTurretButton;
+  TurretManager* turretManager = nullptr;
+
+  float mysteryBoxTimer = 0;
+  /// Remote "MysteryBoxSpawnFrequency", read at creation.
+  float mysteryBoxTime = 60;
 
   /// Some slot is empty and not a mystery box.
   bool CanAddTurret() const;
   /// The first such slot; null when there is none.
   MergePlace* GetMergePlace() const;
-  /// One record per filled slot, in slot order.
-  std::vector<TurretGO> GetTurretGOs() const;
-  /// Refreshes the buy control after a slot changed.
   void OnAreaChange();
+  /// Re-initialises every slot (map and stage changes).
+  void ResetArea();
+  std::vector<TurretGO> GetTurretGOs() const;
+
+  void Awake() override;
+  void Start() override;
+  void LateUpdate() override;
 };
 
 }  // namespace game

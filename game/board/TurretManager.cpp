@@ -37,7 +37,7 @@ static engine::StaticReset resetTurretManager([] {
 
 namespace {
 bool DestructStage() { return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct; }
-bool NoCells() { return LevelLoader::Instance && LevelLoader::Instance->levelHasNoCells; }
+bool NoCells() { return LevelLoader::Instance && LevelLoader::Instance->levelHasNoCells(); }
 std::string StageFile(const char* name) { return (DestructStage() ? std::string("d_") : std::string()) + name; }
 std::string MapFolder() { return GameManager::Instance ? GameManager::Instance->mapString() : "map_0"; }
 int SecondsPlayed() { return GameManager::Instance ? GameManager::Instance->totalSecondsPlayed : 0; }

@@ -1,10 +1,439 @@
 #include "game/board/TurretMover.h"
 
+#include "engine/audio/Haptics.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "game/board/Cell.h"
+#include "game/board/MergePlace.h"
+#include "game/board/MergeTextController.h"
+#include "game/board/TurretManager.h"
+#include "game/core/HapticManager.h"
+#include "game/core/UIManager.h"
+#include "game/offers/AdManager.h"
+#include "game/progression/LevelLoader.h"
+#include "game/turrets/Turret.h"
 
 namespace game {
 
 bool TurretMover::isMoving = false;
 static engine::StaticReset resetTurretMover([] { TurretMover::isMoving = false; });
+
+namespace {
+bool DestructStage() { return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct; }
+void LightHaptic() {
+  if (HapticManager::Instance) HapticManager::Instance->ActivateHaptic(engine::HapticPreset::LightImpact);
+}
+bool InputBlocked() {
+  if (UIManager::Instance && (UIManager::Instance->isPopUpOpen || UIManager::Instance->isSkillOpen)) return true;
+  return AdManager::Instance && AdManager::Instance->isFullScreenAdShowing;
+}
+void DestroyTurret(Turret* t) {
+  if (t) engine::Destroy(&t->gameObject());
+}
+int LevelOf(const Turret& t) { return t.turretData.level; }
+}  // namespace
+
+bool TurretMover::GridMode() const { return !(LevelLoader::Instance && LevelLoader::Instance->levelHasNoCells()); }
+
+engine::Vec3 TurretMover::PointerWorld() const {
+  const engine::Vec3 screen = engine::Input::mousePosition();
+  return engine::Camera::main().ScreenToWorldPoint(engine::Vec3(screen.x, screen.y, 10.0f));
+}
+
+MergePlace* TurretMover::SlotUnderPointer() const {
+  const engine::Vec3 screen = engine::Input::mousePosition();
+  for (const engine::RaycastResult& hit : engine::EventSystem::RaycastAll({screen.x, screen.y}))
+    if (hit.gameObject && hit.gameObject->CompareTag("MergePlace"))
+      return hit.gameObject->GetComponentInParent<MergePlace>();
+  return nullptr;
+}
+
+bool TurretMover::PointerOverTag(const char* tag) const {
+  const engine::Vec3 screen = engine::Input::mousePosition();
+  for (const engine::RaycastResult& hit : engine::EventSystem::RaycastAll({screen.x, screen.y}))
+    if (hit.gameObject && hit.gameObject->CompareTag(tag)) return true;
+  return false;
+}
+
+Cell* TurretMover::CellUnderPointer() const {
+  const engine::Vec3 p = PointerWorld();
+  engine::Collider2D* hit = engine::Physics2D::Pick({p.x, p.y}, cellLayer);
+  return hit ? hit->gameObject().GetComponentInParent<Cell>() : nullptr;
+}
+
+void TurretMover::Update() {
+  if (InputBlocked()) return;
+  const bool grid = GridMode();
+  if (PointerOverTag("BlackBg")) return;
+  if (engine::Input::GetMouseButtonDown(0))
+    PressStep(grid);
+  else if (engine::Input::GetMouseButton(0) && originTurret)
+    DragStep(grid);
+  else if (engine::Input::GetMouseButtonUp(0) && originTurret)
+    ReleaseStep(grid);
+  else
+    IdleStep(grid);
+}
+
+void TurretMover::LateUpdate() {
+  if (!engine::Input::GetMouseButtonUp(0)) return;
+  TurretManager* tm = TurretManager::Instance;
+  if (!tm) return;
+  tm->OnIngameTurretChange();
+  tm->TurretGOsChange();
+}
+
+void TurretMover::Reset() {
+  originTurret = targetTurret = nullptr;
+  originCell = targetCell = nullptr;
+  originMergePlace = targetMergePlace = nullptr;
+  turretOriginEnum = TurretOrigin::Invalid;
+  turretTargetEnum = TurretTarget::Invalid;
+  isMoving = false;
+}
+
+void TurretMover::ShowRanges(bool visible) const {
+  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("Turret"))
+    if (auto* t = go->GetComponent<Turret>()) t->SetRangeVisibility(visible);
+}
+
+void TurretMover::HideLabel() {
+  if (mergeTextController) mergeTextController->DeactivateIndicator();
+}
+
+void TurretMover::IdleStep(bool grid) {
+  isMoving = false;
+  Revert(grid);
+  ShowRanges(false);
+  HideLabel();
+  Reset();
+}
+
+Turret* TurretMover::NewTurret(int level, engine::Vec3 position, TurretType type, bool initializeAgain,
+                               bool animate) const {
+  TurretManager* tm = turretManager ? turretManager : TurretManager::Instance;
+  engine::Transform* tr = tm ? tm->CreateTurret(level, position, type) : nullptr;
+  Turret* turret = tr ? tr->gameObject().GetComponent<Turret>() : nullptr;
+  if (turret && initializeAgain) turret->Initialize(level, DestructStage(), animate, type);
+  return turret;
+}
+
+void TurretMover::PickUpFromSlot(MergePlace& slot, bool initializeAgain) {
+  const auto type = static_cast<TurretType>(slot.data.turretType);
+  Turret* turret = NewTurret(slot.data.level, PointerWorld(), type, initializeAgain, true);
+  if (!turret) {
+    Reset();
+    return;
+  }
+  originTurret = turret;
+  slot.OnTurretPickedUp();
+  inputOffset = engine::Vec3(0.0f);
+  turret->OnPickedUp();
+  LightHaptic();
+}
+
+void TurretMover::PickUpFromField(Turret& turret) {
+  originTurret = &turret;
+  originalTurretPosition = turret.transform().position();
+  inputOffset = originalTurretPosition - PointerWorld();
+  LightHaptic();
+  turret.OnPickedUp();
+}
+
+void TurretMover::PressStep(bool grid) {
+  Revert(grid);
+  Reset();
+  isMoving = true;
+  originMergePlace = SlotUnderPointer();
+  if (MergePlace* slot = originMergePlace) {
+    turretOriginEnum = slot->isMysteryBox ? TurretOrigin::MysteryBox
+                       : slot->data.level >= 0 ? TurretOrigin::UI
+                                               : TurretOrigin::Invalid;
+  } else if (grid) {
+    Cell* cell = CellUnderPointer();
+    if (!cell) {
+      ShowRanges(false);
+      Reset();
+      return;
+    }
+    originCell = cell;
+    // A cell whose record says occupied but whose turret object is gone has nothing to lift.
+    turretOriginEnum = cell->data.isOccupied && cell->occupyingTurret ? TurretOrigin::Ingame
+                       : !cell->data.isUnlocked                       ? TurretOrigin::UnlockCell
+                                                                      : TurretOrigin::Invalid;
+  } else {
+    const engine::Vec3 p = PointerWorld();
+    engine::Collider2D* hit = engine::Physics2D::Pick({p.x, p.y}, turretLayer);
+    Turret* turret = hit ? hit->gameObject().GetComponentInParent<Turret>() : nullptr;
+    if (!turret) {
+      ShowRanges(false);
+      Reset();
+      return;
+    }
+    turretOriginEnum = TurretOrigin::Ingame;
+    PickUpFromField(*turret);
+    return;
+  }
+
+  switch (turretOriginEnum) {
+    case TurretOrigin::Invalid:
+      ShowRanges(false);
+      Reset();
+      break;
+    case TurretOrigin::UI:
+      PickUpFromSlot(*originMergePlace, grid);
+      break;
+    case TurretOrigin::Ingame: {
+      Cell* cell = originCell;
+      PickUpFromField(*cell->occupyingTurret);
+      cell->Release();
+      break;
+    }
+    case TurretOrigin::MysteryBox:
+      originMergePlace->ClickedAsMysteryBox();
+      Reset();
+      break;
+    case TurretOrigin::UnlockCell:
+      originCell->ClickToUnlock();
+      break;
+  }
+}
+
+TurretTarget TurretMover::SlotTarget(const MergePlace& slot, const Turret& dragged) const {
+  if (slot.isMysteryBox) return TurretTarget::Invalid;
+  if (slot.data.level == LevelOf(dragged) && slot.data.turretType == static_cast<int>(dragged.turretType))
+    return dragged.IsMaxLevel() ? TurretTarget::MaxLvlMerge : TurretTarget::UIMerge;
+  if (slot.data.level < 0) return TurretTarget::UI;
+  return turretOriginEnum == TurretOrigin::UI ? TurretTarget::Invalid : TurretTarget::Swap;
+}
+
+void TurretMover::DragStep(bool grid) {
+  Turret& dragged = *originTurret;
+  const int l = LevelOf(dragged);
+  const TurretType t = dragged.turretType;
+  targetCell = nullptr;
+  targetTurret = nullptr;
+  turretTargetEnum = TurretTarget::Invalid;
+  targetMergePlace = SlotUnderPointer();
+
+  if (MergePlace* slot = targetMergePlace) {
+    turretTargetEnum = SlotTarget(*slot, dragged);
+  } else if (grid) {
+    if (Cell* cell = CellUnderPointer()) {
+      targetCell = cell;
+      if (cell->CanBeOccupied()) {
+        turretTargetEnum = TurretTarget::InGame;
+      } else if (cell->CanBeMergedInto(l, t)) {
+        turretTargetEnum = TurretTarget::InGameMerge;
+        targetTurret = cell->occupyingTurret;
+      } else if (cell->data.occupiedTurretLevel != l || !dragged.IsMaxLevel()) {
+        if (cell->CanBeSwapped(l, t)) {
+          turretTargetEnum = TurretTarget::Swap;
+          targetTurret = cell->occupyingTurret;
+        }
+      } else {
+        turretTargetEnum = TurretTarget::MaxLvlMerge;
+      }
+    }
+  } else {
+    const engine::Vec3 p = PointerWorld();
+    engine::Collider2D* hit = engine::Physics2D::Pick({p.x, p.y}, turretLayer);
+    if (!hit) {
+      turretTargetEnum = TurretTarget::InGame;
+    } else if (Turret* other = hit->gameObject().GetComponentInParent<Turret>()) {
+      targetTurret = other;
+      if (other->CheckMerge(dragged))
+        turretTargetEnum = TurretTarget::InGameMerge;
+      else if (LevelOf(*other) == l && dragged.IsMaxLevel())
+        turretTargetEnum = TurretTarget::MaxLvlMerge;
+      else if (dragged.CheckSwap(*other))
+        turretTargetEnum = TurretTarget::Swap;
+    }
+    engine::Log::Info("Turret target: {}", static_cast<int>(turretTargetEnum));
+  }
+
+  const engine::Vec3 w = PointerWorld() + inputOffset;
+  targetPosition = {w.x, w.y, 0.0f};
+  dragged.transform().SetPosition(targetPosition);
+  ShowRanges(true);
+  ShowLabel();
+}
+
+void TurretMover::ShowLabel() {
+  if (!mergeTextController) return;
+  const engine::Vec3 at = originTurret->transform().position();
+  switch (turretTargetEnum) {
+    case TurretTarget::Invalid:
+    case TurretTarget::InGame:
+      mergeTextController->DeactivateIndicator();
+      break;
+    case TurretTarget::UIMerge:
+    case TurretTarget::InGameMerge:
+      mergeTextController->ActivateIndicator(at, TurretIndicator::Merge);
+      break;
+    case TurretTarget::MaxLvlMerge:
+      mergeTextController->ActivateIndicator(at, TurretIndicator::Max);
+      break;
+    case TurretTarget::Swap:
+      mergeTextController->ActivateIndicator(at, TurretIndicator::Swap);
+      break;
+    default:
+      break;
+  }
+}
+
+void TurretMover::ReleaseStep(bool grid) {
+  if (grid)
+    ReleaseGrid();
+  else
+    ReleaseFree();
+  ShowRanges(false);
+  HideLabel();
+  Reset();
+}
+
+void TurretMover::ReleaseGrid() {
+  Turret& dragged = *originTurret;
+  const int l = LevelOf(dragged);
+  const TurretType t = dragged.turretType;
+  MergePlace* slot = targetMergePlace;
+  Cell* cell = targetCell;
+  switch (turretTargetEnum) {
+    case TurretTarget::UI:
+      slot->OnCreateTurret(l, t);
+      DestroyTurret(&dragged);
+      return;
+    case TurretTarget::InGame:
+      cell->Occupy(dragged);
+      dragged.OnReleased();
+      return;
+    case TurretTarget::UIMerge:
+      slot->OnMergeTurret();
+      DestroyTurret(&dragged);
+      if (TurretManager::Instance) TurretManager::Instance->OnMerge(l + 1);
+      return;
+    case TurretTarget::InGameMerge:
+      cell->Merge(dragged);
+      return;
+    case TurretTarget::Swap: {
+      Turret* other = targetTurret;
+      if (cell && other && turretOriginEnum == TurretOrigin::UI) {
+        engine::Log::Info("!!!!");
+        cell->Occupy(dragged);
+        dragged.OnReleased();
+        originMergePlace->OnCreateTurret(LevelOf(*other), other->turretType);
+        other->OnReleased();
+        DestroyTurret(other);
+        return;
+      }
+      if (cell && other && turretOriginEnum == TurretOrigin::Ingame) {
+        originCell->Occupy(*other);
+        cell->Occupy(dragged);
+        dragged.OnReleased();
+        return;
+      }
+      if (slot && turretOriginEnum == TurretOrigin::Ingame) {
+        Turret* fresh = NewTurret(slot->data.level, PointerWorld(), static_cast<TurretType>(slot->data.turretType),
+                                  true, false);
+        if (!fresh) break;
+        slot->OnCreateTurret(l, t);
+        originCell->Occupy(*fresh);
+        dragged.OnReleased();
+        DestroyTurret(&dragged);
+        return;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  Revert(true);
+}
+
+void TurretMover::ReleaseFree() {
+  Turret& dragged = *originTurret;
+  const int l = LevelOf(dragged);
+  const TurretType t = dragged.turretType;
+  MergePlace* slot = targetMergePlace;
+  Turret* other = targetTurret;
+  switch (turretTargetEnum) {
+    case TurretTarget::UI:
+      slot->OnCreateTurret(l, t);
+      DestroyTurret(&dragged);
+      return;
+    case TurretTarget::InGame: {
+      const engine::Vec3 p = dragged.transform().position();
+      dragged.transform().SetPosition({minMaxValues.HorizontalClamp(p.x), minMaxValues.VerticalClamp(p.y), 0.0f});
+      dragged.OnReleased();
+      return;
+    }
+    case TurretTarget::UIMerge:
+      slot->OnMergeTurret();
+      DestroyTurret(&dragged);
+      if (TurretManager::Instance) TurretManager::Instance->OnMerge(l + 1);
+      return;
+    case TurretTarget::InGameMerge:
+      if (!other) break;
+      dragged.MergeIntoTurret(*other);
+      return;
+    case TurretTarget::Swap:
+      if (other && turretOriginEnum == TurretOrigin::UI) {
+        dragged.transform().SetPosition(other->transform().position());
+        dragged.OnReleased();
+        originMergePlace->OnCreateTurret(LevelOf(*other), static_cast<TurretType>(originMergePlace->data.turretType));
+        other->OnReleased();
+        DestroyTurret(other);
+        return;
+      }
+      if (other && turretOriginEnum == TurretOrigin::Ingame) {
+        const int otherLevel = LevelOf(*other);
+        other->Initialize(l, other->isDestructTurret, false, TurretType::Default);
+        dragged.Initialize(otherLevel, dragged.isDestructTurret, false, TurretType::Default);
+        dragged.transform().SetPosition(originalTurretPosition);
+        dragged.OnReleased();
+        return;
+      }
+      if (slot && turretOriginEnum == TurretOrigin::Ingame) {
+        Turret* fresh = NewTurret(slot->data.level, originalTurretPosition, TurretType::Default, false, false);
+        if (!fresh) break;
+        fresh->Initialize(slot->data.level, DestructStage(), false, TurretType::Default);
+        slot->OnCreateTurret(l, static_cast<TurretType>(slot->data.turretType));
+        dragged.OnReleased();
+        DestroyTurret(&dragged);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  Revert(false);
+}
+
+void TurretMover::Revert(bool grid) {
+  Turret* dragged = originTurret;
+  if (!dragged) return;
+  if (grid && PointerOverTag("Trash")) {
+    DestroyTurret(dragged);
+  } else if (turretOriginEnum == TurretOrigin::UI && originMergePlace) {
+    const TurretType type =
+        grid ? dragged->turretType : static_cast<TurretType>(originMergePlace->data.turretType);
+    originMergePlace->OnCreateTurret(LevelOf(*dragged), type);
+    DestroyTurret(dragged);
+  } else if (turretOriginEnum == TurretOrigin::Ingame) {
+    if (grid && originCell) {
+      originCell->Occupy(*dragged);
+    } else {
+      dragged->transform().SetPosition(originalTurretPosition);
+    }
+    dragged->OnReleased();
+  }
+  originTurret = nullptr;
+}
 
 }  // namespace game

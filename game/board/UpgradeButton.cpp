@@ -13,7 +13,6 @@
 #include "game/board/UpgradeButtonProgress.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
-#include "sdk/core/ZandorSDK.h"
 
 namespace game {
 
@@ -39,7 +38,7 @@ void UpgradeButton::UpdateVisual(const std::string& name, const std::string& pri
   if (levelText) levelText->SetText("LEVEL " + std::to_string(lvl + 1));
 }
 
-bool UpgradeButton::CanWatchAd() const { return Zandor::ZandorSDK::Monetization::IsRewardedVideoAvailable(); }
+bool UpgradeButton::CanWatchAd() const { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
 
 void UpgradeButton::UpdateClickability(bool canClick, bool canMerge) {
   engine::Log::Info("Can click: {}", canClick ? "True" : "False");

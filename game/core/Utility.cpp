@@ -23,31 +23,33 @@ std::string RoundDecimal(double v, int decimals, bool keepZeroInteger) {
   for (const char* p = buf; *p && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9') digits += *p;
   int exp = std::atoi(std::strchr(buf, 'e') + 1);
-  // digits[0] is the 10^exp digit; keep those down to 10^-decimals.
-  int keep = exp + 1 + decimals;
-  std::string kept;
+  // digits[0] is the 10^exp digit; keep those down to 10^-decimals. A leading guard digit takes
+  // the carry of a rounding such as 9.96 -> 10.0.
+  const int keep = exp + 1 + decimals;
+  const int have = static_cast<int>(digits.size());
+  std::string kept(1, '0');
   if (keep > 0) {
-    kept = digits.substr(0, static_cast<size_t>(std::min<int>(keep, static_cast<int>(digits.size()))));
-    while (static_cast<int>(kept.size()) < keep) kept += '0';
-    bool up = keep < static_cast<int>(digits.size()) && digits[static_cast<size_t>(keep)] >= '5';
-    if (up) {
-      int i = static_cast<int>(kept.size()) - 1;
-      for (; i >= 0 && kept[static_cast<size_t>(i)] == '9'; --i) kept[static_cast<size_t>(i)] = '0';
-      if (i < 0) kept.insert(kept.begin(), '1');
-      else ++kept[static_cast<size_t>(i)];
-    }
-  } else if (keep == 0 && digits[0] >= '5') {
-    kept = "1";
+    kept.append(digits, 0, static_cast<size_t>(std::min(keep, have)));
+    if (keep > have) kept.append(static_cast<size_t>(keep - have), '0');
   }
-  // kept holds the rounded value times 10^decimals.
-  while (static_cast<int>(kept.size()) <= decimals) kept.insert(kept.begin(), '0');
-  std::string intPart = kept.substr(0, kept.size() - static_cast<size_t>(decimals));
-  std::string frac = kept.substr(kept.size() - static_cast<size_t>(decimals));
-  size_t nz = intPart.find_first_not_of('0');
-  intPart = nz == std::string::npos ? "" : intPart.substr(nz);
-  if (intPart.empty() && keepZeroInteger) intPart = "0";
-  while (!frac.empty() && frac.back() == '0') frac.pop_back();
-  return frac.empty() ? intPart : intPart + "." + frac;
+  if (keep >= 0 && keep < have && digits[static_cast<size_t>(keep)] >= '5') {
+    size_t i = kept.size() - 1;
+    for (; kept[i] == '9'; --i) kept[i] = '0';
+    ++kept[i];
+  }
+  // kept holds the rounded value times 10^decimals; give it a digit in front of the point.
+  if (static_cast<int>(kept.size()) <= decimals) kept = std::string(static_cast<size_t>(decimals) + 1 - kept.size(), '0') + kept;
+  const size_t point = kept.size() - static_cast<size_t>(decimals);
+  std::string out;
+  const size_t first = kept.find_first_not_of('0');
+  if (first < point) out.append(kept, first, point - first);
+  else if (keepZeroInteger) out.push_back('0');
+  const size_t last = kept.find_last_not_of('0');  // trailing zero decimals are not shown
+  if (last != std::string::npos && last >= point) {
+    out.push_back('.');
+    out.append(kept, point, last + 1 - point);
+  }
+  return out;
 }
 
 // A format of one forced integer digit, an optional decimal and a suffix, after dividing by
@@ -56,7 +58,9 @@ std::string Scaled(double num, int groups, const char* suffix) {
   double v = std::fabs(num) / std::pow(10.0, 3 * groups);
   std::string text = RoundDecimal(v, 1, true);
   bool negative = num < 0 && text.find_first_not_of("0.") != std::string::npos;
-  return (negative ? "-" : "") + text + suffix;
+  std::string out = negative ? "-" : "";
+  out.append(text).append(suffix);
+  return out;
 }
 
 }  // namespace

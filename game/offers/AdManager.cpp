@@ -16,11 +16,42 @@
 namespace game {
 
 AdManager* AdManager::Instance = nullptr;
-static engine::StaticReset resetAdManager([] { AdManager::Instance = nullptr; });
 
 namespace {
 using Monetization = Zandor::ZandorSDK::Monetization;
+
+AdManager::AdCalls FacadeCalls() {
+  AdManager::AdCalls c;
+  c.IsRewardedVideoAvailable = [] { return Monetization::IsRewardedVideoAvailable(); };
+  c.ShowRewardedVideo = [](const std::string& placement, AdManager::SuccessCallback ok, AdManager::FailureCallback fail) {
+    Monetization::ShowRewardedVideo(placement, std::move(ok), [fail](const Zandor::ZandorSDK::AdError& e) {
+      if (fail) fail(e.ErrorMessage);
+    });
+  };
+  c.ShowInterstitial = [](const std::string& placement, AdManager::SuccessCallback ok, AdManager::FailureCallback fail,
+                          bool ignoreInterval) {
+    Monetization::ShowInterstitial(
+        placement, std::move(ok),
+        [fail](const Zandor::ZandorSDK::AdError& e) {
+          if (fail) fail(e.ErrorMessage);
+        },
+        ignoreInterval);
+  };
+  return c;
+}
+
+AdManager::AdCalls& Calls() {
+  static AdManager::AdCalls calls = FacadeCalls();
+  return calls;
+}
 }  // namespace
+
+static engine::StaticReset resetAdManager([] {
+  AdManager::Instance = nullptr;
+  Calls() = FacadeCalls();
+});
+
+void AdManager::SetAdCalls(AdCalls calls) { Calls() = std::move(calls); }
 
 void AdManager::Awake() {
   if (!ClaimFirstInstance(Instance, this)) return;
@@ -38,20 +69,21 @@ void AdManager::Start() {
 
 void AdManager::OnDestroy() { ReleaseInstance(Instance, this); }
 
-bool AdManager::IsRewardedAvailable() const { return Monetization::IsRewardedVideoAvailable(); }
+bool AdManager::IsRewardedAvailable() const { return Calls().IsRewardedVideoAvailable(); }
 
 bool AdManager::ShowRewardedVideo(Reward reward) {
-  currentReward = std::make_shared<Reward>(std::move(reward));
-  if (!Monetization::IsRewardedVideoAvailable()) {
-    engine::Log::Info("[AdManager] No rewarded video is available for {}", currentReward->rewardId);
+  currentReward = std::move(reward);
+  if (!Calls().IsRewardedVideoAvailable()) {
+    engine::Log::Info("[AdManager] No rewarded video is available for {}", currentReward.rewardId);
     return false;
   }
-  Monetization::ShowRewardedVideo(
-      currentReward->rewardId,
+  // Success pays whatever request is current by then: a later request replaces an earlier one.
+  Calls().ShowRewardedVideo(
+      currentReward.rewardId,
       [] {
-        if (Instance && Instance->currentReward) Instance->currentReward->ApplyReward();
+        if (Instance) Instance->currentReward.ApplyReward();
       },
-      [](const Zandor::ZandorSDK::AdError&) {});
+      [](const std::string&) {});
   return true;
 }
 
@@ -79,13 +111,13 @@ void AdManager::ShowInterstitial() {
   interstitialTimer = 0;
   isFullScreenAdShowing = true;
   engine::Log::Info("[AdManager] Showing interstitial ad");
-  Monetization::ShowInterstitial(
+  Calls().ShowInterstitial(
       interstitialPlacement,
       [] {
         if (Instance) Instance->OnInterstitialClosed();
       },
-      [](const Zandor::ZandorSDK::AdError& error) {
-        engine::Log::Info("[AdManager] Interstitial ad failed to show: {}", error.ErrorMessage);
+      [](const std::string& error) {
+        engine::Log::Info("[AdManager] Interstitial ad failed to show: {}", error);
         if (Instance) Instance->OnInterstitialClosed();
       },
       true);

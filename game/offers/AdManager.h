@@ -1,5 +1,5 @@
 #pragma once
-#include <memory>
+#include <functional>
 #include <string>
 
 #include "engine/core/Behaviour.h"
@@ -17,6 +17,18 @@ namespace game {
 class AdManager final : public engine::Behaviour {
  public:
   static AdManager* Instance;
+  using SuccessCallback = std::function<void()>;
+  using FailureCallback = std::function<void(const std::string& error)>;
+  /// The facade calls the manager makes. By default they go to the SDK's monetization facade;
+  /// tests and tools may install stand-ins (process-wide, back to the facade for each engine).
+  struct AdCalls {
+    std::function<bool()> IsRewardedVideoAvailable;
+    std::function<void(const std::string& placement, SuccessCallback, FailureCallback)> ShowRewardedVideo;
+    std::function<void(const std::string& placement, SuccessCallback, FailureCallback, bool ignoreInterval)>
+        ShowInterstitial;
+  };
+  static void SetAdCalls(AdCalls calls);
+
   static constexpr float POSTPONE_INTER_SECONDS = 5;
   static constexpr const char* firstInterstitialKey = "FirstInterstitialShown";
   static constexpr const char* interstitialPlacement = "GameTime";
@@ -30,7 +42,7 @@ class AdManager final : public engine::Behaviour {
   /// An interstitial is on screen.
   bool isFullScreenAdShowing = false;
   /// The request of the last rewarded call.
-  std::shared_ptr<Reward> currentReward;
+  Reward currentReward;
   /// Raised 1 s after start and every 30 s, so that advert buttons refresh their ready look.
   engine::Signal<> OnRewardedLoadEvent;
 

@@ -21,4 +21,10 @@ struct Level {
 };
 NRBF_RECORD(Level, "Level", cells, secondPartPrice, nextMapPrice, multipliers, secondPartUnlocked, mapState);
 
+/// The map table, index = map number (document "Levels").
+struct Levels {
+  std::vector<Level> levels;
+};
+NRBF_RECORD(Levels, "Levels", levels);
+
 }  // namespace game

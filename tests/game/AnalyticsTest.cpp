@@ -53,7 +53,6 @@ TEST_F(AnalyticsTest, PlayTimeEventsOnTheirMultiples) {
 
 TEST_F(AnalyticsTest, NextMapUnlockedReportsTheStageBeforeAndStartsTheReportedOne) {
   auto* loader = engine::GameObject::Create("loader")->AddComponent<LevelLoader>();
-  loader->mapIndex = 1;
   loader->mapState = MapState::Destruct;  // stage index 3, reported 4
   gm->map = 1;
   std::vector<int> starts;

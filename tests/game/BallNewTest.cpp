@@ -63,3 +63,108 @@ TEST(BallNewLooks, SuffixLetterIsSmaller) {
 
 }  // namespace
 }  // namespace game
+
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/TextLabel.h"
+#include "game/offers/PromptsManager.h"
+#include "game/turrets/ChainLightning.h"
+#include "tests/game/FieldFixture.h"
+
+namespace game::testing {
+namespace {
+
+using BallNewWorld = FieldTest;
+
+TEST_F(BallNewWorld, DestructHitPaysTheRemovedPartAtOnce) {
+  LevelLoader::Instance->mapState = MapState::Destruct;
+  const double before = gm->Coins();
+  BallNew* ball = MakeBall(100);
+  ball->OnShot({0, 1, 0}, 1, 2, BulletType::Normal, true, TurretType::Default);
+  EXPECT_DOUBLE_EQ(ball->DollarValue(), 50);
+  EXPECT_DOUBLE_EQ(gm->Coins() - before, 50 * gm->inflation());
+  EXPECT_TRUE(ball->destructionStarted);
+  EXPECT_DOUBLE_EQ(ball->destructionStartValue, 100);
+  ASSERT_EQ(turrets->recentBallIncomes.incomes.size(), 1u);
+}
+
+TEST_F(BallNewWorld, DestructHitBelowZeroPaysWhatIsLeftAndPops) {
+  LevelLoader::Instance->mapState = MapState::Destruct;
+  const double before = gm->Coins();
+  BallNew* ball = MakeBall(5);
+  ball->OnShot({0, 1, 0}, 1, 1.05f, BulletType::Normal, true, TurretType::Default);
+  EXPECT_DOUBLE_EQ(gm->Coins() - before, 5 * gm->inflation());
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+}
+
+TEST_F(BallNewWorld, GrowthStageDestructHitPaysWithBaseInflation) {
+  BallNew* ball = MakeBall(100);
+  const double before = gm->Coins();
+  PromptsManager::doubleIncomePowerActive = true;
+  ball->OnShot({0, 1, 0}, 1, 2, BulletType::Normal, true, TurretType::Default);
+  const double gained = gm->baseInflation * gm->inflation() * 2 * 50;
+  EXPECT_DOUBLE_EQ(gm->Coins() - before, gained);
+  // The income record leaves the boost out.
+  EXPECT_DOUBLE_EQ(turrets->recentBallIncomes.incomes.back().value, gained * 0.5);
+}
+
+TEST_F(BallNewWorld, AStunShotOnAStunnedBallRestartsTheStun) {
+  BallNew* ball = MakeBall(10);
+  const float full = BallNew::iceValues.stunTime;
+  ball->OnShot({0, 1, 0}, 0, 1, BulletType::Stun, false, TurretType::Default);
+  EXPECT_TRUE(ball->isStunned);
+  EXPECT_FLOAT_EQ(ball->maxSpeed, ball->orginalMaxSpeed / 6);
+  StepSeconds(full * 0.75f);
+  ball->OnShot({0, 1, 0}, 0, 1, BulletType::Stun, false, TurretType::Default);
+  StepSeconds(full * 0.75f);
+  EXPECT_TRUE(ball->isStunned) << "a full stun time runs from the second hit";
+  StepSeconds(full * 0.5f);
+  EXPECT_FALSE(ball->isStunned);
+  EXPECT_FLOAT_EQ(ball->maxSpeed, ball->orginalMaxSpeed);
+}
+
+TEST_F(BallNewWorld, CloneMakesASecondBallOfTheSameValueInPlay) {
+  BallNew* ball = MakeBall(37, {0, 2, 0});
+  ball->OnShot({0, 3, 0}, -1, 1, BulletType::Normal, false, TurretType::Default);
+  auto balls = engine::GameObject::FindGameObjectsWithTag("Ball");
+  ASSERT_EQ(balls.size(), 2u);
+  for (auto* go : balls) EXPECT_DOUBLE_EQ(go->GetComponent<BallNew>()->DollarValue(), 37);
+  Step();
+  // They are pushed apart and upwards.
+  auto* other = balls[0] == &ball->gameObject() ? balls[1] : balls[0];
+  EXPECT_GT(other->GetComponent<BallNew>()->rb2d->velocity().x, 0);
+  EXPECT_LT(ball->rb2d->velocity().x, 0);
+  EXPECT_GT(ball->rb2d->velocity().y, 0);
+}
+
+TEST_F(BallNewWorld, CloneWithAnEmptyPoolIsLoggedNotACrash) {
+  BallNew* ball = MakeBall(3);
+  ObjectPooler::Instance->m_PoolableObjectDictionary.clear();
+  ball->OnShot({0, 1, 0}, -1, 1, BulletType::Normal, false, TurretType::Default);
+  EXPECT_TRUE(engine::Log::Contains("no ball to clone into"));
+}
+
+TEST_F(BallNewWorld, DigitBallShowsInflatedValueWithSmallerSuffixAndSizedCollider) {
+  gm->map = 1;
+  auto* go = ObjectPooler::Instance->SpawnObject(PooleableObject::DigiBall, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
+  BallNew* ball = go->GetComponent<BallNew>();
+  ball->Initialize(1500);
+  EXPECT_EQ(ball->stringValue, "15M");
+  EXPECT_EQ(ball->valueText->text(), "15<size=70%>M");
+  EXPECT_FLOAT_EQ(ball->boxCollider2D->size().x, 1.5f);
+  EXPECT_FLOAT_EQ(ball->GetScaleValue(), BallNew::minScale);
+}
+
+TEST_F(BallNewWorld, ChainLightningTreatsYBelowMinus14AsTheDestructSide) {
+  engine::GameObject::Create("Lightning")->AddComponent<ChainLightning>();
+  BallNew* low = MakeBall(100, {-2, -15, 0});
+  BallNew* high = MakeBall(100, {2, -14, 0});
+  const double before = gm->Coins();
+  ChainLightning::Instance->ActivatePower();
+  EXPECT_LT(low->DollarValue(), 100) << "destruct side: the value shrinks and is paid";
+  EXPECT_GT(high->DollarValue(), 100) << "growth side: the value grows";
+  EXPECT_GT(gm->Coins(), before);
+}
+
+}  // namespace
+}  // namespace game::testing

@@ -48,7 +48,7 @@ class GameExecutableTest : public engine::testing::TestWorld {
 
 TEST_F(GameExecutableTest, DemoScreenshotShowsTheFrameTheButtonAndFallenCircles) {
   const fs::path shot = world.dataDir() / "demo.png";
-  RunResult run = Play("--frames 150 --screenshot '" + shot.string() + "'");
+  RunResult run = Play("--scene demo --frames 150 --screenshot '" + shot.string() + "'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   auto img = PixelImage::Load(shot);
   ASSERT_TRUE(img);

@@ -1,0 +1,187 @@
+#include "game/scenes/DevScene.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/SceneManager.h"
+#include "engine/io/RunStats.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/render/ShapeRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "engine/spline/SplineFollower.h"
+#include "game/balls/BallBouncePoint.h"
+#include "game/balls/BallDropperNew.h"
+#include "game/balls/BallHitTimer.h"
+#include "game/balls/BallKiller.h"
+#include "game/balls/FieldStats.h"
+#include "game/board/TurretManager.h"
+#include "game/core/AnalyticsManager.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/ObjectPooler.h"
+#include "game/gears/CreatePoint.h"
+#include "game/gears/GearManager.h"
+#include "game/progression/LevelLoader.h"
+#include "game/progression/LevelUpProgressManager.h"
+#include "game/scenes/FieldTemplates.h"
+#include "game/scenes/GameLayers.h"
+#include "game/turrets/ChainLightning.h"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::ShapeKind;
+using engine::ShapeRenderer;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kHalfWidth = 11.25f / 2.0f;
+
+ShapeRenderer* Box(GameObject* go, glm::vec2 size, Color color, int sorting = 0) {
+  auto* s = go->AddComponent<ShapeRenderer>();
+  s->shape = ShapeKind::RoundedBox;
+  s->size = size;
+  s->cornerRadius = 0.08f;
+  s->fillColor = color;
+  s->sortingLayer = sorting;
+  return s;
+}
+
+GameObject* Wall(const char* name, Vec3 at, glm::vec2 size, Color color) {
+  GameObject* go = GameObject::Create(name);
+  go->SetTag("Frame");
+  go->SetLayer(engine::Layers::NameToLayer("Frame"));
+  go->transform().SetPosition(at);
+  go->AddComponent<engine::BoxCollider2D>(engine::Vec2{size.x, size.y});
+  Box(go, size, color);
+  return go;
+}
+
+// Until the board exists, the field places its two starting turrets itself.
+class FieldStarter final : public engine::Behaviour {
+ public:
+  void Start() override {
+    if (!TurretManager::Instance) return;
+    TurretManager::Instance->CreateTurret(0, {-1.9f, 1.5f, 0}, TurretType::Default);
+    TurretManager::Instance->CreateTurret(0, {1.9f, 1.5f, 0}, TurretType::Default);
+  }
+};
+
+}  // namespace
+
+void DevScene::Register() {
+  engine::SceneManager::Register(kBootScene, [] {
+    DefineGameLayers();
+    GameObject::Create("EventManager")->AddComponent<EventManager>();
+    GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    GameObject::Create("GameManager")->AddComponent<GameManager>();
+  });
+  engine::SceneManager::Register(kGameScene, [] { BuildField(); });
+}
+
+void DevScene::RegisterStats() {
+  using engine::RunStats;
+  RunStats::Register("ballsMade", [] { return RunStats::Value(FieldStats::ballsMade); });
+  RunStats::Register("ballsCollected", [] { return RunStats::Value(FieldStats::ballsCollected); });
+  const char* names[] = {"", "specialShotsClone", "specialShotsRicochet", "specialShotsLightning", "specialShotsStun"};
+  for (int i = 1; i < 5; ++i)
+    RunStats::Register(names[i], [i] { return RunStats::Value(FieldStats::specialShots[static_cast<size_t>(i)]); });
+  RunStats::Register("coins", [] { return RunStats::Value(GameManager::Instance ? GameManager::Instance->Coins() : 0.0); });
+  RunStats::Register("totalEarned", [] { return RunStats::Value(FieldStats::totalEarned); });
+  RunStats::Register("highScore", [] {
+    auto* killer = engine::FindObjectOfType<BallKiller>();
+    return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
+  });
+}
+
+void DevScene::BuildField() {
+  DefineGameLayers();
+  // Managers that outlive the scene; a later copy destroys itself.
+  if (!LevelLoader::Instance) GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+  if (!LevelUpProgressManager::Instance)
+    GameObject::Create("LevelUpProgressManager")->AddComponent<LevelUpProgressManager>();
+  if (!ChainLightning::Instance) GameObject::Create("ChainLightning")->AddComponent<ChainLightning>();
+  if (!ObjectPooler::Instance) {
+    auto* pooler = GameObject::Create("ObjectPooler")->AddComponent<ObjectPooler>();
+    pooler->m_PoolableObjectDictionary = FieldTemplates::MakePools();
+  }
+  if (!TurretManager::Instance) {
+    auto* tm = GameObject::Create("TurretManager")->AddComponent<TurretManager>();
+    tm->turretPrefab = FieldTemplates::TurretTemplate();
+  }
+  GameObject::Create("BallHitTimer")->AddComponent<BallHitTimer>();
+
+  // Background and frame.
+  GameObject* bg = GameObject::Create("Background");
+  Box(bg, {11.25f, 20.0f}, Color::Hex(0x1E2A38), -1)->cornerRadius = 0;
+  Wall("WallLeft", {-kHalfWidth + 0.15f, 0, 0}, {0.3f, 20.0f}, Color::Hex(0x455A64));
+  Wall("WallRight", {kHalfWidth - 0.15f, 0, 0}, {0.3f, 20.0f}, Color::Hex(0x455A64));
+
+  // The pipe across the top with its two mouths, each with a path that turns down to the middle.
+  GameObject* pipe = GameObject::Create("Pipe");
+  pipe->transform().SetPosition({0, 9.45f, 0});
+  Box(pipe, {11.25f, 0.9f}, Color::Hex(0x607D8B), 2);
+  auto* dropper = GameObject::Create("BallDropperNew")->AddComponent<BallDropperNew>();
+  GameObject* init = GameObject::Create("InitializePosition");
+  init->transform().SetPosition({0, 7.5f, 0});
+  dropper->initializePosition = &init->transform();
+  auto* gears = GameObject::Create("GearManager")->AddComponent<GearManager>();
+  gears->ballDropperNew = dropper;
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject* mouth = GameObject::Create(side < 0 ? "CreatePointLeft" : "CreatePointRight");
+    mouth->transform().SetPosition({side * 4.6f, 9.2f, 0});
+    Box(mouth, {0.9f, 0.9f}, Color::Hex(0x78909C), 2);
+    auto* point = mouth->AddComponent<CreatePoint>();
+    GameObject* carrier = GameObject::Create("Carrier", &mouth->transform());
+    engine::SplinePath path({{side * 4.6f, 9.2f, 0}, {side * 3.0f, 9.0f, 0}, {side * 1.4f, 8.5f, 0}, {side * 0.5f, 8.0f, 0}});
+    point->splineFollower = carrier->AddComponent<engine::SplineFollower>(path, 1.5f);
+    gears->createPoints.push_back(point);
+  }
+
+  // The bounce point under the mouths puts each falling ball in play.
+  GameObject* bounce = GameObject::Create("BallBouncePoint");
+  bounce->SetLayer(engine::Layers::NameToLayer("BallBouncePoint"));
+  bounce->transform().SetPosition({0, 6.4f, 0});
+  // A round bumper: balls from either mouth glance off it to their own side.
+  bounce->AddComponent<engine::CircleCollider2D>(0.35f)->SetBounciness(0.5f);
+  auto* bumper = bounce->AddComponent<ShapeRenderer>();
+  bumper->radius = 0.35f;
+  bumper->fillColor = Color::Hex(0xFFB547);
+  bumper->sortingLayer = 2;
+  bounce->AddComponent<BallBouncePoint>();
+
+  // The collector across the field below the growth turrets, the bills' floor and the money holder.
+  GameObject* collector = GameObject::Create("BallKiller");
+  collector->transform().SetPosition({0, -8.0f, 0});
+  auto* trigger = collector->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.8f});
+  trigger->SetIsTrigger(true);
+  Box(collector, {11.25f, 0.8f}, Color::Hex(0x2E7D32).WithAlpha(0.85f), 1);
+  auto* killer = collector->AddComponent<BallKiller>();
+  GameObject* best = GameObject::Create("HighScore", &collector->transform());
+  best->transform().SetLocalPosition({-3.6f, 0, 0});
+  killer->highScore = best->AddComponent<engine::TextLabel>();
+  killer->highScore->fontSize = 0.4f;
+  killer->highScore->sortingLayer = 6;
+  GameObject* label = GameObject::Create("CollectorLabel", &collector->transform());
+  label->transform().SetLocalPosition({2.6f, 0, 0});
+  auto* text = label->AddComponent<engine::TextLabel>();
+  text->SetText("$ x INFLATION");
+  text->fontSize = 0.32f;
+  text->sortingLayer = 6;
+  killer->dollarTexts.push_back(label);
+  GameObject* floor = GameObject::Create("MoneyHolder");
+  floor->SetLayer(engine::Layers::NameToLayer("DollarFloor"));
+  floor->transform().SetPosition({0, -9.6f, 0});
+  floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.6f});
+  Box(floor, {11.25f, 0.6f}, Color::Hex(0x263238), 1);
+
+  // Below y = -15 lies the destruct stage, built by the stage issue; balls leave at y = -40.
+  GameObject::Create("FieldStarter")->AddComponent<FieldStarter>();
+}
+
+}  // namespace game

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/TextLabel.h"
+#include "game/balls/BallKiller.h"
+#include "game/balls/FieldStats.h"
+#include "game/core/SaveSystem.h"
+#include "tests/game/FieldFixture.h"
+
+namespace game::testing {
+namespace {
+
+class BallKillerTest : public FieldTest {
+ protected:
+  BallKiller* MakeCollector() {
+    auto* go = engine::GameObject::Create("Collector");
+    auto* k = go->AddComponent<BallKiller>();
+    k->highScore = engine::GameObject::Create("Best", &go->transform())->AddComponent<engine::TextLabel>();
+    Step();
+    return k;
+  }
+  void AddBills(BallKiller& k, int n) {
+    for (int i = 0; i < n; ++i) {
+      auto* bill = ObjectPooler::Instance->SpawnObject(PooleableObject::DollarBill, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
+      k.createdDollars.emplace_back(bill);
+    }
+    k.SaveAllPositionData();
+  }
+};
+
+TEST_F(BallKillerTest, CollectingPaysValueTimesInflationAndReturnsTheBall) {
+  BallKiller* k = MakeCollector();
+  BallNew* ball = MakeBall(12);
+  const double before = gm->Coins();
+  k->Collect(ball->gameObject());
+  EXPECT_DOUBLE_EQ(gm->Coins() - before, 12 * gm->inflation());
+  EXPECT_FALSE(ball->gameObject().activeSelf());
+  EXPECT_EQ(FieldStats::ballsCollected, 1);
+  // The best is raised before the bills are counted, so even the first ball counts against
+  // itself: round(1 + 9 * 0.9 / 2.9) = 4 bills with the default range of 1 to 10.
+  EXPECT_EQ(k->createdDollars.size(), 4u);
+  EXPECT_DOUBLE_EQ(k->ballKillerData.highScore, 12);
+  EXPECT_EQ(k->highScore->text(), "BEST 12");
+  EXPECT_DOUBLE_EQ(SaveSystem::LoadData<BallKillerData>("BallKillerData")->highScore, 12);
+  ASSERT_EQ(turrets->recentBallIncomes.incomes.size(), 1u);
+}
+
+TEST_F(BallKillerTest, ABallStillInThePipeOrAnUntaggedObjectPaysNothing) {
+  BallKiller* k = MakeCollector();
+  auto* go = ObjectPooler::Instance->SpawnObject(PooleableObject::Ball, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
+  const double before = gm->Coins();
+  k->Collect(*go);  // tagged "BallInitial"
+  auto* special = engine::GameObject::Create("Special");
+  special->SetTag("Ball");
+  k->Collect(*special);  // a ball without a value: vanishes, pays nothing
+  Step();
+  EXPECT_DOUBLE_EQ(gm->Coins(), before);
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(engine::GameObject::Find("Special"), nullptr);
+}
+
+TEST_F(BallKillerTest, WithTheSecondPartOpenBallsPassAndOnlyTheHighScoreMoves) {
+  BallKiller* k = MakeCollector();
+  LevelLoader::Instance->maxMapUnlockedSecondPart = true;
+  BallNew* ball = MakeBall(40);
+  const double before = gm->Coins();
+  k->Collect(ball->gameObject());
+  EXPECT_DOUBLE_EQ(gm->Coins(), before);
+  EXPECT_TRUE(ball->gameObject().activeSelf());
+  EXPECT_TRUE(k->createdDollars.empty());
+  EXPECT_DOUBLE_EQ(k->ballKillerData.highScore, 40);
+}
+
+TEST_F(BallKillerTest, BillCountFollowsTheHighScore) {
+  BallKiller* k = MakeCollector();
+  k->ballKillerData.highScore = 1000;
+  k->minDollarCreateCount = 1;
+  k->maxDollarCreateCount = 10;
+  struct Case {
+    double amount;
+    int bills;
+  } cases[] = {{50, 0}, {99, 0}, {100, 1}, {1000, 4}, {3000, 10}};
+  for (const auto& c : cases) EXPECT_EQ(k->GetDollarCreateAmount(c.amount), c.bills) << c.amount;
+  // An amount above the best first becomes the best, so it makes 4 as well.
+  k->HandleDollarCreation({0, 0, 0}, 5000, {0, 0}, 0);
+  EXPECT_EQ(k->createdDollars.size(), 4u);
+}
+
+TEST_F(BallKillerTest, SpendingPopsTheOldestBillsInProportion) {
+  BallKiller* k = MakeCollector();
+  AddBills(*k, 20);
+  auto oldest = k->createdDollars.front();
+  k->OnCoinsUsed(100, 5);
+  EXPECT_EQ(k->createdDollars.size(), 19u);
+  EXPECT_FALSE(oldest->activeSelf());
+  k->OnCoinsUsed(100, 50);
+  EXPECT_EQ(k->createdDollars.size(), 9u);  // trunc(0.5 * 18 + 1) = 10
+  EXPECT_EQ(SaveSystem::LoadData<DollarPositions>("DollarPositions")->pos.Count(), 9);
+  k->OnCoinsUsed(0, 5);
+  k->OnCoinsUsed(100, 0);
+  EXPECT_EQ(k->createdDollars.size(), 9u);
+}
+
+TEST_F(BallKillerTest, MoneySpentThroughTheGameStatePopsBills) {
+  BallKiller* k = MakeCollector();
+  AddBills(*k, 10);
+  gm->SetCoins(1000);
+  gm->SetCoins(0);  // spend it all
+  EXPECT_TRUE(k->createdDollars.empty());
+}
+
+TEST_F(BallKillerTest, SavedBillsComeBackAtStart) {
+  DollarPositions saved;
+  saved.pos.Add({1, -9});
+  saved.pos.Add({-2, -9});
+  SaveSystem::SaveData(saved, "DollarPositions");
+  BallKiller* k = MakeCollector();
+  ASSERT_EQ(k->createdDollars.size(), 2u);
+  EXPECT_FLOAT_EQ(k->createdDollars[1]->transform().position().x, -2);
+}
+
+TEST_F(BallKillerTest, TooManyBillsFirstPopHalfTheBallsShare) {
+  BallKiller* k = MakeCollector();
+  AddBills(*k, 131);
+  gm->SetCoins(1000);
+  k->ballKillerData.highScore = 100;
+  k->GetDollarCreateAmount(100);  // pops for a spend of 50 out of 1000
+  EXPECT_EQ(k->createdDollars.size(), 131u - 7u);  // trunc(0.05 * 130 + 1)
+}
+
+}  // namespace
+}  // namespace game::testing

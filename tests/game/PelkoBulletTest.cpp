@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "game/turrets/DigiBullet.h"
+#include "game/turrets/PelkoBullet.h"
+#include "tests/game/FieldFixture.h"
+
+namespace game::testing {
+namespace {
+
+class PelkoBulletTest : public FieldTest {
+ protected:
+  // Every draw special: only the stun weight and no normal chance left to speak of.
+  void OnlySpecials() {
+    PelkoBullet::weights = std::vector<std::pair<BulletType, double>>{{BulletType::Stun, 1.0}};
+    PelkoBullet::weightedRandom = WeightedRandomIncrementType({{static_cast<int>(BulletType::Stun), 1.0}, {0, 0.0}});
+  }
+};
+
+TEST_F(PelkoBulletTest, SpecialDrawsAreCappedAndTheCapResetsAfterEightSeconds) {
+  PelkoBullet::ReadDrawLimits();
+  OnlySpecials();
+  EXPECT_EQ(PelkoBullet::GetBulletType(), BulletType::Stun);
+  EXPECT_EQ(PelkoBullet::GetBulletType(), BulletType::Stun);
+  EXPECT_EQ(PelkoBullet::GetBulletType(), BulletType::Normal) << "a third special in a row";
+  StepSeconds(7.5f);
+  EXPECT_EQ(PelkoBullet::GetBulletType(), BulletType::Normal) << "within 8 s of the last special";
+  StepSeconds(0.7f);
+  OnlySpecials();  // the level-up manager has rebuilt the weights meanwhile
+  EXPECT_EQ(PelkoBullet::GetBulletType(), BulletType::Stun);
+}
+
+TEST_F(PelkoBulletTest, DrawsBeforeTheLimitsAreReadAreNotCapped) {
+  OnlySpecials();
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(PelkoBullet::GetBulletType(), BulletType::Stun);
+}
+
+TEST_F(PelkoBulletTest, WeightsFollowTheUpgradesInSomeOrder) {
+  PelkoBullet::ShuffleWeights();
+  ASSERT_TRUE(PelkoBullet::weights.has_value());
+  ASSERT_EQ(PelkoBullet::weights->size(), 5u);
+  double total = 0;
+  for (auto& [type, w] : *PelkoBullet::weights) {
+    if (type == BulletType::Normal) {
+      EXPECT_EQ(w, 1.0);
+    }
+    if (type == BulletType::Stun) {
+      EXPECT_EQ(w, progress->GetIncrementValue(IncrementType::StunBullet));
+    }
+    total += w;
+  }
+  EXPECT_GT(total, 1.0);
+}
+
+TEST_F(PelkoBulletTest, WeightsAreRebuiltEveryThreeSeconds) {
+  PelkoBullet::weights.reset();
+  StepSeconds(2.9f);
+  EXPECT_FALSE(PelkoBullet::weights.has_value());
+  StepSeconds(0.2f);
+  EXPECT_TRUE(PelkoBullet::weights.has_value());
+}
+
+TEST_F(PelkoBulletTest, RicochetSkipsTheBallJustHit) {
+  auto* go = ObjectPooler::Instance->SpawnObject(PooleableObject::Bullet1, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
+  auto* bullet = go->GetComponent<PelkoBullet>();
+  BallNew* first = MakeBall(5, {0, 2, 0});
+  bullet->lastShotObject = &first->gameObject();
+  EXPECT_EQ(bullet->NextBall(), nullptr) << "fewer than two balls";
+  BallNew* second = MakeBall(5, {2, 2, 0});
+  EXPECT_EQ(bullet->NextBall(), &second->gameObject());
+
+  // In flight: hits the first, turns to the second, hits it, never the first again.
+  bullet->Shoot(nullptr, false, nullptr, TurretType::Default);
+  bullet->transform().SetPosition({0, 0.5f, 0});
+  bullet->lastFramePosition = bullet->transform().position();
+  bullet->lastShotObject.reset();
+  bullet->bulletType = BulletType::Richochet;
+  bullet->dmg = 1;
+  bullet->multiplier = 1;
+  PelkoBullet::weights = std::vector<std::pair<BulletType, double>>{{BulletType::Normal, 1.0}};
+  PelkoBullet::weightedRandom = WeightedRandomIncrementType({{0, 1.0}});
+  StepSeconds(0.5f);
+  EXPECT_DOUBLE_EQ(first->DollarValue(), 6);
+  EXPECT_DOUBLE_EQ(second->DollarValue(), 6);
+  EXPECT_FALSE(go->activeSelf());
+}
+
+TEST(DigiBullet, Texts) {
+  EXPECT_EQ(DigiBullet::Text(2.7f, TurretType::DigitAddition), "+2");
+  EXPECT_EQ(DigiBullet::Text(1.5f, TurretType::DigitMultiplication), "x1.5");
+  EXPECT_EQ(DigiBullet::Text(1.5f, TurretType::Default), "");
+}
+
+TEST(WeightedRandomIncrementType, EdgesAndProportions) {
+  WeightedRandomIncrementType empty;
+  EXPECT_EQ(empty.NextUsingAllLevels(), 0);
+  WeightedRandomIncrementType one({{7, 1.0}});
+  EXPECT_EQ(one.NextUsingAllLevels(), 0) << "a single entry leaves nothing to choose";
+  WeightedRandomIncrementType draw({{1, 1.0}, {2, 3.0}}, 5);
+  int twos = 0;
+  for (int i = 0; i < 4000; ++i) twos += draw.NextUsingAllLevels() == 2;
+  EXPECT_NEAR(twos / 4000.0, 0.75, 0.03);
+  EXPECT_EQ(draw.Next(1, 1), 1) << "the excluded entry is never drawn";
+}
+
+}  // namespace
+}  // namespace game::testing
