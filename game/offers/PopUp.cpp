@@ -152,7 +152,8 @@ void PopUp::Open(const PopUpInfo& info, std::function<void()> claim, std::functi
 void PopUp::OnClaimClick() {
   if (RewardedAvailable() && UIManager::Instance) UIManager::Instance->ClosePopup();
   Report(RewardState::claimTapped, rewardId);
-  scaleTween_.Kill();
+  // Finished rather than frozen: without an advert the window stays, and must stay whole.
+  scaleTween_.Kill(true);
   // Kept aside: the claim may open the next offer, which replaces the callbacks.
   if (auto claim = claimCallback) claim();
 }

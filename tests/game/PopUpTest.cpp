@@ -269,7 +269,12 @@ TEST_F(PopUpTest, AdvertMarkFollowsWhetherARewardedAdvertIsReady) {
   Offer("Cell");
   EXPECT_FALSE(Shows(popUp->adImage));
   EXPECT_TRUE(Shows(popUp->loadingImage));
-  popUp->OnNoThanksClick();
+
+  // A claim while the window still grows in leaves it open and whole.
+  Step(10);
+  popUp->OnClaimClick();
+  EXPECT_TRUE(ui->isPopUpOpen);
+  EXPECT_EQ(popUp->window->transform().localScale().x, 1.0f);
 }
 
 TEST_F(PopUpTest, AdvertMarkTurnsOnTheAdManagersBroadcast) {
