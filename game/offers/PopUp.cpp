@@ -12,7 +12,6 @@
 #include "game/core/UIManager.h"
 #include "game/core/UiStyle.h"
 #include "game/offers/AdManager.h"
-#include "sdk/core/ZandorSDK.h"
 
 namespace game {
 namespace {
@@ -35,10 +34,8 @@ const char* TurretTypeName(TurretType type) {
   return "?";
 }
 
-bool RewardedAvailable() {
-  return AdManager::Instance ? AdManager::Instance->IsRewardedAvailable()
-                             : Zandor::ZandorSDK::Monetization::IsRewardedVideoAvailable();
-}
+// Every claim goes through the ad manager: without one, no advert can pay.
+bool RewardedAvailable() { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
 
 void Report(RewardState state, const std::string& rewardId) {
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->RewardedEvent(state, rewardId);
@@ -80,7 +77,7 @@ void PopUp::Open(const PopUpOpening& o) {
 }
 
 void PopUp::Open(const PopUpInfo& info, std::function<void()> claim, std::function<void()> noThanks,
-                 std::string rewardId_, int lvl, std::string noThanksText, std::optional<engine::Color> color,
+                 std::string offerRewardId, int lvl, std::string noThanksText, std::optional<engine::Color> color,
                  float dmg, TurretType turretType) {
   if (icon) icon->color = color.value_or(Color::White());
 
@@ -106,7 +103,7 @@ void PopUp::Open(const PopUpInfo& info, std::function<void()> claim, std::functi
     extraInfoTmp->color = InkOn(info.bg);
   }
 
-  rewardId = std::move(rewardId_);
+  rewardId = std::move(offerRewardId);
   claimCallback = std::move(claim);
   noThanksCallback = std::move(noThanks);
   if (noThanksButtonTmp) {
