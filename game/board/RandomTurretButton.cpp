@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/DoubleWrapper.h"
 #include "game/board/MergePlace.h"
@@ -11,6 +12,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/RemoteConfigManager.h"
+#include "game/core/UiStyle.h"
 #include "game/offers/AdManager.h"
 #include "game/progression/LevelLoader.h"
 #include "game/turrets/TurretData.h"
@@ -142,6 +144,80 @@ void RandomTurretButton::OnButtonClicked() {
                                             if (auto* m = TurretManager::Instance) m->CreateTurret(level, false, type);
                                             if (self) self->Reset(false);
                                           }});
+}
+
+}  // namespace game
+
+namespace game {
+
+namespace {
+engine::RectTransform* Part(engine::RectTransform* parent, const char* name, engine::Vec2 anchor, engine::Vec2 pos,
+                            engine::Vec2 size) {
+  engine::RectTransform* rt = engine::CreateUIObject(name, &parent->transform());
+  rt->Pin(anchor, pos, size);
+  return rt;
+}
+
+engine::Image* Shape(engine::RectTransform* rt, engine::Color color, engine::Image::Shape shape) {
+  auto* image = rt->gameObject().AddComponent<engine::Image>();
+  image->shape = shape;
+  image->cornerRadius = UiStyle::kCorner;
+  image->color = color;
+  return image;
+}
+
+engine::Text* Caption(engine::RectTransform* rt, const std::string& text, float size, engine::Color color) {
+  auto* label = rt->gameObject().AddComponent<engine::Text>();
+  label->SetText(text);
+  label->fontSize = size;
+  label->color = color;
+  return label;
+}
+}  // namespace
+
+RandomTurretButton* CreateRandomTurretButton(engine::RectTransform* parent) {
+  constexpr float kSize = 170.0f;
+  engine::RectTransform* root = Part(parent, "RandomTurretButton", {0.0f, 0.0f}, {125.0f, UiStyle::kBannerHeight + 110.0f},
+                                     {kSize, kSize});
+  Shape(root, UiStyle::kPanel, engine::Image::Shape::RoundedRect);
+  auto* button = root->gameObject().AddComponent<engine::Button>();
+
+  engine::Image* ring = Shape(Part(root, "Timer", {0.5f, 0.5f}, {0, 0}, {kSize - 16, kSize - 16}), UiStyle::kGold,
+                              engine::Image::Shape::Circle);
+  ring->type = engine::Image::Type::Filled;
+  ring->fillMethod = engine::Image::FillMethod::Radial360;
+  ring->fillOrigin = 2;
+  ring->raycastTarget = false;
+  engine::Image* face = Shape(Part(root, "Face", {0.5f, 0.5f}, {0, 0}, {kSize - 40, kSize - 40}), UiStyle::kPanelLight,
+                              engine::Image::Shape::Circle);
+  face->raycastTarget = false;
+  engine::Image* icon = Shape(Part(root, "Icon", {0.5f, 0.5f}, {0, 12}, {UiStyle::kIconSize * 0.8f, UiStyle::kIconSize * 0.8f}),
+                              UiStyle::kSurface, engine::Image::Shape::RoundedRect);
+  icon->raycastTarget = false;
+  engine::Text* level = Caption(Part(root, "Level", {0.5f, 0.0f}, {0, 30}, {kSize, 44}), "LVL <size=150%>1",
+                                UiStyle::kLabelSize * 0.7f, UiStyle::kText);
+  engine::Text* digit = Caption(Part(root, "Digit", {0.5f, 0.5f}, {0, 12}, {kSize, 50}), "", UiStyle::kLabelSize,
+                                UiStyle::kText);
+  engine::RectTransform* loaded = Part(root, "AdReady", {1.0f, 1.0f}, {-18, -18}, {64, 44});
+  Shape(loaded, UiStyle::kPurple, engine::Image::Shape::RoundedRect)->raycastTarget = false;
+  Caption(Part(loaded, "Ad", {0.5f, 0.5f}, {0, 0}, {64, 44}), "AD", UiStyle::kLabelSize * 0.7f, UiStyle::kText);
+  engine::RectTransform* unloaded = Part(root, "AdLoading", {1.0f, 1.0f}, {-18, -18}, {64, 44});
+  Shape(unloaded, UiStyle::kGrey, engine::Image::Shape::RoundedRect)->raycastTarget = false;
+  Caption(Part(unloaded, "Wait", {0.5f, 0.5f}, {0, 0}, {64, 44}), "...", UiStyle::kLabelSize * 0.7f, UiStyle::kText);
+
+  auto* rb = root->gameObject().AddComponent<RandomTurretButton>();
+  rb->button = button;
+  rb->timerImage = ring;
+  rb->turretIcon = icon;
+  rb->levelText = level;
+  rb->digiText = digit;
+  rb->rwLoaded = &loaded->gameObject();
+  rb->rwUnloaded = &unloaded->gameObject();
+  rb->normalColorBlock = engine::Color::White();
+  rb->highColorBlock = UiStyle::kGold;
+  rb->additionColor = UiStyle::kGreen;
+  rb->multiplicationColor = UiStyle::kGold;
+  return rb;
 }
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/core/GameTypes.h"
 
 namespace engine {
+class RectTransform;
 class Button;
 class GameObject;
 class Image;
@@ -81,5 +82,10 @@ class RandomTurretButton final : public engine::Behaviour {
   engine::Subscription loadedSubscription_;
   engine::Subscription mapSubscription_;
 };
+
+/// Builds the random-turret button under `parent` (a canvas element) at the bottom left, with
+/// its icon, level and digit labels, the radial timer and the advert-ready and loading marks.
+/// Hand its `button` to MergeArea::randomTurretButton so that it follows the free slots.
+RandomTurretButton* CreateRandomTurretButton(engine::RectTransform* parent);
 
 }  // namespace game

@@ -8,10 +8,12 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/TurretManager.h"
 #include "game/board/UpgradeButtonProgress.h"
 #include "game/core/UIManager.h"
+#include "game/core/UiStyle.h"
 #include "game/offers/AdManager.h"
 
 namespace game {
@@ -97,6 +99,74 @@ void UpgradeButton::OnRewardedClicked() {
                                             if (m && m->IsMergeAreaFree())
                                               m->CreateTurret(m->levelOfAddGunTurret(), true, TurretType::Default);
                                           }});
+}
+
+}  // namespace game
+
+namespace game {
+
+namespace {
+engine::Text* Caption(engine::RectTransform* parent, const char* name, engine::Vec2 anchor, engine::Vec2 pos,
+                      engine::Vec2 size, float fontSize, engine::Color color) {
+  engine::RectTransform* rt = engine::CreateUIObject(name, &parent->transform());
+  rt->Pin(anchor, pos, size);
+  auto* text = rt->gameObject().AddComponent<engine::Text>();
+  text->fontSize = fontSize;
+  text->color = color;
+  return text;
+}
+
+engine::Button* Face(engine::RectTransform* parent, const char* name, engine::Color color) {
+  engine::RectTransform* rt = engine::CreateUIObject(name, &parent->transform());
+  rt->Stretch();
+  auto* image = rt->gameObject().AddComponent<engine::Image>();
+  image->shape = engine::Image::Shape::RoundedRect;
+  image->cornerRadius = UiStyle::kButtonCorner;
+  image->color = color;
+  return rt->gameObject().AddComponent<engine::Button>();
+}
+}  // namespace
+
+UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
+  constexpr float kWidth = 440.0f;
+  engine::RectTransform* root = engine::CreateUIObject("NewGunButton", &parent->transform());
+  // Between the banner strip and the merge slots.
+  root->Pin({0.5f, 0.0f}, {0.0f, UiStyle::kBannerHeight + 110.0f}, {kWidth, UiStyle::kButtonHeight});
+
+  auto* progress = root->gameObject().AddComponent<UpgradeButtonProgress>();
+  progress->name = "new_gun_progress";
+  engine::Button* main = Face(root, "Buy", UiStyle::kBlue);
+  main->onClick.ConnectForever([] {
+    if (TurretManager::Instance) TurretManager::Instance->OnTurretButtonClicked();
+  });
+  engine::Button* rewarded = Face(root, "BuyWithAdvert", UiStyle::kPurple);
+  Caption(rewarded->gameObject().GetComponent<engine::RectTransform>(), "AdMark", {1.0f, 1.0f}, {-40.0f, -34.0f}, {70.0f, 50.0f},
+          UiStyle::kLabelSize, UiStyle::kText)
+      ->SetText("AD");
+  rewarded->gameObject().SetActive(false);
+
+  // The labels stand above both faces so that either face shows them.
+  engine::Text* name = Caption(root, "Name", {0.5f, 1.0f}, {0.0f, -40.0f}, {kWidth, 60.0f}, UiStyle::kBodySize, UiStyle::kText);
+  engine::Text* price = Caption(root, "Price", {0.5f, 0.0f}, {0.0f, 42.0f}, {kWidth - 150.0f, 64.0f},
+                                UiStyle::kHeadingSize * 0.8f, UiStyle::kText);
+  engine::Text* level = Caption(root, "Level", {0.0f, 0.0f}, {70.0f, 30.0f}, {140.0f, 40.0f}, UiStyle::kLabelSize * 0.8f,
+                                UiStyle::kGold);
+
+  auto* button = root->gameObject().AddComponent<UpgradeButton>();
+  button->upgradeName = name;
+  button->upgradePrice = price;
+  button->levelText = level;
+  button->button = main;
+  button->rewardedButton = rewarded;
+  button->animator = root->gameObject().AddComponent<engine::Animator>();
+  button->progress = progress;
+  // Components added after the button's creation miss its Awake: tie them up here.
+  progress->SetUpgradeButton(button);
+  rewarded->onClick.ConnectForever([ref = engine::Ref<UpgradeButton>(button)] {
+    if (ref) ref->OnRewardedClicked();
+  });
+  button->UpdateVisual("NEW GUN", "0", 0);
+  return button;
 }
 
 }  // namespace game

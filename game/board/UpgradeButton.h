@@ -8,6 +8,7 @@
 
 namespace engine {
 class Animator;
+class RectTransform;
 class Button;
 class GameObject;
 class Image;
@@ -49,5 +50,10 @@ class UpgradeButton final : public engine::Behaviour {
 
   void Awake() override;
 };
+
+/// Builds the "NEW GUN" button under `parent` (a canvas element), centred above the banner
+/// strip, with its price, level, the rewarded face and its click progress; the main control
+/// buys through TurretManager::Instance. Hand the result to TurretManager::upgradeButton.
+UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent);
 
 }  // namespace game

@@ -2,7 +2,9 @@
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/RandomTurretButton.h"
 #include "game/board/UpgradeButton.h"
@@ -178,6 +180,34 @@ TEST_F(RandomTurretButtonTest, TakingTheOfferNeedsAnAdvertAndAFreeSlotAndPaysOnS
   ads.CompleteRewarded();
   EXPECT_EQ(Tokens(), tokens + 1);
   EXPECT_EQ(places[static_cast<size_t>(tokens)]->data.level, 3);
+}
+
+TEST_F(ButtonsTest, BuiltButtonsBuyAndFollowTheSlots) {
+  StartEconomy(3);
+  Make<AdManager>("AdManager");
+  engine::RectTransform* hud = engine::CreateUIObject("Hud");
+  hud->gameObject().AddComponent<engine::Canvas>();
+  UpgradeButton* built = CreateUpgradeButton(hud);
+  RandomTurretButton* random = CreateRandomTurretButton(hud);
+  random->turretManager = tm;
+  tm->upgradeButton = built;
+  Step(2);
+  tm->lastTurretPrice = {tm->turretGoWrapped.createdTurretCount, 20};
+  gm->SetCoins(25);
+  EXPECT_TRUE(built->button->interactable);
+  built->button->onClick.Raise();
+  EXPECT_EQ(gm->Coins(), 5);
+  EXPECT_EQ(built->upgradePrice->text(), std::string(UpgradeButton::pricePrefix) + Utility::FormatBigNumbers(tm->GetPrice(), true));
+  EXPECT_EQ(Tokens(), 3);
+  EXPECT_FALSE(built->button->interactable);  // no slot left
+  EXPECT_NE(built->progress->upgradeButton.get(), nullptr);
+
+  ads.rewardedReady = true;
+  AdManager::Instance->OnRewardedLoadEvent.Raise();
+  EXPECT_TRUE(random->rwLoaded->activeSelf());
+  EXPECT_FALSE(random->rwUnloaded->activeSelf());
+  StepSeconds(15);
+  EXPECT_NEAR(random->timerImage->fillAmount, 0.5f, 0.05f);
 }
 
 }  // namespace
