@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
 
   const double startWall = WallSeconds();
   EngineDef def;
+  // Saves written before this version are migrated at start.
+  def.version = "1.25.0";
   def.seed = options->seed;
   def.dataFolder = options->data;
   def.contentOverride = options->content;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ constexpr const char* kUsage =
     "check  decodes every file under DIR (the game's data folder, with its map folders) and\n"
     "       names each file that does not decode; the exit status is 1 when any fails.\n"
     "       Files the game has set aside (*.corrupt-*) and unfinished writes (*.tmp-*) are\n"
-    "       listed as skipped.\n";
+    "       listed as skipped, as are the engine's and the services' own files.\n";
 
 // Decodes one file; on success `out` is its readable JSON text.
 bool Decode(const fs::path& path, std::string& out, std::string& error) {
@@ -95,7 +96,10 @@ int Check(const fs::path& dir) {
   for (const auto& f : files) {
     const std::string name = f.filename().string();
     const std::string shown = fs::relative(f, dir).string();
-    if (name.find(".corrupt-") != std::string::npos || name.find(".tmp-") != std::string::npos) {
+    // Files the engine and the service stand-ins keep beside the game's records.
+    static const std::set<std::string> kNotRecords = {"prefs.json", "events.jsonl", "device_id"};
+    if (name.find(".corrupt-") != std::string::npos || name.find(".tmp-") != std::string::npos ||
+        kNotRecords.count(name)) {
       std::printf("skipped  %s\n", shown.c_str());
       continue;
     }
