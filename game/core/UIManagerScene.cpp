@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/UIManager.h"
+#include "game/core/UiBuild.h"
 #include "game/core/UiStyle.h"
 #include "game/offers/PopUp.h"
 
@@ -19,6 +20,11 @@ using engine::Image;
 using engine::RectTransform;
 using engine::Text;
 using engine::Vec2;
+using ui::Fill;
+using ui::Label;
+using ui::Pinned;
+using ui::Spin;
+using ui::Stretched;
 
 // The drawer is laid out in small units and shown this much larger.
 constexpr float kDrawerScale = 2.4f;
@@ -27,37 +33,6 @@ constexpr float kCurtainTrackScale = 1080.0f / UIManager::kCurtainRest;
 
 RectTransform* Rect(const std::string& name, engine::Component* parent) {
   return engine::CreateUIObject(name, &parent->transform());
-}
-
-RectTransform* Pinned(const std::string& name, engine::Component* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  RectTransform* rt = Rect(name, parent);
-  rt->Pin(anchor, pos, size);
-  return rt;
-}
-
-RectTransform* Stretched(const std::string& name, engine::Component* parent) {
-  RectTransform* rt = Rect(name, parent);
-  rt->Stretch();
-  return rt;
-}
-
-Image* Fill(RectTransform* rt, Color color, Image::Shape shape = Image::Shape::RoundedRect,
-            float corner = UiStyle::kCorner) {
-  auto* image = rt->gameObject().AddComponent<Image>();
-  image->color = color;
-  image->shape = shape;
-  image->cornerRadius = corner;
-  return image;
-}
-
-Text* Label(RectTransform* rt, const std::string& text, float size, Color color,
-            Text::Alignment alignment = Text::Alignment::Center) {
-  auto* label = rt->gameObject().AddComponent<Text>();
-  label->SetText(text);
-  label->fontSize = size;
-  label->color = color;
-  label->alignment = alignment;
-  return label;
 }
 
 // A full-screen dark shade that swallows touches to whatever lies under it.
@@ -159,17 +134,7 @@ void BuildPanels(UIManager& ui, RectTransform* canvas) {
   Fill(loading, UiStyle::kInk, Image::Shape::Rect);
   Image* spinner = Fill(Pinned("Spinner", loading, {0.5f, 0.5f}, {0, 120}, {180, 180}), UiStyle::kGold,
                         Image::Shape::Circle);
-  spinner->type = Image::Type::Filled;
-  spinner->fillMethod = Image::FillMethod::Radial360;
-  spinner->fillOrigin = 2;
-  engine::Ref<Image> spin(spinner);
-  engine::Tweens::Value(0.0f, 1.0f, 1.2f, [spin](float v) {
-    if (spin) spin->fillAmount = v;
-  })
-      .SetEase(engine::Ease::Linear)
-      .SetLoops(-1)
-      .SetUnscaled()
-      .SetTarget(spinner);
+  Spin(spinner);
   Label(Pinned("Loading", loading, {0.5f, 0.5f}, {0, -100}, {900, 120}), "LOADING...", UiStyle::kHeadingSize,
         UiStyle::kText);
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/UIManager.h"
+#include "game/core/UiBuild.h"
 #include "game/core/UiStyle.h"
 #include "game/offers/AdManager.h"
 
@@ -21,6 +22,10 @@ using engine::Image;
 using engine::RectTransform;
 using engine::Text;
 using engine::Vec2;
+using ui::Fill;
+using ui::Pinned;
+using ui::Spin;
+using ui::Stretched;
 using RewardState = AnalyticsManager::RewardState;
 
 const char* TurretTypeName(TurretType type) {
@@ -166,38 +171,6 @@ void PopUp::OnNoThanksClick() {
 
 namespace {
 
-RectTransform* Pinned(const std::string& name, engine::Transform& parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  RectTransform* rt = engine::CreateUIObject(name, &parent);
-  rt->Pin(anchor, pos, size);
-  return rt;
-}
-
-RectTransform* Pinned(const std::string& name, engine::Component* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  return Pinned(name, parent->transform(), anchor, pos, size);
-}
-
-RectTransform* Stretched(const std::string& name, engine::Component* parent, float margin = 0) {
-  RectTransform* rt = engine::CreateUIObject(name, &parent->transform());
-  rt->Stretch(margin, margin, margin, margin);
-  return rt;
-}
-
-Image* Fill(RectTransform* rt, Color color, Image::Shape shape = Image::Shape::RoundedRect,
-            float corner = UiStyle::kCorner) {
-  auto* image = rt->gameObject().AddComponent<Image>();
-  image->color = color;
-  image->shape = shape;
-  image->cornerRadius = corner;
-  return image;
-}
-
-Text* Label(RectTransform* rt, float size, Color color) {
-  auto* label = rt->gameObject().AddComponent<Text>();
-  label->fontSize = size;
-  label->color = color;
-  return label;
-}
-
 template <class F>
 void OnClick(Image* face, engine::Ref<PopUp> popUp, F action) {
   auto* button = face->gameObject().AddComponent<engine::Button>();
@@ -220,7 +193,7 @@ Text* ClaimButton(PopUp& popUp, RectTransform* card, const std::string& name, Co
   RectTransform* labelRect = engine::CreateUIObject("Label", &rt->transform());
   labelRect->Stretch(labelInset, 0, 0, 0);
   slot = &rt->gameObject();
-  return Label(labelRect, UiStyle::kBodySize, UiStyle::kText);
+  return ui::Label(labelRect, "", UiStyle::kBodySize, UiStyle::kText);
 }
 
 }  // namespace
@@ -242,7 +215,7 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   popUp->upperSideShadow = Fill(shadow, UiStyle::kInk);
   RectTransform* header = Pinned("UpperSide", card, {0.5f, 1.0f}, {0, 0}, {kCardSize.x, kHeaderHeight});
   popUp->upperSide = Fill(header, UiStyle::kPanelLight);
-  popUp->offerTmp = Label(Stretched("Offer", header, 30), UiStyle::kHeadingSize, UiStyle::kText);
+  popUp->offerTmp = ui::Label(Stretched("Offer", header, 30), "", UiStyle::kHeadingSize, UiStyle::kText);
   popUp->offerTmp->wordWrap = true;
 
   // A soft disc behind the icon, so that light icons still stand out on light cards.
@@ -254,17 +227,17 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   RectTransform* badge = Pinned("Level", iconRect, {0.5f, 0.0f}, {0, -40}, {220, 80});
   Fill(badge, UiStyle::kInk, Image::Shape::RoundedRect, 40);
   popUp->levelBadge = &badge->gameObject();
-  popUp->popUpLevel = Label(Stretched("Label", badge), UiStyle::kLabelSize, UiStyle::kGold);
+  popUp->popUpLevel = ui::Label(Stretched("Label", badge), "", UiStyle::kLabelSize, UiStyle::kGold);
   RectTransform* digits = Pinned("Digits", iconRect, {1.0f, 1.0f}, {40, 10}, {240, 110});
-  popUp->digiTextTmp = Label(digits, UiStyle::kHeadingSize, UiStyle::kGold);
+  popUp->digiTextTmp = ui::Label(digits, "", UiStyle::kHeadingSize, UiStyle::kGold);
 
   RectTransform* extra = Pinned("ExtraInfo", card, {0.5f, 0.5f}, {0, -120}, {820, 120});
-  popUp->extraInfoTmp = Label(extra, UiStyle::kHeadingSize, UiStyle::kText);
+  popUp->extraInfoTmp = ui::Label(extra, "", UiStyle::kHeadingSize, UiStyle::kText);
   popUp->extraInfoTmp->sprites = {"coin"};
 
   RectTransform* multiply = Pinned("MultiplyReward", card, {0.5f, 0.5f}, {0, -215}, {380, 64});
   Fill(multiply, UiStyle::kGold, Image::Shape::RoundedRect, 32);
-  Text* multiplied = Label(Stretched("Label", multiply), UiStyle::kLabelSize, UiStyle::kTextDark);
+  Text* multiplied = ui::Label(Stretched("Label", multiply), "", UiStyle::kLabelSize, UiStyle::kTextDark);
   multiplied->SetText("MULTIPLIED!");
   popUp->multiplyReward = &multiply->gameObject();
 
@@ -279,17 +252,7 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   RectTransform* loading = Pinned("LoadingImage", rwFace, {0.0f, 0.5f}, {40, 0}, {kAdMarkSize * 0.8f, kAdMarkSize * 0.8f});
   Image* spinner = Fill(loading, UiStyle::kText, Image::Shape::Circle);
   spinner->raycastTarget = false;
-  spinner->type = Image::Type::Filled;
-  spinner->fillMethod = Image::FillMethod::Radial360;
-  spinner->fillOrigin = 2;
-  engine::Ref<Image> spin(spinner);
-  engine::Tweens::Value(0.0f, 1.0f, 1.2f, [spin](float v) {
-    if (spin) spin->fillAmount = v;
-  })
-      .SetEase(engine::Ease::Linear)
-      .SetLoops(-1)
-      .SetUnscaled()
-      .SetTarget(spinner);
+  Spin(spinner);
   popUp->loadingImage = &loading->gameObject();
 
   popUp->claimButtonNoRwTmp = ClaimButton(*popUp, card, "Claim", UiStyle::kGreen, 0, popUp->claimButtonDefault);
@@ -298,7 +261,7 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   // Below the card, on the dark shade, where the white decline text reads.
   RectTransform* noThanks = Pinned("NoThanks", window->transform(), {0.5f, 0.0f}, {0, -150}, {520, 110});
   OnClick(Fill(noThanks, Color::Clear()), self, [](PopUp& p) { p.OnNoThanksClick(); });
-  popUp->noThanksButtonTmp = Label(Stretched("Label", noThanks), UiStyle::kBodySize, Color::White());
+  popUp->noThanksButtonTmp = ui::Label(Stretched("Label", noThanks), "", UiStyle::kBodySize, Color::White());
   return popUp;
 }
 
