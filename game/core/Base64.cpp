@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace game {
 namespace {
@@ -14,6 +15,18 @@ constexpr std::array<int8_t, 256> MakeDecodeTable() {
   return t;
 }
 constexpr auto kDecode = MakeDecodeTable();
+
+// Every 12-bit group maps to two output characters: one lookup per pair halves the work of
+// the encoder, which runs on every save of a binary record.
+constexpr std::array<char, 8192> MakePairTable() {
+  std::array<char, 8192> t{};
+  for (size_t i = 0; i < 4096; ++i) {
+    t[2 * i] = kAlphabet[i >> 6];
+    t[2 * i + 1] = kAlphabet[i & 63];
+  }
+  return t;
+}
+constexpr auto kPairs = MakePairTable();
 }  // namespace
 
 std::string Base64Encode(std::string_view bytes) {
@@ -23,10 +36,9 @@ std::string Base64Encode(std::string_view bytes) {
   size_t i = 0;
   for (; i + 2 < bytes.size(); i += 3) {
     const uint32_t n = uint32_t{in[i]} << 16 | uint32_t{in[i + 1]} << 8 | in[i + 2];
-    *o++ = kAlphabet[n >> 18 & 63];
-    *o++ = kAlphabet[n >> 12 & 63];
-    *o++ = kAlphabet[n >> 6 & 63];
-    *o++ = kAlphabet[n & 63];
+    std::memcpy(o, &kPairs[2 * (n >> 12)], 2);
+    std::memcpy(o + 2, &kPairs[2 * (n & 0xFFF)], 2);
+    o += 4;
   }
   const size_t rest = bytes.size() - i;
   if (rest > 0) {
