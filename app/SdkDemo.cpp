@@ -61,6 +61,11 @@ class SdkDemo final : public Behaviour {
 
 }  // namespace
 
-void AddSdkDemo() { GameObject::Create("SdkDemo")->AddComponent<SdkDemo>(); }
+void AddSdkDemo() {
+  GameObject* demo = GameObject::Create("SdkDemo");
+  demo->AddComponent<SdkDemo>();
+  // The game's boot scene loads the field right away; the demo must outlive that load.
+  DontDestroyOnLoad(demo);
+}
 
 }  // namespace app

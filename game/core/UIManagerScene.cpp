@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/UIManager.h"
 #include "game/core/UiStyle.h"
+#include "game/offers/PopUp.h"
 
 namespace game {
 namespace {
@@ -227,6 +228,10 @@ void BuildPopups(UIManager& ui) {
 
   RectTransform* popUpParent = Stretched("PopUpParent", canvasRect);
   Shade(popUpParent, UiStyle::kShade);
+  engine::Ref<PopUp> window(CreatePopUp(popUpParent->transform()));
+  ui.popUp = [window](const PopUpOpening& opening) {
+    if (window) window->Open(opening);
+  };
   popUpParent->gameObject().SetActive(false);
   ui.popUpParent = &popUpParent->gameObject();
 
