@@ -42,6 +42,7 @@ std::string Usage() {
          "  --stats PATH       write a JSON summary of the run at exit\n"
          "  --fonts DIR        folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf\n"
          "  --services PATH    behaviour of the local ad, attribution and analytics stand-ins (JSON)\n"
+         "  --autoplay         a bot plays the game through scripted touches (with --stats: its figures)\n"
          "  --sdk-demo         the demo shows an interstitial and a rewarded video through the SDK\n"
          "  --help             show this text\n"
          "Without a display, set SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software or use --headless.\n";
@@ -55,6 +56,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--headless", [&] { o.headless = true; }},
       {"--realtime", [&] { o.realtime = true; }},
       {"--sdk-demo", [&] { o.sdkDemo = true; }},
+      {"--autoplay", [&] { o.autoplay = true; }},
       {"--help", [&] { o.help = true; }},
       {"-h", [&] { o.help = true; }},
   };

@@ -11,6 +11,8 @@ struct Options {
   bool headless = false;
   bool realtime = false;
   bool help = false;
+  /// The bot plays through scripted pointer input.
+  bool autoplay = false;
   /// Frames to run; 0 is no limit.
   int frames = 0;
   /// Seconds to run (game seconds headless, real seconds in a window); 0 is no limit.

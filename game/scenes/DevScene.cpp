@@ -12,18 +12,29 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/ui/RectTransform.h"
 #include "game/balls/BallBouncePoint.h"
 #include "game/balls/BallDropperNew.h"
 #include "game/balls/BallHitTimer.h"
 #include "game/balls/BallKiller.h"
 #include "game/balls/FieldStats.h"
 #include "game/board/BoardScene.h"
+#include "game/board/RandomTurretButton.h"
 #include "game/board/TurretManager.h"
+#include "game/board/UpgradeButton.h"
+#include "game/board/Cell.h"
+#include "game/board/GridHelper.h"
+#include "game/board/MergeArea.h"
+#include "game/board/MergePlace.h"
+#include "game/turrets/Turret.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/RemoteConfig.h"
+#include "game/core/UIManager.h"
+#include "game/offers/AdManager.h"
 #include "game/gears/CreatePoint.h"
 #include "game/gears/GearManager.h"
 #include "game/progression/LevelLoader.h"
@@ -87,6 +98,24 @@ void DevScene::RegisterStats() {
     RunStats::Register(names[i], [i] { return RunStats::Value(FieldStats::specialShots[static_cast<size_t>(i)]); });
   RunStats::Register("coins", [] { return RunStats::Value(GameManager::Instance ? GameManager::Instance->Coins() : 0.0); });
   RunStats::Register("totalEarned", [] { return RunStats::Value(FieldStats::totalEarned); });
+  // The board as the player sees it: every cell (locked "-", open "o", or the level of the
+  // turret standing on it) and every slot's token, so that two runs can be compared.
+  RunStats::Register("board", [] {
+    std::string out;
+    if (auto* grid = engine::FindObjectOfType<GridHelper>())
+      for (Cell* c : grid->cells) {
+        out += c->data.name + ":";
+        if (!c->data.isUnlocked) out += "-";
+        else if (!c->data.isOccupied) out += "o";
+        else if (Turret* t = c->occupyingTurret.get()) out += std::to_string(t->turretData.Level());
+        else out += "missing";
+        out += " ";
+      }
+    out += "|";
+    for (MergePlace* s : engine::FindObjectsOfType<MergePlace>())
+      out += " " + (s->isMysteryBox ? std::string("box") : std::to_string(s->data.level));
+    return RunStats::Value(out);
+  });
   RunStats::Register("highScore", [] {
     auto* killer = engine::FindObjectOfType<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
@@ -178,10 +207,18 @@ void DevScene::BuildField() {
   Box(floor, {11.25f, 0.6f}, Color::Hex(0x263238), 1);
 
   // Below y = -15 lies the destruct stage (built with the stages); balls leave at y = -40.
-  BoardDef board;
-  board.turretManager = tm;
-  board.levelLoader = loader;
-  BuildBoard(board);
+  // The interface comes before the board so that the board's controls draw above the panels.
+  if (!engine::FindObjectOfType<RemoteConfig>()) GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
+  if (!AdManager::Instance) GameObject::Create("AdManager")->AddComponent<AdManager>();
+  CreateUIManager();
+  BoardDef def;
+  def.turretManager = tm;
+  def.levelLoader = loader;
+  Board board = BuildBoard(def);
+  auto* hud = board.trash->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+  tm->upgradeButton = CreateUpgradeButton(hud);
+  RandomTurretButton* random = CreateRandomTurretButton(hud);
+  board.mergeArea->randomTurretButton = random->button;
 }
 
 }  // namespace game

@@ -1,0 +1,50 @@
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
+
+namespace game {
+
+/// A bot that plays like a sensible new player: it merges equal turrets, places tokens on free
+/// cells, unlocks the cheapest cell, buys when it can, takes mystery boxes, random turrets and
+/// free cells when an advert is ready, and closes popups. It reads the game's state to decide but
+/// acts only through scripted pointer input, so every action takes the player's input path.
+/// Lives across scene loads; one decision at a time, each after the previous gesture has played.
+class Autoplay final : public engine::Behaviour {
+ public:
+  /// Seconds of game time between two decisions.
+  static constexpr float kThinkSeconds = 0.35f;
+
+  // What the run did, for the run summary.
+  static int turretsBought;
+  static int cellsUnlocked;
+  static int advertsWatched;
+  static int merges;
+  static double minimumCoins;
+
+  /// Creates the bot in the current engine and adds its figures (and the economy's) to the run
+  /// summary. Call once after the first scene has been asked to load.
+  static void Begin();
+
+  void Update() override;
+
+ private:
+  bool Act();
+  bool ClosePopUp();
+  bool Merge();
+  bool Place();
+  bool Unlock();
+  bool Buy();
+  bool TakeAdvertOffers();
+  bool ThrowAway();
+  static void Tap(engine::Vec2 at);
+  static void Drag(engine::Vec2 from, engine::Vec2 to);
+
+  float wait_ = 1.0f;
+  bool started_ = false;
+  int pendingBuys_ = 0;
+  int slotTokensBefore_ = 0;
+  int lastUnlocked_ = -1;
+  int highest_ = -1;
+};
+
+}  // namespace game
