@@ -139,16 +139,16 @@ UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
     if (TurretManager::Instance) TurretManager::Instance->OnTurretButtonClicked();
   });
   engine::Button* rewarded = Face(root, "BuyWithAdvert", UiStyle::kPurple);
-  Caption(rewarded->gameObject().GetComponent<engine::RectTransform>(), "AdMark", {1.0f, 1.0f}, {-40.0f, -34.0f}, {70.0f, 50.0f},
+  Caption(rewarded->gameObject().GetComponent<engine::RectTransform>(), "AdMark", {1.0f, 1.0f}, {-10.0f, -8.0f}, {60.0f, 40.0f},
           UiStyle::kLabelSize, UiStyle::kText)
       ->SetText("AD");
   rewarded->gameObject().SetActive(false);
 
   // The labels stand above both faces so that either face shows them.
-  engine::Text* name = Caption(root, "Name", {0.5f, 1.0f}, {0.0f, -40.0f}, {kWidth, 60.0f}, UiStyle::kBodySize, UiStyle::kText);
-  engine::Text* price = Caption(root, "Price", {0.5f, 0.0f}, {0.0f, 42.0f}, {kWidth - 150.0f, 64.0f},
+  engine::Text* name = Caption(root, "Name", {0.5f, 1.0f}, {0.0f, -14.0f}, {kWidth, 60.0f}, UiStyle::kBodySize, UiStyle::kText);
+  engine::Text* price = Caption(root, "Price", {0.5f, 0.0f}, {0.0f, 16.0f}, {kWidth - 150.0f, 64.0f},
                                 UiStyle::kHeadingSize * 0.8f, UiStyle::kText);
-  engine::Text* level = Caption(root, "Level", {0.0f, 0.0f}, {70.0f, 30.0f}, {140.0f, 40.0f}, UiStyle::kLabelSize * 0.8f,
+  engine::Text* level = Caption(root, "Level", {1.0f, 0.0f}, {-14.0f, 12.0f}, {120.0f, 36.0f}, UiStyle::kLabelSize * 0.8f,
                                 UiStyle::kGold);
 
   auto* button = root->gameObject().AddComponent<UpgradeButton>();

@@ -42,6 +42,12 @@
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameLayers.h"
 #include "game/turrets/ChainLightning.h"
+#include "game/turrets/CloneTurret.h"
+#include "game/offers/PopUpInfo.h"
+#include "game/core/UiStyle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -75,6 +81,87 @@ GameObject* Wall(const char* name, Vec3 at, glm::vec2 size, Color color) {
   return go;
 }
 
+
+// The bottom of the screen, from the banner strip up: "NEW GUN" in the middle, then one row of
+// the random-turret button, the merge slots and the trash, then the collector strip right under
+// the lowest cells. Every row has its own band, so nothing covers anything else.
+// Bottom-anchored elements stand on their lower edge.
+constexpr float kRowItem = 140.0f;
+constexpr float kRowGap = 8.0f;
+constexpr float kNewGunY = UiStyle::kBannerHeight + 12.0f;
+constexpr float kRowY = kNewGunY + UiStyle::kButtonHeight + 12.0f;
+// Canvas units per world unit: the 20-unit-high view fills the 1920-unit canvas.
+constexpr float kCanvasPerUnit = 1920.0f / 20.0f;
+constexpr float kRowTopWorldY = (kRowY + kRowItem - 960.0f) / kCanvasPerUnit;
+constexpr float kCollectorHeight = 0.5f;
+constexpr float kCollectorY = kRowTopWorldY + 0.02f + kCollectorHeight / 2;
+
+void PlaceInRow(engine::RectTransform& rt, int column, float builtSize) {
+  const float x = static_cast<float>(column - 3) * (kRowItem + kRowGap);
+  rt.Pin({0.5f, 0}, {x, kRowY}, {builtSize, builtSize});
+  // Built at their own size; shown at the row's, with their insides in proportion.
+  const float k = kRowItem / builtSize;
+  rt.transform().SetLocalScale({k, k, 1});
+}
+
+void LayOutBottom(const Board& board, UpgradeButton& newGun, RandomTurretButton& random) {
+  auto* gun = newGun.gameObject().GetComponent<engine::RectTransform>();
+  gun->Pin({0.5f, 0}, {0, kNewGunY}, {gun->sizeDelta.x, UiStyle::kButtonHeight});
+  auto* rnd = random.gameObject().GetComponent<engine::RectTransform>();
+  PlaceInRow(*rnd, 0, rnd->sizeDelta.x);
+  for (size_t i = 0; i < board.slots.size() && i < 5; ++i) {
+    auto* rt = board.slots[i]->gameObject().GetComponent<engine::RectTransform>();
+    PlaceInRow(*rt, static_cast<int>(i) + 1, rt->sizeDelta.x);
+  }
+  board.trash->Pin({0.5f, 0}, {3 * (kRowItem + kRowGap), kRowY}, {kRowItem, kRowItem});
+}
+
+// The clone offer stands at the right edge under the money; its window says what it gives.
+void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
+  GridHelper* grid = board.gridHelper;
+  grid->cloneTurretPosition = {0, 7.4f, 0};
+  grid->clonerTurret = [] {
+    GameObject* go = GameObject::Create("ClonerTurret");
+    auto* clone = go->AddComponent<CloneTurret>();
+    clone->rotator = &go->transform();
+    clone->muzzle = &go->transform();
+    clone->ballLayer = engine::Layers::GetMask({"Ball"});
+    auto* body = go->AddComponent<ShapeRenderer>();
+    body->shape = ShapeKind::Circle;
+    body->radius = 0.5f;
+    body->fillColor = UiStyle::kPurple;
+    body->sortingLayer = 4;
+    return go;
+  };
+  engine::RectTransform* button = engine::CreateUIObject("CloneOffer", &hud.transform());
+  button->Pin({1, 1}, {-95, -UiStyle::kTopBarHeight - 110}, {150, 150});
+  auto* face = button->gameObject().AddComponent<engine::Image>();
+  face->shape = engine::Image::Shape::RoundedRect;
+  face->cornerRadius = UiStyle::kCorner;
+  face->color = UiStyle::kPurple;
+  engine::RectTransform* caption = engine::CreateUIObject("Label", &button->transform());
+  caption->Stretch();
+  auto* text = caption->gameObject().AddComponent<engine::Text>();
+  text->SetText("CLONE<br><size=70%>AD");
+  text->fontSize = UiStyle::kLabelSize;
+  text->color = UiStyle::kText;
+  text->raycastTarget = false;
+  grid->clonerPermaButton = &button->gameObject();
+  engine::Ref<GridHelper> ref(grid);
+  button->gameObject().AddComponent<engine::Button>()->onClick.ConnectForever([ref] {
+    if (!ref || !UIManager::Instance) return;
+    PopUpInfo info;
+    info.offerText = "CLONE TURRET";
+    info.claimText = "CLAIM";
+    info.extraInfo = "Balls it hits copy themselves for 30 s";
+    info.bg = UiStyle::kPanel;
+    info.upperSide = UiStyle::kPurple;
+    info.upperSideShadow = UiStyle::kInk;
+    UIManager::Instance->OpenPopup(
+        info, [ref] { if (ref) ref->CreateCloneBall(); }, [] {}, "cloner_turret", 0, -1, "No thanks", std::nullopt,
+        TurretType::Default, 0);
+  });
+}
 
 }  // namespace
 
@@ -183,10 +270,10 @@ void DevScene::BuildField() {
 
   // The collector across the field below the growth turrets, the bills' floor and the money holder.
   GameObject* collector = GameObject::Create("BallKiller");
-  collector->transform().SetPosition({0, -8.0f, 0});
-  auto* trigger = collector->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.8f});
+  collector->transform().SetPosition({0, kCollectorY, 0});
+  auto* trigger = collector->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, kCollectorHeight});
   trigger->SetIsTrigger(true);
-  Box(collector, {11.25f, 0.8f}, Color::Hex(0x2E7D32).WithAlpha(0.85f), 1);
+  Box(collector, {11.25f, kCollectorHeight}, Color::Hex(0x2E7D32).WithAlpha(0.85f), 1);
   auto* killer = collector->AddComponent<BallKiller>();
   GameObject* best = GameObject::Create("HighScore", &collector->transform());
   best->transform().SetLocalPosition({-3.6f, 0, 0});
@@ -202,9 +289,10 @@ void DevScene::BuildField() {
   killer->dollarTexts.push_back(label);
   GameObject* floor = GameObject::Create("MoneyHolder");
   floor->SetLayer(engine::Layers::NameToLayer("DollarFloor"));
-  floor->transform().SetPosition({0, -9.6f, 0});
-  floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.6f});
-  Box(floor, {11.25f, 0.6f}, Color::Hex(0x263238), 1);
+  // Right under the collector, behind the slot row: the bills rest in sight on its edge.
+  floor->transform().SetPosition({0, kCollectorY - kCollectorHeight / 2 - 0.15f, 0});
+  floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.3f});
+  Box(floor, {11.25f, 0.3f}, Color::Hex(0x263238), 1);
 
   // Below y = -15 lies the destruct stage (built with the stages); balls leave at y = -40.
   // The interface comes before the board so that the board's controls draw above the panels.
@@ -216,9 +304,12 @@ void DevScene::BuildField() {
   def.levelLoader = loader;
   Board board = BuildBoard(def);
   auto* hud = board.trash->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
-  tm->upgradeButton = CreateUpgradeButton(hud);
+  UpgradeButton* newGun = CreateUpgradeButton(hud);
+  tm->upgradeButton = newGun;
   RandomTurretButton* random = CreateRandomTurretButton(hud);
   board.mergeArea->randomTurretButton = random->button;
+  LayOutBottom(board, *newGun, *random);
+  AddCloneOffer(board, *hud);
 }
 
 }  // namespace game
