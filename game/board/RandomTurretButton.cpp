@@ -177,34 +177,37 @@ engine::Text* Caption(engine::RectTransform* rt, const std::string& text, float 
 }  // namespace
 
 RandomTurretButton* CreateRandomTurretButton(engine::RectTransform* parent) {
-  constexpr float kSize = 170.0f;
-  engine::RectTransform* root = Part(parent, "RandomTurretButton", {0.0f, 0.0f}, {125.0f, UiStyle::kBannerHeight + 110.0f},
+  constexpr float kSize = 150.0f;
+  // Bottom left, in the row under the merge slots, mirroring the trash on the right.
+  engine::RectTransform* root = Part(parent, "RandomTurretButton", {0.0f, 0.0f}, {110.0f, UiStyle::kBannerHeight + 15.0f},
                                      {kSize, kSize});
   Shape(root, UiStyle::kPanel, engine::Image::Shape::RoundedRect);
   auto* button = root->gameObject().AddComponent<engine::Button>();
 
-  engine::Image* ring = Shape(Part(root, "Timer", {0.5f, 0.5f}, {0, 0}, {kSize - 16, kSize - 16}), UiStyle::kGold,
+  engine::Image* ring = Shape(Part(root, "Timer", {0.5f, 0.5f}, {0, 18}, {104, 104}), UiStyle::kGold,
                               engine::Image::Shape::Circle);
   ring->type = engine::Image::Type::Filled;
   ring->fillMethod = engine::Image::FillMethod::Radial360;
   ring->fillOrigin = 2;
   ring->raycastTarget = false;
-  engine::Image* face = Shape(Part(root, "Face", {0.5f, 0.5f}, {0, 0}, {kSize - 40, kSize - 40}), UiStyle::kPanelLight,
+  engine::Image* face = Shape(Part(root, "Face", {0.5f, 0.5f}, {0, 18}, {84, 84}), UiStyle::kPanelLight,
                               engine::Image::Shape::Circle);
   face->raycastTarget = false;
-  engine::Image* icon = Shape(Part(root, "Icon", {0.5f, 0.5f}, {0, 12}, {UiStyle::kIconSize * 0.8f, UiStyle::kIconSize * 0.8f}),
+  engine::Image* icon = Shape(Part(root, "Icon", {0.5f, 0.5f}, {0, 18}, {52, 52}),
                               UiStyle::kSurface, engine::Image::Shape::RoundedRect);
   icon->raycastTarget = false;
-  engine::Text* level = Caption(Part(root, "Level", {0.5f, 0.0f}, {0, 30}, {kSize, 44}), "LVL <size=150%>1",
+  engine::RectTransform* pill = Part(root, "LevelPill", {0.5f, 0.0f}, {0, 6}, {124, 36});
+  Shape(pill, UiStyle::kInk, engine::Image::Shape::RoundedRect)->raycastTarget = false;
+  engine::Text* level = Caption(Part(pill, "Level", {0.5f, 0.5f}, {0, 0}, {124, 36}), "LVL <size=150%>1",
                                 UiStyle::kLabelSize * 0.7f, UiStyle::kText);
-  engine::Text* digit = Caption(Part(root, "Digit", {0.5f, 0.5f}, {0, 12}, {kSize, 50}), "", UiStyle::kLabelSize,
+  engine::Text* digit = Caption(Part(root, "Digit", {0.5f, 0.5f}, {0, 18}, {kSize, 50}), "", UiStyle::kLabelSize,
                                 UiStyle::kText);
-  engine::RectTransform* loaded = Part(root, "AdReady", {1.0f, 1.0f}, {-18, -18}, {64, 44});
+  engine::RectTransform* loaded = Part(root, "AdReady", {1.0f, 1.0f}, {-6, -6}, {56, 36});
   Shape(loaded, UiStyle::kPurple, engine::Image::Shape::RoundedRect)->raycastTarget = false;
-  Caption(Part(loaded, "Ad", {0.5f, 0.5f}, {0, 0}, {64, 44}), "AD", UiStyle::kLabelSize * 0.7f, UiStyle::kText);
-  engine::RectTransform* unloaded = Part(root, "AdLoading", {1.0f, 1.0f}, {-18, -18}, {64, 44});
+  Caption(Part(loaded, "Ad", {0.5f, 0.5f}, {0, 0}, {56, 36}), "AD", UiStyle::kLabelSize * 0.7f, UiStyle::kText);
+  engine::RectTransform* unloaded = Part(root, "AdLoading", {1.0f, 1.0f}, {-6, -6}, {56, 36});
   Shape(unloaded, UiStyle::kGrey, engine::Image::Shape::RoundedRect)->raycastTarget = false;
-  Caption(Part(unloaded, "Wait", {0.5f, 0.5f}, {0, 0}, {64, 44}), "...", UiStyle::kLabelSize * 0.7f, UiStyle::kText);
+  Caption(Part(unloaded, "Wait", {0.5f, 0.5f}, {0, 0}, {56, 36}), "...", UiStyle::kLabelSize * 0.7f, UiStyle::kText);
 
   auto* rb = root->gameObject().AddComponent<RandomTurretButton>();
   rb->button = button;

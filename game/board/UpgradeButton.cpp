@@ -129,8 +129,9 @@ engine::Button* Face(engine::RectTransform* parent, const char* name, engine::Co
 UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
   constexpr float kWidth = 440.0f;
   engine::RectTransform* root = engine::CreateUIObject("NewGunButton", &parent->transform());
-  // Between the banner strip and the merge slots.
-  root->Pin({0.5f, 0.0f}, {0.0f, UiStyle::kBannerHeight + 110.0f}, {kWidth, UiStyle::kButtonHeight});
+  // In the row under the merge slots, between the random-turret button and the trash, clear
+  // of the banner strip.
+  root->Pin({0.5f, 0.0f}, {0.0f, UiStyle::kBannerHeight + 15.0f}, {kWidth, UiStyle::kButtonHeight});
 
   auto* progress = root->gameObject().AddComponent<UpgradeButtonProgress>();
   progress->name = "new_gun_progress";
@@ -139,16 +140,17 @@ UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
     if (TurretManager::Instance) TurretManager::Instance->OnTurretButtonClicked();
   });
   engine::Button* rewarded = Face(root, "BuyWithAdvert", UiStyle::kPurple);
-  Caption(rewarded->gameObject().GetComponent<engine::RectTransform>(), "AdMark", {1.0f, 1.0f}, {-10.0f, -8.0f}, {60.0f, 40.0f},
-          UiStyle::kLabelSize, UiStyle::kText)
+  Caption(rewarded->gameObject().GetComponent<engine::RectTransform>(), "AdMark", {0.0f, 0.0f}, {14.0f, 12.0f},
+          {80.0f, 40.0f}, UiStyle::kLabelSize * 0.8f, UiStyle::kGold)
       ->SetText("AD");
   rewarded->gameObject().SetActive(false);
 
   // The labels stand above both faces so that either face shows them.
-  engine::Text* name = Caption(root, "Name", {0.5f, 1.0f}, {0.0f, -14.0f}, {kWidth, 60.0f}, UiStyle::kBodySize, UiStyle::kText);
-  engine::Text* price = Caption(root, "Price", {0.5f, 0.0f}, {0.0f, 16.0f}, {kWidth - 150.0f, 64.0f},
+  engine::Text* name = Caption(root, "Name", {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 56.0f}, UiStyle::kBodySize * 0.9f,
+                               UiStyle::kText);
+  engine::Text* price = Caption(root, "Price", {0.5f, 0.0f}, {-30.0f, 14.0f}, {300.0f, 66.0f},
                                 UiStyle::kHeadingSize * 0.8f, UiStyle::kText);
-  engine::Text* level = Caption(root, "Level", {1.0f, 0.0f}, {-14.0f, 12.0f}, {120.0f, 36.0f}, UiStyle::kLabelSize * 0.8f,
+  engine::Text* level = Caption(root, "Level", {1.0f, 0.0f}, {-12.0f, 20.0f}, {96.0f, 32.0f}, UiStyle::kLabelSize * 0.65f,
                                 UiStyle::kGold);
 
   auto* button = root->gameObject().AddComponent<UpgradeButton>();

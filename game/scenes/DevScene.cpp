@@ -307,6 +307,7 @@ void DevScene::BuildField() {
   UpgradeButton* newGun = CreateUpgradeButton(hud);
   tm->upgradeButton = newGun;
   RandomTurretButton* random = CreateRandomTurretButton(hud);
+  random->turretManager = tm;
   board.mergeArea->randomTurretButton = random->button;
   LayOutBottom(board, *newGun, *random);
   AddCloneOffer(board, *hud);
