@@ -111,7 +111,11 @@ int main(int argc, char** argv) {
   const bool demo = options->scene == "demo" || options->sdkDemo;
   engine.LoadFirstScene(demo ? app::Demo::kScene : game::DevScene::kBootScene);
   if (options->sdkDemo) app::AddSdkDemo();
-  if (options->autoplay && !demo) game::Autoplay::Begin();
+  if (options->autoplay && !demo) {
+    game::Autoplay::shotFolder = options->shots;
+    if (!options->shots.empty()) std::filesystem::create_directories(options->shots, ec);
+    game::Autoplay::Begin();
+  }
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -13,12 +14,15 @@
 #include "engine/input/Input.h"
 #include "engine/io/RunStats.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
 #include "game/board/MergePlace.h"
+#include "game/board/MergeTextController.h"
 #include "game/board/RandomTurretButton.h"
 #include "game/board/TurretManager.h"
 #include "game/board/TurretMover.h"
@@ -36,6 +40,7 @@ int Autoplay::cellsUnlocked = 0;
 int Autoplay::advertsWatched = 0;
 int Autoplay::merges = 0;
 double Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
+std::filesystem::path Autoplay::shotFolder;
 
 static engine::StaticReset resetAutoplay([] {
   Autoplay::turretsBought = 0;
@@ -43,6 +48,7 @@ static engine::StaticReset resetAutoplay([] {
   Autoplay::advertsWatched = 0;
   Autoplay::merges = 0;
   Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
+  Autoplay::shotFolder.clear();
 });
 
 namespace {
@@ -102,6 +108,7 @@ void Autoplay::Update() {
   GameManager* gm = GameManager::Instance;
   if (gm && engine::SceneManager::activeSceneName() == DevScene::kGameScene)
     minimumCoins = std::min(minimumCoins, gm->Coins());
+  TakeShots();
   if (engine::Input::scriptPending() || TurretMover::isMoving) return;
   // Real time: popups stop game time, and the bot must still close them.
   wait_ -= engine::Time::unscaledDeltaTime();
@@ -133,11 +140,32 @@ bool Autoplay::Act() {
   return ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
 }
 
+void Autoplay::TakeShots() {
+  if (shotFolder.empty()) return;
+  auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
+  auto* label = engine::FindObjectOfType<MergeTextController>();
+  if (!mergeShot_ && TurretMover::isMoving && label && label->mergeIndicatorActive && label->indicatorText &&
+      label->indicatorText->text() == "MERGE" && !label->CheckTweenActive()) {
+    mergeShot_ = true;
+    render.RequestScreenshot(shotFolder / "merge.png");
+  }
+  UIManager* ui = UIManager::Instance;
+  const bool open = ui && Shown(ui->popUpParent.get());
+  popUpSeconds_ = open ? popUpSeconds_ + engine::Time::unscaledDeltaTime() : 0;
+  // Once the window has popped in.
+  if (!popUpShot_ && popUpSeconds_ > 1.0f) {
+    popUpShot_ = true;
+    render.RequestScreenshot(shotFolder / "popup.png");
+  }
+}
+
 bool Autoplay::ClosePopUp() {
   UIManager* ui = UIManager::Instance;
   if (!ui || !Shown(ui->popUpParent.get())) return false;
   PopUp* popUp = engine::FindObjectOfType<PopUp>();
   if (!popUp) return false;
+  // Leave the window standing until it has been photographed.
+  if (!shotFolder.empty() && !popUpShot_) return true;
   engine::Vec2 at;
   if (popUp->claimButtonDefault && CentreOf(popUp->claimButtonDefault.get(), at)) {
     Tap(at);
@@ -235,6 +263,14 @@ bool Autoplay::TakeAdvertOffers() {
       Tap(s->GetScreePoint());
       return true;
     }
+  // The clone offer first: copied balls pay for everything after it.
+  if (auto* grid = engine::FindObjectOfType<GridHelper>()) {
+    engine::Vec2 at;
+    if (CentreOf(grid->clonerPermaButton.get(), at)) {
+      Tap(at);
+      return true;
+    }
+  }
   for (Cell* c : Cells())
     if (!c->data.isUnlocked && c->data.isFree) {
       Tap(ScreenOf(*c));
@@ -278,7 +314,8 @@ void Autoplay::Drag(engine::Vec2 from, engine::Vec2 to) {
   // Through a few points on the way, as a finger moves.
   for (int i = 1; i <= kDragFrames; ++i)
     engine::Input::QueuePointer(from + (to - from) * (static_cast<float>(i) / kDragFrames), true);
-  engine::Input::QueuePointer(to, true, 2);
+  // Held over the target long enough for a picture of the label when one is still wanted.
+  engine::Input::QueuePointer(to, true, !shotFolder.empty() && !mergeShot_ ? 45 : 2);
   engine::Input::QueuePointer(to, false);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <filesystem>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
 
@@ -21,6 +23,11 @@ class Autoplay final : public engine::Behaviour {
   static int merges;
   static double minimumCoins;
 
+  /// When set, the bot also photographs its game: "merge.png" while it drags a turret over an
+  /// equal one (the label reads "MERGE") and "popup.png" while an offer window stands open. The
+  /// folder must exist; a window is needed for pictures.
+  static std::filesystem::path shotFolder;
+
   /// Creates the bot in the current engine and adds its figures (and the economy's) to the run
   /// summary. Call once after the first scene has been asked to load.
   static void Begin();
@@ -36,8 +43,9 @@ class Autoplay final : public engine::Behaviour {
   bool Buy();
   bool TakeAdvertOffers();
   bool ThrowAway();
+  void TakeShots();
   static void Tap(engine::Vec2 at);
-  static void Drag(engine::Vec2 from, engine::Vec2 to);
+  void Drag(engine::Vec2 from, engine::Vec2 to);
 
   float wait_ = 1.0f;
   bool started_ = false;
@@ -45,6 +53,8 @@ class Autoplay final : public engine::Behaviour {
   int slotTokensBefore_ = 0;
   int lastUnlocked_ = -1;
   int highest_ = -1;
+  bool mergeShot_ = false, popUpShot_ = false;
+  float popUpSeconds_ = 0;
 };
 
 }  // namespace game

@@ -153,7 +153,7 @@ void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
     PopUpInfo info;
     info.offerText = "CLONE TURRET";
     info.claimText = "CLAIM";
-    info.extraInfo = "Balls it hits copy themselves for 30 s";
+    info.extraInfo = "30 SECONDS";
     info.bg = UiStyle::kPanel;
     info.upperSide = UiStyle::kPurple;
     info.upperSideShadow = UiStyle::kInk;
