@@ -93,6 +93,7 @@ constexpr float kRowY = kNewGunY + UiStyle::kButtonHeight + 12.0f;
 // Canvas units per world unit: the 20-unit-high view fills the 1920-unit canvas.
 constexpr float kCanvasPerUnit = 1920.0f / 20.0f;
 constexpr float kRowTopWorldY = (kRowY + kRowItem - 960.0f) / kCanvasPerUnit;
+constexpr float kRowBottomWorldY = (kRowY - 960.0f) / kCanvasPerUnit;
 constexpr float kCollectorHeight = 0.5f;
 constexpr float kCollectorY = kRowTopWorldY + 0.02f + kCollectorHeight / 2;
 
@@ -119,7 +120,8 @@ void LayOutBottom(const Board& board, UpgradeButton& newGun, RandomTurretButton&
 // The clone offer stands at the right edge under the money; its window says what it gives.
 void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
   GridHelper* grid = board.gridHelper;
-  grid->cloneTurretPosition = {0, 7.4f, 0};
+  // Beside the left mouth's path, clear of the bumper.
+  grid->cloneTurretPosition = {-2.6f, 6.4f, 0};
   grid->clonerTurret = [] {
     GameObject* go = GameObject::Create("ClonerTurret");
     auto* clone = go->AddComponent<CloneTurret>();
@@ -289,8 +291,8 @@ void DevScene::BuildField() {
   killer->dollarTexts.push_back(label);
   GameObject* floor = GameObject::Create("MoneyHolder");
   floor->SetLayer(engine::Layers::NameToLayer("DollarFloor"));
-  // Right under the collector, behind the slot row: the bills rest in sight on its edge.
-  floor->transform().SetPosition({0, kCollectorY - kCollectorHeight / 2 - 0.15f, 0});
+  // At the foot of the slot row: the bills pile up behind it instead of over the lowest cells.
+  floor->transform().SetPosition({0, kRowBottomWorldY - 0.15f, 0});
   floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.3f});
   Box(floor, {11.25f, 0.3f}, Color::Hex(0x263238), 1);
 
