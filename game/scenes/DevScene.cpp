@@ -94,7 +94,7 @@ constexpr float kRowY = kNewGunY + UiStyle::kButtonHeight + 12.0f;
 constexpr float kCanvasPerUnit = 1920.0f / 20.0f;
 constexpr float kRowTopWorldY = (kRowY + kRowItem - 960.0f) / kCanvasPerUnit;
 constexpr float kRowBottomWorldY = (kRowY - 960.0f) / kCanvasPerUnit;
-constexpr float kCollectorHeight = 0.5f;
+constexpr float kCollectorHeight = 0.46f;
 constexpr float kCollectorY = kRowTopWorldY + 0.02f + kCollectorHeight / 2;
 
 void PlaceInRow(engine::RectTransform& rt, int column, float builtSize) {
@@ -105,11 +105,21 @@ void PlaceInRow(engine::RectTransform& rt, int column, float builtSize) {
   rt.transform().SetLocalScale({k, k, 1});
 }
 
-void LayOutBottom(const Board& board, UpgradeButton& newGun, RandomTurretButton& random) {
+// The random-turret button scales itself when it calls for attention, so its row place is a
+// holder that it fills.
+RandomTurretButton* RandomTurretButtonInRow(engine::RectTransform& hud) {
+  engine::RectTransform* holder = engine::CreateUIObject("RandomTurretPlace", &hud.transform());
+  RandomTurretButton* random = CreateRandomTurretButton(holder);
+  auto* rt = random->gameObject().GetComponent<engine::RectTransform>();
+  const float built = rt->sizeDelta.x;
+  rt->Pin({0.5f, 0.5f}, {0, 0}, {built, built});
+  PlaceInRow(*holder, 0, built);
+  return random;
+}
+
+void LayOutBottom(const Board& board, UpgradeButton& newGun) {
   auto* gun = newGun.gameObject().GetComponent<engine::RectTransform>();
   gun->Pin({0.5f, 0}, {0, kNewGunY}, {gun->sizeDelta.x, UiStyle::kButtonHeight});
-  auto* rnd = random.gameObject().GetComponent<engine::RectTransform>();
-  PlaceInRow(*rnd, 0, rnd->sizeDelta.x);
   for (size_t i = 0; i < board.slots.size() && i < 5; ++i) {
     auto* rt = board.slots[i]->gameObject().GetComponent<engine::RectTransform>();
     PlaceInRow(*rt, static_cast<int>(i) + 1, rt->sizeDelta.x);
@@ -308,10 +318,10 @@ void DevScene::BuildField() {
   auto* hud = board.trash->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
   UpgradeButton* newGun = CreateUpgradeButton(hud);
   tm->upgradeButton = newGun;
-  RandomTurretButton* random = CreateRandomTurretButton(hud);
+  RandomTurretButton* random = RandomTurretButtonInRow(*hud);
   random->turretManager = tm;
   board.mergeArea->randomTurretButton = random->button;
-  LayOutBottom(board, *newGun, *random);
+  LayOutBottom(board, *newGun);
   AddCloneOffer(board, *hud);
 }
 
