@@ -136,6 +136,10 @@ bool Autoplay::Act() {
   if (pendingBuys_ > 0 && tokens > slotTokensBefore_) ++turretsBought;
   pendingBuys_ = 0;
   slotTokensBefore_ = tokens;
+  int unlocked = 0;
+  for (Cell* c : Cells()) unlocked += c->data.isUnlocked ? 1 : 0;
+  if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
+  lastUnlocked_ = unlocked;
 
   return ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
 }
@@ -226,17 +230,13 @@ bool Autoplay::Unlock() {
   GameManager* gm = GameManager::Instance;
   Cell* cheapest = nullptr;
   bool anyOpen = false;
-  int unlocked = 0;
   for (Cell* c : Cells()) {
     if (c->data.isUnlocked) {
-      ++unlocked;
       anyOpen = anyOpen || !c->data.isOccupied;
       continue;
     }
     if (!c->data.isFree && (!cheapest || c->price < cheapest->price)) cheapest = c;
   }
-  if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
-  lastUnlocked_ = unlocked;
   if (!cheapest || gm->Coins() < cheapest->price) return false;
   // A cell only pays while a turret can fill it: keep money for turrets while cells stand open.
   if (anyOpen && cheapest->price > TurretManager::Instance->GetPrice()) return false;
