@@ -92,15 +92,9 @@ void Autoplay::Begin() {
   engine::DontDestroyOnLoad(go);
   go->AddComponent<Autoplay>();
   using engine::RunStats;
-  RunStats::Register("highestTurretLevel", [] {
-    return RunStats::Value(int64_t{TurretManager::Instance ? TurretManager::Instance->GetHighest() : 0});
-  });
   RunStats::Register("turretsBought", [] { return RunStats::Value(int64_t{turretsBought}); });
   RunStats::Register("cellsUnlocked", [] { return RunStats::Value(int64_t{cellsUnlocked}); });
-  RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
   RunStats::Register("merges", [] { return RunStats::Value(int64_t{merges}); });
-  RunStats::Register("nextTurretPrice",
-                     [] { return RunStats::Value(TurretManager::Instance ? TurretManager::Instance->GetPrice() : 0.0); });
   RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
 }
 

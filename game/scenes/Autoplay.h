@@ -28,8 +28,8 @@ class Autoplay final : public engine::Behaviour {
   /// folder must exist; a window is needed for pictures.
   static std::filesystem::path shotFolder;
 
-  /// Creates the bot in the current engine and adds its figures (and the economy's) to the run
-  /// summary. Call once after the first scene has been asked to load.
+  /// Creates the bot in the current engine and adds its figures to the run summary. Call once
+  /// after the first scene has been asked to load.
   static void Begin();
 
   void Update() override;

@@ -215,6 +215,12 @@ void DevScene::RegisterStats() {
       out += " " + (s->isMysteryBox ? std::string("box") : std::to_string(s->data.level));
     return RunStats::Value(out);
   });
+  RunStats::Register("highestTurretLevel", [] {
+    return RunStats::Value(int64_t{TurretManager::Instance ? TurretManager::Instance->GetHighest() : 0});
+  });
+  RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
+  RunStats::Register("nextTurretPrice",
+                     [] { return RunStats::Value(TurretManager::Instance ? TurretManager::Instance->GetPrice() : 0.0); });
   RunStats::Register("highScore", [] {
     auto* killer = engine::FindObjectOfType<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
