@@ -94,7 +94,7 @@ void Autoplay::Begin() {
   using engine::RunStats;
   RunStats::Register("turretsBought", [] { return RunStats::Value(int64_t{turretsBought}); });
   RunStats::Register("cellsUnlocked", [] { return RunStats::Value(int64_t{cellsUnlocked}); });
-  RunStats::Register("merges", [] { return RunStats::Value(int64_t{merges}); });
+  RunStats::Register("mergeDrags", [] { return RunStats::Value(int64_t{merges}); });
   RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
 }
 
@@ -257,7 +257,7 @@ bool Autoplay::TakeAdvertOffers() {
       Tap(s->GetScreePoint());
       return true;
     }
-  // The clone offer first: copied balls pay for everything after it.
+  // Then the clone offer, before a free cell: copied balls pay for everything after it.
   if (auto* grid = engine::FindObjectOfType<GridHelper>()) {
     engine::Vec2 at;
     if (CentreOf(grid->clonerPermaButton.get(), at)) {

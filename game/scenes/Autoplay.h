@@ -20,6 +20,7 @@ class Autoplay final : public engine::Behaviour {
   static int turretsBought;
   static int cellsUnlocked;
   static int advertsWatched;
+  /// Drags of a turret or token onto an equal one.
   static int merges;
   static double minimumCoins;
 

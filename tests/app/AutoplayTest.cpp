@@ -59,7 +59,7 @@ TEST_F(AutoplayTest, FifteenMinutesOfPlayReachLevelFiveWithoutDebtAndTheNextLaun
   EXPECT_GT(played["turretsBought"].get<int>(), 0);
   EXPECT_GT(played["cellsUnlocked"].get<int>(), 0);
   EXPECT_GT(played["advertsWatched"].get<int>(), 0);
-  EXPECT_GT(played["merges"].get<int>(), 0);
+  EXPECT_GT(played["mergeDrags"].get<int>(), 0);
   EXPECT_GT(played["nextTurretPrice"].get<double>(), 0.0);
 
   // No bot this time: a few frames show what the launch restored before anyone touches it.
