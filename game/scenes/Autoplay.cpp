@@ -37,7 +37,6 @@ namespace game {
 
 int Autoplay::turretsBought = 0;
 int Autoplay::cellsUnlocked = 0;
-int Autoplay::advertsWatched = 0;
 int Autoplay::merges = 0;
 double Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
 std::filesystem::path Autoplay::shotFolder;
@@ -45,7 +44,6 @@ std::filesystem::path Autoplay::shotFolder;
 static engine::StaticReset resetAutoplay([] {
   Autoplay::turretsBought = 0;
   Autoplay::cellsUnlocked = 0;
-  Autoplay::advertsWatched = 0;
   Autoplay::merges = 0;
   Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
   Autoplay::shotFolder.clear();

@@ -19,7 +19,6 @@ class Autoplay final : public engine::Behaviour {
   // What the run did, for the run summary.
   static int turretsBought;
   static int cellsUnlocked;
-  static int advertsWatched;
   /// Drags of a turret or token onto an equal one.
   static int merges;
   static double minimumCoins;
