@@ -163,6 +163,7 @@ void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
   button->gameObject().AddComponent<engine::Button>()->onClick.ConnectForever([ref] {
     if (!ref || !UIManager::Instance) return;
     PopUpInfo info;
+    info.iconSprite = "clone_ball";
     info.offerText = "CLONE TURRET";
     info.claimText = "CLAIM";
     info.extraInfo = "30 SECONDS";
@@ -170,7 +171,7 @@ void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
     info.upperSide = UiStyle::kPurple;
     info.upperSideShadow = UiStyle::kInk;
     UIManager::Instance->OpenPopup(
-        info, [ref] { if (ref) ref->CreateCloneBall(); }, [] {}, "cloner_turret", 0, -1, "No thanks", std::nullopt,
+        info, [ref] { if (ref) ref->CreateCloneBall(); }, [] {}, "cloner_turret", 0, -1, "No thanks", UiStyle::kPurple,
         TurretType::Default, 0);
   });
 }
