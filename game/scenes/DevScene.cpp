@@ -81,7 +81,6 @@ GameObject* Wall(const char* name, Vec3 at, glm::vec2 size, Color color) {
   return go;
 }
 
-
 // The bottom of the screen, from the banner strip up: "NEW GUN" in the middle, then one row of
 // the random-turret button, the merge slots and the trash, then the collector strip right under
 // the lowest cells. Every row has its own band, so nothing covers anything else.
@@ -97,8 +96,9 @@ constexpr float kRowBottomWorldY = (kRowY - 960.0f) / kCanvasPerUnit;
 constexpr float kCollectorHeight = 0.46f;
 constexpr float kCollectorY = kRowTopWorldY + 0.02f + kCollectorHeight / 2;
 
-void PlaceInRow(engine::RectTransform& rt, int column, float builtSize) {
-  const float x = static_cast<float>(column - 3) * (kRowItem + kRowGap);
+// The row holds the random-turret button, the board's slots and the trash, centred.
+void PlaceInRow(engine::RectTransform& rt, size_t column, size_t columns, float builtSize) {
+  const float x = (static_cast<float>(column) - static_cast<float>(columns - 1) / 2) * (kRowItem + kRowGap);
   rt.Pin({0.5f, 0}, {x, kRowY}, {builtSize, builtSize});
   // Built at their own size; shown at the row's, with their insides in proportion.
   const float k = kRowItem / builtSize;
@@ -107,24 +107,25 @@ void PlaceInRow(engine::RectTransform& rt, int column, float builtSize) {
 
 // The random-turret button scales itself when it calls for attention, so its row place is a
 // holder that it fills.
-RandomTurretButton* RandomTurretButtonInRow(engine::RectTransform& hud) {
+RandomTurretButton* RandomTurretButtonInRow(engine::RectTransform& hud, size_t columns) {
   engine::RectTransform* holder = engine::CreateUIObject("RandomTurretPlace", &hud.transform());
   RandomTurretButton* random = CreateRandomTurretButton(holder);
   auto* rt = random->gameObject().GetComponent<engine::RectTransform>();
   const float built = rt->sizeDelta.x;
   rt->Pin({0.5f, 0.5f}, {0, 0}, {built, built});
-  PlaceInRow(*holder, 0, built);
+  PlaceInRow(*holder, 0, columns, built);
   return random;
 }
 
 void LayOutBottom(const Board& board, UpgradeButton& newGun) {
   auto* gun = newGun.gameObject().GetComponent<engine::RectTransform>();
   gun->Pin({0.5f, 0}, {0, kNewGunY}, {gun->sizeDelta.x, UiStyle::kButtonHeight});
-  for (size_t i = 0; i < board.slots.size() && i < 5; ++i) {
+  const size_t columns = board.slots.size() + 2;
+  for (size_t i = 0; i < board.slots.size(); ++i) {
     auto* rt = board.slots[i]->gameObject().GetComponent<engine::RectTransform>();
-    PlaceInRow(*rt, static_cast<int>(i) + 1, rt->sizeDelta.x);
+    PlaceInRow(*rt, i + 1, columns, rt->sizeDelta.x);
   }
-  board.trash->Pin({0.5f, 0}, {3 * (kRowItem + kRowGap), kRowY}, {kRowItem, kRowItem});
+  PlaceInRow(*board.trash, columns - 1, columns, kRowItem);
 }
 
 // The clone offer stands at the right edge under the money; its window says what it gives.
@@ -325,7 +326,7 @@ void DevScene::BuildField() {
   auto* hud = board.trash->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
   UpgradeButton* newGun = CreateUpgradeButton(hud);
   tm->upgradeButton = newGun;
-  RandomTurretButton* random = RandomTurretButtonInRow(*hud);
+  RandomTurretButton* random = RandomTurretButtonInRow(*hud, board.slots.size() + 2);
   random->turretManager = tm;
   board.mergeArea->randomTurretButton = random->button;
   LayOutBottom(board, *newGun);
