@@ -42,6 +42,9 @@ std::string Usage() {
          "  --stats PATH       write a JSON summary of the run at exit\n"
          "  --fonts DIR        folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf\n"
          "  --services PATH    behaviour of the local ad, attribution and analytics stand-ins (JSON)\n"
+         "  --autoplay         a bot plays the game through scripted touches (with --stats: its figures)\n"
+         "  --shots DIR        with --autoplay in a window: the bot saves merge.png (a drag with its\n"
+         "                     label) and popup.png (an offer window) into DIR\n"
          "  --sdk-demo         the demo shows an interstitial and a rewarded video through the SDK\n"
          "  --help             show this text\n"
          "Without a display, set SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software or use --headless.\n";
@@ -55,6 +58,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--headless", [&] { o.headless = true; }},
       {"--realtime", [&] { o.realtime = true; }},
       {"--sdk-demo", [&] { o.sdkDemo = true; }},
+      {"--autoplay", [&] { o.autoplay = true; }},
       {"--help", [&] { o.help = true; }},
       {"-h", [&] { o.help = true; }},
   };
@@ -66,6 +70,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--data", [&](const std::string& v) { o.data = v; return !v.empty(); }},
       {"--content", [&](const std::string& v) { o.content = v; return !v.empty(); }},
       {"--stats", [&](const std::string& v) { o.stats = v; return !v.empty(); }},
+      {"--shots", [&](const std::string& v) { o.shots = v; return !v.empty(); }},
       {"--fonts", [&](const std::string& v) { o.fonts = v; return !v.empty(); }},
       {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo"; }},
       {"--services", [&](const std::string& v) { o.services = v; return !v.empty(); }},

@@ -11,6 +11,10 @@ struct Options {
   bool headless = false;
   bool realtime = false;
   bool help = false;
+  /// The bot plays through scripted pointer input.
+  bool autoplay = false;
+  /// With autoplay: the folder the bot's pictures go to (merge.png, popup.png).
+  std::filesystem::path shots;
   /// Frames to run; 0 is no limit.
   int frames = 0;
   /// Seconds to run (game seconds headless, real seconds in a window); 0 is no limit.

@@ -22,6 +22,7 @@
 #include "engine/render/Window.h"
 #include "engine/input/WindowInput.h"
 #include "platform/Services.h"
+#include "game/scenes/Autoplay.h"
 #include "game/scenes/DevScene.h"
 
 using namespace engine;
@@ -112,6 +113,11 @@ int main(int argc, char** argv) {
   const bool demo = options->scene == "demo" || options->sdkDemo;
   engine.LoadFirstScene(demo ? app::Demo::kScene : game::DevScene::kBootScene);
   if (options->sdkDemo) app::AddSdkDemo();
+  if (options->autoplay && !demo) {
+    game::Autoplay::shotFolder = options->shots;
+    if (!options->shots.empty()) std::filesystem::create_directories(options->shots, ec);
+    game::Autoplay::Begin();
+  }
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn

@@ -46,8 +46,11 @@ AdManager::AdCalls& Calls() {
 }
 }  // namespace
 
+int AdManager::rewardsPaid = 0;
+
 static engine::StaticReset resetAdManager([] {
   AdManager::Instance = nullptr;
+  AdManager::rewardsPaid = 0;
   Calls() = FacadeCalls();
 });
 
@@ -81,6 +84,7 @@ bool AdManager::ShowRewardedVideo(Reward reward) {
   Calls().ShowRewardedVideo(
       currentReward.rewardId,
       [] {
+        ++rewardsPaid;
         if (Instance) Instance->currentReward.ApplyReward();
       },
       [](const std::string&) {});

@@ -17,6 +17,8 @@ namespace game {
 class AdManager final : public engine::Behaviour {
  public:
   static AdManager* Instance;
+  /// Rewarded adverts watched to the end in this world (for the run summary).
+  static int rewardsPaid;
   using SuccessCallback = std::function<void()>;
   using FailureCallback = std::function<void(const std::string& error)>;
   /// The facade calls the manager makes. By default they go to the SDK's monetization facade;

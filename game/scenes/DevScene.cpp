@@ -19,15 +19,21 @@
 #include "game/balls/BallKiller.h"
 #include "game/balls/FieldStats.h"
 #include "game/board/BoardScene.h"
-#include "game/board/MergeArea.h"
 #include "game/board/RandomTurretButton.h"
 #include "game/board/TurretManager.h"
 #include "game/board/UpgradeButton.h"
+#include "game/board/Cell.h"
+#include "game/board/GridHelper.h"
+#include "game/board/MergeArea.h"
+#include "game/board/MergePlace.h"
+#include "game/turrets/Turret.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/ObjectPooler.h"
+#include "game/core/RemoteConfig.h"
+#include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
 #include "game/gears/CreatePoint.h"
 #include "game/gears/GearManager.h"
@@ -36,6 +42,12 @@
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameLayers.h"
 #include "game/turrets/ChainLightning.h"
+#include "game/turrets/CloneTurret.h"
+#include "game/offers/PopUpInfo.h"
+#include "game/core/UiStyle.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -69,6 +81,101 @@ GameObject* Wall(const char* name, Vec3 at, glm::vec2 size, Color color) {
   return go;
 }
 
+// The bottom of the screen, from the banner strip up: "NEW GUN" in the middle, then one row of
+// the random-turret button, the merge slots and the trash, then the collector strip right under
+// the lowest cells. Every row has its own band, so nothing covers anything else.
+// Bottom-anchored elements stand on their lower edge.
+constexpr float kRowItem = 140.0f;
+constexpr float kRowGap = 8.0f;
+constexpr float kNewGunY = UiStyle::kBannerHeight + 12.0f;
+constexpr float kRowY = kNewGunY + UiStyle::kButtonHeight + 12.0f;
+// Canvas units per world unit: the 20-unit-high view fills the 1920-unit canvas.
+constexpr float kCanvasPerUnit = 1920.0f / 20.0f;
+constexpr float kRowTopWorldY = (kRowY + kRowItem - 960.0f) / kCanvasPerUnit;
+constexpr float kRowBottomWorldY = (kRowY - 960.0f) / kCanvasPerUnit;
+constexpr float kCollectorHeight = 0.46f;
+constexpr float kCollectorY = kRowTopWorldY + 0.02f + kCollectorHeight / 2;
+
+// The row holds the random-turret button, the board's slots and the trash, centred.
+void PlaceInRow(engine::RectTransform& rt, size_t column, size_t columns, float builtSize) {
+  const float x = (static_cast<float>(column) - static_cast<float>(columns - 1) / 2) * (kRowItem + kRowGap);
+  rt.Pin({0.5f, 0}, {x, kRowY}, {builtSize, builtSize});
+  // Built at their own size; shown at the row's, with their insides in proportion.
+  const float k = kRowItem / builtSize;
+  rt.transform().SetLocalScale({k, k, 1});
+}
+
+// The random-turret button scales itself when it calls for attention, so its row place is a
+// holder that it fills.
+RandomTurretButton* RandomTurretButtonInRow(engine::RectTransform& hud, size_t columns) {
+  engine::RectTransform* holder = engine::CreateUIObject("RandomTurretPlace", &hud.transform());
+  RandomTurretButton* random = CreateRandomTurretButton(holder);
+  auto* rt = random->gameObject().GetComponent<engine::RectTransform>();
+  const float built = rt->sizeDelta.x;
+  rt->Pin({0.5f, 0.5f}, {0, 0}, {built, built});
+  PlaceInRow(*holder, 0, columns, built);
+  return random;
+}
+
+void LayOutBottom(const Board& board, UpgradeButton& newGun) {
+  auto* gun = newGun.gameObject().GetComponent<engine::RectTransform>();
+  gun->Pin({0.5f, 0}, {0, kNewGunY}, {gun->sizeDelta.x, UiStyle::kButtonHeight});
+  const size_t columns = board.slots.size() + 2;
+  for (size_t i = 0; i < board.slots.size(); ++i) {
+    auto* rt = board.slots[i]->gameObject().GetComponent<engine::RectTransform>();
+    PlaceInRow(*rt, i + 1, columns, rt->sizeDelta.x);
+  }
+  PlaceInRow(*board.trash, columns - 1, columns, kRowItem);
+}
+
+// The clone offer stands at the right edge under the money; its window says what it gives.
+void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
+  GridHelper* grid = board.gridHelper;
+  // Beside the left mouth's path, clear of the bumper.
+  grid->cloneTurretPosition = {-2.6f, 6.4f, 0};
+  grid->clonerTurret = [] {
+    GameObject* go = GameObject::Create("ClonerTurret");
+    auto* clone = go->AddComponent<CloneTurret>();
+    clone->rotator = &go->transform();
+    clone->muzzle = &go->transform();
+    clone->ballLayer = engine::Layers::GetMask({"Ball"});
+    auto* body = go->AddComponent<ShapeRenderer>();
+    body->shape = ShapeKind::Circle;
+    body->radius = 0.5f;
+    body->fillColor = UiStyle::kPurple;
+    body->sortingLayer = 4;
+    return go;
+  };
+  engine::RectTransform* button = engine::CreateUIObject("CloneOffer", &hud.transform());
+  button->Pin({1, 1}, {-95, -UiStyle::kTopBarHeight - 110}, {150, 150});
+  auto* face = button->gameObject().AddComponent<engine::Image>();
+  face->shape = engine::Image::Shape::RoundedRect;
+  face->cornerRadius = UiStyle::kCorner;
+  face->color = UiStyle::kPurple;
+  engine::RectTransform* caption = engine::CreateUIObject("Label", &button->transform());
+  caption->Stretch();
+  auto* text = caption->gameObject().AddComponent<engine::Text>();
+  text->SetText("CLONE<br><size=70%>AD");
+  text->fontSize = UiStyle::kLabelSize;
+  text->color = UiStyle::kText;
+  text->raycastTarget = false;
+  grid->clonerPermaButton = &button->gameObject();
+  engine::Ref<GridHelper> ref(grid);
+  button->gameObject().AddComponent<engine::Button>()->onClick.ConnectForever([ref] {
+    if (!ref || !UIManager::Instance) return;
+    PopUpInfo info;
+    info.iconSprite = "clone_ball";
+    info.offerText = "CLONE TURRET";
+    info.claimText = "CLAIM";
+    info.extraInfo = "30 SECONDS";
+    info.bg = UiStyle::kPanel;
+    info.upperSide = UiStyle::kPurple;
+    info.upperSideShadow = UiStyle::kInk;
+    UIManager::Instance->OpenPopup(
+        info, [ref] { if (ref) ref->CreateCloneBall(); }, [] {}, "cloner_turret", 0, -1, "No thanks", UiStyle::kPurple,
+        TurretType::Default, 0);
+  });
+}
 
 }  // namespace
 
@@ -92,6 +199,30 @@ void DevScene::RegisterStats() {
     RunStats::Register(names[i], [i] { return RunStats::Value(FieldStats::specialShots[static_cast<size_t>(i)]); });
   RunStats::Register("coins", [] { return RunStats::Value(GameManager::Instance ? GameManager::Instance->Coins() : 0.0); });
   RunStats::Register("totalEarned", [] { return RunStats::Value(FieldStats::totalEarned); });
+  // The board as the player sees it: every cell (locked "-", open "o", or the level of the
+  // turret standing on it) and every slot's token, so that two runs can be compared.
+  RunStats::Register("board", [] {
+    std::string out;
+    if (auto* grid = engine::FindObjectOfType<GridHelper>())
+      for (Cell* c : grid->cells) {
+        out += c->data.name + ":";
+        if (!c->data.isUnlocked) out += "-";
+        else if (!c->data.isOccupied) out += "o";
+        else if (Turret* t = c->occupyingTurret.get()) out += std::to_string(t->turretData.Level());
+        else out += "missing";
+        out += " ";
+      }
+    out += "|";
+    for (MergePlace* s : engine::FindObjectsOfType<MergePlace>())
+      out += " " + (s->isMysteryBox ? std::string("box") : std::to_string(s->data.level));
+    return RunStats::Value(out);
+  });
+  RunStats::Register("highestTurretLevel", [] {
+    return RunStats::Value(int64_t{TurretManager::Instance ? TurretManager::Instance->GetHighest() : 0});
+  });
+  RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
+  RunStats::Register("nextTurretPrice",
+                     [] { return RunStats::Value(TurretManager::Instance ? TurretManager::Instance->GetPrice() : 0.0); });
   RunStats::Register("highScore", [] {
     auto* killer = engine::FindObjectOfType<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
@@ -159,10 +290,10 @@ void DevScene::BuildField() {
 
   // The collector across the field below the growth turrets, the bills' floor and the money holder.
   GameObject* collector = GameObject::Create("BallKiller");
-  collector->transform().SetPosition({0, -8.0f, 0});
-  auto* trigger = collector->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.8f});
+  collector->transform().SetPosition({0, kCollectorY, 0});
+  auto* trigger = collector->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, kCollectorHeight});
   trigger->SetIsTrigger(true);
-  Box(collector, {11.25f, 0.8f}, Color::Hex(0x2E7D32).WithAlpha(0.85f), 1);
+  Box(collector, {11.25f, kCollectorHeight}, Color::Hex(0x2E7D32).WithAlpha(0.85f), 1);
   auto* killer = collector->AddComponent<BallKiller>();
   GameObject* best = GameObject::Create("HighScore", &collector->transform());
   best->transform().SetLocalPosition({-3.6f, 0, 0});
@@ -178,25 +309,28 @@ void DevScene::BuildField() {
   killer->dollarTexts.push_back(label);
   GameObject* floor = GameObject::Create("MoneyHolder");
   floor->SetLayer(engine::Layers::NameToLayer("DollarFloor"));
-  floor->transform().SetPosition({0, -9.6f, 0});
-  floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.6f});
-  Box(floor, {11.25f, 0.6f}, Color::Hex(0x263238), 1);
+  // At the foot of the slot row: the bills pile up behind it instead of over the lowest cells.
+  floor->transform().SetPosition({0, kRowBottomWorldY - 0.15f, 0});
+  floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.3f});
+  Box(floor, {11.25f, 0.3f}, Color::Hex(0x263238), 1);
 
   // Below y = -15 lies the destruct stage (built with the stages); balls leave at y = -40.
-  BoardDef board;
-  board.turretManager = tm;
-  board.levelLoader = loader;
-  const Board built = BuildBoard(board);
-
-  // The economy's two buttons share the board's interface row under the merge slots.
+  // The interface comes before the board so that the board's controls draw above the panels.
+  if (!engine::FindObjectOfType<RemoteConfig>()) GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
   if (!AdManager::Instance) GameObject::Create("AdManager")->AddComponent<AdManager>();
-  if (built.trash && built.trash->transform().parent()) {
-    auto* hud = built.trash->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
-    if (tm) tm->upgradeButton = CreateUpgradeButton(hud);
-    RandomTurretButton* random = CreateRandomTurretButton(hud);
-    random->turretManager = tm;
-    if (built.mergeArea) built.mergeArea->randomTurretButton = random->button;
-  }
+  CreateUIManager();
+  BoardDef def;
+  def.turretManager = tm;
+  def.levelLoader = loader;
+  Board board = BuildBoard(def);
+  auto* hud = board.trash->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+  UpgradeButton* newGun = CreateUpgradeButton(hud);
+  tm->upgradeButton = newGun;
+  RandomTurretButton* random = RandomTurretButtonInRow(*hud, board.slots.size() + 2);
+  random->turretManager = tm;
+  board.mergeArea->randomTurretButton = random->button;
+  LayOutBottom(board, *newGun);
+  AddCloneOffer(board, *hud);
 }
 
 }  // namespace game

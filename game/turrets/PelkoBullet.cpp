@@ -106,7 +106,7 @@ void PelkoBullet::Shoot(engine::Transform* shooterTransform, bool destruct, engi
     if (visualGO) visualGO->transform().SetParent(&transform(), true);
   }
   if (muzzle) SpawnPooled(*muzzle, p, transform().rotation());
-  shooter = shooterTransform;
+  shooter = shooterTransform ? &shooterTransform->gameObject() : nullptr;
   lastFramePosition = currentFramePosition = p;
   timer = 0;
   lastShotObject.reset();
@@ -153,7 +153,8 @@ void PelkoBullet::FixedUpdate() {
       for (auto& c : t->gameObject().components())
         if ((target = dynamic_cast<IShootable*>(c.get()))) break;
     if (target) {
-      const engine::Vec3 from = shooter ? shooter->position() : transform().position();
+      engine::GameObject* source = shooter.get();
+      const engine::Vec3 from = source ? source->transform().position() : transform().position();
       target->OnShot(from, dmg, multiplier, bulletType, isDestruct, turretType);
     }
     OnExplosion();

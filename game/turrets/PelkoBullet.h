@@ -27,7 +27,9 @@ class PelkoBullet final : public engine::Behaviour {
   BulletType bulletType = BulletType::Normal;
   bool isDestruct = false;
   TurretType turretType = TurretType::Default;
-  engine::Transform* shooter = nullptr;
+  /// The object that fired (a muzzle of a turret); it may be merged away or thrown out while
+  /// the bullet flies, so it is held by a reference that reads null once it is gone.
+  engine::Ref<engine::GameObject> shooter;
   float timer = 0;
   engine::Vec3 lastFramePosition{0.0f}, currentFramePosition{0.0f};
   float distance = 0;

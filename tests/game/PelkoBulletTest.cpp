@@ -85,6 +85,20 @@ TEST_F(PelkoBulletTest, RicochetSkipsTheBallJustHit) {
   EXPECT_FALSE(go->activeSelf());
 }
 
+TEST_F(PelkoBulletTest, ABulletWhoseTurretWasMergedAwayStillHits) {
+  auto* go = ObjectPooler::Instance->SpawnObject(PooleableObject::Bullet1, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
+  auto* bullet = go->GetComponent<PelkoBullet>();
+  BallNew* ball = MakeBall(5, {0, 2, 0});
+  engine::GameObject* muzzle = engine::GameObject::Create("Muzzle");
+  bullet->Shoot(&muzzle->transform(), false, nullptr, TurretType::Default);
+  bullet->bulletType = BulletType::Normal;
+  bullet->dmg = 1;
+  bullet->multiplier = 1;
+  engine::Destroy(muzzle);
+  StepSeconds(0.5f);
+  EXPECT_DOUBLE_EQ(ball->DollarValue(), 6);
+}
+
 TEST(DigiBullet, Texts) {
   EXPECT_EQ(DigiBullet::Text(2.7f, TurretType::DigitAddition), "+2");
   EXPECT_EQ(DigiBullet::Text(1.5f, TurretType::DigitMultiplication), "x1.5");

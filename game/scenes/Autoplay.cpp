@@ -1,0 +1,314 @@
+#include "game/scenes/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/io/RunStats.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextLabel.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/board/Cell.h"
+#include "game/board/GridHelper.h"
+#include "game/board/MergePlace.h"
+#include "game/board/MergeTextController.h"
+#include "game/board/RandomTurretButton.h"
+#include "game/board/TurretManager.h"
+#include "game/board/TurretMover.h"
+#include "game/board/UpgradeButton.h"
+#include "game/core/GameManager.h"
+#include "game/core/UIManager.h"
+#include "game/offers/AdManager.h"
+#include "game/offers/PopUp.h"
+#include "game/scenes/DevScene.h"
+
+namespace game {
+
+int Autoplay::turretsBought = 0;
+int Autoplay::cellsUnlocked = 0;
+int Autoplay::merges = 0;
+double Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
+std::filesystem::path Autoplay::shotFolder;
+
+static engine::StaticReset resetAutoplay([] {
+  Autoplay::turretsBought = 0;
+  Autoplay::cellsUnlocked = 0;
+  Autoplay::merges = 0;
+  Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
+  Autoplay::shotFolder.clear();
+});
+
+namespace {
+
+constexpr int kDragFrames = 6;
+
+engine::Vec2 ScreenOf(engine::Component& c) {
+  const engine::Vec3 p = c.transform().position();
+  return engine::Camera::main().WorldToScreenPoint(engine::Vec2(p.x, p.y));
+}
+
+bool Shown(engine::GameObject* go) { return go && go->activeInHierarchy() && !go->destroying(); }
+
+// The centre of a shown interface element, or nothing.
+bool CentreOf(engine::GameObject* go, engine::Vec2& at) {
+  if (!Shown(go)) return false;
+  auto* rt = go->GetComponent<engine::RectTransform>();
+  if (!rt) return false;
+  at = rt->screenRect().center();
+  return true;
+}
+
+bool AdvertReady() { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
+
+std::vector<Cell*> Cells() {
+  std::vector<Cell*> out;
+  if (auto* grid = engine::FindObjectOfType<GridHelper>())
+    for (Cell* c : grid->cells)
+      if (c && !c->data.IsDestruct()) out.push_back(c);
+  return out;
+}
+
+std::vector<MergePlace*> Slots() { return engine::FindObjectsOfType<MergePlace>(); }
+
+bool HoldsTurret(const Cell& c) { return c.data.isUnlocked && c.data.isOccupied && c.occupyingTurret; }
+
+}  // namespace
+
+void Autoplay::Begin() {
+  engine::GameObject* go = engine::GameObject::Create("Autoplay");
+  engine::DontDestroyOnLoad(go);
+  go->AddComponent<Autoplay>();
+  using engine::RunStats;
+  RunStats::Register("turretsBought", [] { return RunStats::Value(int64_t{turretsBought}); });
+  RunStats::Register("cellsUnlocked", [] { return RunStats::Value(int64_t{cellsUnlocked}); });
+  RunStats::Register("mergeDrags", [] { return RunStats::Value(int64_t{merges}); });
+  RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
+}
+
+void Autoplay::Update() {
+  GameManager* gm = GameManager::Instance;
+  if (gm && engine::SceneManager::activeSceneName() == DevScene::kGameScene)
+    minimumCoins = std::min(minimumCoins, gm->Coins());
+  TakeShots();
+  if (engine::Input::scriptPending() || TurretMover::isMoving) return;
+  // Real time: popups stop game time, and the bot must still close them.
+  wait_ -= engine::Time::unscaledDeltaTime();
+  if (wait_ > 0) return;
+  wait_ = kThinkSeconds;
+  if (!gm || !TurretManager::Instance || engine::SceneManager::activeSceneName() != DevScene::kGameScene) return;
+  if (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing()) return;
+  Act();
+}
+
+bool Autoplay::Act() {
+  if (!started_) {
+    // The first touch starts the level; the sky above the field holds nothing to press.
+    started_ = true;
+    Tap(engine::Camera::main().WorldToScreenPoint(engine::Vec2(0.0f, 8.0f)));
+    return true;
+  }
+  if (const int highest = TurretManager::Instance->GetHighest(); highest > highest_) {
+    if (highest_ >= 0) engine::Log::Info("[Autoplay] turret level {} after {:.0f} s", highest, engine::Time::time());
+    highest_ = highest;
+  }
+  // Count what the previous gesture did.
+  int tokens = 0;
+  for (MergePlace* s : Slots()) tokens += s->data.level >= 0 ? 1 : 0;
+  if (pendingBuys_ > 0 && tokens > slotTokensBefore_) ++turretsBought;
+  pendingBuys_ = 0;
+  slotTokensBefore_ = tokens;
+  int unlocked = 0;
+  for (Cell* c : Cells()) unlocked += c->data.isUnlocked ? 1 : 0;
+  if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
+  lastUnlocked_ = unlocked;
+
+  return ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
+}
+
+void Autoplay::TakeShots() {
+  if (shotFolder.empty()) return;
+  auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
+  auto* label = engine::FindObjectOfType<MergeTextController>();
+  if (!mergeShot_ && TurretMover::isMoving && label && label->mergeIndicatorActive && label->indicatorText &&
+      label->indicatorText->text() == "MERGE" && !label->CheckTweenActive()) {
+    mergeShot_ = true;
+    render.RequestScreenshot(shotFolder / "merge.png");
+  }
+  UIManager* ui = UIManager::Instance;
+  const bool open = ui && Shown(ui->popUpParent.get());
+  popUpSeconds_ = open ? popUpSeconds_ + engine::Time::unscaledDeltaTime() : 0;
+  // Once the window has popped in.
+  if (!popUpShot_ && popUpSeconds_ > 1.0f) {
+    popUpShot_ = true;
+    render.RequestScreenshot(shotFolder / "popup.png");
+  }
+}
+
+bool Autoplay::ClosePopUp() {
+  UIManager* ui = UIManager::Instance;
+  if (!ui || !Shown(ui->popUpParent.get())) return false;
+  PopUp* popUp = engine::FindObjectOfType<PopUp>();
+  if (!popUp) return false;
+  // Leave the window standing until it has been photographed.
+  if (!shotFolder.empty() && !popUpShot_) return true;
+  engine::Vec2 at;
+  if (popUp->claimButtonDefault && CentreOf(popUp->claimButtonDefault.get(), at)) {
+    Tap(at);
+    return true;
+  }
+  if (AdvertReady() && popUp->claimButtonRw && CentreOf(popUp->claimButtonRw.get(), at)) {
+    Tap(at);
+    return true;
+  }
+  if (popUp->noThanksButtonTmp && CentreOf(&popUp->noThanksButtonTmp->gameObject(), at)) Tap(at);
+  // A popup blocks everything under it: wait for its controls rather than press the board.
+  return true;
+}
+
+bool Autoplay::Merge() {
+  std::vector<Cell*> cells = Cells();
+  // A token in a slot onto an equal turret on the board first: it frees a slot and a cell at once.
+  for (MergePlace* s : Slots()) {
+    if (s->isMysteryBox || s->data.level < 0) continue;
+    for (Cell* c : cells)
+      if (HoldsTurret(*c) && c->CanBeMergedInto(s->data.level, static_cast<TurretType>(s->data.turretType))) {
+        Drag(s->GetScreePoint(), ScreenOf(*c));
+        ++merges;
+        return true;
+      }
+  }
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (!HoldsTurret(*cells[i])) continue;
+    for (size_t j = i + 1; j < cells.size(); ++j)
+      if (HoldsTurret(*cells[j]) &&
+          cells[j]->CanBeMergedInto(cells[i]->data.occupiedTurretLevel, static_cast<TurretType>(cells[i]->data.turretType))) {
+        Drag(ScreenOf(*cells[i]), ScreenOf(*cells[j]));
+        ++merges;
+        return true;
+      }
+  }
+  return false;
+}
+
+bool Autoplay::Place() {
+  Cell* free = nullptr;
+  for (Cell* c : Cells())
+    if (c->CanBeOccupied()) {
+      free = c;
+      break;
+    }
+  if (!free) return false;
+  // The highest token earns the most where it stands.
+  MergePlace* best = nullptr;
+  for (MergePlace* s : Slots())
+    if (!s->isMysteryBox && s->data.level >= 0 && (!best || s->data.level > best->data.level)) best = s;
+  if (!best) return false;
+  Drag(best->GetScreePoint(), ScreenOf(*free));
+  return true;
+}
+
+bool Autoplay::Unlock() {
+  GameManager* gm = GameManager::Instance;
+  Cell* cheapest = nullptr;
+  bool anyOpen = false;
+  for (Cell* c : Cells()) {
+    if (c->data.isUnlocked) {
+      anyOpen = anyOpen || !c->data.isOccupied;
+      continue;
+    }
+    if (!c->data.isFree && (!cheapest || c->price < cheapest->price)) cheapest = c;
+  }
+  if (!cheapest || gm->Coins() < cheapest->price) return false;
+  // A cell only pays while a turret can fill it: keep money for turrets while cells stand open.
+  if (anyOpen && cheapest->price > TurretManager::Instance->GetPrice()) return false;
+  Tap(ScreenOf(*cheapest));
+  return true;
+}
+
+bool Autoplay::Buy() {
+  TurretManager* tm = TurretManager::Instance;
+  UpgradeButton* button = tm->upgradeButton.get();
+  if (!button || !tm->CanCreateTurret() || !button->button) return false;
+  engine::Vec2 at;
+  if (!CentreOf(&button->button->gameObject(), at)) return false;
+  pendingBuys_ = 1;
+  Tap(at);
+  return true;
+}
+
+bool Autoplay::TakeAdvertOffers() {
+  if (!AdvertReady()) return false;
+  const bool slotFree = TurretManager::Instance->IsMergeAreaFree();
+  for (MergePlace* s : Slots())
+    if (s->isMysteryBox && slotFree) {
+      Tap(s->GetScreePoint());
+      return true;
+    }
+  // Then the clone offer, before a free cell: copied balls pay for everything after it.
+  if (auto* grid = engine::FindObjectOfType<GridHelper>()) {
+    engine::Vec2 at;
+    if (CentreOf(grid->clonerPermaButton.get(), at)) {
+      Tap(at);
+      return true;
+    }
+  }
+  for (Cell* c : Cells())
+    if (!c->data.isUnlocked && c->data.isFree) {
+      Tap(ScreenOf(*c));
+      return true;
+    }
+  auto* random = engine::FindObjectOfType<RandomTurretButton>();
+  engine::Vec2 at;
+  if (slotFree && random && random->button && random->button->interactable && Shown(random->rwLoaded.get()) &&
+      CentreOf(&random->gameObject(), at)) {
+    Tap(at);
+    return true;
+  }
+  return false;
+}
+
+bool Autoplay::ThrowAway() {
+  // With every slot taken and nothing to merge or place, the lowest token makes room.
+  // Only a token below every turret on the board goes: it could never merge again.
+  MergePlace* lowest = nullptr;
+  for (MergePlace* s : Slots()) {
+    if (s->IsEmpty()) return false;
+    if (!s->isMysteryBox && s->data.level >= 0 && (!lowest || s->data.level < lowest->data.level)) lowest = s;
+  }
+  int lowestOnBoard = std::numeric_limits<int>::max();
+  for (Cell* c : Cells())
+    if (HoldsTurret(*c)) lowestOnBoard = std::min(lowestOnBoard, c->data.occupiedTurretLevel);
+  auto trash = engine::GameObject::FindGameObjectsWithTag("Trash");
+  engine::Vec2 at;
+  if (!lowest || lowest->data.level >= lowestOnBoard || trash.empty() || !CentreOf(trash.front(), at)) return false;
+  Drag(lowest->GetScreePoint(), at);
+  return true;
+}
+
+void Autoplay::Tap(engine::Vec2 at) {
+  engine::Input::QueuePointer(at, true);
+  engine::Input::QueuePointer(at, false);
+}
+
+void Autoplay::Drag(engine::Vec2 from, engine::Vec2 to) {
+  engine::Input::QueuePointer(from, true, 2);
+  // Through a few points on the way, as a finger moves.
+  for (int i = 1; i <= kDragFrames; ++i)
+    engine::Input::QueuePointer(from + (to - from) * (static_cast<float>(i) / kDragFrames), true);
+  // Held over the target long enough for a picture of the label when one is still wanted.
+  engine::Input::QueuePointer(to, true, !shotFolder.empty() && !mergeShot_ ? 45 : 2);
+  engine::Input::QueuePointer(to, false);
+}
+
+}  // namespace game

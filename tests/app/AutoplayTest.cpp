@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "engine/render/PixelImage.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Sanitizer builds run the executable some forty times slower: they play the first five
+// minutes, in which level five is already reached, so that the run stays inside its time limit.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kSeconds = 300;
+#else
+constexpr int kSeconds = 900;
+#endif
+
+// Runs the game executable on the world's data folder, offscreen when it opens a window.
+class AutoplayTest : public engine::testing::TestWorld {
+ protected:
+  fs::path Data() const { return world.dataDir() / "game"; }
+
+  int Play(const std::string& args) {
+    const fs::path exe = fs::path(ZANDOR_BINARY_DIR) / "app" / "zandor_idle";
+    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" +
+                            exe.string() + "' --data '" + Data().string() + "' " + args + " >'" +
+                            (world.dataDir() / "out.txt").string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  json Stats(const std::string& args) {
+    const fs::path stats = world.dataDir() / "stats.json";
+    fs::remove(stats);
+    EXPECT_EQ(Play(args + " --stats '" + stats.string() + "'"), 0) << Log();
+    std::ifstream in(stats);
+    return json::parse(in, nullptr, false);
+  }
+  std::string Log() const {
+    std::ifstream in(world.dataDir() / "out.txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str().substr(0, 4000);
+  }
+};
+
+// A slot holding a mystery box is an offer of the moment, not something the player owns.
+std::string Owned(std::string board) {
+  for (size_t at; (at = board.find(" box")) != std::string::npos;) board.replace(at, 4, " -1");
+  return board;
+}
+
+TEST_F(AutoplayTest, FifteenMinutesOfPlayReachLevelFiveWithoutDebtAndTheNextLaunchRestoresTheBoard) {
+  const json played = Stats("--headless --autoplay --seconds " + std::to_string(kSeconds) + " --seed 1");
+  ASSERT_TRUE(played.is_object()) << Log();
+  EXPECT_GE(played["highestTurretLevel"].get<int>(), 5) << played.dump();
+  EXPECT_GE(played["minimumCoins"].get<double>(), 0.0) << played.dump();
+  EXPECT_GT(played["turretsBought"].get<int>(), 0);
+  EXPECT_GT(played["cellsUnlocked"].get<int>(), 0);
+  EXPECT_GT(played["advertsWatched"].get<int>(), 0);
+  EXPECT_GT(played["mergeDrags"].get<int>(), 0);
+  EXPECT_GT(played["nextTurretPrice"].get<double>(), 0.0);
+
+  // No bot this time: a few frames show what the launch restored before anyone touches it.
+  const json restored = Stats("--headless --frames 30 --seed 2");
+  ASSERT_TRUE(restored.is_object()) << Log();
+  const std::string board = played["board"].get<std::string>();
+  EXPECT_NE(board.find(':'), std::string::npos) << board;
+  EXPECT_EQ(Owned(restored["board"].get<std::string>()), Owned(board));
+  EXPECT_NEAR(restored["coins"].get<double>(), played["coins"].get<double>(), 1e-6 * played["coins"].get<double>() + 1);
+}
+
+TEST_F(AutoplayTest, PicturesShowADragWithTheMergeLabelAndAnOfferWindow) {
+  const fs::path shots = world.dataDir() / "shots";
+  ASSERT_EQ(Play("--autoplay --frames 900 --seed 1 --shots '" + shots.string() + "'"), 0) << Log();
+  auto count = [](const engine::PixelImage& img, uint32_t hex, int x0, int y0, int x1, int y1) {
+    const engine::Color want = engine::Color::Hex(hex);
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const engine::Color c = img.At(x, y);
+        n += std::fabs(c.r - want.r) < 0.04f && std::fabs(c.g - want.g) < 0.04f && std::fabs(c.b - want.b) < 0.04f;
+      }
+    return n;
+  };
+  auto merge = engine::PixelImage::Load(shots / "merge.png");
+  ASSERT_TRUE(merge) << Log();
+  // The label's pure green, over the field.
+  EXPECT_GT(count(*merge, 0x00FF00, 0, 100, merge->width, 800), 200);
+
+  auto popUp = engine::PixelImage::Load(shots / "popup.png");
+  ASSERT_TRUE(popUp) << Log();
+  const int w = popUp->width, h = popUp->height;
+  // The window's rewarded colour in the middle of the screen...
+  EXPECT_GT(count(*popUp, 0x9B5CFF, w / 8, h / 5, w * 7 / 8, h * 3 / 4), 5000);
+  // ...and the shade over the rest: the field by the wall is darker than without the window.
+  const engine::Color corner = popUp->At(4, h / 2);
+  const engine::Color unshaded = merge->At(4, h / 2);
+  EXPECT_LT(corner.r + corner.g + corner.b, unshaded.r + unshaded.g + unshaded.b);
+}
+
+}  // namespace
