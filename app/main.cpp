@@ -22,6 +22,8 @@
 #include "engine/render/Window.h"
 #include "engine/input/WindowInput.h"
 #include "platform/Services.h"
+#include "game/core/GameManager.h"
+#include "game/core/Utility.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/DevScene.h"
 
@@ -147,9 +149,13 @@ int main(int argc, char** argv) {
 
   engine.Quit();
   if (!options->stats.empty() && !RunStats::Write(options->stats)) return 1;
-  std::printf("%s: %d frames, %.2f s simulated, %.2f s wall, %zu objects alive, %d balls\n",
+  const std::string tally = demo ? fmt::format("{} balls", app::Demo::balls())
+                                 : game::GameManager::Instance
+                                       ? "$" + game::Utility::FormatBigNumbers(game::GameManager::Instance->Coins())
+                                       : std::string("no game");
+  std::printf("%s: %d frames, %.2f s simulated, %.2f s wall, %zu objects alive, %s\n",
               options->headless ? "headless" : "window", engine.frameCount(), engine.time(),
-              WallSeconds() - startWall, engine.objectCount(), app::Demo::balls());
+              WallSeconds() - startWall, engine.objectCount(), tally.c_str());
   if (!options->screenshot.empty() && !screenshotOk) {
     std::fprintf(stderr, "zandor_idle: no screenshot written: the run ended before its last frame\n");
     return 1;
