@@ -276,14 +276,16 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
   UpdateMass();
 }
 
+bool Rigidbody2D::Pushable() const {
+  if (body_) return true;
+  if (gameObject().destroying())
+    Physics2D::Instance().WarnOnce(Physics2D::kWarnDeadObject, "a body of a destroyed object was pushed; nothing happens");
+  return false;
+}
+
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (!CheckFinite(force, "force")) return;
-  if (!body_) {
-    if (gameObject().destroying())
-      Physics2D::Instance().WarnOnce(Physics2D::kWarnDeadObject,
-                                     "a body of a destroyed object was pushed; nothing happens");
-    return;
-  }
+  if (!Pushable()) return;
   if (mode == ForceMode2D::Impulse) {
     body_->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
   } else {
@@ -293,12 +295,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (!CheckFinite(torque, "torque")) return;
-  if (!body_) {
-    if (gameObject().destroying())
-      Physics2D::Instance().WarnOnce(Physics2D::kWarnDeadObject,
-                                     "a body of a destroyed object was pushed; nothing happens");
-    return;
-  }
+  if (!Pushable()) return;
   if (mode == ForceMode2D::Impulse) {
     body_->ApplyAngularImpulse(torque, true);
   } else {

@@ -94,6 +94,8 @@ class Rigidbody2D final : public Component {
   void MarkWritten();
   /// After a step: the pose of a moving body goes to the transform.
   void WriteToTransform();
+  // True when the body exists; pushing the body of a destroyed object warns once.
+  bool Pushable() const;
   bool CheckFinite(Vec2 v, const char* what) const;
   bool CheckFinite(float v, const char* what) const;
 

@@ -298,25 +298,35 @@ void TurretMover::ReleaseStep(bool grid) {
   Reset();
 }
 
+bool TurretMover::ReleaseToSlot(Turret& dragged) {
+  const int l = LevelOf(dragged);
+  MergePlace* slot = targetMergePlace;
+  switch (turretTargetEnum) {
+    case TurretTarget::UI:
+      slot->OnCreateTurret(l, dragged.turretType);
+      DestroyTurret(&dragged);
+      return true;
+    case TurretTarget::UIMerge:
+      slot->OnMergeTurret();
+      DestroyTurret(&dragged);
+      if (TurretManager::Instance) TurretManager::Instance->OnMerge(l + 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
 void TurretMover::ReleaseGrid() {
   Turret& dragged = *originTurret;
   const int l = LevelOf(dragged);
   const TurretType t = dragged.turretType;
   MergePlace* slot = targetMergePlace;
   Cell* cell = targetCell;
+  if (ReleaseToSlot(dragged)) return;
   switch (turretTargetEnum) {
-    case TurretTarget::UI:
-      slot->OnCreateTurret(l, t);
-      DestroyTurret(&dragged);
-      return;
     case TurretTarget::InGame:
       cell->Occupy(dragged);
       dragged.OnReleased();
-      return;
-    case TurretTarget::UIMerge:
-      slot->OnMergeTurret();
-      DestroyTurret(&dragged);
-      if (TurretManager::Instance) TurretManager::Instance->OnMerge(l + 1);
       return;
     case TurretTarget::InGameMerge:
       cell->Merge(dragged);
@@ -359,25 +369,16 @@ void TurretMover::ReleaseGrid() {
 void TurretMover::ReleaseFree() {
   Turret& dragged = *originTurret;
   const int l = LevelOf(dragged);
-  const TurretType t = dragged.turretType;
   MergePlace* slot = targetMergePlace;
   Turret* other = targetTurret;
+  if (ReleaseToSlot(dragged)) return;
   switch (turretTargetEnum) {
-    case TurretTarget::UI:
-      slot->OnCreateTurret(l, t);
-      DestroyTurret(&dragged);
-      return;
     case TurretTarget::InGame: {
       const engine::Vec3 p = dragged.transform().position();
       dragged.transform().SetPosition({minMaxValues.HorizontalClamp(p.x), minMaxValues.VerticalClamp(p.y), 0.0f});
       dragged.OnReleased();
       return;
     }
-    case TurretTarget::UIMerge:
-      slot->OnMergeTurret();
-      DestroyTurret(&dragged);
-      if (TurretManager::Instance) TurretManager::Instance->OnMerge(l + 1);
-      return;
     case TurretTarget::InGameMerge:
       if (!other) break;
       dragged.MergeIntoTurret(*other);

@@ -57,6 +57,8 @@ class TurretMover final : public engine::Behaviour {
   void PressStep(bool grid);
   void DragStep(bool grid);
   void ReleaseStep(bool grid);
+  // A release into a merge slot (a new token or a merge) ends the same way in both modes.
+  bool ReleaseToSlot(Turret& dragged);
   void ReleaseGrid();
   void ReleaseFree();
   void IdleStep(bool grid);
