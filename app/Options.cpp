@@ -34,7 +34,8 @@ std::string Usage() {
          "  --realtime         with --headless: pace frames at 60 per second\n"
          "  --frames N         stop after N frames\n"
          "  --seconds S        stop after S seconds (game time headless, real time in a window)\n"
-         "  --screenshot PATH  write the last frame as a PNG (a window is needed; default 60 frames)\n"
+         "  --screenshot PATH  write the last frame as a PNG (default 60 frames); with --headless the\n"
+         "                     last frame is drawn by the software renderer\n"
          "  --seed N           seed of the random generator\n"
          "  --scene NAME       game (the turret field, default) or demo (falling circles)\n"
          "  --data DIR         persistent data folder\n"
@@ -46,8 +47,9 @@ std::string Usage() {
          "  --shots DIR        with --autoplay in a window: the bot saves merge.png (a drag with its\n"
          "                     label) and popup.png (an offer window) into DIR\n"
          "  --sdk-demo         the demo shows an interstitial and a rewarded video through the SDK\n"
+         "  --verbose          also log development detail (money checks, the SDK's chatter)\n"
          "  --help             show this text\n"
-         "Without a display, set SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software or use --headless.\n";
+         "Without a display, use --headless (or SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software).\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -59,6 +61,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--realtime", [&] { o.realtime = true; }},
       {"--sdk-demo", [&] { o.sdkDemo = true; }},
       {"--autoplay", [&] { o.autoplay = true; }},
+      {"--verbose", [&] { o.verbose = true; }},
       {"--help", [&] { o.help = true; }},
       {"-h", [&] { o.help = true; }},
   };
@@ -103,10 +106,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       error = "bad value '" + value + "' for " + name;
       return std::nullopt;
     }
-  }
-  if (!o.screenshot.empty() && o.headless) {
-    error = "--screenshot needs pixels: drop --headless (SDL_VIDEODRIVER=offscreen works without a display)";
-    return std::nullopt;
   }
   if (!o.screenshot.empty() && o.frames == 0 && o.seconds == 0) o.frames = 60;
   return o;

@@ -31,6 +31,8 @@ struct Options {
   std::filesystem::path services;
   /// The demo asks the SDK for an interstitial and a rewarded video.
   bool sdkDemo = false;
+  /// Development lines (every money check, the SDK's chatter) reach stderr too.
+  bool verbose = false;
 };
 
 /// Reads `args` (without the program name); nullopt with `error` set on a bad command line.

@@ -1,6 +1,7 @@
 // The game executable: opens the portrait window (or runs headless with the null renderer),
 // builds the first scene and runs the frame loop until the window closes or a limit is reached.
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareTarget.h"
 #include "engine/render/Window.h"
 #include "engine/input/WindowInput.h"
 #include "platform/Services.h"
@@ -46,6 +48,11 @@ struct RunLimits {
   }
 };
 
+// Ctrl-C and SIGTERM end the run as a closed window does: the loop stops, then the engine's
+// quit saves the session.
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int sig) { stopSignal = sig; }
+
 double WallSeconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -69,6 +76,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zandor_idle: --content '%s' is not a folder\n", options->content.string().c_str());
     return kExitStartupFailed;
   }
+
+  engine::Log::SetVerbose(options->verbose);
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
 
   const double startWall = WallSeconds();
   EngineDef def;
@@ -101,6 +112,8 @@ int main(int argc, char** argv) {
       return kExitStartupFailed;
     }
     engine.GetSystem<RenderSystem>().SetRenderer(&window->renderer());
+    // A player in a window watches the adverts and closes them.
+    platform::Services::ShowAdvertsOnScreen();
   }
   RenderSystem& renderSystem = engine.GetSystem<RenderSystem>();
 
@@ -124,9 +137,9 @@ int main(int argc, char** argv) {
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn
   auto beforeFrame = [&] {
-    if (limits.Reached(engine, WallSeconds())) return false;
+    if (stopSignal || limits.Reached(engine, WallSeconds())) return false;
     // The last frame of a counted run is the one the screenshot shows.
-    if (!options->screenshot.empty() && options->frames > 0 && engine.frameCount() + 1 == options->frames)
+    if (window && !options->screenshot.empty() && options->frames > 0 && engine.frameCount() + 1 == options->frames)
       renderSystem.RequestScreenshot(options->screenshot, [&](bool ok) { screenshotOk = ok; });
     return true;
   };
@@ -146,6 +159,22 @@ int main(int argc, char** argv) {
   } else {
     while (!engine.quitRequested() && beforeFrame()) engine.Frame(1.0f / kFps);
   }
+  if (!window && !options->screenshot.empty() && !stopSignal) {
+    // Pixels only for the picture: the last frame's state drawn once by the software renderer.
+    FontFiles fonts;
+    if (!options->fonts.empty()) fonts = FontFiles::In(options->fonts);
+    auto target = SoftwareTarget::Create({540, 960}, fonts, error);
+    if (!target) {
+      std::fprintf(stderr, "zandor_idle: no screenshot: %s\n", error.c_str());
+      screenshotOk = false;
+    } else {
+      renderSystem.SetRenderer(&target->renderer());
+      renderSystem.RequestScreenshot(options->screenshot, [&](bool ok) { screenshotOk = ok; });
+      renderSystem.DrawFrame();
+      renderSystem.SetRenderer(nullRenderer.get());
+    }
+  }
+  if (stopSignal) Log::Info("Stopped by signal {}; saving the session", static_cast<int>(stopSignal));
 
   engine.Quit();
   if (!options->stats.empty() && !RunStats::Write(options->stats)) return 1;

@@ -14,6 +14,10 @@ bool& Echo() {
   static bool echo = true;
   return echo;
 }
+bool& Verbose() {
+  static bool verbose = false;
+  return verbose;
+}
 std::mutex& Mutex() {
   static std::mutex m;
   return m;
@@ -23,8 +27,8 @@ std::mutex& Mutex() {
 void Log::Write(LogLevel level, std::string_view text) {
   // Background threads (saves, service stand-ins) log too, so the sink takes a lock.
   std::lock_guard lock(Mutex());
-  if (Echo()) {
-    static const char* const kPrefix[] = {"", "warning: ", "error: "};
+  if (Echo() && (level != LogLevel::Debug || Verbose())) {
+    static const char* const kPrefix[] = {"", "warning: ", "error: ", ""};
     std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)], static_cast<int>(text.size()), text.data());
   }
   auto& lines = Sink();
@@ -51,6 +55,11 @@ void Log::Clear() {
 void Log::SetEcho(bool echo) {
   std::lock_guard lock(Mutex());
   Echo() = echo;
+}
+
+void Log::SetVerbose(bool verbose) {
+  std::lock_guard lock(Mutex());
+  Verbose() = verbose;
 }
 
 }  // namespace engine

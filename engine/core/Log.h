@@ -7,7 +7,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+/// Debug lines are development detail: kept in memory, echoed only while verbose.
+enum class LogLevel { Info, Warning, Error, Debug };
 
 /// One line written through Log.
 struct LogLine {
@@ -22,6 +23,7 @@ class Log {
   static void Info(std::string_view text) { Write(LogLevel::Info, text); }
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+  static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 
   template <class... A>
   static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
@@ -29,6 +31,9 @@ class Log {
   static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
   template <class... A>
   static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+
+  template <class... A>
+  static void Debug(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...)); }
 
   static void Write(LogLevel level, std::string_view text);
 
@@ -41,6 +46,9 @@ class Log {
   static void Clear();
   /// Stops (or restarts) the copy to stderr; the in-memory sink always records.
   static void SetEcho(bool echo);
+  /// Whether Debug lines reach stderr too (off by default: a normal run logs what a player or
+  /// tester needs).
+  static void SetVerbose(bool verbose);
 };
 
 }  // namespace engine

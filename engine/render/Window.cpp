@@ -49,6 +49,14 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
+  // Without a display SDL quietly falls back to a driver that shows nothing; a player would
+  // wait at an invisible window. Only a run that asked for such a driver gets one.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+    error = "no display was found (the video system fell back to '" + driver + "')";
+    return nullptr;
+  }
   IMG_Init(IMG_INIT_PNG);
   Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;

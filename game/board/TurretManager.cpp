@@ -284,10 +284,10 @@ bool TurretManager::CanCreateTurret() {
   const double price = GetPrice();
   const double coins = Coins();
   const bool free = IsMergeAreaFree();
-  engine::Log::Info("Can afford: {}", TrueFalse(coins >= price));
-  engine::Log::Info("Price: {}", price);
-  engine::Log::Info("Coins: {}", coins);
-  engine::Log::Info("Is merge area empty: {}", TrueFalse(free));
+  engine::Log::Debug("Can afford: {}", TrueFalse(coins >= price));
+  engine::Log::Debug("Price: {}", price);
+  engine::Log::Debug("Coins: {}", coins);
+  engine::Log::Debug("Is merge area empty: {}", TrueFalse(free));
   return coins >= price && free;
 }
 
@@ -396,7 +396,7 @@ bool TurretManager::CheckOneMorePrompt() {
     ++count;
   }
   if (count != 1 || h <= RemoteConfigManager::GetInt("AddTurretPopupFirstLevel", 2)) return false;
-  engine::Log::Info("Highest Turret Type: {}", TypeName(type));
+  engine::Log::Debug("Highest Turret Type: {}", TypeName(type));
   const bool accepted = oneMorePromptsManager && oneMorePromptsManager->OnOneMoreGun(h - 1, type);
   return accepted && IsMergeAreaFree();
 }

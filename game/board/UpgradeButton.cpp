@@ -42,7 +42,7 @@ void UpgradeButton::UpdateVisual(const std::string& name, const std::string& pri
 bool UpgradeButton::CanWatchAd() const { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
 
 void UpgradeButton::UpdateClickability(bool canClick, bool canMerge) {
-  engine::Log::Info("Can click: {}", canClick ? "True" : "False");
+  engine::Log::Debug("Can click: {}", canClick ? "True" : "False");
   if (canMerge && !canClick && !noRw && CanWatchAd()) {
     if (button) button->interactable = false;
     if (rewardedButton) {

@@ -86,7 +86,7 @@ void PopUp::Open(const PopUpInfo& info, std::function<void()> claim, std::functi
                  float dmg, TurretType turretType) {
   if (icon) icon->color = color.value_or(Color::White());
 
-  engine::Log::Info("Turret type: {}", TurretTypeName(turretType));
+  engine::Log::Debug("Turret type: {}", TurretTypeName(turretType));
   if (digiTextTmp) {
     const bool digit = turretType == TurretType::DigitAddition || turretType == TurretType::DigitMultiplication;
     digiTextTmp->gameObject().SetActive(digit);

@@ -39,6 +39,7 @@ int Autoplay::turretsBought = 0;
 int Autoplay::cellsUnlocked = 0;
 int Autoplay::merges = 0;
 double Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
+int Autoplay::advertsClosedOnScreen = 0;
 std::filesystem::path Autoplay::shotFolder;
 
 static engine::StaticReset resetAutoplay([] {
@@ -46,6 +47,7 @@ static engine::StaticReset resetAutoplay([] {
   Autoplay::cellsUnlocked = 0;
   Autoplay::merges = 0;
   Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
+  Autoplay::advertsClosedOnScreen = 0;
   Autoplay::shotFolder.clear();
 });
 
@@ -93,6 +95,7 @@ void Autoplay::Begin() {
   RunStats::Register("turretsBought", [] { return RunStats::Value(int64_t{turretsBought}); });
   RunStats::Register("cellsUnlocked", [] { return RunStats::Value(int64_t{cellsUnlocked}); });
   RunStats::Register("mergeDrags", [] { return RunStats::Value(int64_t{merges}); });
+  RunStats::Register("advertsClosedOnScreen", [] { return RunStats::Value(int64_t{advertsClosedOnScreen}); });
   RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
 }
 
@@ -107,7 +110,7 @@ void Autoplay::Update() {
   if (wait_ > 0) return;
   wait_ = kThinkSeconds;
   if (!gm || !TurretManager::Instance || engine::SceneManager::activeSceneName() != DevScene::kGameScene) return;
-  if (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing()) return;
+  if (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing()) return CloseAdvert();
   Act();
 }
 

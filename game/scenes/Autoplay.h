@@ -22,9 +22,12 @@ class Autoplay final : public engine::Behaviour {
   /// Drags of a turret or token onto an equal one.
   static int merges;
   static double minimumCoins;
+  /// Adverts the bot closed through the advert overlay's close control (window runs).
+  static int advertsClosedOnScreen;
 
   /// When set, the bot also photographs its game: "merge.png" while it drags a turret over an
-  /// equal one (the label reads "MERGE") and "popup.png" while an offer window stands open. The
+  /// equal one (the label reads "MERGE"), "popup.png" while an offer window stands open and
+  /// "advert.png" while an advert covers the screen. The
   /// folder must exist; a window is needed for pictures.
   static std::filesystem::path shotFolder;
 
@@ -43,6 +46,8 @@ class Autoplay final : public engine::Behaviour {
   bool Buy();
   bool TakeAdvertOffers();
   bool ThrowAway();
+  /// In a window adverts wait for the player: the bot closes each once it has run its length.
+  void CloseAdvert();
   void TakeShots();
   static void Tap(engine::Vec2 at);
   void Drag(engine::Vec2 from, engine::Vec2 to);
@@ -53,7 +58,7 @@ class Autoplay final : public engine::Behaviour {
   int slotTokensBefore_ = 0;
   int lastUnlocked_ = -1;
   int highest_ = -1;
-  bool mergeShot_ = false, popUpShot_ = false;
+  bool mergeShot_ = false, popUpShot_ = false, advertShot_ = false;
   float popUpSeconds_ = 0;
 };
 

@@ -16,7 +16,7 @@ void ZandorLogger::Log(std::string_view provider, std::string_view message, AdLo
   if (!isLoggingEnabled) return;
   std::string line = fmt::format("[{}] {} : {}", Tag, provider, message);
   switch (type) {
-    case AdLogType::Debug: engine::Log::Info(line); return;
+    case AdLogType::Debug: engine::Log::Debug(line); return;
     case AdLogType::Warn: engine::Log::Warning(line); return;
     case AdLogType::Error: engine::Log::Error(line); return;
   }

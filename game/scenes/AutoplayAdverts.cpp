@@ -1,0 +1,47 @@
+// The bot's side of adverts drawn on the screen: it watches each to its end, photographs the
+// first one and presses its close control, as a player who wants the reward would.
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/input/Input.h"
+#include "game/scenes/Autoplay.h"
+#include "platform/ScreenAdOverlayView.h"
+
+namespace game {
+namespace {
+
+engine::GameObject* FindUnder(engine::Transform& t, const std::string& name) {
+  if (t.gameObject().name() == name) return &t.gameObject();
+  for (engine::Transform* c : t.children())
+    if (auto* found = FindUnder(*c, name)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+void Autoplay::CloseAdvert() {
+  using View = platform::ScreenAdOverlayView;
+  engine::GameObject* root = engine::GameObject::Find(View::kCanvasName);
+  if (!root) return;  // headless: adverts close by themselves
+  engine::GameObject* close = FindUnder(root->transform(), View::kCloseName);
+  engine::GameObject* countdown = FindUnder(root->transform(), View::kCountdownName);
+  if (!close || !close->activeInHierarchy()) return;
+  if (!shotFolder.empty() && !advertShot_) {
+    advertShot_ = true;
+    engine::Engine::Current().GetSystem<engine::RenderSystem>().RequestScreenshot(shotFolder / "advert.png");
+    return;
+  }
+  // A rewarded advert may be closed at once, but pays only when it ran to its end.
+  auto* text = countdown ? countdown->GetComponent<engine::Text>() : nullptr;
+  if (text && !text->text().empty() && text->text() != "Reward earned") return;
+  auto* rt = close->GetComponent<engine::RectTransform>();
+  if (!rt) return;
+  ++advertsClosedOnScreen;
+  Tap(rt->screenRect().center());
+}
+
+}  // namespace game
