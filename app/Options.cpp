@@ -47,6 +47,8 @@ std::string Usage() {
          "  --shots DIR        with --autoplay in a window: the bot saves merge.png (a drag with its\n"
          "                     label) and popup.png (an offer window) into DIR\n"
          "  --sdk-demo         the demo shows an interstitial and a rewarded video through the SDK\n"
+         "  --size WxH         the window's size (default 540x960); a landscape window keeps the\n"
+         "                     portrait picture in the middle\n"
          "  --verbose          also log development detail (money checks, the SDK's chatter)\n"
          "  --help             show this text\n"
          "Without a display, use --headless (or SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software).\n";
@@ -77,6 +79,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--fonts", [&](const std::string& v) { o.fonts = v; return !v.empty(); }},
       {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo"; }},
       {"--services", [&](const std::string& v) { o.services = v; return !v.empty(); }},
+      {"--size", [&](const std::string& v) {
+         const auto x = v.find('x');
+         return x != std::string::npos && ToInt(v.substr(0, x), o.width) && ToInt(v.substr(x + 1), o.height) &&
+                o.width >= 90 && o.height >= 160 && o.width <= 8192 && o.height <= 8192;
+       }},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;

@@ -33,6 +33,8 @@ struct Options {
   bool sdkDemo = false;
   /// Development lines (every money check, the SDK's chatter) reach stderr too.
   bool verbose = false;
+  /// The window's size in screen points.
+  int width = 540, height = 960;
 };
 
 /// Reads `args` (without the program name); nullopt with `error` set on a bad command line.

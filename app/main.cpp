@@ -98,10 +98,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<Renderer> nullRenderer;
   std::unique_ptr<Window> window;
   if (options->headless) {
-    nullRenderer = std::make_unique<NullRenderer>();
+    nullRenderer = std::make_unique<NullRenderer>(glm::vec2(options->width, options->height));
     engine.GetSystem<RenderSystem>().SetRenderer(nullRenderer.get());
   } else {
     WindowDef wd;
+    wd.width = options->width;
+    wd.height = options->height;
     if (!options->fonts.empty()) wd.fonts = FontFiles::In(options->fonts);
     window = Window::Open(wd, error);
     if (!window) {
@@ -163,7 +165,7 @@ int main(int argc, char** argv) {
     // Pixels only for the picture: the last frame's state drawn once by the software renderer.
     FontFiles fonts;
     if (!options->fonts.empty()) fonts = FontFiles::In(options->fonts);
-    auto target = SoftwareTarget::Create({540, 960}, fonts, error);
+    auto target = SoftwareTarget::Create({options->width, options->height}, fonts, error);
     if (!target) {
       std::fprintf(stderr, "zandor_idle: no screenshot: %s\n", error.c_str());
       screenshotOk = false;

@@ -30,6 +30,11 @@ class Camera {
   glm::vec2 screenSize() const { return screen_; }
   void SetScreenSize(glm::vec2 pixels) { screen_ = pixels; }
 
+  /// Where a screen taller than the view puts the extra height: 0.5 splits it above and below
+  /// (the default), 0 keeps the view's bottom on the screen's bottom so that a layout anchored
+  /// to the bottom of the screen stays over the same world points on every phone shape.
+  float verticalAnchor = 0.5f;
+
   /// Pixels per world unit.
   float pixelsPerUnit() const;
   /// Where the 9:16 view lies on the screen, in pixels (bottom-left origin).
@@ -47,6 +52,9 @@ class Camera {
   glm::mat3 worldToPixels() const;
 
  private:
+  /// The screen point (bottom-left origin) that shows the camera's position.
+  glm::vec2 centerOnScreen() const;
+
   glm::vec3 position_{0.0f, 0.0f, -10.0f};
   glm::vec2 screen_{540.0f, 960.0f};
 };

@@ -65,6 +65,7 @@ struct SdlRenderer::Impl {
   size_t cacheBytes = 0;
 
   std::vector<SDL_Rect> clips;
+  float maxAspect = 0.0f;
   std::vector<glm::vec2> scratch;
   std::vector<glm::vec2> scratch2;
   std::vector<glm::vec2> path;
@@ -312,13 +313,37 @@ SdlRenderer::~SdlRenderer() = default;
 
 size_t SdlRenderer::cachedTexts() const { return impl_->lru.size(); }
 
+void SdlRenderer::SetMaxAspect(float widthOverHeight) { impl_->maxAspect = std::max(0.0f, widthOverHeight); }
+
+Rect SdlRenderer::viewport() const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(impl_->sdl, &w, &h) != 0) return {};
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  if (impl_->maxAspect <= 0.0f || fh <= 0.0f || fw <= fh * impl_->maxAspect) return {0, 0, fw, fh};
+  const float band = std::round(fh * impl_->maxAspect);
+  return {std::floor((fw - band) * 0.5f), 0, band, fh};
+}
+
 void SdlRenderer::BeginFrame(Color clear) {
   ResetTransformStack();
   impl_->verts.clear();
   impl_->indices.clear();
   impl_->clips.clear();
   SDL_RenderSetClipRect(impl_->sdl, nullptr);
+  const Rect band = viewport();
+  const SDL_Rect vp{static_cast<int>(band.x), static_cast<int>(band.y), static_cast<int>(band.w),
+                    static_cast<int>(band.h)};
+  SDL_RenderSetViewport(impl_->sdl, nullptr);
   const SDL_Color c = ToSdl(clear);
+  if (band.x > 0) {
+    // The bars beside a pillarboxed frame: darker than the field, so the game's edge reads.
+    SDL_SetRenderDrawColor(impl_->sdl, c.r / 3, c.g / 3, c.b / 3, 255);
+    SDL_RenderClear(impl_->sdl);
+    SDL_RenderSetViewport(impl_->sdl, &vp);
+    SDL_SetRenderDrawColor(impl_->sdl, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(impl_->sdl, nullptr);
+    return;
+  }
   SDL_SetRenderDrawColor(impl_->sdl, c.r, c.g, c.b, c.a);
   SDL_RenderClear(impl_->sdl);
 }
@@ -329,15 +354,15 @@ void SdlRenderer::EndFrame() {
 }
 
 glm::vec2 SdlRenderer::outputSize() const {
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(impl_->sdl, &w, &h) != 0) return {0, 0};
-  return {static_cast<float>(w), static_cast<float>(h)};
+  const Rect band = viewport();
+  return {band.w, band.h};
 }
 
 bool SdlRenderer::SaveScreenshot(const std::filesystem::path& path) {
   impl_->Flush();
-  int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(impl_->sdl, &w, &h) != 0 || w <= 0 || h <= 0) {
+  const glm::vec2 size = outputSize();
+  const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+  if (w <= 0 || h <= 0) {
     Log::Error("Screenshot '{}' not written: the target has no pixels", path.string());
     return false;
   }

@@ -55,6 +55,13 @@ class SdlRenderer final : public Renderer {
   /// Text textures currently cached.
   size_t cachedTexts() const;
 
+  /// With a width-to-height limit (9/16 for a portrait game) a wider output is pillarboxed: the
+  /// frame draws into a centred band of that shape and outputSize reports the band. 0 (the
+  /// default) uses the whole output.
+  void SetMaxAspect(float widthOverHeight);
+  /// The band frames draw into, in the output's pixels (top-left origin).
+  Rect viewport() const;
+
  private:
   struct Impl;
   explicit SdlRenderer(std::unique_ptr<Impl> impl);

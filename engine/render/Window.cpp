@@ -26,17 +26,22 @@ struct Window::Impl {
   }
 
   // Window coordinates to renderer pixels (they differ on high-density displays).
+  // Pixels of the band the frame draws into (a pillarboxed window starts it right of the bar).
+  glm::vec2 InBand(glm::vec2 p) const {
+    const Rect band = renderer->viewport();
+    return {p.x - band.x, p.y - band.y};
+  }
   glm::vec2 ToPixels(float x, float y) const {
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(sdl, &pw, &ph);
     if (ww <= 0 || wh <= 0) return {x, y};
-    return {x * static_cast<float>(pw) / static_cast<float>(ww), y * static_cast<float>(ph) / static_cast<float>(wh)};
+    return InBand({x * static_cast<float>(pw) / static_cast<float>(ww), y * static_cast<float>(ph) / static_cast<float>(wh)});
   }
   glm::vec2 TouchToPixels(float nx, float ny) const {
     int pw = 0, ph = 0;
     SDL_GetRendererOutputSize(sdl, &pw, &ph);
-    return {nx * static_cast<float>(pw), ny * static_cast<float>(ph)};
+    return InBand({nx * static_cast<float>(pw), ny * static_cast<float>(ph)});
   }
 };
 
@@ -74,6 +79,8 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
   }
   impl->renderer = SdlRenderer::Create(impl->sdl, def.fonts, error);
   if (!impl->renderer) return nullptr;
+  // A portrait game in a landscape window keeps its shape; the sides stay empty.
+  impl->renderer->SetMaxAspect(9.0f / 16.0f);
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(impl->sdl, &info);
   Log::Info("Window {}x{} open (video '{}', renderer '{}')", def.width, def.height, SDL_GetCurrentVideoDriver(),

@@ -406,7 +406,9 @@ void TurretManager::OnMerge(int) {
 }
 
 void TurretManager::OnMoneyChange() {
-  if (upgradeButton) upgradeButton->UpdateClickability(CanCreateTurret(), true);
+  // The rewarded face offers a turret into a free slot: with the bar full it would promise what
+  // its own path then refuses, so the button is told the truth about the slots.
+  if (upgradeButton) upgradeButton->UpdateClickability(CanCreateTurret(), IsMergeAreaFree());
 }
 
 void TurretManager::OnMapChanged(int) { OnMoneyChange(); }

@@ -1,10 +1,12 @@
 #include "game/board/UpgradeButton.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -43,6 +45,20 @@ bool UpgradeButton::CanWatchAd() const { return AdManager::Instance && AdManager
 
 void UpgradeButton::UpdateClickability(bool canClick, bool canMerge) {
   engine::Log::Debug("Can click: {}", canClick ? "True" : "False");
+  barFull = !canMerge;
+  if (barFullText) barFullText->gameObject().SetActive(barFull);
+  if (upgradePrice) upgradePrice->gameObject().SetActive(!barFull);
+  if (levelText) levelText->gameObject().SetActive(!barFull);
+  if (barFull) {
+    // Honest and still pressable: a tap answers with a shake rather than silence.
+    if (rewardedButton) {
+      rewardedButton->gameObject().SetActive(false);
+      rewardedButton->interactable = false;
+    }
+    if (button) button->interactable = true;
+    if (animator) animator->SetBool("Clickable", false);
+    return;
+  }
   if (canMerge && !canClick && !noRw && CanWatchAd()) {
     if (button) button->interactable = false;
     if (rewardedButton) {
@@ -87,6 +103,22 @@ void UpgradeButton::UpgradeProgressLevel() {
 
 void UpgradeButton::UpdateIcon() {
   if (iconImage && progress) iconImage->sprite = Clamped(popUpSprites, progress->level);
+}
+
+void UpgradeButton::OnBuyClicked() {
+  if (barFull) {
+    auto* rt = gameObject().GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    engine::Tweens::Kill("NewGunShake", true);
+    const engine::Vec2 rest = rt->anchoredPosition;
+    engine::Ref<engine::RectTransform> ref(rt);
+    // A head shake: three swings that die away, back at rest.
+    engine::Tweens::Value(0, 1, 0.4f, [ref, rest](float t) {
+      if (ref) ref->anchoredPosition = rest + engine::Vec2(std::sin(t * 6 * 3.14159265f) * 18 * (1 - t), 0);
+    }).SetUnscaled().SetId("NewGunShake");
+    return;
+  }
+  if (TurretManager::Instance) TurretManager::Instance->OnTurretButtonClicked();
 }
 
 void UpgradeButton::OnRewardedClicked() {
@@ -136,9 +168,6 @@ UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
   auto* progress = root->gameObject().AddComponent<UpgradeButtonProgress>();
   progress->name = "new_gun_progress";
   engine::Button* main = Face(root, "Buy", UiStyle::kBlue);
-  main->onClick.ConnectForever([] {
-    if (TurretManager::Instance) TurretManager::Instance->OnTurretButtonClicked();
-  });
   engine::Button* rewarded = Face(root, "BuyWithAdvert", UiStyle::kPurple);
   Caption(rewarded->gameObject().GetComponent<engine::RectTransform>(), "AdMark", {0.0f, 0.0f}, {14.0f, 12.0f},
           {80.0f, 40.0f}, UiStyle::kLabelSize * 0.8f, UiStyle::kGold)
@@ -152,6 +181,11 @@ UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
                                 UiStyle::kHeadingSize * 0.8f, UiStyle::kText);
   engine::Text* level = Caption(root, "Level", {1.0f, 0.0f}, {-12.0f, 20.0f}, {96.0f, 32.0f}, UiStyle::kLabelSize * 0.65f,
                                 UiStyle::kGold);
+  engine::Text* full = Caption(root, "BarFull", {0.5f, 0.0f}, {0.0f, 16.0f}, {400.0f, 60.0f}, UiStyle::kLabelSize * 0.9f,
+                               UiStyle::kGold);
+  full->SetText("BAR FULL: MERGE FIRST");
+  full->raycastTarget = false;
+  full->gameObject().SetActive(false);
 
   auto* button = root->gameObject().AddComponent<UpgradeButton>();
   button->upgradeName = name;
@@ -161,6 +195,10 @@ UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
   button->rewardedButton = rewarded;
   button->animator = root->gameObject().AddComponent<engine::Animator>();
   button->progress = progress;
+  button->barFullText = full;
+  main->onClick.ConnectForever([ref = engine::Ref<UpgradeButton>(button)] {
+    if (ref) ref->OnBuyClicked();
+  });
   // Components added after the button's creation miss its Awake: tie them up here.
   progress->SetUpgradeButton(button);
   rewarded->onClick.ConnectForever([ref = engine::Ref<UpgradeButton>(button)] {

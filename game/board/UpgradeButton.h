@@ -37,6 +37,10 @@ class UpgradeButton final : public engine::Behaviour {
   std::vector<std::string> popUpSprites;
   engine::Ref<engine::Image> iconImage;
   engine::Ref<UpgradeButtonProgress> progress;
+  /// Shown instead of the price while every merge slot holds a token.
+  engine::Ref<engine::Text> barFullText;
+  /// Whether the last refresh found every merge slot taken.
+  bool barFull = false;
 
   void UpdateVisual(const std::string& name, const std::string& price, int lvl);
   void UpdateClickability(bool canClick, bool canMerge);
@@ -48,6 +52,9 @@ class UpgradeButton final : public engine::Behaviour {
   /// The rewarded control's action (bound by the scene): the next turret for an advert
   /// instead of coins.
   void OnRewardedClicked();
+  /// The main control's action: buys through TurretManager::Instance, or, with the bar full,
+  /// shakes the button and its "merge first" note instead.
+  void OnBuyClicked();
 
   void Awake() override;
 };

@@ -89,6 +89,8 @@ class UIManager final : public engine::Behaviour {
   /// Shown inside the drawer only while it is open.
   engine::Ref<engine::GameObject> optionsContent;
   engine::Ref<engine::GameObject> bgDarkButton;
+  /// The main menu's first-run hint, shown only to a player who has barely played.
+  engine::Ref<engine::GameObject> firstRunHint;
   engine::Ref<engine::RectTransform> sceneTransitionRectTransform;
   engine::Ref<engine::Image> banner;
   /// The offer window: opens the popup with what the slot hands it.

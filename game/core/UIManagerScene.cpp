@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/core/UiBuild.h"
 #include "game/core/UiStyle.h"
@@ -30,6 +31,9 @@ using ui::Stretched;
 constexpr float kDrawerScale = 2.4f;
 // The curtain's frame is stretched so that one move of kCurtainRest crosses the whole screen.
 constexpr float kCurtainTrackScale = 1080.0f / UIManager::kCurtainRest;
+
+// A player who has played less than a minute has not found out what to do yet.
+bool IsNewPlayer() { return !GameManager::Instance || GameManager::Instance->totalSecondsPlayed < 60; }
 
 RectTransform* Rect(const std::string& name, engine::Component* parent) {
   return engine::CreateUIObject(name, &parent->transform());
@@ -118,13 +122,19 @@ void BuildBanner(UIManager& ui, RectTransform* canvas) {
 void BuildPanels(UIManager& ui, RectTransform* canvas) {
   RectTransform* root = Stretched("Panels", canvas);
 
+  // Under the pipe, clear of the cells: a new player is told what to do; a returning one, whose
+  // field already runs, is not asked to tap it.
   RectTransform* menu = Stretched("MainMenu", root);
-  Text* hint = Label(Pinned("TapToPlay", menu, {0.5f, 0.5f}, {0, -320}, {1000, 160}), "TAP TO PLAY",
-                     UiStyle::kTitleSize * 0.8f, UiStyle::kText);
+  RectTransform* hintBox = Pinned("FirstRunHint", menu, {0.5f, 1.0f}, {0, -UiStyle::kTopBarHeight - 150}, {1000, 230});
+  Text* hint = Label(Pinned("TapToPlay", hintBox, {0.5f, 1.0f}, {0, 0}, {1000, 110}), "TAP TO PLAY",
+                     UiStyle::kHeadingSize, UiStyle::kText);
+  Label(Pinned("Hint", hintBox, {0.5f, 0.0f}, {0, 0}, {1000, 100}),
+        "Buy turrets, drag equal ones together to merge", UiStyle::kLabelSize, UiStyle::kGold);
   engine::Tweens::Scale(hint->transform(), 1.08f, 0.6f)
       .SetEase(engine::Ease::InOutQuad)
       .SetLoops(-1, engine::LoopType::Yoyo)
       .SetUnscaled();
+  ui.firstRunHint = &hintBox->gameObject();
 
   RectTransform* inGame = Stretched("InGame", root);
   RectTransform* win = LevelEndPanel(ui, root, "GameWon", "LEVEL COMPLETE", UiStyle::kGold);
@@ -151,9 +161,17 @@ void BuildPanels(UIManager& ui, RectTransform* canvas) {
   ui.UIPanelsDictionary[PanelNames::GameWin].UIPanelSetup.push_back([self] {
     if (self) self->SetupGameWon();
   });
+  ui.UIPanelsDictionary[PanelNames::MainMenu].UIPanelSetup.push_back([self] {
+    if (self && self->firstRunHint) self->firstRunHint->SetActive(IsNewPlayer());
+  });
 }
 
-void BuildOptions(UIManager& ui, RectTransform* canvas) {
+void BuildOptions(UIManager& ui) {
+  // Its own canvas above the play interface: the open drawer and its backdrop cover the board's
+  // controls and the offer buttons, which are built after the interface.
+  RectTransform* canvas = engine::CreateUIObject("OptionsCanvas");
+  canvas->gameObject().AddComponent<engine::Canvas>()->sortingOrder = UiStyle::kDrawerOrder;
+  engine::DontDestroyOnLoad(&canvas->gameObject());
   engine::Ref<UIManager> self(&ui);
   Image* dim = Shade(canvas, UiStyle::kDim);
   dim->gameObject().SetName("OptionsBackdrop");
@@ -241,7 +259,7 @@ UIManager* CreateUIManager() {
   BuildTopBar(*ui, canvasRect);
   BuildBanner(*ui, canvasRect);
   BuildPanels(*ui, canvasRect);
-  BuildOptions(*ui, canvasRect);
+  BuildOptions(*ui);
   BuildPopups(*ui);
   BuildCurtain(*ui);
   return ui;

@@ -45,6 +45,7 @@ struct UiStyle {
 
   // Canvas sorting orders: the play interface, then popups above everything, then the curtain.
   static constexpr int kHudOrder = 0;
+  static constexpr int kDrawerOrder = 50;
   static constexpr int kPopupOrder = 100;
   static constexpr int kCurtainOrder = 200;
 

@@ -179,7 +179,8 @@ void OnClick(Image* face, engine::Ref<PopUp> popUp, F action) {
   });
 }
 
-constexpr Vec2 kCardSize{UiStyle::kCardWidth, 1080.0f};
+// Tall enough to hold the decline under the claim button, inside the card.
+constexpr Vec2 kCardSize{UiStyle::kCardWidth, 1160.0f};
 constexpr float kHeaderHeight = 220.0f;
 constexpr Vec2 kClaimSize{640.0f, 170.0f};
 constexpr float kAdMarkSize = 96.0f;
@@ -204,7 +205,7 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   PopUp* popUp = root->gameObject().AddComponent<PopUp>();
   engine::Ref<PopUp> self(popUp);
 
-  // Everything that scales in, the decline below the card included.
+  // Everything that scales in, the decline at the foot of the card included.
   RectTransform* window = Pinned("Window", root->transform(), {0.5f, 0.5f}, {0, 40}, {kCardSize.x, kCardSize.y});
   popUp->window = &window->gameObject();
 
@@ -259,7 +260,7 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   popUp->claimButtonDefault->SetActive(false);
 
   // Below the card, on the dark shade, where the white decline text reads.
-  RectTransform* noThanks = Pinned("NoThanks", window->transform(), {0.5f, 0.0f}, {0, -150}, {520, 110});
+  RectTransform* noThanks = Pinned("NoThanks", window->transform(), {0.5f, 0.0f}, {0, 12}, {520, 90});
   OnClick(Fill(noThanks, Color::Clear()), self, [](PopUp& p) { p.OnNoThanksClick(); });
   popUp->noThanksButtonTmp = ui::Label(Stretched("Label", noThanks), "", UiStyle::kBodySize, Color::White());
   return popUp;

@@ -110,7 +110,7 @@ void Autoplay::Update() {
   if (wait_ > 0) return;
   wait_ = kThinkSeconds;
   if (!gm || !TurretManager::Instance || engine::SceneManager::activeSceneName() != DevScene::kGameScene) return;
-  if (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing()) return CloseAdvert();
+  if (CloseAdvert() || (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing())) return;
   Act();
 }
 

@@ -47,7 +47,8 @@ class Autoplay final : public engine::Behaviour {
   bool TakeAdvertOffers();
   bool ThrowAway();
   /// In a window adverts wait for the player: the bot closes each once it has run its length.
-  void CloseAdvert();
+  /// True while an advert covers the screen.
+  bool CloseAdvert();
   void TakeShots();
   static void Tap(engine::Vec2 at);
   void Drag(engine::Vec2 from, engine::Vec2 to);

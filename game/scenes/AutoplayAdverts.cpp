@@ -23,25 +23,28 @@ engine::GameObject* FindUnder(engine::Transform& t, const std::string& name) {
 
 }  // namespace
 
-void Autoplay::CloseAdvert() {
+bool Autoplay::CloseAdvert() {
   using View = platform::ScreenAdOverlayView;
   engine::GameObject* root = engine::GameObject::Find(View::kCanvasName);
-  if (!root) return;  // headless: adverts close by themselves
+  if (!root) return false;  // headless: adverts close by themselves
+  engine::GameObject* screen = FindUnder(root->transform(), View::kFullScreenName);
+  if (!screen || !screen->activeInHierarchy()) return false;
   engine::GameObject* close = FindUnder(root->transform(), View::kCloseName);
   engine::GameObject* countdown = FindUnder(root->transform(), View::kCountdownName);
-  if (!close || !close->activeInHierarchy()) return;
+  if (!close || !close->activeInHierarchy()) return true;
   if (!shotFolder.empty() && !advertShot_) {
     advertShot_ = true;
     engine::Engine::Current().GetSystem<engine::RenderSystem>().RequestScreenshot(shotFolder / "advert.png");
-    return;
+    return true;
   }
   // A rewarded advert may be closed at once, but pays only when it ran to its end.
   auto* text = countdown ? countdown->GetComponent<engine::Text>() : nullptr;
-  if (text && !text->text().empty() && text->text() != "Reward earned") return;
+  if (text && !text->text().empty() && text->text() != "Reward earned") return true;
   auto* rt = close->GetComponent<engine::RectTransform>();
-  if (!rt) return;
+  if (!rt) return true;
   ++advertsClosedOnScreen;
   Tap(rt->screenRect().center());
+  return true;
 }
 
 }  // namespace game

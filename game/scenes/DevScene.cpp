@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/spline/SplineFollower.h"
@@ -39,6 +40,7 @@
 #include "game/gears/GearManager.h"
 #include "game/progression/LevelLoader.h"
 #include "game/progression/LevelUpProgressManager.h"
+#include "game/scenes/Autosave.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameLayers.h"
 #include "game/turrets/ChainLightning.h"
@@ -95,6 +97,15 @@ constexpr float kRowTopWorldY = (kRowY + kRowItem - 960.0f) / kCanvasPerUnit;
 constexpr float kRowBottomWorldY = (kRowY - 960.0f) / kCanvasPerUnit;
 constexpr float kCollectorHeight = 0.46f;
 constexpr float kCollectorY = kRowTopWorldY + 0.02f + kCollectorHeight / 2;
+// The machine's end of the field stands just under the top bar, so that the pipe, both mouths
+// and the bumper show on every phone shape (the camera keeps the bottom of the view on the
+// bottom of the screen; a taller screen shows more sky above the pipe).
+constexpr float kTopBarBottomWorldY = 10.0f - UiStyle::kTopBarHeight / kCanvasPerUnit;
+constexpr float kPipeHeight = 0.9f;
+constexpr float kPipeY = kTopBarBottomWorldY - 0.08f - kPipeHeight / 2;
+constexpr float kMouthY = kPipeY - 0.25f;
+// A 9:21 phone shows 4.4 units more than the 9:16 view; the backdrop reaches past that.
+constexpr float kSkyExtra = 6.0f;
 
 // The row holds the random-turret button, the board's slots and the trash, centred.
 void PlaceInRow(engine::RectTransform& rt, size_t column, size_t columns, float builtSize) {
@@ -132,7 +143,7 @@ void LayOutBottom(const Board& board, UpgradeButton& newGun) {
 void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
   GridHelper* grid = board.gridHelper;
   // Beside the left mouth's path, clear of the bumper.
-  grid->cloneTurretPosition = {-2.6f, 6.4f, 0};
+  grid->cloneTurretPosition = {-2.6f, kMouthY - 2.4f, 0};
   grid->clonerTurret = [] {
     GameObject* go = GameObject::Create("ClonerTurret");
     auto* clone = go->AddComponent<CloneTurret>();
@@ -231,6 +242,7 @@ void DevScene::RegisterStats() {
 
 void DevScene::BuildField() {
   DefineGameLayers();
+  engine::Camera::main().verticalAnchor = 0.0f;
   // Managers that outlive the scene; a later copy destroys itself.
   LevelLoader* loader = LevelLoader::Instance;
   if (!loader) loader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
@@ -248,30 +260,36 @@ void DevScene::BuildField() {
     tm->turretPrefab = FieldTemplates::TurretTemplate();
   }
   GameObject::Create("BallHitTimer")->AddComponent<BallHitTimer>();
+  GameObject::Create("Autosave")->AddComponent<Autosave>();
 
   // Background and frame.
   GameObject* bg = GameObject::Create("Background");
-  Box(bg, {11.25f, 20.0f}, Color::Hex(0x1E2A38), -1)->cornerRadius = 0;
-  Wall("WallLeft", {-kHalfWidth + 0.15f, 0, 0}, {0.3f, 20.0f}, Color::Hex(0x455A64));
-  Wall("WallRight", {kHalfWidth - 0.15f, 0, 0}, {0.3f, 20.0f}, Color::Hex(0x455A64));
+  // Up to the top of the tallest phones' sky (the view's bottom stays at y = -10).
+  bg->transform().SetPosition({0, kSkyExtra / 2, 0});
+  Box(bg, {11.25f, 20.0f + kSkyExtra}, Color::Hex(0x1E2A38), -1)->cornerRadius = 0;
+  Wall("WallLeft", {-kHalfWidth + 0.15f, kSkyExtra / 2, 0}, {0.3f, 20.0f + kSkyExtra}, Color::Hex(0x455A64));
+  Wall("WallRight", {kHalfWidth - 0.15f, kSkyExtra / 2, 0}, {0.3f, 20.0f + kSkyExtra}, Color::Hex(0x455A64));
 
   // The pipe across the top with its two mouths, each with a path that turns down to the middle.
   GameObject* pipe = GameObject::Create("Pipe");
-  pipe->transform().SetPosition({0, 9.45f, 0});
-  Box(pipe, {11.25f, 0.9f}, Color::Hex(0x607D8B), 2);
+  pipe->transform().SetPosition({0, kPipeY, 0});
+  Box(pipe, {11.25f, kPipeHeight}, Color::Hex(0x607D8B), 2);
   auto* dropper = GameObject::Create("BallDropperNew")->AddComponent<BallDropperNew>();
   GameObject* init = GameObject::Create("InitializePosition");
-  init->transform().SetPosition({0, 7.5f, 0});
+  init->transform().SetPosition({0, kMouthY - 1.7f, 0});
   dropper->initializePosition = &init->transform();
   auto* gears = GameObject::Create("GearManager")->AddComponent<GearManager>();
   gears->ballDropperNew = dropper;
   for (float side : {-1.0f, 1.0f}) {
     GameObject* mouth = GameObject::Create(side < 0 ? "CreatePointLeft" : "CreatePointRight");
-    mouth->transform().SetPosition({side * 4.6f, 9.2f, 0});
+    mouth->transform().SetPosition({side * 4.6f, kMouthY, 0});
     Box(mouth, {0.9f, 0.9f}, Color::Hex(0x78909C), 2);
     auto* point = mouth->AddComponent<CreatePoint>();
     GameObject* carrier = GameObject::Create("Carrier", &mouth->transform());
-    engine::SplinePath path({{side * 4.6f, 9.2f, 0}, {side * 3.0f, 9.0f, 0}, {side * 1.4f, 8.5f, 0}, {side * 0.5f, 8.0f, 0}});
+    engine::SplinePath path({{side * 4.6f, kMouthY, 0},
+                             {side * 3.0f, kMouthY - 0.2f, 0},
+                             {side * 1.4f, kMouthY - 0.7f, 0},
+                             {side * 0.5f, kMouthY - 1.2f, 0}});
     point->splineFollower = carrier->AddComponent<engine::SplineFollower>(path, 1.5f);
     gears->createPoints.push_back(point);
   }
@@ -279,7 +297,7 @@ void DevScene::BuildField() {
   // The bounce point under the mouths puts each falling ball in play.
   GameObject* bounce = GameObject::Create("BallBouncePoint");
   bounce->SetLayer(engine::Layers::NameToLayer("BallBouncePoint"));
-  bounce->transform().SetPosition({0, 6.4f, 0});
+  bounce->transform().SetPosition({0, kMouthY - 2.8f, 0});
   // A round bumper: balls from either mouth glance off it to their own side.
   bounce->AddComponent<engine::CircleCollider2D>(0.35f)->SetBounciness(0.5f);
   auto* bumper = bounce->AddComponent<ShapeRenderer>();

@@ -95,7 +95,8 @@ TEST_F(GameExecutableTest, StartupFailuresExplainAndExitWithTwo) {
       {"--fonts /nonexistent-fonts --frames 1", "DejaVuSans"},
       {"--frames many", "bad value 'many' for --frames"},
       {"--bogus", "unknown option '--bogus'"},
-      {"--headless --screenshot x.png", "drop --headless"},
+      // No display and no driver asked for: SDL would fall back to an invisible window.
+      {"--frames 1", "--headless", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
       {"--headless --content /nonexistent-content", "is not a folder"},
   };
   for (const Case& c : cases) {

@@ -66,13 +66,15 @@ TEST_F(ButtonsTest, NewGunTurnsGreyOrOffersTheAdvertWhenThePlayerCannotPay) {
   StartWithButton();
   struct Case {
     bool canClick, canMerge, adReady, noRw;
-    bool mainOn, rewardedShown, grey;
+    bool mainOn, rewardedShown, grey, barFull;
   } cases[] = {
-      {true, true, true, false, true, false, false},    // affordable: the main control
-      {false, true, false, false, false, false, true},  // no advert: grey
-      {false, true, true, false, false, true, true},    // the advert in its place
-      {false, true, true, true, false, false, true},    // never the advert
-      {false, false, true, false, false, false, true},  // no slot: no advert either
+      {true, true, true, false, true, false, false, false},    // affordable: the main control
+      {false, true, false, false, false, false, true, false},  // no advert: grey
+      {false, true, true, false, false, true, true, false},    // the advert in its place
+      {false, true, true, true, false, false, true, false},    // never the advert
+      // No slot: never the advert (its path refuses a full bar) but the honest note, pressable.
+      {false, false, true, false, true, false, false, true},
+      {true, false, true, false, true, false, false, true},
   };
   for (const auto& c : cases) {
     ads.rewardedReady = c.adReady;
@@ -80,8 +82,11 @@ TEST_F(ButtonsTest, NewGunTurnsGreyOrOffersTheAdvertWhenThePlayerCannotPay) {
     up->UpdateClickability(c.canClick, c.canMerge);
     EXPECT_EQ(up->button->interactable, c.mainOn);
     EXPECT_EQ(rewarded->gameObject().activeSelf(), c.rewardedShown);
-    EXPECT_EQ(up->upgradePrice->color.r == 0.5f, c.grey);
-    EXPECT_EQ(up->animator->GetBool("Clickable"), c.canClick);
+    EXPECT_EQ(up->barFull, c.barFull);
+    if (!c.barFull) {
+      EXPECT_EQ(up->upgradePrice->color.r == 0.5f, c.grey);
+    }
+    EXPECT_EQ(up->animator->GetBool("Clickable"), c.canClick && c.canMerge);
   }
 }
 
@@ -199,7 +204,22 @@ TEST_F(ButtonsTest, BuiltButtonsBuyAndFollowTheSlots) {
   EXPECT_EQ(gm->Coins(), 5);
   EXPECT_EQ(built->upgradePrice->text(), std::string(UpgradeButton::pricePrefix) + Utility::FormatBigNumbers(tm->GetPrice(), true));
   EXPECT_EQ(Tokens(), 3);
-  EXPECT_FALSE(built->button->interactable);  // no slot left
+  // No slot left: the button says so instead of offering an advert, and a tap only shakes it.
+  EXPECT_TRUE(built->barFull);
+  EXPECT_TRUE(built->barFullText->gameObject().activeSelf());
+  EXPECT_FALSE(built->upgradePrice->gameObject().activeSelf());
+  ads.rewardedReady = true;
+  gm->SetCoins(0);
+  EXPECT_FALSE(built->rewardedButton->gameObject().activeSelf());
+  const float rest = built->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x;
+  gm->SetCoins(25);
+  built->button->onClick.Raise();
+  EXPECT_EQ(gm->Coins(), 25);
+  StepSeconds(0.1f);
+  EXPECT_NE(built->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x, rest);
+  StepSeconds(0.5f);
+  EXPECT_FLOAT_EQ(built->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition.x, rest);
+  ads.rewardedReady = false;
   EXPECT_NE(built->progress->upgradeButton.get(), nullptr);
 
   ads.rewardedReady = true;

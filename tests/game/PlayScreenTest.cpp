@@ -1,0 +1,138 @@
+// The play screen as the game scene builds it: what shows where on the phone shapes a player
+// holds, what covers what, and what a kill of the process can lose.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/board/Cell.h"
+#include "game/board/GridHelper.h"
+#include "game/board/TurretManager.h"
+#include "game/board/UpgradeButton.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/core/UIManager.h"
+#include "game/core/UiStyle.h"
+#include "game/gears/CreatePoint.h"
+#include "game/gears/GearManager.h"
+#include "game/offers/PopUp.h"
+#include "game/scenes/DevScene.h"
+#include "tests/game/GameFixture.h"
+
+namespace game {
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+class PlayScreenTest : public ::testing::Test {
+ protected:
+  engine::testing::World world{testing::GameDef()};
+  void SetUp() override {
+    DevScene::Register();
+    world.engine().LoadFirstScene(DevScene::kBootScene);
+    world.Step(4);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Dev");
+  }
+  static Rect ScreenOf(engine::GameObject* go) { return go->GetComponent<engine::RectTransform>()->screenRect(); }
+  static Vec2 WorldOnScreen(const engine::Component& c) {
+    const engine::Vec3 p = c.transform().position();
+    return engine::Camera::main().WorldToScreenPoint(Vec2(p.x, p.y));
+  }
+  static engine::GameObject* Named(const char* name) { return engine::GameObject::Find(name); }
+};
+
+TEST_F(PlayScreenTest, MouthsCellsAndBottomControlsShowOnEveryPhoneShape) {
+  for (Vec2 screen : {Vec2(540, 960), Vec2(1080, 1920), Vec2(440, 953), Vec2(720, 1600)}) {
+    SCOPED_TRACE(::testing::PrintToString(screen.x) + "x" + ::testing::PrintToString(screen.y));
+    engine::EventSystem::SetScreenSize(screen);
+    world.Step();
+    const Rect top = ScreenOf(Named("TopBar"));
+    auto* newGun = TurretManager::Instance->upgradeButton.get();
+    const Rect gun = ScreenOf(&newGun->gameObject());
+    const Rect trash = ScreenOf(engine::GameObject::FindGameObjectsWithTag("Trash").front());
+    EXPECT_GE(gun.y, 0.0f);
+    EXPECT_LE(trash.y + trash.h, top.y);
+    // The pipe and both mouths stand below the top bar, with room to see them.
+    const float pipeTop = engine::Camera::main().WorldToScreenPoint(
+        Vec2(0, Named("Pipe")->transform().position().y + 0.45f)).y;
+    EXPECT_LE(pipeTop, top.y + 1);
+    auto* gears = engine::FindObjectOfType<GearManager>();
+    ASSERT_EQ(gears->createPoints.size(), 2u);
+    for (CreatePoint* mouth : gears->createPoints) {
+      const Vec2 at = WorldOnScreen(*mouth);
+      EXPECT_LT(at.y, top.y - 10);
+      EXPECT_GT(at.x, 0);
+      EXPECT_LT(at.x, screen.x);
+    }
+    // Every growth cell lies between the row of slots and the top bar.
+    const float ppu = engine::Camera::main().pixelsPerUnit();
+    for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
+      if (cell->data.IsDestruct()) continue;
+      const Vec2 at = WorldOnScreen(*cell);
+      EXPECT_GT(at.y - 0.5f * ppu, trash.y + trash.h) << cell->data.name;
+      EXPECT_LT(at.y + 0.5f * ppu, top.y) << cell->data.name;
+    }
+  }
+  engine::EventSystem::SetScreenSize({540, 960});
+}
+
+TEST_F(PlayScreenTest, TheOpenOptionsDrawerCoversTheOfferButtonsAndTheDeclineStaysInItsCard) {
+  UIManager* ui = UIManager::Instance;
+  engine::GameObject* clone = engine::FindObjectOfType<GridHelper>()->clonerPermaButton.get();
+  ASSERT_TRUE(clone);
+  const Vec2 at = ScreenOf(clone).center();
+  ui->OnOptionsClicked();
+  world.Step();
+  auto hits = engine::EventSystem::RaycastAll(at);
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().gameObject->name(), "OptionsBackdrop");
+  ui->OnOptionsClicked();
+
+  ui->OpenPopup(PopUpInfo{}, [] {}, [] {});
+  world.Step(60);  // popped in
+  auto* popUp = engine::FindObjectOfType<PopUp>();
+  ASSERT_TRUE(popUp && popUp->noThanksButtonTmp && popUp->window);
+  const Rect card = ScreenOf(popUp->window.get());
+  const Rect decline = ScreenOf(&popUp->noThanksButtonTmp->gameObject());
+  EXPECT_GE(decline.y, card.y);
+  EXPECT_LE(decline.y + decline.h, card.y + card.h);
+}
+
+TEST_F(PlayScreenTest, OnlyANewPlayerIsToldToTapAndWhatToDo) {
+  UIManager* ui = UIManager::Instance;
+  ASSERT_TRUE(ui->firstRunHint);
+  struct Case {
+    int secondsPlayed;
+    bool hint;
+  };
+  for (Case c : {Case{0, true}, Case{3600, false}}) {
+    GameManager::Instance->totalSecondsPlayed = c.secondsPlayed;
+    ui->ClosePanel(PanelNames::MainMenu);
+    ui->OpenPanel(PanelNames::MainMenu, false);
+    EXPECT_EQ(ui->firstRunHint->activeInHierarchy(), c.hint) << c.secondsPlayed;
+  }
+  // Wherever it stands, it covers no cell.
+  const Rect hint = ScreenOf(ui->firstRunHint.get());
+  const float ppu = engine::Camera::main().pixelsPerUnit();
+  for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
+    if (cell->data.IsDestruct()) continue;
+    const Vec2 at = WorldOnScreen(*cell);
+    EXPECT_TRUE(at.y + 0.5f * ppu < hint.y || at.y - 0.5f * ppu > hint.y + hint.h) << cell->data.name;
+  }
+}
+
+TEST_F(PlayScreenTest, AKilledProcessLosesAtMostTheLastMinute) {
+  GameManager::Instance->SetCoins(1234);
+  world.StepSeconds(61);
+  SaveSystem::WaitForSaves();
+  auto saved = SaveSystem::LoadPlayer();
+  ASSERT_TRUE(saved);
+  EXPECT_GE(saved->coins, 1234);
+}
+
+}  // namespace
+}  // namespace game
