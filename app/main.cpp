@@ -93,6 +93,11 @@ int main(int argc, char** argv) {
   RunStats::Register("simulatedSeconds", [&] { return RunStats::Value(engine.time()); });
   RunStats::Register("wallSeconds", [&] { return RunStats::Value(WallSeconds() - startWall); });
   RunStats::Register("objectsAlive", [&] { return RunStats::Value(static_cast<int64_t>(engine.objectCount())); });
+  // Frames per second of wall time: what a window run's player saw (a headless run's is its speed).
+  RunStats::Register("fps", [&] {
+    const double wall = WallSeconds() - startWall;
+    return RunStats::Value(wall > 0 ? engine.frameCount() / wall : 0.0);
+  });
   RunStats::Register("demoBalls", [] { return RunStats::Value(int64_t{app::Demo::balls()}); });
 
   std::unique_ptr<Renderer> nullRenderer;

@@ -30,6 +30,8 @@ struct TextStyle {
   TextAlign align = TextAlign::Left;
   TextVAlign valign = TextVAlign::Top;
   bool bold = true;
+  /// A dark rim around the glyphs so that text reads over any background; clear draws none.
+  Color outline = Color::Clear();
 };
 
 /// A pie ("clock") fill: the part `amount` (0..1) of a full turn, starting at `startDegrees`

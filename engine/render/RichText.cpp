@@ -207,7 +207,8 @@ glm::vec2 DrawRichText(Renderer& renderer, const RichText& text, glm::vec2 pos, 
       const Color color = it.run->color.value_or(base.color).WithAlpha(it.run->color.value_or(base.color).a * base.color.a);
       const glm::vec2 at(x, bottom - it.extent.y);
       if (it.run->kind == RichRun::Kind::Text) {
-        TextStyle st{it.size, color, TextAlign::Left, TextVAlign::Top, base.bold};
+        TextStyle st{it.size, color, TextAlign::Left, TextVAlign::Top, base.bold,
+                     base.outline.WithAlpha(base.outline.a * base.color.a)};
         renderer.DrawText(it.run->text, at, st);
       } else {
         Rect box{at.x, at.y, it.extent.x, it.extent.y};

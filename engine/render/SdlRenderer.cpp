@@ -40,6 +40,37 @@ struct TextEntry {
   size_t bytes = 0;
 };
 
+// Text up to this pixel size is drawn glyph by glyph from an atlas, so labels whose text changes
+// every frame cost no texture per string; larger (titles) keeps one texture per string.
+constexpr int kMaxAtlasPixels = 96;
+constexpr int kAtlasSide = 1024;
+
+struct Glyph {
+  SDL_Rect src{0, 0, 0, 0};  // empty for a glyph without pixels (a space)
+  int advance = 0;
+};
+
+// The glyphs of one font size and weight, packed in rows into one texture.
+struct GlyphPage {
+  SDL_Texture* texture = nullptr;
+  int penX = 0, penY = 0, rowH = 0;
+  std::unordered_map<uint32_t, Glyph> glyphs;
+};
+
+// The next code point of UTF-8 text (a bad byte reads as U+FFFD and moves one byte on).
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (len == 0 || i + static_cast<size_t>(len) > s.size()) {
+    ++i;
+    return 0xFFFD;
+  }
+  uint32_t cp = len == 1 ? b : b & (0x7F >> len);
+  for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+  i += static_cast<size_t>(len);
+  return cp;
+}
+
 }  // namespace
 
 FontFiles FontFiles::In(const std::filesystem::path& folder) {
@@ -64,6 +95,8 @@ struct SdlRenderer::Impl {
   std::unordered_map<std::string, Lru::iterator> byKey;
   size_t cacheBytes = 0;
 
+  std::map<std::pair<int, bool>, GlyphPage> pages;
+
   std::vector<SDL_Rect> clips;
   float maxAspect = 0.0f;
   std::vector<glm::vec2> scratch;
@@ -72,6 +105,7 @@ struct SdlRenderer::Impl {
 
   ~Impl() {
     for (auto& [key, e] : lru) SDL_DestroyTexture(e.texture);
+    for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
   }
 
@@ -266,6 +300,61 @@ struct SdlRenderer::Impl {
     }
   }
 
+  // The glyph of `cp` in the page of (px, bold), rendered into the page on first use.
+  const Glyph* GlyphOf(GlyphPage& page, TTF_Font* font, uint32_t cp) {
+    auto it = page.glyphs.find(cp);
+    if (it != page.glyphs.end()) return &it->second;
+    Glyph g;
+    const Uint16 ch = cp > 0xFFFF ? Uint16{0xFFFD} : static_cast<Uint16>(cp);
+    int minx = 0, maxx = 0, miny = 0, maxy = 0;
+    if (TTF_GlyphMetrics(font, ch, &minx, &maxx, &miny, &maxy, &g.advance) != 0) g.advance = 0;
+    SDL_Surface* raw = TTF_RenderGlyph_Blended(font, ch, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surf = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (surf && surf->w > 0 && surf->h > 0 && surf->w <= kAtlasSide && surf->h <= kAtlasSide) {
+      if (!page.texture) {
+        page.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide);
+        if (page.texture) {
+          SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+          // A fresh texture's pixels are undefined: clear it once.
+          std::vector<Uint32> zeros(static_cast<size_t>(kAtlasSide) * kAtlasSide, 0);
+          SDL_UpdateTexture(page.texture, nullptr, zeros.data(), kAtlasSide * 4);
+        }
+      }
+      if (page.penX + surf->w > kAtlasSide) {
+        page.penX = 0;
+        page.penY += page.rowH + 1;
+        page.rowH = 0;
+      }
+      if (page.penY + surf->h > kAtlasSide && page.texture) {
+        // Full (a rare alphabet): start the page over; glyphs come back as they are drawn.
+        Flush();
+        page.glyphs.clear();
+        page.penX = page.penY = page.rowH = 0;
+        std::vector<Uint32> zeros(static_cast<size_t>(kAtlasSide) * kAtlasSide, 0);
+        SDL_UpdateTexture(page.texture, nullptr, zeros.data(), kAtlasSide * 4);
+      }
+      if (page.texture) {
+        g.src = {page.penX, page.penY, surf->w, surf->h};
+        if (page.texture == batchTexture) Flush();
+        SDL_UpdateTexture(page.texture, &g.src, surf->pixels, surf->pitch);
+        page.penX += surf->w + 1;
+        page.rowH = std::max(page.rowH, surf->h);
+      }
+    }
+    if (surf) SDL_FreeSurface(surf);
+    return &page.glyphs.emplace(cp, g).first->second;
+  }
+
+  static bool UsesAtlas(int px) { return px <= kMaxAtlasPixels; }
+
+  int AtlasWidth(std::string_view text, int px, bool bold, TTF_Font* font) {
+    GlyphPage& page = pages[{px, bold}];
+    int w = 0;
+    for (size_t i = 0; i < text.size();) w += GlyphOf(page, font, NextCodePoint(text, i))->advance;
+    return w;
+  }
+
   glm::vec2 Measure(std::string_view text, float size, bool bold) {
     const float scale = std::max(owner->transformScale(), 1e-6f);
     const int px = Pixels(size * scale);
@@ -273,9 +362,48 @@ struct SdlRenderer::Impl {
     if (!font) return {0, 0};
     int w = 0;
     if (!text.empty()) {
-      if (const TextEntry* e = Text(text, px, bold)) w = e->w;
+      if (UsesAtlas(px)) w = AtlasWidth(text, px, bold, font);
+      else if (const TextEntry* e = Text(text, px, bold)) w = e->w;
     }
     return glm::vec2(static_cast<float>(w), static_cast<float>(TTF_FontHeight(font))) / scale;
+  }
+
+  // One textured quad from `src` of the current texture to the local rectangle at `tl`.
+  void Quad(glm::vec2 tl, glm::vec2 size, SDL_Rect src, glm::vec2 texSize, SDL_Color c, bool snap) {
+    glm::vec2 corners[4] = {owner->ToScreen(tl), owner->ToScreen(tl + glm::vec2(size.x, 0)),
+                            owner->ToScreen(tl + size), owner->ToScreen(tl + glm::vec2(0, size.y))};
+    if (snap) {
+      const glm::vec2 o(std::round(corners[0].x), std::round(corners[0].y));
+      const float w = static_cast<float>(src.w), h = static_cast<float>(src.h);
+      corners[0] = o;
+      corners[1] = o + glm::vec2(w, 0);
+      corners[2] = o + glm::vec2(w, h);
+      corners[3] = o + glm::vec2(0, h);
+    }
+    const float u0 = static_cast<float>(src.x) / texSize.x, v0 = static_cast<float>(src.y) / texSize.y;
+    const float u1 = static_cast<float>(src.x + src.w) / texSize.x, v1 = static_cast<float>(src.y + src.h) / texSize.y;
+    const glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const int first = static_cast<int>(verts.size());
+    for (int i = 0; i < 4; ++i) verts.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
+    Tri(first, first + 1, first + 2);
+    Tri(first, first + 2, first + 3);
+  }
+
+  // Text from the atlas, its top-left at local `tl`; `offsetPx` shifts it in screen pixels.
+  void AtlasText(std::string_view text, glm::vec2 tl, int px, bool bold, TTF_Font* font, float scale, SDL_Color c,
+                 bool snap, glm::vec2 offsetPx) {
+    GlyphPage& page = pages[{px, bold}];
+    float pen = 0;
+    const glm::vec2 offset = offsetPx / scale;
+    for (size_t i = 0; i < text.size();) {
+      const Glyph* g = GlyphOf(page, font, NextCodePoint(text, i));
+      if (g->src.w > 0 && page.texture) {
+        UseTexture(page.texture);
+        Quad(tl + glm::vec2(pen, 0) + offset, glm::vec2(static_cast<float>(g->src.w), static_cast<float>(g->src.h)) / scale,
+             g->src, glm::vec2(static_cast<float>(kAtlasSide)), c, snap);
+      }
+      pen += static_cast<float>(g->advance) / scale;
+    }
   }
 
   void SetClip() {
@@ -544,34 +672,38 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
   TTF_Font* font = impl_->Font(px, style.bold);
   if (!font) return {0, 0};
   const float lineH = static_cast<float>(TTF_FontHeight(font)) / scale;
-  const TextEntry* e = text.empty() ? nullptr : impl_->Text(text, px, style.bold);
-  const glm::vec2 extent(e ? static_cast<float>(e->w) / scale : 0.0f, lineH);
-  if (!e || style.color.a <= 0.0f) return extent;
+  const bool atlas = Impl::UsesAtlas(px);
+  const TextEntry* e = text.empty() || atlas ? nullptr : impl_->Text(text, px, style.bold);
+  const float width = atlas ? static_cast<float>(text.empty() ? 0 : impl_->AtlasWidth(text, px, style.bold, font)) / scale
+                            : e ? static_cast<float>(e->w) / scale : 0.0f;
+  const glm::vec2 extent(width, lineH);
+  if ((!atlas && !e) || text.empty() || style.color.a <= 0.0f) return extent;
 
   const float ax = style.align == TextAlign::Center ? 0.5f : style.align == TextAlign::Right ? 1.0f : 0.0f;
   const float ay = style.valign == TextVAlign::Middle ? 0.5f : style.valign == TextVAlign::Bottom ? 1.0f : 0.0f;
   const glm::vec2 tl = pos - glm::vec2(extent.x * ax, extent.y * ay);
-  const float h = static_cast<float>(e->h) / scale;
-  glm::vec2 corners[4] = {ToScreen(tl), ToScreen(tl + glm::vec2(extent.x, 0)), ToScreen(tl + glm::vec2(extent.x, h)),
-                          ToScreen(tl + glm::vec2(0, h))};
   const glm::mat3& m = transform();
-  if (m[0][1] == 0.0f && m[1][0] == 0.0f && m[0][0] > 0.0f && m[1][1] > 0.0f) {
-    // Upright text lands on whole pixels at its own size, so glyphs stay crisp.
-    const glm::vec2 o(std::round(corners[0].x), std::round(corners[0].y));
-    const float w = static_cast<float>(e->w), hh = static_cast<float>(e->h);
-    corners[0] = o;
-    corners[1] = o + glm::vec2(w, 0);
-    corners[2] = o + glm::vec2(w, hh);
-    corners[3] = o + glm::vec2(0, hh);
+  // Upright text lands on whole pixels at its own size, so glyphs stay crisp.
+  const bool snap = m[0][1] == 0.0f && m[1][0] == 0.0f && m[0][0] > 0.0f && m[1][1] > 0.0f;
+  const SDL_Color c = ToSdl(style.color);
+  // The rim: the glyphs in the outline colour a little off in the four diagonals, under the text.
+  const float rim = std::clamp(std::round(static_cast<float>(px) / 22.0f), 1.0f, 3.0f);
+  const glm::vec2 rims[4] = {{-rim, -rim}, {rim, -rim}, {rim, rim}, {-rim, rim}};
+  const bool outlined = style.outline.a > 0.0f;
+  if (atlas) {
+    if (outlined)
+      for (glm::vec2 o : rims)
+        impl_->AtlasText(text, tl, px, style.bold, font, scale, ToSdl(style.outline), snap, o);
+    impl_->AtlasText(text, tl, px, style.bold, font, scale, c, snap, {0, 0});
+    return extent;
   }
   impl_->UseTexture(e->texture);
-  const SDL_Color c = ToSdl(style.color);
-  const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  const int first = static_cast<int>(impl_->verts.size());
-  for (int i = 0; i < 4; ++i)
-    impl_->verts.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
-  impl_->Tri(first, first + 1, first + 2);
-  impl_->Tri(first, first + 2, first + 3);
+  const SDL_Rect src{0, 0, e->w, e->h};
+  const glm::vec2 size(static_cast<float>(e->w) / scale, static_cast<float>(e->h) / scale);
+  if (outlined)
+    for (glm::vec2 o : rims)
+      impl_->Quad(tl + o / scale, size, src, {src.w, src.h}, ToSdl(style.outline), snap);
+  impl_->Quad(tl, size, src, {src.w, src.h}, c, snap);
   return extent;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,16 @@ class TextLabel final : public Visual {
   TextAlign alignment = TextAlign::Center;
   TextVAlign verticalAlignment = TextVAlign::Middle;
   bool bold = true;
+  /// A dark rim around the glyphs (clear: none).
+  Color outline = Color::Clear();
+  /// Moves the label into safeArea when it would stand partly outside it (a value at a wall),
+  /// and shrinks it when it is wider than `maxScreenShare` of the area.
+  bool keepOnScreen = false;
+  float maxScreenShare = 0.45f;
+  /// Where labels that keep on screen may stand, in renderer pixels (top-left origin), given the
+  /// output size; unset is the whole output. Process-wide; the game leaves out its top bar.
+  static std::function<Rect(glm::vec2 output)> safeArea;
+
   /// Sprite names of `<sprite=N>` by index; an unknown index draws the placeholder "sprite<N>".
   std::vector<std::string> sprites;
 

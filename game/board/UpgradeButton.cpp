@@ -177,7 +177,9 @@ UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
   // The labels stand above both faces so that either face shows them.
   engine::Text* name = Caption(root, "Name", {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 56.0f}, UiStyle::kBodySize * 0.9f,
                                UiStyle::kText);
-  engine::Text* price = Caption(root, "Price", {0.5f, 0.0f}, {-30.0f, 14.0f}, {300.0f, 66.0f},
+  // Each label of the foot has its own band: the advert mark at the left (14..94), the price
+  // between it and the level, the level at the right (332..428), so they cannot collide.
+  engine::Text* price = Caption(root, "Price", {0.0f, 0.0f}, {100.0f, 14.0f}, {228.0f, 66.0f},
                                 UiStyle::kHeadingSize * 0.8f, UiStyle::kText);
   engine::Text* level = Caption(root, "Level", {1.0f, 0.0f}, {-12.0f, 20.0f}, {96.0f, 32.0f}, UiStyle::kLabelSize * 0.65f,
                                 UiStyle::kGold);

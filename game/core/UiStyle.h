@@ -24,6 +24,7 @@ struct UiStyle {
   static constexpr engine::Color kGrey = engine::Color::Hex(0x7C819C);       // disabled, "off"
   static constexpr engine::Color kShade = engine::Color(0.0f, 0.0f, 0.0f, 0.62f);   // behind popups
   static constexpr engine::Color kDim = engine::Color(0.0f, 0.0f, 0.0f, 0.35f);     // behind drawers
+  static constexpr engine::Color kTextOutline = engine::Color(0.04f, 0.05f, 0.1f, 0.9f); // rims of field text
 
   // Shapes: rounded rectangles everywhere, circles only for coins and icons.
   static constexpr float kCorner = 28.0f;        // cards, panels, tiles
@@ -42,6 +43,21 @@ struct UiStyle {
   static constexpr float kTopBarHeight = 180.0f;
   static constexpr float kBannerHeight = 150.0f;
   static constexpr float kCardWidth = 900.0f;
+  /// The bottom controls, from the banner strip up: "NEW GUN", then one row of the random
+  /// turret, the merge slots and the trash (bottom edges, canvas units from the screen's foot).
+  static constexpr float kRowItem = 140.0f;
+  static constexpr float kRowGap = 8.0f;
+  static constexpr float kNewGunY = kBannerHeight + 12.0f;
+  static constexpr float kRowY = kNewGunY + kButtonHeight + 12.0f;
+  /// The column of permanent offer buttons at the right edge, under the top bar: its centre's
+  /// distance from the right edge, the buttons' side and the step between them.
+  static constexpr float kOfferColumnInset = 95.0f;
+  static constexpr float kOfferButtonSize = 150.0f;
+  static constexpr float kOfferButtonStep = 170.0f;
+  /// The top bar's parts: the money pill in the middle, the options control at the right end,
+  /// and room for a level bar on the left.
+  static constexpr float kMoneyPillWidth = 460.0f;
+  static constexpr float kTopBarLeftRoom = 260.0f;
 
   // Canvas sorting orders: the play interface, then popups above everything, then the curtain.
   static constexpr int kHudOrder = 0;

@@ -42,6 +42,7 @@
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/scenes/Autosave.h"
 #include "game/scenes/FieldTemplates.h"
+#include "game/scenes/InflationLabel.h"
 #include "game/scenes/GameLayers.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
@@ -87,10 +88,10 @@ GameObject* Wall(const char* name, Vec3 at, glm::vec2 size, Color color) {
 // the random-turret button, the merge slots and the trash, then the collector strip right under
 // the lowest cells. Every row has its own band, so nothing covers anything else.
 // Bottom-anchored elements stand on their lower edge.
-constexpr float kRowItem = 140.0f;
-constexpr float kRowGap = 8.0f;
-constexpr float kNewGunY = UiStyle::kBannerHeight + 12.0f;
-constexpr float kRowY = kNewGunY + UiStyle::kButtonHeight + 12.0f;
+constexpr float kRowItem = UiStyle::kRowItem;
+constexpr float kRowGap = UiStyle::kRowGap;
+constexpr float kNewGunY = UiStyle::kNewGunY;
+constexpr float kRowY = UiStyle::kRowY;
 // Canvas units per world unit: the 20-unit-high view fills the 1920-unit canvas.
 constexpr float kCanvasPerUnit = 1920.0f / 20.0f;
 constexpr float kRowTopWorldY = (kRowY + kRowItem - 960.0f) / kCanvasPerUnit;
@@ -158,7 +159,8 @@ void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
     return go;
   };
   engine::RectTransform* button = engine::CreateUIObject("CloneOffer", &hud.transform());
-  button->Pin({1, 1}, {-95, -UiStyle::kTopBarHeight - 110}, {150, 150});
+  button->Pin({1, 1}, {-UiStyle::kOfferColumnInset, -UiStyle::kTopBarHeight - 110},
+             {UiStyle::kOfferButtonSize, UiStyle::kOfferButtonSize});
   auto* face = button->gameObject().AddComponent<engine::Image>();
   face->shape = engine::Image::Shape::RoundedRect;
   face->cornerRadius = UiStyle::kCorner;
@@ -243,6 +245,11 @@ void DevScene::RegisterStats() {
 void DevScene::BuildField() {
   DefineGameLayers();
   engine::Camera::main().verticalAnchor = 0.0f;
+  // Field labels keep clear of the top bar (the canvas matches the screen's width).
+  engine::TextLabel::safeArea = [](glm::vec2 out) {
+    const float bar = UiStyle::kTopBarHeight * out.x / 1080.0f;
+    return engine::Rect{2, bar, out.x - 4, out.y - bar};
+  };
   // Managers that outlive the scene; a later copy destroys itself.
   LevelLoader* loader = LevelLoader::Instance;
   if (!loader) loader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
@@ -322,6 +329,7 @@ void DevScene::BuildField() {
   label->transform().SetLocalPosition({2.6f, 0, 0});
   auto* text = label->AddComponent<engine::TextLabel>();
   text->SetText("$ x INFLATION");
+  label->AddComponent<InflationLabel>();
   text->fontSize = 0.32f;
   text->sortingLayer = 6;
   killer->dollarTexts.push_back(label);

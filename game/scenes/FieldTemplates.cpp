@@ -15,6 +15,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "game/core/UiStyle.h"
 #include "game/balls/BallNew.h"
 #include "game/balls/DollarBillController.h"
 #include "game/balls/DollarGain.h"
@@ -67,6 +68,9 @@ engine::TextLabel* AddText(GameObject* go, float size, int sorting) {
   auto* t = go->AddComponent<engine::TextLabel>();
   t->fontSize = size;
   t->sortingLayer = sorting;
+  // Values and pop-ups read over balls, turrets and bills alike, and stay on the screen.
+  t->outline = UiStyle::kTextOutline;
+  t->keepOnScreen = true;
   return t;
 }
 

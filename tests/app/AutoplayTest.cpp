@@ -70,8 +70,9 @@ TEST_F(AutoplayTest, FifteenMinutesOfPlayReachLevelFiveWithoutDebtAndTheNextLaun
   EXPECT_GT(played["mergeDrags"].get<int>(), 0);
   EXPECT_GT(played["nextTurretPrice"].get<double>(), 0.0);
 
-  // No bot this time: a few frames show what the launch restored before anyone touches it.
-  const json restored = Stats("--headless --frames 30 --seed 2");
+  // No bot this time: a few frames show what the launch restored before anyone touches it (and
+  // before a restored ball near the collector pays).
+  const json restored = Stats("--headless --frames 6 --seed 2");
   ASSERT_TRUE(restored.is_object()) << Log();
   const std::string board = played["board"].get<std::string>();
   EXPECT_NE(board.find(':'), std::string::npos) << board;
