@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <list>
 #include <map>
 #include <unordered_map>
@@ -22,6 +23,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr size_t kMaxCachedTexts = 2048;
 constexpr size_t kMaxCachedTextBytes = size_t{64} << 20;
 constexpr int kMaxFontPixels = 512;
+constexpr float kFringePixels = 1.0f;
 
 SDL_Color ToSdl(Color c) {
   auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -99,6 +101,10 @@ struct SdlRenderer::Impl {
 
   std::vector<SDL_Rect> clips;
   float maxAspect = 0.0f;
+  bool antialias = true;
+  // Faded strokes cost the software renderer four times a plain one: only on request.
+  bool fringes = false;
+  std::vector<glm::vec2> fringeScratch;
   std::vector<glm::vec2> scratch;
   std::vector<glm::vec2> scratch2;
   std::vector<glm::vec2> path;
@@ -106,6 +112,8 @@ struct SdlRenderer::Impl {
   ~Impl() {
     for (auto& [key, e] : lru) SDL_DestroyTexture(e.texture);
     for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
+    for (SDL_Texture* t : discs)
+      if (t) SDL_DestroyTexture(t);
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
   }
 
@@ -146,6 +154,34 @@ struct SdlRenderer::Impl {
     return std::max(2, static_cast<int>(std::ceil(full * std::fabs(sweepDegrees) / 360.0f)));
   }
 
+  // Anti-aliasing: every filled edge gets a fringe one screen pixel wide that fades from the
+  // shape's colour to clear, so edges read smooth without multisampling (the software renderer
+  // has none). Vertices `first..first+n-1` are the edge, already on screen; `away` says, for each,
+  // which vertex it points away from.
+  void Fringe(int first, int n, const std::function<glm::vec2(int)>& from, SDL_Color c, bool closed) {
+    if (!fringes || n < 2) return;
+    SDL_Color clear = c;
+    clear.a = 0;
+    const int outer = static_cast<int>(verts.size());
+    for (int i = 0; i < n; ++i) {
+      const SDL_FPoint e = verts[static_cast<size_t>(first + i)].position;
+      glm::vec2 d = glm::vec2(e.x, e.y) - from(i);
+      const float len = glm::length(d);
+      d = len > 1e-4f ? d / len : glm::vec2(0.0f);
+      verts.push_back(SDL_Vertex{{e.x + d.x * kFringePixels, e.y + d.y * kFringePixels}, clear, {0, 0}});
+    }
+    const int segs = closed ? n : n - 1;
+    for (int i = 0; i < segs; ++i) {
+      const int j = (i + 1) % n;
+      Tri(first + i, outer + i, first + j);
+      Tri(first + j, outer + i, outer + j);
+    }
+  }
+  glm::vec2 ScreenOf(int v) const {
+    const SDL_FPoint p = verts[static_cast<size_t>(v)].position;
+    return {p.x, p.y};
+  }
+
   void Fan(glm::vec2 center, std::span<const glm::vec2> rim, SDL_Color c, bool closed) {
     UseColor(c);
     const int mid = Vertex(center, c);
@@ -158,7 +194,7 @@ struct SdlRenderer::Impl {
 
   // A band between two paths with the same number of points.
   void Band(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, SDL_Color c, bool closed) {
-    UseColor(c);
+    UseTexture(nullptr, c.a < 255 || fringes);
     const int n = static_cast<int>(outer.size());
     if (n < 2) return;
     const int first = static_cast<int>(verts.size());
@@ -172,6 +208,14 @@ struct SdlRenderer::Impl {
       Tri(a, a + 1, b);
       Tri(b, a + 1, b + 1);
     }
+    if (!fringes) return;
+    // Both sides fade outwards, each away from its partner on the other side.
+    const int o = static_cast<int>(verts.size());
+    for (int i = 0; i < n; ++i) verts.push_back(verts[static_cast<size_t>(first + 2 * i)]);
+    Fringe(o, n, [&](int i) { return ScreenOf(first + 2 * i + 1); }, c, closed);
+    const int in = static_cast<int>(verts.size());
+    for (int i = 0; i < n; ++i) verts.push_back(verts[static_cast<size_t>(first + 2 * i + 1)]);
+    Fringe(in, n, [&](int i) { return ScreenOf(first + 2 * i); }, c, closed);
   }
 
   void ArcPoints(std::vector<glm::vec2>& out, glm::vec2 c, float r, float start, float sweep, int segs) {
@@ -348,6 +392,31 @@ struct SdlRenderer::Impl {
 
   static bool UsesAtlas(int px) { return px <= kMaxAtlasPixels; }
 
+  // White discs with a one-pixel soft edge at power-of-two sizes (8 to 512 texels), made on first
+  // use; the software renderer samples without filtering, so the one nearest the drawn size keeps
+  // its edge smooth.
+  SDL_Texture* discs[8] = {};
+  SDL_Texture* Disc(float px) {
+    int level = 0;
+    while (level < 7 && (8 << level) < px * 0.85f) ++level;
+    if (discs[level]) return discs[level];
+    const int side = 8 << level;
+    std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
+    const float c = static_cast<float>(side) * 0.5f, radius = c - 1.0f;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
+        const float a = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+        pixels[static_cast<size_t>(y * side + x)] = (static_cast<Uint32>(std::lround(a * 255.0f)) << 24) | 0xFFFFFFu;
+      }
+    SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), side * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    discs[level] = t;
+    return t;
+  }
+
   int AtlasWidth(std::string_view text, int px, bool bold, TTF_Font* font) {
     GlyphPage& page = pages[{px, bold}];
     int w = 0;
@@ -440,6 +509,8 @@ SdlRenderer::SdlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { 
 SdlRenderer::~SdlRenderer() = default;
 
 size_t SdlRenderer::cachedTexts() const { return impl_->lru.size(); }
+
+void SdlRenderer::SetAntialiasing(bool on) { impl_->antialias = on; }
 
 void SdlRenderer::SetMaxAspect(float widthOverHeight) { impl_->maxAspect = std::max(0.0f, widthOverHeight); }
 
@@ -537,6 +608,22 @@ void SdlRenderer::PopClip() {
 
 void SdlRenderer::FillCircle(glm::vec2 c, float r, Color color) {
   if (r <= 0.0f || color.a <= 0.0f) return;
+  const float px = 2.0f * r * transformScale();
+  // Faint and large discs (a range) show no stair-steps, and blending their whole square would
+  // cost more than their fan.
+  if (impl_->antialias && px <= 160.0f && color.a >= 0.3f) {
+    // A smooth disc from the texture nearest the circle's size on screen: one blended quad.
+    if (SDL_Texture* disc = impl_->Disc(px)) {
+      impl_->UseTexture(disc);
+      int side = 0;
+      SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
+      // The texture's disc fills it less a margin of one texel on each side.
+      const float k = static_cast<float>(side) / static_cast<float>(side - 2);
+      const glm::vec2 h(r * k, r * k);
+      impl_->Quad(c - h, 2.0f * h, SDL_Rect{0, 0, side, side}, {side, side}, ToSdl(color), false);
+      return;
+    }
+  }
   auto& pts = impl_->scratch;
   pts.clear();
   const int segs = impl_->Segments(r);

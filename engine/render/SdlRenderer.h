@@ -59,6 +59,8 @@ class SdlRenderer final : public Renderer {
   /// frame draws into a centred band of that shape and outputSize reports the band. 0 (the
   /// default) uses the whole output.
   void SetMaxAspect(float widthOverHeight);
+  /// Smooth edges: filled shapes and strokes fade out over one pixel (on by default).
+  void SetAntialiasing(bool on);
   /// The band frames draw into, in the output's pixels (top-left origin).
   Rect viewport() const;
 

@@ -9,7 +9,9 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/spline/SplineFollower.h"
@@ -271,9 +273,10 @@ void DevScene::BuildField() {
 
   // Background and frame.
   GameObject* bg = GameObject::Create("Background");
-  // Up to the top of the tallest phones' sky (the view's bottom stays at y = -10).
-  bg->transform().SetPosition({0, kSkyExtra / 2, 0});
-  Box(bg, {11.25f, 20.0f + kSkyExtra}, Color::Hex(0x1E2A38), -1)->cornerRadius = 0;
+  // The field's ground is the frame's clear colour: a clear costs the software renderer a fill,
+  // a full-screen shape a blend-free triangle pass over every pixel.
+  (void)bg;
+  engine::Engine::Current().GetSystem<engine::RenderSystem>().clearColor = Color::Hex(0x1E2A38);
   Wall("WallLeft", {-kHalfWidth + 0.15f, kSkyExtra / 2, 0}, {0.3f, 20.0f + kSkyExtra}, Color::Hex(0x455A64));
   Wall("WallRight", {kHalfWidth - 0.15f, kSkyExtra / 2, 0}, {0.3f, 20.0f + kSkyExtra}, Color::Hex(0x455A64));
 
