@@ -13,6 +13,7 @@
 #include "app/Demo.h"
 #include "app/Options.h"
 #include "app/SdkDemo.h"
+#include "engine/audio/SoundDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -28,6 +29,7 @@
 #include "game/core/Utility.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/DevScene.h"
+#include "game/scenes/GameSounds.h"
 
 using namespace engine;
 
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<Renderer> nullRenderer;
   std::unique_ptr<Window> window;
+  std::unique_ptr<SoundDevice> sound;
   if (options->headless) {
     nullRenderer = std::make_unique<NullRenderer>(glm::vec2(options->width, options->height));
     engine.GetSystem<RenderSystem>().SetRenderer(nullRenderer.get());
@@ -119,8 +122,12 @@ int main(int argc, char** argv) {
       return kExitStartupFailed;
     }
     engine.GetSystem<RenderSystem>().SetRenderer(&window->renderer());
-    // A player in a window watches the adverts and closes them.
+    // A player in a window watches the adverts and closes them, and hears the game.
     platform::Services::ShowAdvertsOnScreen();
+    std::string soundError;
+    sound = SoundDevice::Open(soundError);
+    if (sound) game::GameSounds::Synthesise(*sound);
+    else Log::Info("Playing without sound: {}", soundError);
   }
   RenderSystem& renderSystem = engine.GetSystem<RenderSystem>();
 

@@ -15,6 +15,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 namespace engine {
 namespace {
@@ -75,6 +76,17 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
+SdlRenderer::ArtSource& Art() {
+  static SdlRenderer::ArtSource source;
+  return source;
+}
+const StaticReset kResetArt([] { Art() = {}; });
+
+struct ArtEntry {
+  SDL_Texture* texture = nullptr;  // null: the name has no art (or it failed to load)
+  int w = 0, h = 0;
+};
+
 FontFiles FontFiles::In(const std::filesystem::path& folder) {
   return {folder / "DejaVuSans.ttf", folder / "DejaVuSans-Bold.ttf"};
 }
@@ -98,6 +110,7 @@ struct SdlRenderer::Impl {
   size_t cacheBytes = 0;
 
   std::map<std::pair<int, bool>, GlyphPage> pages;
+  std::unordered_map<std::string, ArtEntry> art;
 
   std::vector<SDL_Rect> clips;
   float maxAspect = 0.0f;
@@ -114,6 +127,8 @@ struct SdlRenderer::Impl {
     for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
     for (SDL_Texture* t : discs)
       if (t) SDL_DestroyTexture(t);
+    for (auto& [key, a] : art)
+      if (a.texture) SDL_DestroyTexture(a.texture);
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
   }
 
@@ -391,6 +406,49 @@ struct SdlRenderer::Impl {
   }
 
   static bool UsesAtlas(int px) { return px <= kMaxAtlasPixels; }
+
+  // The art of `name` rasterised for a box of `px` screen pixels (its longer side), or null.
+  const ArtEntry* ArtFor(std::string_view name, float px) {
+    if (!Art()) return nullptr;
+    int side = 16;
+    while (side < 1024 && side < px) side *= 2;
+    std::string key(name);
+    key += '@' + std::to_string(side);
+    auto it = art.find(key);
+    if (it != art.end()) return it->second.texture ? &it->second : nullptr;
+    if (art.size() >= 512) {
+      Flush();
+      for (auto& [k, a] : art)
+        if (a.texture) SDL_DestroyTexture(a.texture);
+      art.clear();
+    }
+    ArtEntry e;
+    if (std::optional<std::string> svg = Art()(name)) {
+      SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+      // Sized by the longer side; the other follows the drawing's own shape.
+      SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+      if (rw) SDL_RWclose(rw);
+      if (probe && probe->w > 0 && probe->h > 0) {
+        const float k = static_cast<float>(side) / static_cast<float>(std::max(probe->w, probe->h));
+        const int w = std::max(1, static_cast<int>(std::lround(probe->w * k)));
+        const int h = std::max(1, static_cast<int>(std::lround(probe->h * k)));
+        rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+        SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (surf) {
+          e.texture = SDL_CreateTextureFromSurface(sdl, surf);
+          e.w = surf->w;
+          e.h = surf->h;
+          if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+          SDL_FreeSurface(surf);
+        }
+      }
+      if (probe) SDL_FreeSurface(probe);
+      if (!e.texture) Log::Warning("Art '{}' could not be drawn: {}", std::string(name), IMG_GetError());
+    }
+    auto& slot = art[key] = e;
+    return slot.texture ? &slot : nullptr;
+  }
 
   // White discs with a one-pixel soft edge at power-of-two sizes (8 to 512 texels), made on first
   // use; the software renderer samples without filtering, so the one nearest the drawn size keeps
@@ -794,7 +852,22 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
   return extent;
 }
 
+void SdlRenderer::SetArtSource(ArtSource source) { Art() = std::move(source); }
+size_t SdlRenderer::cachedArt() const { return impl_->art.size(); }
+
 void SdlRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
+  if (tint.a <= 0.0f) return;
+  const float scale = transformScale();
+  if (const ArtEntry* a = impl_->ArtFor(name, std::max(std::fabs(r.w), std::fabs(r.h)) * scale)) {
+    // The drawing keeps its proportions inside the box, centred.
+    const float k = std::min(std::fabs(r.w) / static_cast<float>(a->w), std::fabs(r.h) / static_cast<float>(a->h));
+    const glm::vec2 size(static_cast<float>(a->w) * k, static_cast<float>(a->h) * k);
+    impl_->UseTexture(a->texture);
+    const Uint8 alpha = static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255.0f));
+    impl_->Quad(r.center() - size * 0.5f, size, SDL_Rect{0, 0, a->w, a->h}, {a->w, a->h},
+                SDL_Color{255, 255, 255, alpha}, false);
+    return;
+  }
   const glm::vec2 c = r.center();
   const float hw = r.w * 0.5f, hh = r.h * 0.5f;
   switch (SpriteShapeFor(name)) {

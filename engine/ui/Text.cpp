@@ -89,6 +89,7 @@ void Text::Draw(Renderer& renderer, const GraphicDraw& at) const {
   style.size = fontSize * at.unitScale;
   style.color = c;
   style.bold = bold;
+  style.outline = outline.WithAlpha(outline.a * c.a);
   style.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
   style.valign = row == 0 ? TextVAlign::Top : row == 1 ? TextVAlign::Middle : TextVAlign::Bottom;
   const Rect& r = at.rect;
@@ -99,6 +100,10 @@ void Text::Draw(Renderer& renderer, const GraphicDraw& at) const {
       const bool known = index >= 0 && static_cast<size_t>(index) < sprites.size();
       out.DrawSprite(known ? sprites[static_cast<size_t>(index)] : "sprite" + std::to_string(index), box, tint);
     };
+  }
+  if (shrinkToFit && !wordWrap && r.w > 0) {
+    const float w = MeasureRichText(renderer, parsed(), style).x;
+    if (w > r.w) style.size *= r.w / w;
   }
   if (wordWrap)
     DrawRichText(renderer, Wrap(renderer, parsed(), style.size, bold, r.w), pos, style, drawSprite);

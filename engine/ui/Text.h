@@ -23,6 +23,10 @@ class Text final : public Graphic {
   bool bold = true;
   bool richText = true;
   bool wordWrap = false;
+  /// A text wider than its rectangle is drawn smaller until it fits (never larger than fontSize).
+  bool shrinkToFit = false;
+  /// A dark rim around the glyphs (clear: none).
+  Color outline = Color::Clear();
   Alignment alignment = Alignment::Center;
   /// Sprite names for `<sprite=N>`.
   std::vector<std::string> sprites;

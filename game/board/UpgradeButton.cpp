@@ -186,6 +186,7 @@ UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
   engine::Text* full = Caption(root, "BarFull", {0.5f, 0.0f}, {0.0f, 16.0f}, {400.0f, 60.0f}, UiStyle::kLabelSize * 0.9f,
                                UiStyle::kGold);
   full->SetText("BAR FULL: MERGE FIRST");
+  for (engine::Text* t : {name, price, level, full}) t->shrinkToFit = true;
   full->raycastTarget = false;
   full->gameObject().SetActive(false);
 

@@ -106,6 +106,7 @@ void BuildTopBar(UIManager& ui, RectTransform* canvas) {
   ui.currencyImage = icon;
   ui.coinText = Label(Pinned("Coins", pill, {0, 0.5f}, {118, 0}, {320, 100}), "0", UiStyle::kHeadingSize,
                       UiStyle::kGold, Text::Alignment::Left);
+  ui.coinText->shrinkToFit = true;
 }
 
 void BuildBanner(UIManager& ui, RectTransform* canvas) {
@@ -125,11 +126,18 @@ void BuildPanels(UIManager& ui, RectTransform* canvas) {
   // Under the pipe, clear of the cells: a new player is told what to do; a returning one, whose
   // field already runs, is not asked to tap it.
   RectTransform* menu = Stretched("MainMenu", root);
-  RectTransform* hintBox = Pinned("FirstRunHint", menu, {0.5f, 1.0f}, {0, -UiStyle::kTopBarHeight - 150}, {1000, 230});
-  Text* hint = Label(Pinned("TapToPlay", hintBox, {0.5f, 1.0f}, {0, 0}, {1000, 110}), "TAP TO PLAY",
+  // Narrow enough to stay clear of the offer column at the right edge.
+  constexpr float kHintWidth = 1080 - 2 * (UiStyle::kOfferColumnInset + UiStyle::kOfferButtonSize / 2) - 20;
+  RectTransform* hintBox =
+      Pinned("FirstRunHint", menu, {0.5f, 1.0f}, {0, -UiStyle::kTopBarHeight - 150}, {kHintWidth, 230});
+  Text* hint = Label(Pinned("TapToPlay", hintBox, {0.5f, 1.0f}, {0, 0}, {kHintWidth, 110}), "TAP TO PLAY",
                      UiStyle::kHeadingSize, UiStyle::kText);
-  Label(Pinned("Hint", hintBox, {0.5f, 0.0f}, {0, 0}, {1000, 100}),
-        "Buy turrets, drag equal ones together to merge", UiStyle::kLabelSize, UiStyle::kGold);
+  Text* line = Label(Pinned("Hint", hintBox, {0.5f, 0.0f}, {0, 0}, {kHintWidth, 100}),
+                     "Buy turrets, drag equal ones together to merge", UiStyle::kLabelSize, UiStyle::kGold);
+  for (Text* t : {hint, line}) {
+    t->shrinkToFit = true;
+    t->outline = UiStyle::kTextOutline;
+  }
   engine::Tweens::Scale(hint->transform(), 1.08f, 0.6f)
       .SetEase(engine::Ease::InOutQuad)
       .SetLoops(-1, engine::LoopType::Yoyo)

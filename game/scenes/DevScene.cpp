@@ -44,6 +44,8 @@
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/scenes/Autosave.h"
 #include "game/scenes/FieldTemplates.h"
+#include "game/scenes/GameArt.h"
+#include "game/scenes/GameSounds.h"
 #include "game/scenes/InflationLabel.h"
 #include "game/scenes/GameLayers.h"
 #include "game/turrets/ChainLightning.h"
@@ -195,6 +197,7 @@ void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
 }  // namespace
 
 void DevScene::Register() {
+  GameArt::Install();
   engine::SceneManager::Register(kBootScene, [] {
     DefineGameLayers();
     GameObject::Create("EventManager")->AddComponent<EventManager>();
@@ -235,6 +238,7 @@ void DevScene::RegisterStats() {
   RunStats::Register("highestTurretLevel", [] {
     return RunStats::Value(int64_t{TurretManager::Instance ? TurretManager::Instance->GetHighest() : 0});
   });
+  RunStats::Register("soundsPlayed", [] { return RunStats::Value(int64_t{GameSounds::played}); });
   RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
   RunStats::Register("nextTurretPrice",
                      [] { return RunStats::Value(TurretManager::Instance ? TurretManager::Instance->GetPrice() : 0.0); });
@@ -360,6 +364,9 @@ void DevScene::BuildField() {
   board.mergeArea->randomTurretButton = random->button;
   LayOutBottom(board, *newGun);
   AddCloneOffer(board, *hud);
+  auto* sounds = GameObject::Create("GameSounds")->AddComponent<GameSounds>();
+  sounds->grid = board.gridHelper;
+  sounds->mergeArea = board.mergeArea;
 }
 
 }  // namespace game

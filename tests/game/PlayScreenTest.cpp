@@ -20,6 +20,9 @@
 #include "game/gears/GearManager.h"
 #include "game/offers/PopUp.h"
 #include "game/scenes/DevScene.h"
+#include "game/scenes/GameSounds.h"
+#include "engine/audio/SoundDevice.h"
+#include <cstdlib>
 #include "tests/game/GameFixture.h"
 
 namespace game {
@@ -132,6 +135,34 @@ TEST_F(PlayScreenTest, AKilledProcessLosesAtMostTheLastMinute) {
   auto saved = SaveSystem::LoadPlayer();
   ASSERT_TRUE(saved);
   EXPECT_GE(saved->coins, 1234);
+}
+
+TEST_F(PlayScreenTest, PurchasesAndUnlocksSoundUntilTheSoundSwitchMutesThem) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string error;
+  auto device = engine::SoundDevice::Open(error);
+  ASSERT_TRUE(device) << error;
+  GameSounds::Synthesise(*device);
+  for (const char* clip : {"tap", "buy", "merge", "unlock", "collect", "shot", "reward"}) EXPECT_TRUE(device->HasClip(clip));
+  auto* tm = TurretManager::Instance;
+  GameManager::Instance->SetCoins(1e6);
+  world.Step();
+  const int before = device->plays();
+  tm->OnTurretButtonClicked();
+  world.Step(2);
+  EXPECT_GT(device->plays(), before) << "a purchase is heard";
+
+  UIManager::Instance->ToggleSound();
+  world.Step(2);
+  EXPECT_TRUE(device->muted());
+  const int muted = device->plays();
+  world.StepSeconds(0.3f);
+  tm->OnTurretButtonClicked();
+  world.Step(2);
+  EXPECT_EQ(device->plays(), muted);
+  UIManager::Instance->ToggleSound();
+  world.Step(2);
+  EXPECT_FALSE(device->muted());
 }
 
 }  // namespace
