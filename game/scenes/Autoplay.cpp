@@ -32,6 +32,7 @@
 #include "game/offers/AdManager.h"
 #include "game/offers/PopUp.h"
 #include "game/scenes/DevScene.h"
+#include "game/scenes/Juice.h"
 
 namespace game {
 
@@ -147,6 +148,11 @@ void Autoplay::TakeShots() {
       label->indicatorText->text() == "MERGE" && !label->CheckTweenActive()) {
     mergeShot_ = true;
     render.RequestScreenshot(shotFolder / "merge.png");
+  }
+  // A merge's sparks a few frames after they start.
+  if (!burstShot_ && Juice::bursts > 0 && ++burstFrames_ == 6) {
+    burstShot_ = true;
+    render.RequestScreenshot(shotFolder / "burst.png");
   }
   UIManager* ui = UIManager::Instance;
   const bool open = ui && Shown(ui->popUpParent.get());

@@ -27,7 +27,7 @@ class Autoplay final : public engine::Behaviour {
 
   /// When set, the bot also photographs its game: "merge.png" while it drags a turret over an
   /// equal one (the label reads "MERGE"), "popup.png" while an offer window stands open and
-  /// "advert.png" while an advert covers the screen. The
+  /// "advert.png" while an advert covers the screen, "burst.png" as a merge bursts. The
   /// folder must exist; a window is needed for pictures.
   static std::filesystem::path shotFolder;
 
@@ -59,7 +59,8 @@ class Autoplay final : public engine::Behaviour {
   int slotTokensBefore_ = 0;
   int lastUnlocked_ = -1;
   int highest_ = -1;
-  bool mergeShot_ = false, popUpShot_ = false, advertShot_ = false;
+  bool mergeShot_ = false, popUpShot_ = false, advertShot_ = false, burstShot_ = false;
+  int burstFrames_ = 0;
   float popUpSeconds_ = 0;
 };
 

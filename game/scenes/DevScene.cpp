@@ -46,6 +46,7 @@
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameArt.h"
 #include "game/scenes/GameSounds.h"
+#include "game/scenes/Juice.h"
 #include "game/scenes/InflationLabel.h"
 #include "game/scenes/GameLayers.h"
 #include "game/turrets/ChainLightning.h"
@@ -238,6 +239,8 @@ void DevScene::RegisterStats() {
   RunStats::Register("highestTurretLevel", [] {
     return RunStats::Value(int64_t{TurretManager::Instance ? TurretManager::Instance->GetHighest() : 0});
   });
+  RunStats::Register("mergeBursts", [] { return RunStats::Value(int64_t{Juice::bursts}); });
+  RunStats::Register("coinFlights", [] { return RunStats::Value(int64_t{Juice::coinFlights}); });
   RunStats::Register("soundsPlayed", [] { return RunStats::Value(int64_t{GameSounds::played}); });
   RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
   RunStats::Register("nextTurretPrice",
@@ -367,6 +370,10 @@ void DevScene::BuildField() {
   auto* sounds = GameObject::Create("GameSounds")->AddComponent<GameSounds>();
   sounds->grid = board.gridHelper;
   sounds->mergeArea = board.mergeArea;
+  auto* juice = GameObject::Create("Juice")->AddComponent<Juice>();
+  juice->grid = board.gridHelper;
+  juice->mergeArea = board.mergeArea;
+  juice->collector = &collector->transform();
 }
 
 }  // namespace game

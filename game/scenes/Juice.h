@@ -1,0 +1,59 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/Signal.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+class Renderer;
+}
+
+namespace game {
+
+class GridHelper;
+class MergeArea;
+
+/// The play screen's feedback, from what the board and the money do: a merge bursts sparks and
+/// punches the new turret, an opened cell pops, a bought token pops into its slot, and collected
+/// money flies as coins to the counter, which punches when they land. Sparks and coins are drawn
+/// over the field from a fixed pool (no allocation in a frame). Lives with the field.
+class Juice final : public engine::Behaviour {
+ public:
+  GridHelper* grid = nullptr;
+  MergeArea* mergeArea = nullptr;
+  /// Where collected money comes from (the collector).
+  engine::Transform* collector = nullptr;
+
+  /// Feedback started this run, for the run summary.
+  static int bursts, pops, coinFlights;
+
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  struct Effect {
+    enum class Kind { None, Burst, Ring, Coin } kind = Kind::None;
+    engine::Vec2 from{0.0f}, to{0.0f};  // screen pixels, top-left origin
+    float age = 0, life = 0;
+    engine::Color color;
+  };
+  void Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float life, engine::Color color);
+  void Draw(engine::Renderer& r);
+  static engine::Vec2 Pixels(engine::Vec3 world);
+
+  struct CellState {
+    bool unlocked = false, occupied = false;
+    int level = -1;
+  };
+  std::vector<CellState> cells_;
+  std::vector<int> slots_;
+  Effect effects_[48];
+  double coins_ = 0;
+  double lastCoin_ = 0;
+  engine::Subscription overlay_;
+};
+
+}  // namespace game
