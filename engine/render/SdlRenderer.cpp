@@ -728,6 +728,43 @@ void SdlRenderer::DrawArc(glm::vec2 c, float radius, float width, float start, f
 
 void SdlRenderer::FillRoundedRect(Rect r, float radius, Color color) {
   if (r.w == 0.0f || r.h == 0.0f || color.a <= 0.0f) return;
+  if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
+  if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
+  const float rad = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
+  const float px = 2.0f * rad * transformScale();
+  // Opaque: a cross of rectangles filled without blending and four smooth corners cut from the
+  // disc texture. (A see-through one would overlap its own parts: it keeps the fan.)
+  if (impl_->antialias && color.a >= 1.0f && px >= 2.0f) {
+    if (SDL_Texture* disc = impl_->Disc(px)) {
+      const SDL_Color c = ToSdl(color);
+      auto quad = [&](Rect q) {
+        const glm::vec2 pts[4] = {{q.x, q.y}, {q.x + q.w, q.y}, {q.x + q.w, q.y + q.h}, {q.x, q.y + q.h}};
+        if (q.w <= 0 || q.h <= 0) return;
+        const int first = static_cast<int>(impl_->verts.size());
+        for (auto p : pts) impl_->Vertex(p, c);
+        impl_->Tri(first, first + 1, first + 2);
+        impl_->Tri(first, first + 2, first + 3);
+      };
+      impl_->UseColor(c);
+      // The parts overlap by a pixel so no seam opens between them on fractional positions.
+      const float e = 1.0f / std::max(transformScale(), 1e-6f);
+      quad({r.x + rad - e, r.y, r.w - 2 * rad + 2 * e, r.h});
+      quad({r.x, r.y + rad - e, rad, r.h - 2 * rad + 2 * e});
+      quad({r.x + r.w - rad, r.y + rad - e, rad, r.h - 2 * rad + 2 * e});
+      int side = 0;
+      SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
+      impl_->UseTexture(disc);
+      const int half = side / 2, edge = 1;  // the disc's rim stands one texel in from the border
+      const SDL_Rect corners[4] = {{edge, edge, half - edge, half - edge},
+                                   {half, edge, half - edge, half - edge},
+                                   {half, half, half - edge, half - edge},
+                                   {edge, half, half - edge, half - edge}};
+      const glm::vec2 at[4] = {{r.x, r.y}, {r.x + r.w - rad, r.y}, {r.x + r.w - rad, r.y + r.h - rad},
+                               {r.x, r.y + r.h - rad}};
+      for (int k = 0; k < 4; ++k) impl_->Quad(at[k], {rad, rad}, corners[k], {side, side}, c, false);
+      return;
+    }
+  }
   auto& pts = impl_->scratch2;
   pts.clear();
   impl_->RoundedRectPath(pts, r, radius);

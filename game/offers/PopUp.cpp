@@ -209,6 +209,11 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   RectTransform* window = Pinned("Window", root->transform(), {0.5f, 0.5f}, {0, 40}, {kCardSize.x, kCardSize.y});
   popUp->window = &window->gameObject();
 
+  // A soft shadow under the card lifts it off the shade.
+  Image* shadow0 = Fill(Pinned("Shadow", window, {0.5f, 0.5f}, {0, -30}, {kCardSize.x + 160, kCardSize.y + 160}),
+                        Color::White());
+  shadow0->sprite = "soft_shadow";
+  shadow0->raycastTarget = false;
   RectTransform* card = Stretched("Card", window);
   popUp->background = Fill(card, UiStyle::kPanel);
 

@@ -34,7 +34,10 @@ std::string GameArt::TurretSvg(int map, int stage, int type, int level) {
   const std::string body = Hex(color), dark = Hex(engine::Color::Lerp(color, engine::Color::Black(), 0.35f));
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">";
   // The base with its soft shadow.
-  svg += "<rect x=\"8\" y=\"12\" width=\"84\" height=\"84\" rx=\"18\" fill=\"#000000\" opacity=\"0.25\"/>";
+  svg += "<defs><radialGradient id=\"s\" cx=\"50\" cy=\"56\" r=\"50\" gradientUnits=\"userSpaceOnUse\">"
+         "<stop offset=\"0.6\" stop-color=\"#000000\" stop-opacity=\"0.45\"/>"
+         "<stop offset=\"1\" stop-color=\"#000000\" stop-opacity=\"0\"/></radialGradient></defs>";
+  svg += "<rect x=\"0\" y=\"6\" width=\"100\" height=\"94\" fill=\"url(#s)\"/>";
   svg += "<rect x=\"6\" y=\"6\" width=\"88\" height=\"86\" rx=\"18\" fill=\"#37474F\"/>";
   // One more barrel every three levels (mini-guns a cluster of three), fanned upwards.
   const int barrels = minigun ? 3 : missile ? 2 : std::min(1 + level / 3, 5);
