@@ -46,7 +46,17 @@ struct TextEntry {
 // Text up to this pixel size is drawn glyph by glyph from an atlas, so labels whose text changes
 // every frame cost no texture per string; larger (titles) keeps one texture per string.
 constexpr int kMaxAtlasPixels = 96;
-constexpr int kAtlasSide = 1024;
+constexpr int kMaxAtlasPages = 24;
+
+// Atlas sizes: exact up to 24 px, then in steps of 2 and 4 px; text between steps is drawn from
+// the nearest page slightly scaled, so that labels scaled smoothly do not open a page per pixel.
+int AtlasPixels(int px) { return px <= 24 ? px : px <= 48 ? (px + 1) / 2 * 2 : (px + 2) / 4 * 4; }
+// A page holds about 150 glyphs of its size.
+int AtlasSide(int px) {
+  int side = 128;
+  while (side < 1024 && side < px * 12) side *= 2;
+  return side;
+}
 
 struct Glyph {
   SDL_Rect src{0, 0, 0, 0};  // empty for a glyph without pixels (a space)
@@ -56,6 +66,7 @@ struct Glyph {
 // The glyphs of one font size and weight, packed in rows into one texture.
 struct GlyphPage {
   SDL_Texture* texture = nullptr;
+  int side = 0;
   int penX = 0, penY = 0, rowH = 0;
   std::unordered_map<uint32_t, Glyph> glyphs;
 };
@@ -111,6 +122,7 @@ struct SdlRenderer::Impl {
 
   std::map<std::pair<int, bool>, GlyphPage> pages;
   std::unordered_map<std::string, ArtEntry> art;
+  size_t artBytes = 0;
 
   std::vector<SDL_Rect> clips;
   float maxAspect = 0.0f;
@@ -370,6 +382,7 @@ struct SdlRenderer::Impl {
     SDL_Surface* raw = TTF_RenderGlyph_Blended(font, ch, SDL_Color{255, 255, 255, 255});
     SDL_Surface* surf = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (raw) SDL_FreeSurface(raw);
+    const int kAtlasSide = page.side;
     if (surf && surf->w > 0 && surf->h > 0 && surf->w <= kAtlasSide && surf->h <= kAtlasSide) {
       if (!page.texture) {
         page.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide);
@@ -416,11 +429,12 @@ struct SdlRenderer::Impl {
     key += '@' + std::to_string(side);
     auto it = art.find(key);
     if (it != art.end()) return it->second.texture ? &it->second : nullptr;
-    if (art.size() >= 512) {
+    if (art.size() >= 512 || artBytes > (size_t{48} << 20)) {
       Flush();
       for (auto& [k, a] : art)
         if (a.texture) SDL_DestroyTexture(a.texture);
       art.clear();
+      artBytes = 0;
     }
     ArtEntry e;
     if (std::optional<std::string> svg = Art()(name)) {
@@ -439,6 +453,7 @@ struct SdlRenderer::Impl {
           e.texture = SDL_CreateTextureFromSurface(sdl, surf);
           e.w = surf->w;
           e.h = surf->h;
+          artBytes += static_cast<size_t>(e.w) * static_cast<size_t>(e.h) * 4;
           if (e.texture) SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
           SDL_FreeSurface(surf);
         }
@@ -475,8 +490,22 @@ struct SdlRenderer::Impl {
     return t;
   }
 
-  int AtlasWidth(std::string_view text, int px, bool bold, TTF_Font* font) {
+  GlyphPage& Page(int px, bool bold) {
+    auto it = pages.find({px, bold});
+    if (it != pages.end()) return it->second;
+    if (pages.size() >= kMaxAtlasPages) {
+      // Too many sizes at once (a zoom): start over rather than hold them all.
+      Flush();
+      for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
+      pages.clear();
+    }
     GlyphPage& page = pages[{px, bold}];
+    page.side = AtlasSide(px);
+    return page;
+  }
+
+  int AtlasWidth(std::string_view text, int px, bool bold, TTF_Font* font) {
+    GlyphPage& page = Page(px, bold);
     int w = 0;
     for (size_t i = 0; i < text.size();) w += GlyphOf(page, font, NextCodePoint(text, i))->advance;
     return w;
@@ -489,8 +518,11 @@ struct SdlRenderer::Impl {
     if (!font) return {0, 0};
     int w = 0;
     if (!text.empty()) {
-      if (UsesAtlas(px)) w = AtlasWidth(text, px, bold, font);
-      else if (const TextEntry* e = Text(text, px, bold)) w = e->w;
+      if (UsesAtlas(px)) {
+        const int apx = AtlasPixels(px);
+        if (TTF_Font* af = Font(apx, bold))
+          w = static_cast<int>(std::lround(AtlasWidth(text, apx, bold, af) * static_cast<float>(px) / apx));
+      } else if (const TextEntry* e = Text(text, px, bold)) w = e->w;
     }
     return glm::vec2(static_cast<float>(w), static_cast<float>(TTF_FontHeight(font))) / scale;
   }
@@ -519,7 +551,7 @@ struct SdlRenderer::Impl {
   // Text from the atlas, its top-left at local `tl`; `offsetPx` shifts it in screen pixels.
   void AtlasText(std::string_view text, glm::vec2 tl, int px, bool bold, TTF_Font* font, float scale, SDL_Color c,
                  bool snap, glm::vec2 offsetPx) {
-    GlyphPage& page = pages[{px, bold}];
+    GlyphPage& page = Page(px, bold);
     float pen = 0;
     const glm::vec2 offset = offsetPx / scale;
     for (size_t i = 0; i < text.size();) {
@@ -527,7 +559,7 @@ struct SdlRenderer::Impl {
       if (g->src.w > 0 && page.texture) {
         UseTexture(page.texture);
         Quad(tl + glm::vec2(pen, 0) + offset, glm::vec2(static_cast<float>(g->src.w), static_cast<float>(g->src.h)) / scale,
-             g->src, glm::vec2(static_cast<float>(kAtlasSide)), c, snap);
+             g->src, glm::vec2(static_cast<float>(page.side)), c, snap);
       }
       pen += static_cast<float>(g->advance) / scale;
     }
@@ -855,9 +887,16 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
   if (!font) return {0, 0};
   const float lineH = static_cast<float>(TTF_FontHeight(font)) / scale;
   const bool atlas = Impl::UsesAtlas(px);
+  const int apx = AtlasPixels(px);
+  TTF_Font* atlasFont = atlas ? impl_->Font(apx, style.bold) : nullptr;
+  if (atlas && !atlasFont) return {0, 0};
+  // The atlas page's glyphs drawn at the asked size: `q` scales them (1 for exact sizes).
+  const float q = static_cast<float>(px) / static_cast<float>(apx);
   const TextEntry* e = text.empty() || atlas ? nullptr : impl_->Text(text, px, style.bold);
-  const float width = atlas ? static_cast<float>(text.empty() ? 0 : impl_->AtlasWidth(text, px, style.bold, font)) / scale
-                            : e ? static_cast<float>(e->w) / scale : 0.0f;
+  const float width =
+      atlas ? static_cast<float>(text.empty() ? 0 : impl_->AtlasWidth(text, apx, style.bold, atlasFont)) * q / scale
+      : e   ? static_cast<float>(e->w) / scale
+            : 0.0f;
   const glm::vec2 extent(width, lineH);
   if ((!atlas && !e) || text.empty() || style.color.a <= 0.0f) return extent;
 
@@ -873,10 +912,11 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
   const glm::vec2 rims[4] = {{-rim, -rim}, {rim, -rim}, {rim, rim}, {-rim, rim}};
   const bool outlined = style.outline.a > 0.0f;
   if (atlas) {
+    const bool exact = apx == px;
     if (outlined)
       for (glm::vec2 o : rims)
-        impl_->AtlasText(text, tl, px, style.bold, font, scale, ToSdl(style.outline), snap, o);
-    impl_->AtlasText(text, tl, px, style.bold, font, scale, c, snap, {0, 0});
+        impl_->AtlasText(text, tl, apx, style.bold, atlasFont, scale / q, ToSdl(style.outline), snap && exact, o);
+    impl_->AtlasText(text, tl, apx, style.bold, atlasFont, scale / q, c, snap && exact, {0, 0});
     return extent;
   }
   impl_->UseTexture(e->texture);

@@ -26,6 +26,14 @@ std::vector<glm::vec2> ShapeRenderer::GearOutline() const {
 }
 
 void ShapeRenderer::Draw(Renderer& r) {
+  if (!sprite.empty()) {
+    const bool box = shape == ShapeKind::Box || shape == ShapeKind::RoundedBox;
+    const glm::vec2 s = box ? size : glm::vec2(2.0f * radius);
+    // Art is drawn upright in screen terms: the world's y flip is undone for it.
+    r.Scale({1.0f, -1.0f});
+    r.DrawSprite(sprite, {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y}, fillColor);
+    return;
+  }
   const bool outline = outlineWidth > 0.0f && outlineColor.a > 0.0f;
   const Rect box{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
   switch (shape) {

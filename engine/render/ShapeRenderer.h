@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -40,6 +41,9 @@ class ShapeRenderer final : public Visual {
   float outlineWidth = 0.0f;
   /// False draws the outline alone.
   bool filled = true;
+  /// A named sprite (art) drawn in the shape's box instead of the shape: `size` for boxes,
+  /// the circle's square otherwise; fillColor's alpha fades it. Empty draws the shape.
+  std::string sprite;
 
   void Draw(Renderer& renderer) override;
   /// The gear's outline, root and tip corners in turn, starting at angle 0.

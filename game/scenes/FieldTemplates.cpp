@@ -232,6 +232,7 @@ engine::Template DollarBillTemplate() {
       s->cornerRadius = 0.04f;
       s->outlineColor = Color::Hex(0x1B5E20);
       s->outlineWidth = 0.02f;
+      s->sprite = l.type == CurrencyTypes::Note ? "bill" : "coin";
       engine::Collider2D* c = l.shape == ShapeKind::Circle
                                   ? static_cast<engine::Collider2D*>(go->AddComponent<engine::CircleCollider2D>(0.16f))
                                   : go->AddComponent<engine::BoxCollider2D>(engine::Vec2{0.5f, 0.26f});
