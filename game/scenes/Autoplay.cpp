@@ -137,7 +137,8 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
+  return ClosePopUp() || ExploreOptions() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() ||
+         ThrowAway();
 }
 
 void Autoplay::TakeShots() {

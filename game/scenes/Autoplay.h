@@ -27,7 +27,8 @@ class Autoplay final : public engine::Behaviour {
 
   /// When set, the bot also photographs its game: "merge.png" while it drags a turret over an
   /// equal one (the label reads "MERGE"), "popup.png" while an offer window stands open and
-  /// "advert.png" while an advert covers the screen, "burst.png" as a merge bursts. The
+  /// "advert.png" while an advert covers the screen, "burst.png" as a merge bursts and
+  /// "options.png" with the options drawer open. The
   /// folder must exist; a window is needed for pictures.
   static std::filesystem::path shotFolder;
 
@@ -46,6 +47,9 @@ class Autoplay final : public engine::Behaviour {
   bool Buy();
   bool TakeAdvertOffers();
   bool ThrowAway();
+  /// Once, early on: opens the options drawer, looks at it (photographed as "options.png") and
+  /// closes it again, as a curious new player does. True while it is busy with the drawer.
+  bool ExploreOptions();
   /// In a window adverts wait for the player: the bot closes each once it has run its length.
   /// True while an advert covers the screen.
   bool CloseAdvert();
@@ -61,6 +65,7 @@ class Autoplay final : public engine::Behaviour {
   int highest_ = -1;
   bool mergeShot_ = false, popUpShot_ = false, advertShot_ = false, burstShot_ = false;
   int burstFrames_ = 0;
+  int optionsStep_ = 0;
   float popUpSeconds_ = 0;
 };
 

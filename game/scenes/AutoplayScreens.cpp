@@ -1,5 +1,5 @@
-// The bot's side of adverts drawn on the screen: it watches each to its end, photographs the
-// first one and presses its close control, as a player who wants the reward would.
+// The bot's side of what a window shows: it watches each advert to its end, photographs the first
+// one and presses its close control, and once looks into the options drawer, as a player would.
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/input/Input.h"
+#include "game/core/UIManager.h"
 #include "game/scenes/Autoplay.h"
 #include "platform/ScreenAdOverlayView.h"
 
@@ -45,6 +46,27 @@ bool Autoplay::CloseAdvert() {
   ++advertsClosedOnScreen;
   Tap(rt->screenRect().center());
   return true;
+}
+
+bool Autoplay::ExploreOptions() {
+  UIManager* ui = UIManager::Instance;
+  if (!ui || optionsStep_ >= 3 || !ui->optionsContainer) return false;
+  engine::GameObject* toggle = FindUnder(ui->optionsContainer->transform(), "OptionsButton");
+  auto* rt = toggle ? toggle->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return false;
+  switch (optionsStep_++) {
+    case 0:
+      Tap(rt->screenRect().center());
+      return true;
+    case 1:
+      // Open by now (its out-back pop takes 0.4 s): the picture, then closed again.
+      if (!shotFolder.empty())
+        engine::Engine::Current().GetSystem<engine::RenderSystem>().RequestScreenshot(shotFolder / "options.png");
+      return true;
+    default:
+      if (ui->isOptionsOpen) Tap(rt->screenRect().center());
+      return true;
+  }
 }
 
 }  // namespace game
