@@ -151,13 +151,9 @@ engine::Template CellTemplate() {
     ShapeRenderer* priced = Tile("Priced", root, UiStyle::kPanel, 0);
     cell->pricedVisuals = &priced->gameObject();
     GameObject* lock = GameObject::Create("Lock", &priced->transform());
-    lock->transform().SetLocalPosition({0, 0.55f, 0});
-    ShapeRenderer* shackle = Shape(lock, ShapeKind::Disc, UiStyle::kTextMuted, 1);
-    shackle->radius = 0.22f;
-    shackle->holeRadius = 0.13f;
-    GameObject* lockBody = GameObject::Create("LockBody", &lock->transform());
-    lockBody->transform().SetLocalPosition({0, -0.2f, 0});
-    Shape(lockBody, ShapeKind::RoundedBox, UiStyle::kTextMuted, 2)->size = {0.55f, 0.38f};
+    lock->transform().SetLocalPosition({0, 0.42f, 0});
+    Shape(lock, ShapeKind::Circle, Color::White(), 1)->sprite = "lock";
+    lock->GetComponent<ShapeRenderer>()->radius = 0.36f;
     GameObject* price = GameObject::Create("Price", &priced->transform());
     price->transform().SetLocalPosition({0, -0.35f, 0});
     cell->priceText = Label(price, "", 0.42f, Color::White());

@@ -170,11 +170,19 @@ void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
   face->shape = engine::Image::Shape::RoundedRect;
   face->cornerRadius = UiStyle::kCorner;
   face->color = UiStyle::kPurple;
+  // The offer's own picture: a ball and its copy.
+  engine::RectTransform* picture = engine::CreateUIObject("Picture", &button->transform());
+  picture->Pin({0.5f, 1}, {0, -8}, {96, 96});
+  auto* icon = picture->gameObject().AddComponent<engine::Image>();
+  icon->sprite = "clone_ball";
+  icon->raycastTarget = false;
   engine::RectTransform* caption = engine::CreateUIObject("Label", &button->transform());
-  caption->Stretch();
+  caption->Pin({0.5f, 0}, {0, 6}, {150, 44});
   auto* text = caption->gameObject().AddComponent<engine::Text>();
-  text->SetText("CLONE<br><size=70%>AD");
-  text->fontSize = UiStyle::kLabelSize;
+  text->SetText("CLONE <sprite=0>");
+  text->sprites = {"ad_mark"};
+  text->shrinkToFit = true;
+  text->fontSize = UiStyle::kLabelSize * 0.8f;
   text->color = UiStyle::kText;
   text->raycastTarget = false;
   grid->clonerPermaButton = &button->gameObject();
