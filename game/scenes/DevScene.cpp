@@ -382,6 +382,7 @@ void DevScene::BuildField() {
   juice->grid = board.gridHelper;
   juice->mergeArea = board.mergeArea;
   juice->collector = &collector->transform();
+  juice->buyButton = &newGun->gameObject();
 }
 
 }  // namespace game

@@ -62,7 +62,7 @@ void Juice::Start() {
 
 void Juice::OnDestroy() { overlay_ = {}; }
 
-void Juice::Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float life, engine::Color color) {
+Juice::Effect& Juice::Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float life, engine::Color color) {
   Effect e;
   e.kind = kind;
   e.from = from;
@@ -78,6 +78,7 @@ void Juice::Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float l
     if (x.age / x.life > slot->age / slot->life) slot = &x;
   }
   *slot = e;
+  return *slot;
 }
 
 void Juice::Update() {
@@ -87,6 +88,7 @@ void Juice::Update() {
     e.age += dt;
     if (e.age < e.life) continue;
     if (e.kind == Effect::Kind::Coin && UIManager::Instance) UIManager::Instance->CoinIncreaseAnimation();
+    if (e.kind == Effect::Kind::Token) PopIn(e.slot);
     e.kind = Effect::Kind::None;
   }
   if (grid && cells_.size() == grid->cells.size())
@@ -110,22 +112,27 @@ void Juice::Update() {
       }
       was = now;
     }
+  const double coins = GameManager::Instance ? GameManager::Instance->Coins() : coins_;
   if (mergeArea && slots_.size() == mergeArea->mergePlaces.size())
     for (size_t i = 0; i < slots_.size(); ++i) {
       MergePlace* p = mergeArea->mergePlaces[i];
       if (!p) continue;
       if (slots_[i] < 0 && p->data.level >= 0 && p->turretIcon) {
-        // A new token pops into its slot.
-        engine::Transform& icon = p->turretIcon->transform();
-        const std::string id = "pop" + std::to_string(icon.gameObject().GetInstanceID());
-        engine::Tweens::Kill(id, true);
-        icon.SetLocalScale(engine::Vec3(0.2f, 0.2f, 1.0f));
-        engine::Tweens::Scale(icon, 1.0f, 0.3f).SetEase(engine::Ease::OutBack).SetUnscaled().SetId(id);
+        auto* from = buyButton ? buyButton->GetComponent<engine::RectTransform>() : nullptr;
+        auto* to = p->GetComponent<engine::RectTransform>();
+        if (coins < coins_ && from && to && buyButton->activeInHierarchy()) {
+          // Bought: the token flies from the button and pops into its slot on arrival.
+          const float h = engine::Camera::main().screenSize().y;
+          const engine::Vec2 a = from->screenRect().center(), b = to->screenRect().center();
+          p->turretIcon->transform().SetLocalScale(engine::Vec3(0.0f, 0.0f, 1.0f));
+          Spawn(Effect::Kind::Token, {a.x, h - a.y}, {b.x, h - b.y}, 0.3f, engine::Color::White()).slot = i;
+        } else {
+          PopIn(i);
+        }
         ++pops;
       }
       slots_[i] = p->data.level;
     }
-  const double coins = GameManager::Instance ? GameManager::Instance->Coins() : coins_;
   const double now = engine::Time::unscaledTime();
   UIManager* ui = UIManager::Instance;
   if (coins > coins_ && collector && ui && ui->coinText && !ui->isPopUpOpen && now - lastCoin_ > kCoinGap) {
@@ -138,6 +145,17 @@ void Juice::Update() {
     ++coinFlights;
   }
   coins_ = coins;
+}
+
+void Juice::PopIn(size_t slot) {
+  if (!mergeArea || slot >= mergeArea->mergePlaces.size()) return;
+  MergePlace* p = mergeArea->mergePlaces[slot];
+  if (!p || !p->turretIcon) return;
+  engine::Transform& icon = p->turretIcon->transform();
+  const std::string id = "pop" + std::to_string(icon.gameObject().GetInstanceID());
+  engine::Tweens::Kill(id, true);
+  icon.SetLocalScale(engine::Vec3(0.2f, 0.2f, 1.0f));
+  engine::Tweens::Scale(icon, 1.0f, 0.3f).SetEase(engine::Ease::OutBack).SetUnscaled().SetId(id);
 }
 
 void Juice::Draw(engine::Renderer& r) {
@@ -166,6 +184,16 @@ void Juice::Draw(engine::Renderer& r) {
         p.y -= std::sin(u * 3.14159f) * ppu * 1.5f;
         const float s = ppu * (0.55f - 0.2f * u);
         r.DrawSprite("coin", {p.x - s / 2, p.y - s / 2, s, s}, engine::Color::White());
+        break;
+      }
+      case Effect::Kind::Token: {
+        MergePlace* p = mergeArea && e.slot < mergeArea->mergePlaces.size() ? mergeArea->mergePlaces[e.slot] : nullptr;
+        if (!p || !p->turretIcon) break;
+        const float t = 1 - (1 - u) * (1 - u);
+        engine::Vec2 at = e.from + (e.to - e.from) * t;
+        at.y -= std::sin(u * 3.14159f) * ppu * 0.8f;
+        const float s = ppu * (1.1f - 0.2f * u);
+        r.DrawSprite(p->turretIcon->sprite, {at.x - s / 2, at.y - s / 2, s, s}, engine::Color::White());
         break;
       }
       case Effect::Kind::None:

@@ -16,7 +16,8 @@ class GridHelper;
 class MergeArea;
 
 /// The play screen's feedback, from what the board and the money do: a merge bursts sparks and
-/// punches the new turret, an opened cell pops, a bought token pops into its slot, and collected
+/// punches the new turret, an opened cell pops, a bought token flies from the button into its
+/// slot and pops there, and collected
 /// money flies as coins to the counter, which punches when they land. Sparks and coins are drawn
 /// over the field from a fixed pool (no allocation in a frame). Lives with the field.
 class Juice final : public engine::Behaviour {
@@ -25,6 +26,8 @@ class Juice final : public engine::Behaviour {
   MergeArea* mergeArea = nullptr;
   /// Where collected money comes from (the collector).
   engine::Transform* collector = nullptr;
+  /// Where bought tokens come from ("NEW GUN"); null pops them in place.
+  engine::GameObject* buyButton = nullptr;
 
   /// Feedback started this run, for the run summary.
   static int bursts, pops, coinFlights;
@@ -35,13 +38,16 @@ class Juice final : public engine::Behaviour {
 
  private:
   struct Effect {
-    enum class Kind { None, Burst, Ring, Coin } kind = Kind::None;
+    enum class Kind { None, Burst, Ring, Coin, Token } kind = Kind::None;
     engine::Vec2 from{0.0f}, to{0.0f};  // screen pixels, top-left origin
     float age = 0, life = 0;
     engine::Color color;
+    /// Token: the slot it flies to (its icon pops in on arrival).
+    size_t slot = 0;
   };
-  void Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float life, engine::Color color);
+  Effect& Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float life, engine::Color color);
   void Draw(engine::Renderer& r);
+  void PopIn(size_t slot);
   static engine::Vec2 Pixels(engine::Vec3 world);
 
   struct CellState {

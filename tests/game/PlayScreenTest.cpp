@@ -21,6 +21,10 @@
 #include "game/offers/PopUp.h"
 #include "game/scenes/DevScene.h"
 #include "game/scenes/GameSounds.h"
+#include "game/scenes/Juice.h"
+#include "game/board/MergeArea.h"
+#include "game/board/MergePlace.h"
+#include "engine/ui/Image.h"
 #include "engine/audio/SoundDevice.h"
 #include <cstdlib>
 #include "tests/game/GameFixture.h"
@@ -135,6 +139,23 @@ TEST_F(PlayScreenTest, AKilledProcessLosesAtMostTheLastMinute) {
   auto saved = SaveSystem::LoadPlayer();
   ASSERT_TRUE(saved);
   EXPECT_GE(saved->coins, 1234);
+}
+
+TEST_F(PlayScreenTest, ABoughtTokenFliesFromTheButtonAndPopsIntoItsSlot) {
+  auto* tm = TurretManager::Instance;
+  auto* area = engine::FindObjectOfType<MergeArea>();
+  ASSERT_TRUE(area);
+  MergePlace* target = area->GetMergePlace();
+  ASSERT_TRUE(target && target->turretIcon);
+  GameManager::Instance->SetCoins(1e6);
+  world.Step();
+  const int pops = Juice::pops;
+  tm->OnTurretButtonClicked();
+  world.Step();
+  EXPECT_EQ(Juice::pops, pops + 1);
+  EXPECT_LT(target->turretIcon->transform().localScale().x, 0.5f) << "still on its way";
+  world.StepSeconds(0.8f);
+  EXPECT_FLOAT_EQ(target->turretIcon->transform().localScale().x, 1.0f) << "landed and popped";
 }
 
 TEST_F(PlayScreenTest, PurchasesAndUnlocksSoundUntilTheSoundSwitchMutesThem) {
