@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/config/DynamicAdSettingsInfo.h"
 #include "sdk/config/UserSegmentation.h"
 
 namespace Zandor {
@@ -18,11 +19,6 @@ struct GracePeriodInfo {
   std::string SegmentationId;
   bool IsEnabled = false;
   float NewUserValue = 0, OldUserValue = 0;
-};
-/// Ad switches and ids of one segment, kept as its JSON text for the ad-settings policy.
-struct DynamicAdSettingsInfo {
-  std::string SegmentationId;
-  std::string document;
 };
 /// Version codes that must (hard) or are asked to (soft) update.
 struct ForceUpdateData {
