@@ -50,6 +50,7 @@ struct ZandorSDK {
     static engine::Signal<const std::string&>& OnFirebaseInstallationTokenReceived();
     static engine::Signal<const RemoteConfigParameters*>& OnFirebaseRemoteConfigFetched();
     static engine::Signal<bool>& OnCooldownProcessingCompleted();
+    static engine::Signal<const std::vector<UserSegmentationInfo>&>& OnActiveUserSegmentsFound();
     static engine::Signal<const std::string&>& OnFirebaseTokenReceived();
     static engine::Signal<const platform::MessagingMessage&>& OnFirebaseMessageReceived();
 
