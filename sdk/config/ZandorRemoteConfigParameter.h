@@ -9,12 +9,12 @@
 
 namespace Zandor {
 
-/// Interstitial cooldown of one segment.
+/// Interstitial cooldown of one segment; usable when the id is set and the value is above 0.
 struct DynamicCooldownInfo {
   std::string SegmentationId;
   float Cooldown = 0;
 };
-/// Grace period of one segment.
+/// Grace period of one segment, with separate lengths in seconds for new and returning players.
 struct GracePeriodInfo {
   std::string SegmentationId;
   bool IsEnabled = false;
@@ -48,7 +48,9 @@ class ZandorListParameter : public ZandorRemoteConfigParameter {
   void SetValue(const std::string& text) override;
   /// Re-reads and re-parses the remote document.
   Value GetValue() const;
-  /// Parses `text`; an empty or unparsable document gives an empty list (logged).
+  /// Parses `text`; an empty or unparsable document gives an empty list (logged). An entry of
+  /// the wrong shape (a value of the wrong type, a number out of range, a malformed unit id)
+  /// is logged and left out; the other entries stay.
   Value Parse(const std::string& text) const;
   const Value& values() const { return values_; }
 
