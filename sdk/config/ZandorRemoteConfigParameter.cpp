@@ -166,8 +166,13 @@ std::string ZandorRemoteConfigParameter::RemoteString() const {
 template <class Info>
 typename ZandorListParameter<Info>::Value ZandorListParameter<Info>::Parse(const std::string& text) const {
   Value out;
+  const bool report = reportedText_ != text;
+  reportedText_ = text;
+  auto fault = [&](const std::string& message) {
+    if (report) LogError(Provider(), message);
+  };
   if (text.empty()) {
-    LogError(Provider(), "Failed to deserialize data from remote:  JSON data is null or empty.");
+    fault("Failed to deserialize data from remote:  JSON data is null or empty.");
     return out;
   }
   try {
@@ -186,11 +191,11 @@ typename ZandorListParameter<Info>::Value ZandorListParameter<Info>::Parse(const
         Read(e, info);
         out.push_back(std::move(info));
       } catch (const std::exception& ex) {
-        LogError(Provider(), "Failed to deserialize data from remote:  entry " + std::to_string(index) + " skipped: " + ex.what());
+        fault("Failed to deserialize data from remote:  entry " + std::to_string(index) + " skipped: " + ex.what());
       }
     }
   } catch (const std::exception& e) {
-    LogError(Provider(), std::string("Failed to deserialize data from remote:  ") + e.what());
+    fault(std::string("Failed to deserialize data from remote:  ") + e.what());
     out.clear();
   }
   return out;

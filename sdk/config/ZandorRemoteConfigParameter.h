@@ -50,7 +50,8 @@ class ZandorListParameter : public ZandorRemoteConfigParameter {
   Value GetValue() const;
   /// Parses `text`; an empty or unparsable document gives an empty list (logged). An entry of
   /// the wrong shape (a value of the wrong type, a number out of range, a malformed unit id)
-  /// is logged and left out; the other entries stay.
+  /// is logged and left out; the other entries stay. A document is reported once: parsing the
+  /// same text again logs nothing.
   Value Parse(const std::string& text) const;
   const Value& values() const { return values_; }
 
@@ -58,6 +59,10 @@ class ZandorListParameter : public ZandorRemoteConfigParameter {
   virtual const char* RootKey() const = 0;
   virtual const char* Provider() const = 0;
   Value values_;
+
+ private:
+  /// The last text parsed; the remote document is re-read often and a fault in it is news once.
+  mutable std::optional<std::string> reportedText_;
 };
 
 /// "DynamicAdSettingsConfig": one ad-settings block per segment, under "ad_settings".

@@ -258,6 +258,18 @@ TEST_F(AdPolicyTest, CooldownsAboveZeroAreAppliedOthersIgnored) {
   EXPECT_FLOAT_EQ(Record().interstitialCooldown, 30.0f);
 }
 
+TEST_F(AdPolicyTest, ABadEntryIsReportedOnceAndCostsOnlyItself) {
+  // Both segments read the cooldown document; its bad entry is news once.
+  services.remoteConfig = {
+      {"UserSegmentationConfig",
+       R"({"segments":[{"seg_id":"A","seg_type":"network","networks":["organic"],"configs":["cooldowns"]},
+                       {"seg_id":"B","configs":["cooldowns","grace_periods"]}]})"},
+      {"DynamicCooldownConfig", R"({"cooldowns":[{"seg_id":"A","value":"fast"},{"seg_id":"B","value":25}]})"}};
+  Start(60);
+  EXPECT_EQ(engine::Log::Count("DynamicCooldown : Failed to deserialize data from remote:  entry 1 skipped: 'value' is not a number"), 1);
+  EXPECT_FLOAT_EQ(Record().interstitialCooldown, 25.0f);
+}
+
 TEST_F(AdPolicyTest, GracePeriodTakesTheSegmentEntryOrTheDefaultOne) {
   struct Case {
     const char* name;
