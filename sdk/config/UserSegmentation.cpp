@@ -142,6 +142,10 @@ void UserSegmentationManager::GetActiveSegments(const UserSegmentationCriteria& 
         LogWarn(kProvider, "Skipped a segment with an invalid eCPM range:  " + s.SegmentationId);
         continue;
       }
+      if (HasEcpmType(s.SegmentationType) && s.AdTypeReference != "banner" && s.AdTypeReference != "interstitial" &&
+          s.AdTypeReference != "rewardedvideo")
+        LogWarn(kProvider, "Segment " + s.SegmentationId + " tests the eCPM of '" + s.AdTypeReference +
+                               "'; only banner, interstitial and rewardedvideo have one");
       if (IsPending(s, criteria)) {
         LogDebug(kProvider, "Pending segmentation detected:  " + s.SegmentationId);
         pending.push_back(s);

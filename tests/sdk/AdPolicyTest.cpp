@@ -108,6 +108,10 @@ const SegmentCase kSegmentCases[] = {
     {"MinAboveMaxIsSkipped",
      R"([{"seg_id":"E","seg_type":"networkwithecpm","networks":["organic"],"min_ecpm":5,"max_ecpm":3,"ad_type":"interstitial","configs":["cooldowns"]}])",
      "organic", 1, 0, {}, {}, "Skipped a segment with an invalid eCPM range:  E"},
+    // The eCPM is looked up by the exact lower-case name; any other spelling has none.
+    {"AdTypeNamesAreLowerCase",
+     R"([{"seg_id":"E","seg_type":"ecpm","min_ecpm":5,"ad_type":"Interstitial","configs":["cooldowns"]}])", "organic", 1, 6, {}, {},
+     "Segment E tests the eCPM of 'Interstitial'; only banner, interstitial and rewardedvideo have one"},
     {"TestGroupsThatAreNotWholeNumbersAreSkipped", R"([{"seg_id":"T","test_groups":[1.5],"configs":["cooldowns"]}])", "organic",
      1, 0, {}, {}, "'test_groups' holds a value that is not a whole number"},
     {"ListThatIsNotJson", nullptr, "organic", 1, 0, {}, {}, "UserSegmentationConfig : Failed to deserialize data from remote:  "},
