@@ -212,6 +212,9 @@ TEST_P(PendingScenario, FirstPaidImpressionAppliesAPendingSegmentInRange) {
 
   EXPECT_FLOAT_EQ(Record().interstitialCooldown, c.applied ? 45.0f : 30.0f);
   EXPECT_EQ(sdk()->pendingSegments.empty(), c.applied);
+  // The next request already sees the new cooldown: 41 s after start, 30 s has passed, 45 s not.
+  StepSeconds(40.0f);
+  EXPECT_EQ(ZandorSDK::Monetization::IsInterstitialCooldownReady(), !c.applied);
   auto events = Events("attribution", "cooldown_set");
   ASSERT_EQ(events.size(), c.applied ? 1u : 0u);
   if (c.applied) {
@@ -306,6 +309,25 @@ TEST_F(AdPolicyTest, GracePeriodTakesTheSegmentEntryOrTheDefaultOne) {
   }
   EXPECT_TRUE(engine::Log::Contains("GracePeriodHandler : Applied config - Enabled: False, Cooldown: 0"));
   EXPECT_TRUE(engine::Log::Contains("GracePeriodHandler : Applied config - Enabled: True, Cooldown: 45"));
+}
+
+TEST_F(AdPolicyTest, GracePeriodHoldsInterstitialsLongerForANewPlayer) {
+  services.remoteConfig = {
+      {"UserSegmentationConfig", R"({"segments":[{"seg_id":"S","configs":["grace_periods"]}]})"},
+      {"GracePeriodConfig", R"({"grace_periods":[{"seg_id":"S","is_enabled":true,"new_user_value":120,"old_user_value":45}]})"}};
+  settings.testGroup1Settings.interstitialCooldown = 10;
+  Start(1);
+  StepSeconds(119.0f);
+  EXPECT_FALSE(ZandorSDK::Monetization::IsGracePeriodExpired());
+  StepSeconds(1.5f);
+  EXPECT_TRUE(ZandorSDK::Monetization::IsGracePeriodExpired());
+  engine().SetPaused(true);  // the player has been away once: returning from now on
+  world.Restart();
+  Start(1);
+  StepSeconds(44.0f);
+  EXPECT_FALSE(ZandorSDK::Monetization::IsGracePeriodExpired());
+  StepSeconds(1.5f);
+  EXPECT_TRUE(ZandorSDK::Monetization::IsGracePeriodExpired());
 }
 
 // ---------------------------------------------------------------------------------------------
