@@ -42,7 +42,7 @@ std::string Short(double v) {
   }
   if (a >= 1e15) return fmt::format("{:.1e}", v);
   if (unit == 0) return a >= 100 || a == std::floor(a) ? fmt::format("{:.0f}", v) : fmt::format("{:.2g}", v);
-  return std::fabs(x) >= 100 ? fmt::format("{:.0f}{}", x, kUnits[unit]) : fmt::format("{:.1f}{}", x, kUnits[unit]);
+  return std::fabs(x) >= 10 ? fmt::format("{:.0f}{}", x, kUnits[unit]) : fmt::format("{:.1f}{}", x, kUnits[unit]);
 }
 
 std::string Minutes(double seconds) { return fmt::format("{:.1f}", seconds / 60); }
@@ -61,10 +61,20 @@ std::string Escape(const std::string& s) {
   return out;
 }
 
-// Every column any game of any set recorded, in the order they first appear.
+// The figures a designer reads first, in this order; the rest follow as the games recorded them.
+const char* kFirstColumns[] = {"coins", "totalEarned", "incomePerSecond", "nextTurretPrice", "highestTurretLevel",
+                               "cellsUnlocked", "turretsBought", "map", "stage", "highestMapReached",
+                               "progressLevel", "gearsBought", "highestGearLevel", "dollarValueIncrease",
+                               "advertsWatched"};
+
+// Every column any game of any set recorded.
 std::vector<std::string> AllColumns(const std::vector<GameSet>& sets) {
   std::vector<std::string> out;
   std::set<std::string> seen;
+  for (const char* c : kFirstColumns)
+    for (const GameSet& s : sets)
+      for (const GameResult& g : s.games)
+        if (g.series && g.series->Column(c) >= 0 && seen.insert(c).second) out.push_back(c);
   for (const GameSet& s : sets)
     for (const GameResult& g : s.games)
       if (g.series)
@@ -117,8 +127,22 @@ std::string Chart(const std::string& column, const std::vector<GameSet>& sets, d
   }
   if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
   const bool log = lo >= 0 && std::isfinite(minPositive) && hi / minPositive > 1000;
-  const double yLo = log ? std::log10(minPositive) : std::min(0.0, lo);
-  const double yHi = log ? std::log10(hi) : (hi > yLo ? hi : yLo + 1);
+  // Linear axes run from 0 (or below) to a round top in four round steps; log axes by decades.
+  double yLo = log ? std::floor(std::log10(minPositive)) : std::min(0.0, lo);
+  double yHi = log ? std::ceil(std::log10(hi)) : (hi > yLo ? hi : yLo + 1);
+  if (!log) {
+    const double raw = (yHi - yLo) / 4, magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = magnitude;
+    for (double k : {1.0, 2.0, 2.5, 5.0, 10.0})
+      if (raw <= k * magnitude + 1e-12) {
+        step = k * magnitude;
+        break;
+      }
+    yLo = std::floor(yLo / step) * step;
+    yHi = yLo + 4 * step;
+  } else if (yHi <= yLo) {
+    yHi = yLo + 1;
+  }
   const double tMax = minutes * 60;
   auto X = [&](double t) { return L + (W - L - R) * t / tMax; };
   auto Y = [&](double v) {
@@ -136,7 +160,10 @@ std::string Chart(const std::string& column, const std::vector<GameSet>& sets, d
     const double t = tMax * i / 4;
     svg += fmt::format("<text x=\"{:.1f}\" y=\"{}\" class=\"tick\" text-anchor=\"middle\">{}</text>", X(t), H - B + 14,
                        Minutes(t));
-    const double yv = yLo + (yHi - yLo) * i / 4;
+  }
+  // Four steps on a linear axis; a line per decade (or every other one) on a log axis.
+  const double yStep = log ? std::ceil((yHi - yLo) / 8) : (yHi - yLo) / 4;
+  for (double yv = yLo; yv <= yHi + 1e-9; yv += yStep) {
     const double v = log ? std::pow(10.0, yv) : yv;
     svg += fmt::format("<text x=\"{}\" y=\"{:.1f}\" class=\"tick\" text-anchor=\"end\">{}</text>", L - 4, Y(v) + 3,
                        Short(v));

@@ -63,6 +63,11 @@ void SeriesRecorder::OnApplicationQuit() { out_.flush(); }
 void SeriesRecorder::Sample(double t) {
   const nlohmann::ordered_json figures = nlohmann::ordered_json::parse(engine::RunStats::ToJson(), nullptr, false);
   if (!figures.is_object()) return;
+  // Income per second over the last minute, from the money earned: the game's own measure moves
+  // only when a price is computed.
+  const auto earned = figures.find("totalEarned");
+  const bool hasEarned = earned != figures.end() && earned->is_number();
+  if (hasEarned) earned_.push_back(earned->get<double>());
   if (columns_.empty()) {
     std::string header = "t";
     for (auto it = figures.begin(); it != figures.end(); ++it) {
@@ -71,12 +76,20 @@ void SeriesRecorder::Sample(double t) {
       columns_.push_back(it.key());
       header += "," + it.key();
     }
+    if (hasEarned) header += ",incomePerSecond";
     out_ << header << '\n';
   }
   std::string row = fmt::format("{}", t);
   for (const std::string& name : columns_) {
     row += ',';
     if (auto it = figures.find(name); it != figures.end()) row += Cell(*it);
+  }
+  if (hasEarned) {
+    constexpr size_t kWindow = static_cast<size_t>(60 / kSampleSeconds);
+    const size_t back = std::min(kWindow, earned_.size() - 1);
+    const double income =
+        back ? (earned_.back() - earned_[earned_.size() - 1 - back]) / (static_cast<double>(back) * kSampleSeconds) : 0;
+    row += "," + fmt::format("{}", income);
   }
   out_ << row << '\n';
   out_.flush();  // the simulator reads the rows while the game runs, for its progress bar
