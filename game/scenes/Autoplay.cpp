@@ -30,6 +30,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
+#include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
 #include "game/scenes/DevScene.h"
 
@@ -133,7 +134,7 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
+  return ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {
@@ -245,6 +246,24 @@ bool Autoplay::Buy() {
   pendingBuys_ = 1;
   Tap(at);
   return true;
+}
+
+// The permanent buttons of the right column: a boost whenever one waits, the one-more turret
+// when a slot is free for it.
+bool Autoplay::TakePermaOffers() {
+  if (!AdvertReady()) return false;
+  auto* column = engine::FindObjectOfType<PermaButtonsPositionHelper>();
+  if (!column) return false;
+  for (const auto& b : column->permaButtons) {
+    if (!b || !b->activeInHierarchy() || !b->GetComponent<engine::Button>()) continue;
+    if (b->GetComponent<PermaButtonIsOneMore>() && !TurretManager::Instance->IsMergeAreaFree()) continue;
+    engine::Vec2 at;
+    if (CentreOf(b.get(), at)) {
+      Tap(at);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Autoplay::TakeAdvertOffers() {

@@ -42,6 +42,7 @@ class Autoplay final : public engine::Behaviour {
   bool Unlock();
   bool Buy();
   bool TakeAdvertOffers();
+  bool TakePermaOffers();
   bool ThrowAway();
   void TakeShots();
   static void Tap(engine::Vec2 at);
