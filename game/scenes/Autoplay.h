@@ -37,6 +37,7 @@ class Autoplay final : public engine::Behaviour {
  private:
   bool Act();
   bool ClosePopUp();
+  bool FollowTutorial();
   bool Merge();
   bool Place();
   bool Unlock();
