@@ -68,8 +68,8 @@ void PromptsManager::CheckAndShowPrompts() {
   TickPrompt(fireRatePrompt, doubleFireRatePowerup, fireRate, &PromptsManager::ActivateDoubleFireRate,
              &PromptsManager::OpenPermaFireButton, "double_fire_rate_popup");
   TickBoost(doubleIncomePowerUp, doubleIncomePrompt, permaIncomeButton.get(), incomeCountdown.get(),
-            doubleIncomePowerActive);
-  TickBoost(doubleFireRatePowerup, fireRatePrompt, permaFireButton.get(), fireCountdown.get(),
+            incomeTimeLeft.get(), doubleIncomePowerActive);
+  TickBoost(doubleFireRatePowerup, fireRatePrompt, permaFireButton.get(), fireCountdown.get(), fireTimeLeft.get(),
             doubleFireRatePowerActive);
 }
 
@@ -92,7 +92,7 @@ void PromptsManager::TickPrompt(Prompt& prompt, const PowerUp& powerUp, const Po
 }
 
 void PromptsManager::TickBoost(PowerUp& powerUp, const Prompt& prompt, engine::GameObject* button,
-                               engine::GameObject* countdown, bool& flag) {
+                               engine::GameObject* countdown, engine::Text* timeLeft, bool& flag) {
   if (powerUp.isActive) {
     powerUp.activeTimer += 1;
     boostSeconds += 1;
@@ -101,11 +101,10 @@ void PromptsManager::TickBoost(PowerUp& powerUp, const Prompt& prompt, engine::G
     flag = true;
     SetActive(button, false);
     SetActive(countdown, powerUp.isActive);
-    if (countdown && powerUp.isActive)
-      if (auto* text = countdown->GetComponentInChildren<engine::Text>()) {
-        const int left = static_cast<int>(std::ceil(powerUp.activeTime() - powerUp.activeTimer));
-        text->SetText(fmt::format("{}:{:02}", left / 60, left % 60));
-      }
+    if (timeLeft && powerUp.isActive) {
+      const int left = static_cast<int>(std::ceil(powerUp.activeTime() - powerUp.activeTimer));
+      timeLeft->SetText(fmt::format("{}:{:02}", left / 60, left % 60));
+    }
   } else {
     SetActive(button, prompt.isPromptShown);
     SetActive(countdown, false);

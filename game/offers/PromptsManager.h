@@ -8,7 +8,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -34,6 +35,7 @@ class PromptsManager final : public engine::Behaviour {
   engine::Ref<engine::GameObject> permaIncomeButton, permaFireButton;
   /// Shown in the button column while a boost runs, with its time left.
   engine::Ref<engine::GameObject> incomeCountdown, fireCountdown;
+  engine::Ref<engine::Text> incomeTimeLeft, fireTimeLeft;
   bool touching = false;
 
   void Start() override;
@@ -50,7 +52,7 @@ class PromptsManager final : public engine::Behaviour {
   void TickPrompt(Prompt& prompt, const PowerUp& powerUp, const PopUpInfo& info, void (PromptsManager::*claim)(),
                   void (PromptsManager::*decline)(), const char* rewardId);
   void TickBoost(PowerUp& powerUp, const Prompt& prompt, engine::GameObject* button, engine::GameObject* countdown,
-                 bool& flag);
+                 engine::Text* timeLeft, bool& flag);
   void Request(PowerUp& powerUp, const char* rewardId);
   engine::RoutineHandle tick_;
 };

@@ -46,16 +46,17 @@ PermaButton MakePermaButton(engine::RectTransform& column, const char* name, con
 }
 
 // What stands in a boost's place while it runs: its name and the time left, not a button.
-engine::GameObject* MakeCountdown(engine::RectTransform& column, const char* name, const char* caption,
-                                  engine::Color color) {
+engine::Text* MakeCountdown(engine::RectTransform& column, const char* name, const char* caption,
+                            engine::Color color) {
   engine::RectTransform* rt = ui::Pinned(name, column.transform(), {1, 1}, {0, 0}, {kButton, kButton});
   ui::Fill(rt, color.WithAlpha(0.55f))->raycastTarget = false;
   ui::Label(ui::Pinned("Name", rt->transform(), {0.5f, 1}, {0, -10}, {kButton, 60}), caption, 34, UiStyle::kText)
       ->raycastTarget = false;
-  ui::Label(ui::Pinned("Time", rt->transform(), {0.5f, 0}, {0, 12}, {kButton, 70}), "0:00", UiStyle::kLabelSize,
-            UiStyle::kGold)
-      ->raycastTarget = false;
-  return &rt->gameObject();
+  engine::Text* left =
+      ui::Label(ui::Pinned("Time", rt->transform(), {0.5f, 0}, {0, 12}, {kButton, 70}), "0:00", UiStyle::kLabelSize,
+                UiStyle::kGold);
+  left->raycastTarget = false;
+  return left;
 }
 
 PopUpInfo BoostLook(const char* icon, const char* offer) {
@@ -83,14 +84,18 @@ void BuildPrompts(engine::RectTransform& hud, TurretManager& turretManager) {
   engine::Ref<PromptsManager> ref(prompts);
   PermaButton income = MakePermaButton(*column, "PermaIncome", "2X<br>$", UiStyle::kGreen,
                                        [ref] { if (ref) ref->ActivateDoubleIncome(); });
-  engine::GameObject* incomeTime = MakeCountdown(*column, "IncomeTime", "2X $", UiStyle::kGreen);
+  engine::Text* incomeLeft = MakeCountdown(*column, "IncomeTime", "2X $", UiStyle::kGreen);
+  engine::GameObject* incomeTime = &incomeLeft->transform().parent()->gameObject();
   PermaButton fire = MakePermaButton(*column, "PermaFire", "2X<br>FIRE", UiStyle::kRed,
                                      [ref] { if (ref) ref->ActivateDoubleFireRate(); });
-  engine::GameObject* fireTime = MakeCountdown(*column, "FireTime", "2X FIRE", UiStyle::kRed);
+  engine::Text* fireLeft = MakeCountdown(*column, "FireTime", "2X FIRE", UiStyle::kRed);
+  engine::GameObject* fireTime = &fireLeft->transform().parent()->gameObject();
   prompts->permaIncomeButton = &income.rt->gameObject();
   prompts->incomeCountdown = incomeTime;
+  prompts->incomeTimeLeft = incomeLeft;
   prompts->permaFireButton = &fire.rt->gameObject();
   prompts->fireCountdown = fireTime;
+  prompts->fireTimeLeft = fireLeft;
 
   auto* oneMore = engine::GameObject::Create("OneMorePromptsManager")->AddComponent<OneMorePromptsManager>();
   oneMore->turretManager = &turretManager;

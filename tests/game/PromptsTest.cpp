@@ -105,9 +105,9 @@ TEST_F(PromptsTest, AdvertPaysTheBoostAndTheCountdownStandsInForTheButton) {
   auto* prompts = engine::GameObject::Create("PromptsManager")->AddComponent<PromptsManager>();
   engine::GameObject* button = Button("PermaIncome");
   engine::GameObject* countdown = Button("IncomeTime");
-  engine::GameObject::Create("Time", &countdown->transform())->AddComponent<engine::Text>();
   prompts->permaIncomeButton = button;
   prompts->incomeCountdown = countdown;
+  prompts->incomeTimeLeft = engine::GameObject::Create("Time", &countdown->transform())->AddComponent<engine::Text>();
   prompts->doubleIncomePrompt.isPromptShown = true;
   Step();
   prompts->ActivateDoubleIncome();
@@ -121,7 +121,7 @@ TEST_F(PromptsTest, AdvertPaysTheBoostAndTheCountdownStandsInForTheButton) {
   EXPECT_FALSE(button->activeSelf());
   EXPECT_TRUE(countdown->activeSelf());
   // The shipped durations start at 60 s.
-  EXPECT_EQ(countdown->GetComponentInChildren<engine::Text>()->text(), "0:58");
+  EXPECT_EQ(prompts->incomeTimeLeft->text(), "0:58");
   StepSeconds(59);
   EXPECT_FALSE(PromptsManager::doubleIncomePowerActive);
   EXPECT_TRUE(button->activeSelf());
