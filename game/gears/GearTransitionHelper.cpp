@@ -1,6 +1,7 @@
 #include "game/gears/GearTransitionHelper.h"
 
 #include "engine/audio/Haptics.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -30,11 +31,12 @@ void GearTransitionHelper::Start() { InitialTransition(); }
 void GearTransitionHelper::KeepBoardView() {
   // The turret board's view is wherever the camera stood (the stage it shows), so the way back
   // ends there.
-  if (engine::CameraRig* rig = cinemachineBrain.get(); rig && rig->liveView() != gearView)
+  if (engine::CameraRig* rig = cinemachineBrain.get(); rig && rig->liveView() == boardView)
     rig->SetView(boardView, glm::vec2(engine::Camera::main().position()), 10);
 }
 
 void GearTransitionHelper::InitialTransition() {
+  engine::Log::Info("GearTransitionHelper: starting in {} mode", InGearMode() ? "gear" : "normal");
   if (engine::CameraRig* rig = cinemachineBrain.get()) {
     rig->SetBlendTime(0);
     KeepBoardView();

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/TurretManager.h"
@@ -20,6 +23,7 @@
 #include "game/gears/MultiplierButton.h"
 #include "game/gears/RandomGearButton.h"
 #include "game/offers/AdManager.h"
+#include "game/scenes/Autoplay.h"
 
 namespace game {
 
@@ -31,10 +35,35 @@ constexpr float kVisitGap = 20.0f;
 
 float lastVisit = -1000;
 bool spedUp = false;
+bool glideShot = false, chainShot = false;
 engine::StaticReset resetBot([] {
   lastVisit = -1000;
   spedUp = false;
+  glideShot = chainShot = false;
 });
+
+// With a shot folder: "gear_glide.png" halfway through a glide and "gear_chain.png" while a
+// chain of at least three gears turns.
+class GearShots final : public engine::Behaviour {
+ public:
+  void Update() override;
+};
+
+void GearShots::Update() {
+  if (Autoplay::shotFolder.empty() || !GearManager::Instance) return;
+  const GearManager& gm = *GearManager::Instance;
+  auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
+  const float x = engine::Camera::main().position().x;
+  if (!glideShot && GearTransitionHelper::inTransition && x > 22 && x < 26) {
+    glideShot = true;
+    render.RequestScreenshot(Autoplay::shotFolder / "gear_glide.png");
+  }
+  const bool turning = gm.turnTimer < 0.15f && gm.turnAmount > 0;
+  if (!chainShot && !GearTransitionHelper::inTransition && x > 29.9f && turning && gm.TurningGears() >= 3) {
+    chainShot = true;
+    render.RequestScreenshot(Autoplay::shotFolder / "gear_chain.png");
+  }
+}
 
 engine::Vec2 Screen(engine::Vec3 world) { return engine::Camera::main().WorldToScreenPoint(engine::Vec2(world.x, world.y)); }
 
@@ -185,6 +214,11 @@ bool PlayGears() {
   GearManager* gm = GearManager::Instance;
   GameManager* game = GameManager::Instance;
   if (!gm || !game || gm->holders.empty()) return false;
+  if (!Autoplay::shotFolder.empty() && !engine::FindObjectOfType<GearShots>()) {
+    engine::GameObject* go = engine::GameObject::Create("GearShots");
+    engine::DontDestroyOnLoad(go);
+    go->AddComponent<GearShots>();
+  }
   if (GearTransitionHelper::inTransition) return true;
   if (game->gameMode != GameMode::gear) {
     if (!SomethingToDo(*gm)) return false;

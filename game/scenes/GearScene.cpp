@@ -247,6 +247,25 @@ void Conveyor(GameObject* parent) {
   }
 }
 
+// Between the two boards: the pipe that brings the machine's balls to the turret board, on
+// its struts, so the glide passes along it.
+void Bridge(GameObject* parent) {
+  constexpr float left = 11.25f / 2, right = kCentreX - 11.25f / 2;
+  GameObject* ground = At("BridgeGround", {(left + right) / 2, 0, 0}, &parent->transform());
+  Tile(ground, {right - left, 20.0f}, Color::Hex(0x161C27), -1)->cornerRadius = 0;
+  GameObject* pipe = At("BridgePipe", {(left + right) / 2, 9.45f, 0}, &parent->transform());
+  Tile(pipe, {right - left, 0.9f}, Color::Hex(0x607D8B), 2)->cornerRadius = 0;
+  for (float x = left + 1.5f; x < right; x += 3.0f) {
+    GameObject* strut = At("Strut", {x, 0, 0}, &pipe->transform());
+    Tile(strut, {0.35f, 18.1f}, Color::Hex(0x263238), 0)->cornerRadius = 0.1f;
+    strut->transform().SetPosition({x, 9.45f - 9.5f, 0});
+    GameObject* joint = At("Joint", {x, 9.45f, 0}, &pipe->transform());
+    Tile(joint, {0.5f, 1.1f}, Color::Hex(0x78909C), 2, 1)->cornerRadius = 0.1f;
+  }
+  GameObject* sign = At("BridgeSign", {(left + right) / 2, 2.0f, 0}, &parent->transform());
+  Label(sign, "TURRETS  <  >  MACHINE", 0.7f, UiStyle::kTextMuted.WithAlpha(0.5f), 0);
+}
+
 // The machine's current bonus, written under the grid.
 class MachineReadout final : public engine::Behaviour {
  public:
@@ -339,6 +358,7 @@ void BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
   GameObject* plate = At("GridPlate", {kGridLeftX + 1.5f * kPitch + 0.45f, kTopRowY - 2 * kPitch, 0}, &board->transform());
   Tile(plate, {kColumns * kPitch + 1.6f, kRows * kPitch + 0.3f}, Color::Hex(0x2C3A4F), 0)->cornerRadius = 0.4f;
   Conveyor(board);
+  Bridge(board);
 
   gears.gearPrefab = GearTemplate();
   gears.gearLayer = engine::Layers::GetMask({"GearLayer"});
@@ -398,12 +418,12 @@ void BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
     if (GearManager::Instance) GearManager::Instance->CreateGear();
   });
   auto* buyRt = buy->gameObject().GetComponent<engine::RectTransform>();
-  ui::Label(ui::Pinned("Name", buyRt, {0.5f, 1}, {0, -38}, {300, 56}), "NEW GEAR", UiStyle::kBodySize * 0.9f, UiStyle::kText)
+  ui::Label(ui::Pinned("Name", buyRt, {0.5f, 1}, {0, -10}, {300, 56}), "NEW GEAR", UiStyle::kBodySize * 0.9f, UiStyle::kText)
       ->raycastTarget = false;
-  engine::Text* price = ui::Label(ui::Pinned("Price", buyRt, {0.5f, 0}, {-20, 47}, {300, 66}), "", UiStyle::kHeadingSize * 0.8f,
+  engine::Text* price = ui::Label(ui::Pinned("Price", buyRt, {0.5f, 0}, {-30, 14}, {300, 66}), "", UiStyle::kHeadingSize * 0.8f,
                                   UiStyle::kText);
   price->raycastTarget = false;
-  ui::Label(ui::Pinned("Level", buyRt, {1, 0}, {-60, 36}, {96, 32}), "LVL 1", UiStyle::kLabelSize * 0.65f, UiStyle::kGold)
+  ui::Label(ui::Pinned("Level", buyRt, {1, 0}, {-12, 20}, {96, 32}), "LVL 1", UiStyle::kLabelSize * 0.65f, UiStyle::kGold)
       ->raycastTarget = false;
   gears.priceText = price;
   gears.buyButton = buy;
@@ -419,6 +439,8 @@ void BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
 
   engine::CameraRig* rig = engine::FindObjectOfType<engine::CameraRig>();
   if (!rig) rig = GameObject::Create("CameraRig")->AddComponent<engine::CameraRig>();
+  // The turret board's view first, so the rig starts there.
+  if (rig->liveView().empty()) rig->SetView(GearTransitionHelper::boardView, {0, 0}, 10);
   rig->SetView(GearTransitionHelper::gearView, {kCentreX, 0}, 0);
   auto* helper = GameObject::Create("GearTransitionHelper")->AddComponent<GearTransitionHelper>();
   helper->gearCanvas = gearGroup;
