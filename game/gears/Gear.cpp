@@ -66,6 +66,8 @@ void Gear::Merge(Gear& other) {
 
 void Gear::PutIntoGearHolder(GearHolder& target) {
   FinishTweens();
+  // A gear moved straight from a slot (at load, by code) leaves the slot free.
+  if (GearCreateRectangle* slot = createRectangle.get()) slot->Release();
   holder = &target;
   createRectangle.reset();
   move_ = engine::Tweens::Move(transform(), target.PlacePosition(), kPlaceSeconds);
@@ -80,6 +82,7 @@ void Gear::PutIntoGearHolder(GearHolder& target) {
 
 void Gear::PutIntoGearCreateRectangle(GearCreateRectangle& slot) {
   FinishTweens();
+  if (GearHolder* h = holder.get(); h && h->occupied && gearInfo.state() == GearState::GearHolder) h->Release();
   createRectangle = &slot;
   holder.reset();
   transform().SetPosition(slot.transform().position());

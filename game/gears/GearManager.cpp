@@ -386,8 +386,8 @@ void GearManager::CheckInputs() {
   } else if (engine::Input::GetMouseButtonUp(0) && !overUi) {
     if (currentGear) {
       DropCurrentGear();
-      Save();
       currentGear.reset();
+      Save();
       LightHaptic();
     } else {
       IncreaseTurnSpeed();

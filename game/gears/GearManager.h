@@ -64,7 +64,7 @@ class GearManager final : public engine::Behaviour {
   engine::Ref<engine::Button> buyButton;
   uint32_t gearLayer = 0, gearHolderLayer = 0, gearRectangleLayer = 0;
   /// The economy step used when "GearEconomyConfig" yields nothing.
-  GunEconomyConfig gearEconomyConfig{30, 1.0, 1.5, 20, 60, 12, 8};
+  GunEconomyConfig gearEconomyConfig{60, 1.0, 1.5, 20, 60, 12, 12};
   /// The table used when "PriceDataAddGear" yields nothing.
   PriceData prices{{5, 8, 12, 18, 26, 38, 55, 80}};
   engine::AudioSource* audioSource = nullptr;

@@ -31,7 +31,7 @@ void GearTransitionHelper::Start() { InitialTransition(); }
 void GearTransitionHelper::KeepBoardView() {
   // The turret board's view is wherever the camera stood (the stage it shows), so the way back
   // ends there.
-  if (engine::CameraRig* rig = cinemachineBrain.get(); rig && rig->liveView() == boardView)
+  if (engine::CameraRig* rig = cinemachineBrain.get(); rig && rig->liveView() == boardView && !rig->isBlending())
     rig->SetView(boardView, glm::vec2(engine::Camera::main().position()), 10);
 }
 
