@@ -32,6 +32,7 @@ namespace {
 constexpr int kDragFrames = 6;
 // Game seconds the bot stays on the turret board between two visits that only buy.
 constexpr float kVisitGap = 20.0f;
+constexpr float kFirstVisit = 20.0f;
 
 float lastVisit = -1000;
 bool spedUp = false;
@@ -221,7 +222,8 @@ bool PlayGears() {
   }
   if (GearTransitionHelper::inTransition) return true;
   if (game->gameMode != GameMode::gear) {
-    if (!SomethingToDo(*gm)) return false;
+    // Like a new player, the bot starts on the turrets and finds the machine a little later.
+    if (engine::Time::time() < kFirstVisit || !SomethingToDo(*gm)) return false;
     lastVisit = engine::Time::time();
     spedUp = false;
     return TapButton("MachineButton");

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/RunStats.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Signal.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -266,17 +267,25 @@ void Bridge(GameObject* parent) {
   Label(sign, "TURRETS  <  >  MACHINE", 0.7f, UiStyle::kTextMuted.WithAlpha(0.5f), 0);
 }
 
-// The machine's current bonus, written under the grid.
+// The machine's current bonus, written under the grid; it changes only with the board.
 class MachineReadout final : public engine::Behaviour {
  public:
   engine::TextLabel* text = nullptr;
   GearManager* gears = nullptr;
-  void Update() override {
+  void Start() override {
+    if (gears) changed_ = gears->OnBoardChanged.Connect([this] { Refresh(); });
+    Refresh();
+  }
+  void OnDestroy() override { changed_ = {}; }
+  void Refresh() {
     if (!text || !gears) return;
-    const int value = static_cast<int>(gears->dollarValueIncrease) + 1;
+    const double value = static_cast<double>(static_cast<int64_t>(gears->dollarValueIncrease) + 1);
     text->SetText("BALL VALUE  $" + Utility::FormatBigNumbers(value) + "   |   TURNING " +
                   std::to_string(gears->TurningGears()));
   }
+
+ private:
+  engine::Subscription changed_;
 };
 
 engine::Button* UiButton(engine::RectTransform* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
