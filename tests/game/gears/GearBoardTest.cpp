@@ -143,6 +143,18 @@ TEST_F(GearBoard, TheMachineButtonGlidesToTheGearBoardAndSwapsTheControlsAfterTh
   EXPECT_FALSE(gearHud->blocksRaycasts);
 }
 
+TEST_F(GearBoard, ARestartInGearModeOpensOnTheMachineWithoutAGlide) {
+  ToGearMode();
+  Relaunch();
+  EXPECT_EQ(GameManager::Instance->gameMode, GameMode::gear);
+  EXPECT_NEAR(engine::Camera::main().position().x, 30.0f, 1e-3);
+  EXPECT_FALSE(GearTransitionHelper::inTransition);
+  EXPECT_TRUE(engine::GameObject::Find("GearHud")->GetComponent<engine::CanvasGroup>()->interactable);
+  Tap(CentreOf("TurretsButton"));
+  StepSeconds(1.0f);
+  EXPECT_NEAR(engine::Camera::main().position().x, 0.0f, 1e-3) << "the way back leads to the turret board";
+}
+
 TEST_F(GearBoard, BuyingAtExactlyThePriceFillsTheFirstTraySlotAndAFullTrayBuysNothing) {
   ToGearMode();
   const double price = gm->GetPrice();
