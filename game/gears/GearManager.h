@@ -64,9 +64,9 @@ class GearManager final : public engine::Behaviour {
   engine::Ref<engine::Button> buyButton;
   uint32_t gearLayer = 0, gearHolderLayer = 0, gearRectangleLayer = 0;
   /// The economy step used when "GearEconomyConfig" yields nothing.
-  GunEconomyConfig gearEconomyConfig{60, 1.0, 1.5, 20, 60, 12, 12};
+  GunEconomyConfig gearEconomyConfig{60, 1.0, 1.5, 30, 90, 12, 12};
   /// The table used when "PriceDataAddGear" yields nothing.
-  PriceData prices{{5, 8, 12, 18, 26, 38, 55, 80}};
+  PriceData prices{{20, 40, 80, 150, 280, 500, 900, 1600}};
   engine::AudioSource* audioSource = nullptr;
 
   // Run-time.
