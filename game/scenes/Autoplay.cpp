@@ -33,6 +33,7 @@
 #include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
 #include "game/progression/TutorialManager.h"
+#include "game/scenes/AutoplayGears.h"
 #include "game/scenes/DevScene.h"
 
 namespace game {
@@ -135,7 +136,8 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return ClosePopUp() || FollowTutorial() || Merge() || Place() || Unlock() || Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
+  return ClosePopUp() || FollowTutorial() || PlayGears() || Merge() || Place() || Unlock() || Buy() ||
+         TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {

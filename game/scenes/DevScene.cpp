@@ -44,6 +44,7 @@
 #include "game/scenes/PromptsScene.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/TutorialScene.h"
+#include "game/scenes/GearScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
@@ -232,6 +233,7 @@ void DevScene::RegisterStats() {
   });
   RegisterPromptStats();
   RegisterTutorialStats();
+  RegisterGearStats();
 }
 
 void DevScene::BuildField() {
@@ -339,6 +341,7 @@ void DevScene::BuildField() {
   AddCloneOffer(board, *hud);
   BuildPrompts(*hud, *tm);
   BuildTutorialLook(tutorial, *hud, board, *newGun);
+  BuildGearBoard(*gears, *hud);
 }
 
 }  // namespace game
