@@ -9,6 +9,11 @@
 #include "game/board/BoardScene.h"
 #include "game/board/MergePlace.h"
 #include "game/board/UpgradeButton.h"
+#include "engine/ui/Button.h"
+#include "game/gears/Gear.h"
+#include "game/gears/GearHolder.h"
+#include "game/gears/GearManager.h"
+#include "game/scenes/GearScene.h"
 #include "game/core/UiBuild.h"
 #include "game/core/UiStyle.h"
 #include "game/progression/TutorialManager.h"
@@ -49,6 +54,34 @@ void BuildTutorialLook(TutorialManager& manager, engine::RectTransform& hud, con
   buy->pivot = {0.5f, 0};
   buy->gameObject().SetActive(false);
   tutorial->showGunBuy = &buy->gameObject();
+}
+
+void BuildGearTutorialLook(TutorialManager& tutorial, GearManager& gears, const GearModeButtons& buttons) {
+  tutorial.button = buttons.toGears;
+  tutorial.returnButton = buttons.toTurrets;
+  if (!gears.createRectangles.empty() && gears.createRectangles.front())
+    tutorial.gearMergePlace = &gears.createRectangles.front()->gameObject();
+  if (!gears.holders.empty() && gears.holders.front()) tutorial.gearHolder1 = &gears.holders.front()->gameObject();
+  // Both instructions stand on the gear board's own canvas, above "NEW GEAR".
+  engine::Button* buy = gears.buyButton.get();
+  if (!buy) return;
+  auto* buyRt = buy->gameObject().GetComponent<engine::RectTransform>();
+  engine::RectTransform* showBuy = ui::Pinned("ShowGearBuy", buyRt->transform(), {0.5f, 1}, {0, 24}, {560, 90});
+  showBuy->pivot = {0.5f, 0};
+  ui::Fill(showBuy, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)
+      ->raycastTarget = false;
+  ui::Label(ui::Stretched("Text", showBuy), "TAP TO BUY A GEAR \xE2\x96\xBC", UiStyle::kLabelSize, UiStyle::kGold)
+      ->raycastTarget = false;
+  showBuy->gameObject().SetActive(false);
+  tutorial.showGearBuy = &showBuy->gameObject();
+  engine::RectTransform* speedUp = ui::Pinned("SpeedUpInstruction", buyRt->transform(), {0.5f, 1}, {0, 700}, {760, 110});
+  speedUp->pivot = {0.5f, 0};
+  ui::Fill(speedUp, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)
+      ->raycastTarget = false;
+  ui::Label(ui::Stretched("Text", speedUp), "TAP THE MACHINE TO SPEED IT UP", UiStyle::kLabelSize, UiStyle::kGreen)
+      ->raycastTarget = false;
+  speedUp->gameObject().SetActive(false);
+  tutorial.speedUpInstruction = &speedUp->gameObject();
 }
 
 void RegisterTutorialStats() {
