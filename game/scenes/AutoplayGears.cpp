@@ -237,6 +237,8 @@ bool PlayGears() {
     Tap(Screen({30.0f, -3.3f, 0.0f}));
     return true;
   }
+  // Waits for the next turn when a picture of the turning chain is still wanted.
+  if (!Autoplay::shotFolder.empty() && !chainShot && gm->TurningGears() >= 3) return true;
   TapButton("TurretsButton");
   return true;
 }
