@@ -23,6 +23,7 @@
 #include "game/gears/MultiplierButton.h"
 #include "game/gears/RandomGearButton.h"
 #include "game/offers/AdManager.h"
+#include "game/progression/TutorialManager.h"
 #include "game/scenes/Autoplay.h"
 
 namespace game {
@@ -189,7 +190,36 @@ bool AdvertStep(GearManager& gm) {
   return false;
 }
 
+TutorialManager* GearTutorial() {
+  TutorialManager* t = TutorialManager::Instance;
+  return t && !t->IsGearTutorialOver() ? t : nullptr;
+}
+
+bool CanAffordGear(GearManager& gm) {
+  return GameManager::Instance && gm.GetCanCreateGear() && GameManager::Instance->Coins() >= gm.GetPrice();
+}
+
+// The gear tutorial's steps, in its order: buy, place, buy, merge, speed up.
+bool FollowGearTutorial(GearManager& gm, TutorialManager& t) {
+  switch (t.gearStates) {
+    case GearTutorialStates::Buy:
+    case GearTutorialStates::BuyNew:
+      if (CanAffordGear(gm)) TapButton("NewGearButton");
+      return true;
+    case GearTutorialStates::Place:
+      if (!PlaceStep(gm)) TapButton("NewGearButton");
+      return true;
+    case GearTutorialStates::Merge:
+      if (!MergeStep(gm) && !PlaceStep(gm)) TapButton("NewGearButton");
+      return true;
+    default:
+      Tap(Screen({30.0f, -3.3f, 0.0f}));
+      return true;
+  }
+}
+
 bool SomethingToDo(GearManager& gm) {
+  if (GearTutorial()) return CanAffordGear(gm);
   std::vector<Gear*> gears = gm.Gears();
   bool trayGear = false, pair = false;
   for (Gear* g : gears) {
@@ -228,6 +258,7 @@ bool PlayGears() {
     spedUp = false;
     return TapButton("MachineButton");
   }
+  if (TutorialManager* t = GearTutorial()) return FollowGearTutorial(*gm, *t);
   if (MergeStep(*gm) || PlaceStep(*gm) || UnlockStep(*gm)) return true;
   if (WorthBuying(*gm) && TapButton("NewGearButton")) return true;
   if (AdvertStep(*gm)) return true;
