@@ -92,9 +92,7 @@ void GearManager::Start() {
   createTimer = ballDropperNew ? ballDropperNew->frequency() : 0;
   if (!loaded_) Load();
   if (EventManager::Instance) money_ = EventManager::Instance->OnMoneyChange.Connect([this] { ChangePriceVisual(); });
-  CheckConnectivity();
-  CheckMultipliers();
-  dollarValueIncrease = ComputeDollarValueIncrease();
+  RefreshValue();
 }
 
 void GearManager::OnDestroy() {
@@ -231,6 +229,12 @@ int GearManager::TurningGears() const {
                                          g->gearInfo.state() == GearState::GearHolder && g != currentGear.get())
       ++n;
   return n;
+}
+
+void GearManager::RefreshValue() {
+  CheckConnectivity();
+  CheckMultipliers();
+  dollarValueIncrease = ComputeDollarValueIncrease();
 }
 
 void GearManager::CheckConnectivity() {

@@ -107,6 +107,8 @@ class GearManager final : public engine::Behaviour {
   /// one-more offer.
   void Save();
   void Load();
+  /// The chain test, the multipliers and the added value again (after a change off the board).
+  void RefreshValue();
   /// The chain test from the first holder.
   void CheckConnectivity();
   void CheckMultipliers();

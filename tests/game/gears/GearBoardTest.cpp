@@ -278,6 +278,10 @@ TEST_F(GearBoard, AFullRowCountsItsUnlockedMultiplierAndOneEmptyHolderCountsItOn
   EXPECT_DOUBLE_EQ(gm->dollarValueIncrease, 3) << "the row is not full";
   PlaceAt(0, 3, 0);
   EXPECT_DOUBLE_EQ(gm->dollarValueIncrease, 4 * row0->multiplier);
+  SaveSystem::SaveData(row0->multiplerData, row0->gameObject().name());
+  Relaunch();
+  row0 = gm->multipliers[0];
+  EXPECT_DOUBLE_EQ(gm->dollarValueIncrease, 4 * row0->multiplier) << "restored with its multiplier";
   row0->multiplerData.isUnlocked = false;
   gm->Save();
   EXPECT_DOUBLE_EQ(gm->dollarValueIncrease, 4) << "a locked multiplier counts 1";
