@@ -44,6 +44,7 @@ int64_t GearManager::gearsBought = 0;
 int64_t GearManager::gearMerges = 0;
 double GearManager::pipeValueSum = 0;
 int64_t GearManager::pipeBalls = 0;
+double GearManager::gearModeSeconds = 0;
 static engine::StaticReset resetGearManager([] {
   GearManager::Instance = nullptr;
   GearManager::timeMultiplier = 1;
@@ -52,6 +53,7 @@ static engine::StaticReset resetGearManager([] {
   GearManager::gearMerges = 0;
   GearManager::pipeValueSum = 0;
   GearManager::pipeBalls = 0;
+  GearManager::gearModeSeconds = 0;
 });
 
 namespace {
@@ -101,6 +103,7 @@ void GearManager::OnDestroy() {
 }
 
 void GearManager::Update() {
+  if (GearMode()) gearModeSeconds += engine::Time::deltaTime();
   CheckInputs();
   CheckTimer();
 }

@@ -48,6 +48,7 @@ class GearManager final : public engine::Behaviour {
   static int64_t gearMerges;
   static double pipeValueSum;
   static int64_t pipeBalls;
+  static double gearModeSeconds;
 
   // Scene data.
   engine::Template gearPrefab;

@@ -34,6 +34,8 @@ constexpr int kDragFrames = 6;
 // Game seconds the bot stays on the turret board between two visits that only buy.
 constexpr float kVisitGap = 20.0f;
 constexpr float kFirstVisit = 20.0f;
+// The dearest gear the bot buys, as a share of the next turret's price.
+constexpr double kGearToTurretPrice = 0.5;
 
 float lastVisit = -1000;
 bool spedUp = false;
@@ -116,7 +118,7 @@ bool WorthBuying(GearManager& gm) {
   if (game->Coins() < price) return false;
   // A gear lifts every ball; a turret only the balls it hits: gears may cost a little more.
   TurretManager* tm = TurretManager::Instance;
-  return !tm || price <= 2.0 * tm->GetPrice();
+  return !tm || price <= kGearToTurretPrice * tm->GetPrice();
 }
 
 // A tray gear onto an equal gear, else the later of two equal grid gears onto the earlier.

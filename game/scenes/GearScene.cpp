@@ -348,6 +348,7 @@ void RegisterGearStats() {
                      [] { return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->TurningGears() : 0}); });
   RunStats::Register("dollarValueIncrease",
                      [] { return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0); });
+  RunStats::Register("secondsInGearMode", [] { return RunStats::Value(GearManager::gearModeSeconds); });
   RunStats::Register("meanPipeBallValue", [] {
     return RunStats::Value(GearManager::pipeBalls ? GearManager::pipeValueSum / static_cast<double>(GearManager::pipeBalls) : 0.0);
   });
