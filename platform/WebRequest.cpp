@@ -1,6 +1,9 @@
 #include "platform/WebRequest.h"
 
 #include <curl/curl.h>
+#include <pthread.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -126,6 +129,11 @@ void WebRequest::Post(WebRequestDef def, Callback done) {
   auto finished = w.done;
   ++inFlight;
   w.thread = std::thread([def = std::move(def), done = std::move(done), dispatcher, finished]() mutable {
+    // A peer that closes early must fail the write, not stop the process.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     WebResponse response = Perform(def);
     dispatcher->Post([done = std::move(done), response = std::move(response)] {
       if (done) done(response);
