@@ -18,6 +18,7 @@ void Dropdown::SetOptions(std::vector<std::string> options) {
   options_ = std::move(options);
   value_ = -1;
   Build();
+  Hide();
 }
 
 void Dropdown::Build() {

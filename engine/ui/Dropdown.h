@@ -30,7 +30,7 @@ class Dropdown final : public Behaviour {
   /// Raised with the chosen index after a choice.
   Signal<int> onValueChanged;
 
-  /// Replaces the options (and the list's buttons); the choice is cleared.
+  /// Replaces the options (and the list's buttons); the choice is cleared and the list closed.
   void SetOptions(std::vector<std::string> options);
   const std::vector<std::string>& options() const { return options_; }
   /// The chosen index, -1 before a choice.

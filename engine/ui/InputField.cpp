@@ -45,10 +45,8 @@ bool UnderObject(const GameObject& target, const GameObject* hit) {
 
 }  // namespace
 
-void InputField::Awake() {
-  if (Text* t = textComponent.get()) t->richText = false;
-  Refresh();
-}
+void InputField::Awake() { Refresh(); }
+void InputField::Start() { Refresh(); }
 
 int InputField::length() const { return CountCodePoints(text_); }
 int InputField::caretPosition() const { return length(); }
@@ -131,6 +129,7 @@ void InputField::Refresh() {
   if (Graphic* p = placeholder.get()) p->SetEnabled(text_.empty() && !focused_);
   Text* t = textComponent.get();
   if (!t) return;
+  t->richText = false;
   const bool caretOn = focused_ && std::fmod(Time::unscaledTime() - focusTime_, 2 * kBlinkSeconds) < kBlinkSeconds;
   t->SetText(caretOn ? text_ + "|" : text_);
 }

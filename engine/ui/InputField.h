@@ -25,7 +25,7 @@ class InputField final : public Behaviour {
 
   LineType lineType = LineType::SingleLine;
   int characterLimit = 0;
-  /// The label that shows the text; it is switched to plain text (no markup) at Awake.
+  /// The label that shows the text; the field keeps it plain text (no markup).
   Ref<Text> textComponent;
   /// Shown while the text is empty (a hint such as "Type here").
   Ref<Graphic> placeholder;
@@ -50,6 +50,7 @@ class InputField final : public Behaviour {
   void Insert(std::string_view utf8);
 
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDisable() override;
 
