@@ -12,6 +12,7 @@
 #include "app/Demo.h"
 #include "app/Options.h"
 #include "app/SdkDemo.h"
+#include "app/SdkServicesDemo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -21,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/input/WindowInput.h"
+#include "platform/LocalFeedbackService.h"
 #include "platform/Services.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utility.h"
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zandor_idle: --services '%s' cannot be read\n", options->services.string().c_str());
     return kExitStartupFailed;
   }
+  platform::LocalFeedbackService::StartIfConfigured();
+  app::RegisterSdkServicesStats();
   app::Demo::Register();
   game::DevScene::Register();
   game::DevScene::RegisterStats();

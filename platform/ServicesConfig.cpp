@@ -43,6 +43,10 @@ void ReadConnectivity(const json& j, ServicesConfig& c) {
     Read(*it, "caFile", c.webRequestCaFile);
     Read(*it, "timeoutSeconds", c.webRequestTimeoutSeconds);
   }
+  if (auto it = j.find("feedbackService"); it != j.end() && it->is_object()) {
+    Read(*it, "port", c.feedbackServicePort);
+    Read(*it, "apiKey", c.feedbackServiceApiKey);
+  }
 }
 }  // namespace
 

@@ -53,6 +53,10 @@ struct ServicesConfig {
   std::string webRequestCaFile;
   /// Real seconds a web request may take in all ("webRequest.timeoutSeconds").
   float webRequestTimeoutSeconds = 15.0f;
+  /// The local stand-in of the publisher's feedback service ("feedbackService"): it listens on
+  /// 127.0.0.1 at `port` (0: not started) and accepts reports that carry `apiKey`.
+  int feedbackServicePort = 0;
+  std::string feedbackServiceApiKey;
   /// Real seconds before each service answers, by service name ("mediation", "bidding",
   /// "attribution", "analytics", "social", "revenue").
   std::map<std::string, float> delays;

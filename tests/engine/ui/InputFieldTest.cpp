@@ -132,3 +132,17 @@ TEST_F(InputFieldTest, DropdownOpensChoosesAndCloses) {
 }
 
 }  // namespace
+
+namespace {
+TEST(PlainText, BreaksLinesAtNewlinesWithoutReadingMarkup) {
+  engine::testing::World world;
+  engine::Text text;
+  text.richText = false;
+  text.SetText("a <b>\nc");
+  const auto& runs = text.parsed().runs;
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].text, "a <b>");
+  EXPECT_EQ(runs[1].kind, engine::RichRun::Kind::LineBreak);
+  EXPECT_EQ(runs[2].text, "c");
+}
+}  // namespace
