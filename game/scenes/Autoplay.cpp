@@ -31,6 +31,7 @@
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
 #include "game/offers/PopUp.h"
+#include "game/scenes/AutoplayFeedback.h"
 #include "game/scenes/DevScene.h"
 
 namespace game {
@@ -93,6 +94,7 @@ void Autoplay::Begin() {
   RunStats::Register("turretsBought", [] { return RunStats::Value(int64_t{turretsBought}); });
   RunStats::Register("cellsUnlocked", [] { return RunStats::Value(int64_t{cellsUnlocked}); });
   RunStats::Register("mergeDrags", [] { return RunStats::Value(int64_t{merges}); });
+  RunStats::Register("autoplayFeedbackReports", [] { return RunStats::Value(int64_t{AutoplayFeedback::reportsSent}); });
   RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
 }
 
@@ -133,7 +135,7 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
+  return AutoplayFeedback::Step() || ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {

@@ -45,6 +45,7 @@
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
 #include "game/core/UiStyle.h"
+#include "game/scenes/FeedbackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -331,6 +332,7 @@ void DevScene::BuildField() {
   board.mergeArea->randomTurretButton = random->button;
   LayOutBottom(board, *newGun);
   AddCloneOffer(board, *hud);
+  AddFeedbackButton(*hud);
 }
 
 }  // namespace game
