@@ -24,6 +24,7 @@
 #include "engine/input/WindowInput.h"
 #include "platform/LocalFeedbackService.h"
 #include "platform/Services.h"
+#include "sdk/core/Settings.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utility.h"
 #include "game/scenes/Autoplay.h"
@@ -110,7 +111,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zandor_idle: --services '%s' cannot be read\n", options->services.string().c_str());
     return kExitStartupFailed;
   }
-  platform::LocalFeedbackService::StartIfConfigured();
+  // The local feedback stand-in takes a free port; the SDK's reports go to it in this run.
+  if (platform::LocalFeedbackService::StartIfConfigured() && platform::LocalFeedbackService::running())
+    Zandor::Settings::Instance().parlixFeedbackHost = platform::LocalFeedbackService::address();
   app::RegisterSdkServicesStats();
   app::Demo::Register();
   game::DevScene::Register();

@@ -110,9 +110,11 @@ class Server {
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (listen_ < 0 || bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_, 8) != 0)
+    socklen_t len = sizeof addr;
+    if (listen_ < 0 || bind(listen_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listen_, 8) != 0 ||
+        getsockname(listen_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
       return Fail("cannot listen on 127.0.0.1:" + std::to_string(port));
-    port_ = port;
+    port_ = ntohs(addr.sin_port);
     dispatcher_ = engine::MainThread::Get();
     stop_ = false;
     thread_ = std::thread([this] { Serve(); });
@@ -251,7 +253,7 @@ const engine::StaticReset kReset([] { Instance().reset(); });
 
 bool LocalFeedbackService::StartIfConfigured() {
   const ServicesConfig& config = Services::Config();
-  if (config.feedbackServicePort <= 0 || running()) return running() || config.feedbackServicePort <= 0;
+  if (!config.feedbackServiceEnabled || running()) return true;
   auto server = std::make_unique<Server>();
   if (!server->Start(config.feedbackServicePort, config.feedbackServiceApiKey)) return false;
   if (Services::Config().webRequestCaFile.empty()) Services::EditConfig().webRequestCaFile = server->caFile().string();

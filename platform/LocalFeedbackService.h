@@ -13,8 +13,8 @@ namespace platform {
 /// Serves on its own thread; one per process. Main thread only for Start and Stop.
 class LocalFeedbackService {
  public:
-  /// Starts the stand-in when the services configuration gives it a port; false (logged) when
-  /// it is configured but cannot start. Does nothing when it already runs.
+  /// Starts the stand-in when the services configuration enables it; false (logged) when it is
+  /// enabled but cannot start. Does nothing when it already runs.
   static bool StartIfConfigured();
   /// Stops it (the engine's end does too).
   static void Stop();

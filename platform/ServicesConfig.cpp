@@ -44,6 +44,7 @@ void ReadConnectivity(const json& j, ServicesConfig& c) {
     Read(*it, "timeoutSeconds", c.webRequestTimeoutSeconds);
   }
   if (auto it = j.find("feedbackService"); it != j.end() && it->is_object()) {
+    Read(*it, "enabled", c.feedbackServiceEnabled);
     Read(*it, "port", c.feedbackServicePort);
     Read(*it, "apiKey", c.feedbackServiceApiKey);
   }

@@ -53,8 +53,9 @@ struct ServicesConfig {
   std::string webRequestCaFile;
   /// Real seconds a web request may take in all ("webRequest.timeoutSeconds").
   float webRequestTimeoutSeconds = 15.0f;
-  /// The local stand-in of the publisher's feedback service ("feedbackService"): it listens on
-  /// 127.0.0.1 at `port` (0: not started) and accepts reports that carry `apiKey`.
+  /// The local stand-in of the publisher's feedback service ("feedbackService"): when enabled it
+  /// listens on 127.0.0.1 at `port` (0: a free port) and accepts reports that carry `apiKey`.
+  bool feedbackServiceEnabled = false;
   int feedbackServicePort = 0;
   std::string feedbackServiceApiKey;
   /// Real seconds before each service answers, by service name ("mediation", "bidding",
