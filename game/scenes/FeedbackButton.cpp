@@ -15,7 +15,8 @@ namespace game {
 
 void AddFeedbackButton(engine::RectTransform& hud) {
   engine::RectTransform* button = engine::CreateUIObject("FeedbackButton", &hud.transform());
-  button->Pin({0, 1}, {70, -UiStyle::kTopBarHeight - 75}, {100, 100});
+  // In the top bar, between its left corner and the money.
+  button->Pin({0, 1}, {170, -35}, {110, 110});
   auto* face = button->gameObject().AddComponent<engine::Image>();
   face->shape = engine::Image::Shape::Circle;
   face->color = UiStyle::kPanelLight;
