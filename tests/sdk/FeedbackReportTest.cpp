@@ -250,6 +250,20 @@ TEST_F(FeedbackServerTest, ReportReachesTheServerOverVerifiedTls) {
   EXPECT_EQ(AllWritten().find(kToken), std::string::npos) << "the token went only into the header";
 }
 
+TEST_F(FeedbackServerTest, AHundredThousandCharacterMessageArrivesWhole) {
+  sdktest::TlsTestServer server(certs.goodCert, certs.goodKey, sdktest::TlsTestServer::Answer::Ok);
+  ASSERT_TRUE(server.ok());
+  settings.parlixFeedbackHost = server.url();
+  services.webRequestCaFile = certs.caCert.string();
+  Start(10);
+  const std::string message(100000, 'z');
+  Controller()->SendFeedback("Other", message);
+  ASSERT_TRUE(StepUntilLogged("Feedback Sent! Response:  "));
+  auto req = server.request();
+  ASSERT_TRUE(req);
+  EXPECT_EQ(nlohmann::json::parse(req->body)["payload"]["details_field"], message);
+}
+
 TEST_F(FeedbackServerTest, CertificateForAnotherNameGetsNothing) {
   sdktest::TlsTestServer server(certs.wrongCert, certs.wrongKey, sdktest::TlsTestServer::Answer::Ok);
   ASSERT_TRUE(server.ok());
