@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "sdk/services/FeedbackReportController.h"
 #include "sdk/services/OverlayWidgets.h"
+#include "sdk/services/TiltedButtonFace.h"
 
 namespace Zandor {
 namespace {
@@ -163,6 +164,11 @@ FeedbackReportPanel* FeedbackReportPanel::Build(engine::Transform& parent) {
   input->placeholder = hint;
 
   engine::Button* sendButton = TextButton(send->transform(), "SendButton", "SEND", {0, -480}, {560, 150}, kAccent);
+  // The send button shakes: its face is drawn turned with it.
+  if (auto* flat = sendButton->GetComponent<engine::Image>()) flat->SetEnabled(false);
+  auto* face = sendButton->gameObject().AddComponent<TiltedButtonFace>();
+  face->color = kAccent;
+  sendButton->targetGraphic = face;
 
   engine::RectTransform* category = engine::CreateUIObject("CategoryMenu", &send->transform());
   category->anchoredPosition = {0, 360};
