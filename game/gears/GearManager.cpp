@@ -1,5 +1,7 @@
 #include "game/gears/GearManager.h"
 
+#include "game/progression/TutorialManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -121,10 +123,16 @@ Gear* GearManager::MakeGear(int level, engine::Vec3 at) {
 }
 
 void GearManager::CreateGear() {
-  // The gear tutorial is not built yet: it counts as over.
-  engine::Log::Info("-Tut over: {}", true);
-  engine::Log::Info("-Check gear state buy: {}", false);
-  engine::Log::Info("-Check gear state buy new: {}", false);
+  const bool tutorialRuns = TutorialManager::GearTutorialRuns();
+  const bool buyStep = TutorialManager::InGearState(GearTutorialStates::Buy);
+  const bool buyNewStep = TutorialManager::InGearState(GearTutorialStates::BuyNew);
+  engine::Log::Info("-Tut over: {}", !tutorialRuns);
+  engine::Log::Info("-Check gear state buy: {}", buyStep);
+  engine::Log::Info("-Check gear state buy new: {}", buyNewStep);
+  if (tutorialRuns && !buyStep && !buyNewStep) {
+    TutorialManager::Instance->ShowHandAgain();
+    return;
+  }
   GameManager* gm = GameManager::Instance;
   if (!gm || !GetCanCreateGear() || gm->Coins() < lastGearPrice.value) return;
   GearCreateRectangle* slot = *std::find_if(createRectangles.begin(), createRectangles.end(),
@@ -139,6 +147,8 @@ void GearManager::CreateGear() {
   gm->SetCoins(gm->Coins() - lastGearPrice.value);
   Save();
   UpdatePriceText();
+  if (buyStep) TutorialManager::Instance->SetGearState(GearTutorialStates::Place);
+  if (buyNewStep) TutorialManager::Instance->SetGearState(GearTutorialStates::Merge);
 }
 
 void GearManager::CreateGear(int level) {
@@ -372,6 +382,9 @@ void GearManager::CheckInputs() {
     RevertCurrentGear();
     return;
   }
+  // The tutorial's buying steps leave the board alone: their instruction points at "NEW GEAR".
+  if (TutorialManager::InGearState(GearTutorialStates::Buy) || TutorialManager::InGearState(GearTutorialStates::BuyNew))
+    return;
   const bool overUi = Utility::IsPointerOverUIObject();
   if (engine::Input::GetMouseButtonDown(0) && !overUi) {
     RevertCurrentGear();
@@ -404,15 +417,17 @@ void GearManager::DropCurrentGear() {
     if (other->gearInfo.level == dragged.gearInfo.level) {
       dragged.Merge(*other);
       ++gearMerges;
+      TutorialManager::AdvanceGear(GearTutorialStates::Merge, GearTutorialStates::SpeedUp);
     } else {
       dragged.ReturnToOrigin();
     }
     return;
   }
   if (GearHolder* holder = PickAt<GearHolder>(at, gearHolderLayer)) {
-    if (!holder->occupied && holder->CanBeUsed())
+    if (!holder->occupied && holder->CanBeUsed()) {
       dragged.PutIntoGearHolder(*holder);
-    else
+      TutorialManager::AdvanceGear(GearTutorialStates::Place, GearTutorialStates::BuyNew);
+    } else
       dragged.ReturnToOrigin();
     return;
   }
@@ -471,6 +486,7 @@ void GearManager::CreateBall() {
 
 void GearManager::IncreaseTurnSpeed() {
   ++speedUpTimes;
+  if (speedUpTimes > 3) TutorialManager::AdvanceGear(GearTutorialStates::SpeedUp, GearTutorialStates::Over);
   speedUpTimer = speedUpTime;
   LightHaptic();
 }

@@ -1,5 +1,7 @@
 #include "game/gears/RandomGearButton.h"
 
+#include "game/progression/TutorialManager.h"
+
 #include <algorithm>
 #include <string>
 
@@ -67,6 +69,7 @@ void RandomGearButton::Reset() {
 }
 
 void RandomGearButton::OnButtonClicked() {
+  if (TutorialManager::GearTutorialRuns()) return;
   if (!gearManager || !gearManager->GetCanCreateGear() || !AdManager::Instance || !AdManager::Instance->IsRewardedAvailable())
     return;
   engine::Ref<RandomGearButton> self(this);

@@ -1,5 +1,7 @@
 #include "game/scenes/AutoplayGears.h"
 
+#include "game/progression/TutorialManager.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -227,6 +229,16 @@ bool PlayGears() {
     lastVisit = engine::Time::time();
     spedUp = false;
     return TapButton("MachineButton");
+  }
+  // The gear tutorial asks for purchases and speed-up taps in turn; the way back stays locked
+  // until it is over.
+  using T = GearTutorialStates;
+  if ((TutorialManager::InGearState(T::Buy) || TutorialManager::InGearState(T::BuyNew)) && gm->GetCanCreateGear() &&
+      game->Coins() >= gm->lastGearPrice.value && TapButton("NewGearButton"))
+    return true;
+  if (TutorialManager::InGearState(T::SpeedUp)) {
+    Tap(Screen({30.0f, -3.3f, 0.0f}));
+    return true;
   }
   if (MergeStep(*gm) || PlaceStep(*gm) || UnlockStep(*gm)) return true;
   if (WorthBuying(*gm) && TapButton("NewGearButton")) return true;

@@ -342,7 +342,7 @@ void DevScene::BuildField() {
   AddCloneOffer(board, *hud);
   BuildPrompts(*hud, *tm);
   BuildTutorialLook(tutorial, *hud, board, *newGun);
-  BuildGearBoard(*gears, *hud);
+  BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
   AddFeedbackButton(*hud);
 }
 
