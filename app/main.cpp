@@ -14,6 +14,7 @@
 #include "app/Options.h"
 #include "app/SdkDemo.h"
 #include "engine/audio/SoundDevice.h"
+#include "app/SdkServicesDemo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -24,12 +25,15 @@
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/Window.h"
 #include "engine/input/WindowInput.h"
+#include "platform/LocalFeedbackService.h"
 #include "platform/Services.h"
+#include "sdk/core/Settings.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utility.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/DevScene.h"
 #include "game/scenes/GameSounds.h"
+#include "game/scenes/SeriesRecorder.h"
 
 using namespace engine;
 
@@ -135,6 +139,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zandor_idle: --services '%s' cannot be read\n", options->services.string().c_str());
     return kExitStartupFailed;
   }
+  // The local feedback stand-in takes a free port; the SDK's reports go to it in this run.
+  if (platform::LocalFeedbackService::StartIfConfigured() && platform::LocalFeedbackService::running())
+    Zandor::Settings::Instance().parlixFeedbackHost = platform::LocalFeedbackService::address();
+  app::RegisterSdkServicesStats();
   app::Demo::Register();
   game::DevScene::Register();
   game::DevScene::RegisterStats();
@@ -147,6 +155,7 @@ int main(int argc, char** argv) {
     if (!options->shots.empty()) std::filesystem::create_directories(options->shots, ec);
     game::Autoplay::Begin();
   }
+  if (!options->series.empty() && !demo && !game::SeriesRecorder::Begin(options->series)) return kExitStartupFailed;
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn

@@ -41,11 +41,13 @@ class Autoplay final : public engine::Behaviour {
  private:
   bool Act();
   bool ClosePopUp();
+  bool FollowTutorial();
   bool Merge();
   bool Place();
   bool Unlock();
   bool Buy();
   bool TakeAdvertOffers();
+  bool TakePermaOffers();
   bool ThrowAway();
   /// Once, early on: opens the options drawer, looks at it (photographed as "options.png") and
   /// closes it again, as a curious new player does. True while it is busy with the drawer.

@@ -20,6 +20,8 @@
 #include "game/gears/GearManager.h"
 #include "game/offers/PopUp.h"
 #include "game/scenes/DevScene.h"
+#include "game/progression/TutorialManager.h"
+#include "engine/io/Prefs.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/Juice.h"
 #include "game/board/MergeArea.h"
@@ -39,6 +41,10 @@ class PlayScreenTest : public ::testing::Test {
  protected:
   engine::testing::World world{testing::GameDef()};
   void SetUp() override {
+    // A player past the tutorials: buying is not gated to its steps.
+    engine::PlayerPrefs::SetInt(TutorialManager::kTurretOverKey, 1);
+    engine::PlayerPrefs::SetInt(TutorialManager::kGearOverKey, 1);
+    engine::PlayerPrefs::Save();
     DevScene::Register();
     world.engine().LoadFirstScene(DevScene::kBootScene);
     world.Step(4);
