@@ -128,8 +128,9 @@ void BuildPanels(UIManager& ui, RectTransform* canvas) {
   RectTransform* menu = Stretched("MainMenu", root);
   // Narrow enough to stay clear of the offer column at the right edge.
   constexpr float kHintWidth = 1080 - 2 * (UiStyle::kOfferColumnInset + UiStyle::kOfferButtonSize / 2) - 20;
-  RectTransform* hintBox =
-      Pinned("FirstRunHint", menu, {0.5f, 1.0f}, {0, -UiStyle::kTopBarHeight - 150}, {kHintWidth, 230});
+  // Measured from the screen's foot, as the field is: on a taller phone it stays under the pipe.
+  constexpr float kHintBottom = 1920 - UiStyle::kTopBarHeight - 150 - 230;
+  RectTransform* hintBox = Pinned("FirstRunHint", menu, {0.5f, 0.0f}, {0, kHintBottom}, {kHintWidth, 230});
   Text* hint = Label(Pinned("TapToPlay", hintBox, {0.5f, 1.0f}, {0, 0}, {kHintWidth, 110}), "TAP TO PLAY",
                      UiStyle::kHeadingSize, UiStyle::kText);
   Text* line = Label(Pinned("Hint", hintBox, {0.5f, 0.0f}, {0, 0}, {kHintWidth, 100}),
