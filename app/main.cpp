@@ -9,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include "app/Away.h"
 #include "app/Demo.h"
 #include "app/Options.h"
 #include "app/SdkDemo.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zandor_idle: --services '%s' cannot be read\n", options->services.string().c_str());
     return kExitStartupFailed;
   }
+  if (options->away > 0) app::ShiftLastSeen(options->away);
   app::Demo::Register();
   game::DevScene::Register();
   game::DevScene::RegisterStats();

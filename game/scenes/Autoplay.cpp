@@ -31,6 +31,7 @@
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
 #include "game/offers/PopUp.h"
+#include "game/scenes/AutoplayLevelUp.h"
 #include "game/scenes/DevScene.h"
 
 namespace game {
@@ -133,7 +134,7 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
+  return TakeLevelUpCard(shotFolder) || ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {
