@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -66,7 +67,10 @@ IncrementPopup* Lowest(const std::vector<IncrementPopup*>& cards, bool unclaimed
 bool TakeLevelUpCard(const std::filesystem::path& shotFolder) {
   UIManager* ui = UIManager::Instance;
   if (!ui || !ui->isSkillOpen || !ui->levelUpPopupScreen || !ui->levelUpPopupScreen->activeInHierarchy()) return false;
-  if (g_turn.screen != LevelUpProgressManager::screensOpened) g_turn = {LevelUpProgressManager::screensOpened};
+  if (g_turn.screen != LevelUpProgressManager::screensOpened) {
+    g_turn = {LevelUpProgressManager::screensOpened};
+    engine::Log::Info("[Autoplay] level-up screen {} after {:.0f} s", g_turn.screen, engine::Time::time());
+  }
   std::vector<IncrementPopup*> cards;
   for (IncrementPopup* c : engine::FindObjectsOfType<IncrementPopup>())
     if (c->gameObject().activeInHierarchy()) {
