@@ -10,6 +10,8 @@
 
 #include "engine/core/ColorUtility.h"
 #include "engine/core/Log.h"
+#include "engine/io/Resources.h"
+#include "game/offers/OfflineData.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
 #include "game/progression/IncrementPopup.h"
@@ -182,6 +184,43 @@ TEST_F(BadPlan, UnusableTuningIsLoggedAndSafeDefaultsStand) {
   auto offers = m->GetIncrements();
   ASSERT_GE(offers.size(), 3u);
   EXPECT_EQ(offers[0]->id.str(), "DropSpeed");
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class ProgressionContent : public engine::testing::TestWorld {
+ protected:
+  template <class T>
+  T Parse(const std::string& key) {
+    auto text = engine::Resources::Load(key);
+    EXPECT_TRUE(text.has_value()) << key;
+    T out{};
+    std::string error;
+    EXPECT_TRUE(text && engine::JsonRead(*text, out, &error)) << key << ": " << error;
+    return out;
+  }
+};
+
+TEST_F(ProgressionContent, ThePlanTheSecondsAndTheOfflineTuningAreUsable) {
+  auto plan = Parse<PopupIncrementsArray>("IncrementsPopup").incrementsArray;
+  ASSERT_GE(plan.size(), 5u);
+  for (size_t n = 0; n < plan.size(); ++n) {
+    const auto& types = plan[n].incrementTypes;
+    EXPECT_GE(types.size(), size_t{LevelUpProgressManager::kCardCount}) << "entry " << n;
+    EXPECT_EQ(std::set<int32_t>(types.begin(), types.end()).size(), types.size()) << "entry " << n;
+    for (int32_t t : types) EXPECT_TRUE(t >= 0 && t < kIncrementTypeCount) << "entry " << n;
+  }
+  const auto seconds = Parse<ProgressTargetSecond>("ProgressSeconds");
+  EXPECT_GT(seconds.minSeconds, 0);
+  EXPECT_GE(seconds.maxSeconds, seconds.minSeconds);
+  EXPECT_GT(seconds.progressToReachMax, 0);
+  const auto offline = Parse<OfflineData>("OfflineData");
+  EXPECT_GT(offline.minuteIncomePerMinutesSpentOff, 0);
+  EXPECT_LT(offline.minimumMinutesSpent, offline.maximumMinutesSpent);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -16,7 +17,9 @@
 #include "game/board/MergePlace.h"
 #include "game/board/TurretManager.h"
 #include "game/board/TurretMover.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/offers/IdleIncome.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
 #include "game/offers/PopUp.h"
@@ -64,6 +67,33 @@ class LevelUpScene : public ::testing::Test {
     world.Step(3);
   }
 };
+
+TEST_F(LevelUpScene, TheGameKeepsTheScreenAwake) {
+  EXPECT_EQ(engine::Screen::sleepTimeout(), engine::Screen::NeverSleep);
+}
+
+TEST_F(LevelUpScene, IdleIncomeShowsOnTheBadgeOfTheSideItComesFrom) {
+  auto badges = engine::FindObjectsOfType<IdleIncome>();
+  ASSERT_EQ(badges.size(), 2u);
+  IdleIncome* left = badges[0]->isRight ? badges[1] : badges[0];
+  IdleIncome* right = badges[0]->isRight ? badges[0] : badges[1];
+  struct Case {
+    int map, maxMap;
+    double income;
+    bool leftShows, rightShows;
+  };
+  const Case cases[] = {{0, 0, 50, false, false}, {2, 2, 50, true, false}, {1, 3, 50, false, true}, {2, 2, 0, false, false}};
+  for (const Case& c : cases) {
+    left->idleIncomeText->SetText("");
+    right->idleIncomeText->SetText("");
+    GameManager::Instance->map = c.map;
+    GameManager::Instance->maxUnlockedMap = c.maxMap;
+    EventManager::Instance->OnIdleIncome.Raise(c.income);
+    EXPECT_EQ(left->idleIncomeText->text(), c.leftShows ? "+ $50" : "") << c.map << "/" << c.maxMap;
+    EXPECT_EQ(right->idleIncomeText->text(), c.rightShows ? "+ $50" : "") << c.map << "/" << c.maxMap;
+  }
+  GameManager::Instance->map = GameManager::Instance->maxUnlockedMap = 0;
+}
 
 TEST_F(LevelUpScene, TheBarInTheTopBarFillsWithMoneyAndShowsLevelOne) {
   auto* bar = engine::FindObjectOfType<PelkoProgressBar>();
