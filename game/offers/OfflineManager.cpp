@@ -53,9 +53,6 @@ OfflineData OfflineData::Load() {
 
 std::optional<OfflineOffer> OfflineManager::ComputeOffer(int minutesAway, const OfflineData& data,
                                                          double incomePerSecond, double offlineUpgrade) {
-  const int minimum = data.minimumMinutesSpent;
-  const int maximum = data.maximumMinutesSpent;
-  if (minimum == maximum || minutesAway < minimum) return std::nullopt;
   // A clock set back, or a stamp from the future, reads as time away below zero.
   if (minutesAway < 0) {
     engine::Log::Warning("Offline: the last-seen time lies {} minutes ahead of the clock; no offer", -minutesAway);
@@ -65,6 +62,9 @@ std::optional<OfflineOffer> OfflineManager::ComputeOffer(int minutesAway, const 
     engine::Log::Warning("Offline: {} minutes away is not a stamp this game wrote; no offer", minutesAway);
     return std::nullopt;
   }
+  const int minimum = data.minimumMinutesSpent;
+  const int maximum = data.maximumMinutesSpent;
+  if (minimum == maximum || minutesAway < minimum) return std::nullopt;
   if (data.minuteIncomePerMinutesSpentOff <= 0 || maximum < minimum) {
     engine::Log::Error("Offline: OfflineData divisor {} and minutes {}..{} make no offer", data.minuteIncomePerMinutesSpentOff,
                        minimum, maximum);
@@ -116,8 +116,10 @@ void OfflineManager::OfflinePopupCheck() {
 }
 
 engine::Routine OfflineManager::OfflineRoutine(int minutesAway) {
-  if (offlineData.minimumMinutesSpent == offlineData.maximumMinutesSpent ||
-      minutesAway < offlineData.minimumMinutesSpent)
+  // Stamps that make no sense are told apart (and logged) by ComputeOffer.
+  if (minutesAway >= 0 && minutesAway <= kImplausibleMinutes &&
+      (offlineData.minimumMinutesSpent == offlineData.maximumMinutesSpent ||
+       minutesAway < offlineData.minimumMinutesSpent))
     co_return;
   // The estimate needs the turret economy of the game scene.
   while (!TurretManager::Instance) co_await engine::NextFrame{};

@@ -38,6 +38,11 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
   if (go) go->SetActive(active);
 }
 
+Color InkOn(Color ground) {
+  const float luminance = 0.2126f * ground.r + 0.7152f * ground.g + 0.0722f * ground.b;
+  return luminance > 0.6f ? UiStyle::kTextDark : UiStyle::kText;
+}
+
 // The value at a level of the upgrade's table, as the card shows it.
 std::string Shown(IncrementType type, double v) {
   switch (type) {
@@ -95,6 +100,10 @@ void IncrementPopup::Initialize(Increment* increment) {
     if (auto color = engine::ColorUtility::TryParseHtmlString(increment->bgColor.str())) {
       for (Image* image : {iconBgColored.get(), rwBgColored.get(), upperSideColored.get()})
         if (image) image->color = *color;
+      // The upgrades bring their own colours, light or dark: the words on them must read.
+      const Color ink = InkOn(*color);
+      if (nameTmp) nameTmp->color = ink;
+      if (rwText) rwText->color = ink;
     }
   }
   SetActive(claimedObject, false);
@@ -145,21 +154,21 @@ IncrementPopup* CreateIncrementPopup(RectTransform& parent, Vec2 position, Vec2 
   card->nameTmp = Label(Stretched("Name", header, 14), "", UiStyle::kLabelSize, UiStyle::kTextDark);
   card->nameTmp->wordWrap = true;
 
-  RectTransform* iconBg = Pinned("IconBg", root, {0.5f, 1.0f}, {0, -kHeader - 40}, {190, 190});
+  RectTransform* iconBg = Pinned("IconBg", root, {0.5f, 1.0f}, {0, -kHeader - 20}, {160, 160});
   card->iconBgColored = Fill(iconBg, UiStyle::kPanelLight, Image::Shape::Circle);
   card->iconBgColored->raycastTarget = false;
-  RectTransform* iconRect = Pinned("Icon", iconBg, {0.5f, 0.5f}, {0, 0}, {130, 130});
+  RectTransform* iconRect = Pinned("Icon", iconBg, {0.5f, 0.5f}, {0, 0}, {110, 110});
   card->incrementIcon = Fill(iconRect, UiStyle::kInk.WithAlpha(0.25f), Image::Shape::Circle);
   card->incrementIcon->raycastTarget = false;
   Label(Stretched("Glyph", iconRect), "", UiStyle::kHeadingSize, UiStyle::kText);
 
-  RectTransform* level = Pinned("Level", root, {0.5f, 1.0f}, {0, -kHeader - 250}, {220, 70});
+  RectTransform* level = Pinned("Level", root, {0.5f, 1.0f}, {0, -kHeader - 195}, {220, 70});
   Fill(level, UiStyle::kInk, Image::Shape::RoundedRect, 35)->raycastTarget = false;
   card->levelTmp = Label(Stretched("Label", level), "", UiStyle::kLabelSize, UiStyle::kGold);
 
-  card->valueTmp = Label(Pinned("Value", root, {0.5f, 1.0f}, {0, -kHeader - 340}, {w - 20, 70}), "",
+  card->valueTmp = Label(Pinned("Value", root, {0.5f, 1.0f}, {0, -kHeader - 275}, {w - 20, 60}), "",
                          UiStyle::kLabelSize * 0.9f, UiStyle::kGreen);
-  card->infoTmp = Label(Pinned("Info", root, {0.5f, 1.0f}, {0, -kHeader - 420}, {w - 40, 150}), "",
+  card->infoTmp = Label(Pinned("Info", root, {0.5f, 1.0f}, {0, -kHeader - 345}, {w - 40, 140}), "",
                         UiStyle::kLabelSize * 0.8f, UiStyle::kText);
   card->infoTmp->wordWrap = true;
 
@@ -171,10 +180,11 @@ IncrementPopup* CreateIncrementPopup(RectTransform& parent, Vec2 position, Vec2 
   RectTransform* rw = Pinned("RwIcon", root, {0.5f, 0.0f}, {0, 40}, {w - 50, 100});
   card->rwBgColored = Fill(rw, UiStyle::kPurple, Image::Shape::RoundedRect, 50);
   card->rwBgColored->raycastTarget = false;
-  Image* play = Fill(Pinned("Play", rw, {0.0f, 0.5f}, {24, 0}, {44, 44}), UiStyle::kText);
+  Image* play = Fill(Pinned("Play", rw, {0.0f, 0.5f}, {22, 0}, {40, 40}), UiStyle::kText);
   play->sprite = "play";
   play->raycastTarget = false;
-  Label(Pinned("Label", rw, {0.5f, 0.5f}, {24, 0}, {w - 120, 90}), "AD PICK", UiStyle::kLabelSize, UiStyle::kText);
+  card->rwText = Label(Pinned("Label", rw, {0.5f, 0.5f}, {30, 0}, {w - 140, 90}), "AD PICK", UiStyle::kLabelSize * 0.85f,
+                       UiStyle::kText);
   card->rwIcon = &rw->gameObject();
   taken->gameObject().SetActive(false);
   rw->gameObject().SetActive(false);

@@ -26,8 +26,10 @@ namespace {
 struct ScreenTurn {
   int screen = -1;
   bool photographed = false;
+  bool photographedTaken = false;
   bool advertAsked = false;
   double askedAt = 0;
+  double seenAt = 0;
 };
 ScreenTurn g_turn;
 // An advert plays for a while; the screen closes itself when it pays.
@@ -69,15 +71,14 @@ bool TakeLevelUpCard(const std::filesystem::path& shotFolder) {
   if (!ui || !ui->isSkillOpen || !ui->levelUpPopupScreen || !ui->levelUpPopupScreen->activeInHierarchy()) return false;
   if (g_turn.screen != LevelUpProgressManager::screensOpened) {
     g_turn = {LevelUpProgressManager::screensOpened};
+    g_turn.seenAt = engine::Time::unscaledTime();
     engine::Log::Info("[Autoplay] level-up screen {} after {:.0f} s", g_turn.screen, engine::Time::time());
   }
+  // The cards pop in first: a tap before would miss a shrunken card.
+  if (engine::Time::unscaledTime() - g_turn.seenAt < IncrementPopup::kOpenSeconds + 0.1) return true;
   std::vector<IncrementPopup*> cards;
   for (IncrementPopup* c : engine::FindObjectsOfType<IncrementPopup>())
-    if (c->gameObject().activeInHierarchy()) {
-      // Still popping in: a tap now would miss the shrunken card.
-      if (c->transform().localScale().x < 0.99f) return true;
-      cards.push_back(c);
-    }
+    if (c->gameObject().activeInHierarchy()) cards.push_back(c);
   if (cards.empty()) return true;
   if (!shotFolder.empty() && !g_turn.photographed) {
     g_turn.photographed = true;
@@ -90,6 +91,12 @@ bool TakeLevelUpCard(const std::filesystem::path& shotFolder) {
       Tap(at);
       ++levelUpCardsTaken;
     }
+    return true;
+  }
+  // Once the free card is marked and the others show their advert mark.
+  if (!shotFolder.empty() && !g_turn.photographedTaken) {
+    g_turn.photographedTaken = true;
+    engine::Engine::Current().GetSystem<engine::RenderSystem>().RequestScreenshot(shotFolder / "levelup-taken.png");
     return true;
   }
   const double now = engine::Time::unscaledTime();

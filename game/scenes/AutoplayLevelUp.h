@@ -6,7 +6,8 @@ namespace game {
 /// The bot's turn on the level-up screen, through pointer taps: the free pick goes to the
 /// lowest-level upgrade on offer, then the lowest of the others through a rewarded advert
 /// when one is ready (once per screen), else the continue control. With `shotFolder` set it
-/// first photographs the cards ("levelup.png"). True while the screen is up (the turn is
+/// first photographs the cards ("levelup.png", and "levelup-taken.png" after the
+/// free pick). True while the screen is up (the turn is
 /// taken), false when there is no screen.
 bool TakeLevelUpCard(const std::filesystem::path& shotFolder);
 
