@@ -108,6 +108,7 @@ void IncrementPopup::Initialize(Increment* increment) {
   }
   SetActive(claimedObject, false);
   SetActive(rwIcon, false);
+  SetActive(freeMark, true);
   claimed = false;
   isInitialClicked = false;
 }
@@ -135,7 +136,10 @@ void IncrementPopup::OnClicked() {
   }));
 }
 
-void IncrementPopup::UnlockRwIcons() { SetActive(rwIcon, !claimed); }
+void IncrementPopup::UnlockRwIcons() {
+  SetActive(freeMark, false);
+  SetActive(rwIcon, !claimed);
+}
 
 IncrementPopup* CreateIncrementPopup(RectTransform& parent, Vec2 position, Vec2 size) {
   RectTransform* root = Pinned("IncrementCard", parent.transform(), {0.5f, 0.5f}, position, size);
@@ -186,6 +190,10 @@ IncrementPopup* CreateIncrementPopup(RectTransform& parent, Vec2 position, Vec2 
   card->rwText = Label(Pinned("Label", rw, {0.5f, 0.5f}, {30, 0}, {w - 140, 90}), "AD PICK", UiStyle::kLabelSize * 0.85f,
                        UiStyle::kText);
   card->rwIcon = &rw->gameObject();
+  RectTransform* free = Pinned("Free", root, {0.5f, 0.0f}, {0, 40}, {w - 50, 100});
+  Fill(free, UiStyle::kGreen.WithAlpha(0.25f), Image::Shape::RoundedRect, 50)->raycastTarget = false;
+  Label(Stretched("Label", free), "FREE", UiStyle::kLabelSize, UiStyle::kGreen);
+  card->freeMark = &free->gameObject();
   taken->gameObject().SetActive(false);
   rw->gameObject().SetActive(false);
   return card;

@@ -32,6 +32,8 @@ class IncrementPopup final : public engine::Behaviour {
   engine::Ref<engine::Image> rwBgColored;
   engine::Ref<engine::GameObject> claimedObject;
   engine::Ref<engine::GameObject> rwIcon;
+  /// "FREE" on every card until the free pick is made.
+  engine::Ref<engine::GameObject> freeMark;
   /// The advert mark's words, inked to read on the upgrade's colour.
   engine::Ref<engine::Text> rwText;
 
