@@ -42,6 +42,9 @@
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameLayers.h"
 #include "game/scenes/ProgressionScene.h"
+#include "game/scenes/PromptsScene.h"
+#include "game/progression/TutorialManager.h"
+#include "game/scenes/TutorialScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
@@ -229,6 +232,8 @@ void DevScene::RegisterStats() {
     auto* killer = engine::FindObjectOfType<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
   });
+  RegisterPromptStats();
+  RegisterTutorialStats();
 }
 
 void DevScene::BuildField() {
@@ -321,6 +326,7 @@ void DevScene::BuildField() {
   if (!engine::FindObjectOfType<RemoteConfig>()) GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
   if (!AdManager::Instance) GameObject::Create("AdManager")->AddComponent<AdManager>();
   CreateUIManager();
+  TutorialManager& tutorial = CreateTutorial();
   BoardDef def;
   def.turretManager = tm;
   def.levelLoader = loader;
@@ -334,6 +340,8 @@ void DevScene::BuildField() {
   LayOutBottom(board, *newGun);
   AddCloneOffer(board, *hud);
   BuildProgression();
+  BuildPrompts(*hud, *tm);
+  BuildTutorialLook(tutorial, *hud, board, *newGun);
 }
 
 }  // namespace game
