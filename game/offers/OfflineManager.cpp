@@ -136,6 +136,7 @@ engine::Routine OfflineManager::OfflineRoutine(int minutesAway) {
   popUpInfo.extraInfo = offer->extraInfo;
   const double reward = offer->reward;
   const double noThanks = offer->noThanks;
+  offerOpened = true;
   if (UIManager* ui = UIManager::Instance)
     ui->OpenPopup(
         popUpInfo, [reward] { if (Instance) Instance->GiveMultipliedIncome(reward); },

@@ -41,6 +41,11 @@ class OfflineManager final : public engine::Behaviour {
   PopUpInfo popUpInfo;
   /// The offer of this launch, once computed.
   std::optional<OfflineOffer> offer;
+  /// The offer has been handed to the popup slot.
+  bool offerOpened = false;
+
+  /// An offer is made and waits for a rewarded advert to be ready.
+  bool IsOfferWaiting() const { return offer && !offerOpened; }
 
   /// The offer for `minutesAway` at `incomePerSecond` with the upgrade value `offlineUpgrade`,
   /// or none (too short, a reward under kMinimumReward, or input that makes no sense: logged).

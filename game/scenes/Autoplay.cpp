@@ -136,7 +136,7 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return TakeLevelUpCard(shotFolder) || ClosePopUp() || FollowTutorial() || Merge() || Place() || Unlock() || Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
+  return TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || ClosePopUp() || FollowTutorial() || Merge() || Place() || Unlock() || Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
+#include "game/offers/OfflineManager.h"
 #include "game/progression/IncrementPopup.h"
 #include "game/progression/LevelUpProgressManager.h"
 
@@ -112,6 +113,12 @@ bool TakeLevelUpCard(const std::filesystem::path& shotFolder) {
   if (g_turn.advertAsked && now - g_turn.askedAt < kAdvertPatienceSeconds) return true;
   if (Centre(ui->incrementalContinue.get(), at)) Tap(at);
   return true;
+}
+
+bool WaitForOfflineOffer() {
+  UIManager* ui = UIManager::Instance;
+  return OfflineManager::Instance && OfflineManager::Instance->IsOfferWaiting() && AdManager::Instance &&
+         AdManager::Instance->IsRewardedAvailable() && ui && !ui->isPopUpOpen && !ui->isSkillOpen;
 }
 
 }  // namespace game

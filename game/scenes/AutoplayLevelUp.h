@@ -11,6 +11,11 @@ namespace game {
 /// taken), false when there is no screen.
 bool TakeLevelUpCard(const std::filesystem::path& shotFolder);
 
+/// The bot leaves a ready advert to the offline offer that waits for one (the offer looks for
+/// an advert only every few seconds; the bot's other advert offers would always come first).
+/// True while it holds back.
+bool WaitForOfflineOffer();
+
 /// Free picks the bot made, and rewarded second picks it asked an advert for (run summary).
 extern int levelUpCardsTaken;
 extern int levelUpAdvertPicks;
