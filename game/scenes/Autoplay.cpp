@@ -34,6 +34,7 @@
 #include "game/offers/PopUp.h"
 #include "game/scenes/AutoplayLevelUp.h"
 #include "game/progression/TutorialManager.h"
+#include "game/scenes/AutoplayGears.h"
 #include "game/scenes/DevScene.h"
 
 namespace game {
@@ -136,7 +137,8 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || ClosePopUp() || FollowTutorial() || Merge() || Place() || Unlock() || Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
+  return TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || ClosePopUp() || FollowTutorial() || PlayGears() || Merge() || Place() || Unlock() || Buy() ||
+         TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {

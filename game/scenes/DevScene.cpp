@@ -45,6 +45,7 @@
 #include "game/scenes/PromptsScene.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/TutorialScene.h"
+#include "game/scenes/GearScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
@@ -234,6 +235,7 @@ void DevScene::RegisterStats() {
   });
   RegisterPromptStats();
   RegisterTutorialStats();
+  RegisterGearStats();
 }
 
 void DevScene::BuildField() {
@@ -342,6 +344,7 @@ void DevScene::BuildField() {
   BuildProgression();
   BuildPrompts(*hud, *tm);
   BuildTutorialLook(tutorial, *hud, board, *newGun);
+  BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
 }
 
 }  // namespace game
