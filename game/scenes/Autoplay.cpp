@@ -137,8 +137,8 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || ClosePopUp() || FollowTutorial() || PlayGears() || Merge() || Place() || Unlock() || Buy() ||
-         TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
+  return TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || ClosePopUp() || FollowTutorial() || PlayGears() ||
+         Merge() || Place() || Unlock() || Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {
