@@ -50,6 +50,7 @@
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
 #include "game/core/UiStyle.h"
+#include "game/scenes/FeedbackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -345,6 +346,7 @@ void DevScene::BuildField() {
   BuildPrompts(*hud, *tm);
   BuildTutorialLook(tutorial, *hud, board, *newGun);
   BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
+  AddFeedbackButton(*hud);
 }
 
 }  // namespace game
