@@ -31,9 +31,6 @@
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
-#include "engine/io/Prefs.h"
-#include "game/progression/TutorialManager.h"
-
 namespace game {
 namespace {
 
@@ -61,9 +58,6 @@ class GearBoard : public ::testing::Test {
   }
   void Launch() {
     ads.Install();
-    // A player past both tutorials: the machine's controls are all theirs.
-    engine::PlayerPrefs::SetInt(TutorialManager::kTurretOverKey, 1);
-    engine::PlayerPrefs::SetInt(TutorialManager::kGearOverKey, 1);
     DevScene::Register();
     world.engine().LoadFirstScene(DevScene::kBootScene);
     world.Step(6);
