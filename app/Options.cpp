@@ -47,6 +47,8 @@ std::string Usage() {
          "  --autoplay         a bot plays the game through scripted touches (with --stats: its figures)\n"
          "  --shots DIR        with --autoplay in a window: the bot saves merge.png (a drag with its\n"
          "                     label) and popup.png (an offer window) into DIR\n"
+         "  --away MINUTES     move the saved game's last-seen time back MINUTES before starting, as if\n"
+         "                     the game had been closed that long (try the offline offer with --data)\n"
          "  --sdk-demo         the demo shows an interstitial and a rewarded video through the SDK\n"
          "  --size WxH         the window's size (default 540x960); a landscape window keeps the\n"
          "                     portrait picture in the middle\n"
@@ -86,6 +88,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
          return x != std::string::npos && ToInt(v.substr(0, x), o.width) && ToInt(v.substr(x + 1), o.height) &&
                 o.width >= 90 && o.height >= 160 && o.width <= 8192 && o.height <= 8192;
        }},
+      // Ten years at most: the stamp is whole seconds in 32 bits.
+      {"--away", [&](const std::string& v) { return ToInt(v, o.away) && o.away >= 0 && o.away <= 5'256'000; }},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;
