@@ -57,7 +57,9 @@ struct UiStyle {
   /// The top bar's parts: the money pill in the middle, the options control at the right end,
   /// and room for a level bar on the left.
   static constexpr float kMoneyPillWidth = 460.0f;
-  static constexpr float kTopBarLeftRoom = 260.0f;
+  static constexpr float kTopBarLeftRoom = 300.0f;
+  /// A small control's right edge, from the bar's right end, between the money and the options.
+  static constexpr float kTopBarRightOfMoney = 170.0f;
 
   // Canvas sorting orders: the play interface, then popups above everything, then the curtain.
   static constexpr int kHudOrder = 0;

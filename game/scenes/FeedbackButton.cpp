@@ -15,8 +15,8 @@ namespace game {
 
 void AddFeedbackButton(engine::RectTransform& hud) {
   engine::RectTransform* button = engine::CreateUIObject("FeedbackButton", &hud.transform());
-  // In the top bar, between its left corner and the money.
-  button->Pin({0, 1}, {170, -35}, {110, 110});
+  // In the top bar, between the money and the options control (the level-up bar holds the left).
+  button->Pin({1, 1}, {-UiStyle::kTopBarRightOfMoney, -35}, {110, 110});
   auto* face = button->gameObject().AddComponent<engine::Image>();
   face->shape = engine::Image::Shape::Circle;
   face->color = UiStyle::kPanelLight;
