@@ -297,6 +297,19 @@ engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
     ball->meshRenderer->radius = 0.3f;
     ball->meshRenderer->size = {0.5f, 1.0f};
     ball->meshRenderer->outlineColor = Color::White().WithAlpha(0.85f);
+    if (!digit) {
+      // A soft shadow under the ball and a shine on it: round, not a flat disc.
+      GameObject* shadow = GameObject::Create("Shadow", &go->transform());
+      shadow->transform().SetLocalPosition({0.03f, -0.06f, 0});
+      auto* under = AddShape(shadow, ShapeKind::Circle, Color::Black().WithAlpha(0.3f), kBalls);
+      under->radius = 0.33f;
+      under->orderInLayer = -1;
+      GameObject* shine = GameObject::Create("Shine", &go->transform());
+      shine->transform().SetLocalPosition({-0.1f, 0.11f, 0});
+      auto* spot = AddShape(shine, ShapeKind::Circle, Color::White().WithAlpha(0.4f), kBalls);
+      spot->radius = 0.09f;
+      spot->orderInLayer = 1;
+    }
     for (uint32_t hex : {0xEDEDED, 0xFFE15D, 0xFFB547, 0xFF7F50, 0xFF5D5D, 0xFF4FA3, 0xB57BFF, 0x4FB3FF, 0x3BE0C8, 0xFFD700})
       ball->valueMaterials.push_back(Color::Hex(hex));
     ball->valueMeshes = {0.0f, 0.02f, 0.035f, 0.05f, 0.065f, 0.08f, 0.1f};
