@@ -1,6 +1,7 @@
 #include "game/scenes/GearScene.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
