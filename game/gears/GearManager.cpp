@@ -138,7 +138,10 @@ void GearManager::CreateGear() {
   engine::Log::Info("-Tut over: {}", tutorial == nullptr);
   engine::Log::Info("-Check gear state buy: {}", buy);
   engine::Log::Info("-Check gear state buy new: {}", buyNew);
-  if (tutorial && !buy && !buyNew) return;
+  if (tutorial && !buy && !buyNew) {
+    tutorial->ShowHandAgain();  // not this step: the hand shows what is asked instead
+    return;
+  }
   GameManager* gm = GameManager::Instance;
   if (!gm || !GetCanCreateGear() || gm->Coins() < lastGearPrice.value) return;
   AdvanceTutorial(GearTutorialStates::Buy, GearTutorialStates::Place);

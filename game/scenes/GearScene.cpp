@@ -362,7 +362,7 @@ void DefineGearLayers() {
   EnsureLayer(22, "GearButton");
 }
 
-void BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
+GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
   DefineGearLayers();
   GameObject* board = At("GearBoard", {0, 0, 0});
   GameObject* bg = At("GearBackground", {kCentreX, 0, 0}, &board->transform());
@@ -487,6 +487,7 @@ void BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
   back->onClick.ConnectForever([ref] {
     if (ref) ref->TransitionToNormal();
   });
+  return {machineButton, back};
 }
 
 }  // namespace game
