@@ -32,7 +32,6 @@
 #include "game/gears/GearUnlockableArea.h"
 #include "game/gears/MultiplierButton.h"
 #include "game/gears/RandomGearButton.h"
-#include "game/progression/TutorialManager.h"
 
 namespace game {
 
@@ -448,28 +447,6 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
                                            UiStyle::kGold, "GEARS", UiStyle::kLabelSize * 0.9f);
   auto* defaultGroup = defaultHud.gameObject().GetComponent<engine::CanvasGroup>();
   if (!defaultGroup) defaultGroup = defaultHud.gameObject().AddComponent<engine::CanvasGroup>();
-
-  // Found rather than through Instance: inside the scene build nothing is awake yet.
-  if (auto* tutorial = engine::FindObjectOfType<TutorialManager>()) {
-    // The gear tutorial's pieces: the mode buttons it locks, the hand's way from the first
-    // tray slot to the drive, and its two instructions.
-    tutorial->button = machineButton;
-    tutorial->returnButton = back;
-    tutorial->gearMergePlace = &gears.createRectangles.front()->gameObject();
-    tutorial->gearHolder1 = &gears.holders.front()->gameObject();
-    engine::RectTransform* tip = ui::Pinned("ShowGearBuy", buyRt, {0.5f, 1}, {0, 24}, {560, 90});
-    tip->pivot = {0.5f, 0};
-    ui::Fill(tip, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)->raycastTarget = false;
-    ui::Label(ui::Stretched("Text", tip), "TAP TO BUY A GEAR \xE2\x96\xBC", UiStyle::kLabelSize, UiStyle::kGold)->raycastTarget = false;
-    tip->gameObject().SetActive(false);
-    tutorial->showGearBuy = &tip->gameObject();
-    engine::RectTransform* speed = ui::Pinned("SpeedUpInstruction", hud, {0.5f, 0.5f}, {0, -330}, {900, 90});
-    ui::Fill(speed, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)->raycastTarget = false;
-    ui::Label(ui::Stretched("Text", speed), "TAP ANYWHERE TO SPEED THE MACHINE UP", UiStyle::kLabelSize, UiStyle::kGold)
-        ->raycastTarget = false;
-    speed->gameObject().SetActive(false);
-    tutorial->speedUpInstruction = &speed->gameObject();
-  }
 
   engine::CameraRig* rig = engine::FindObjectOfType<engine::CameraRig>();
   if (!rig) rig = GameObject::Create("CameraRig")->AddComponent<engine::CameraRig>();
