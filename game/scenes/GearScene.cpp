@@ -61,7 +61,7 @@ struct RowLock {
   double price;
   bool free;
 };
-constexpr RowLock kLocks[] = {{2, 40, false}, {3, 0, true}, {4, 600, false}};
+constexpr RowLock kLocks[] = {{2, 2000, false}, {3, 0, true}, {4, 250000, false}};
 // The factor of each row's multiplier (remote keys "GearRowMultiplier0" ...).
 constexpr float kRowMultipliers[kRows] = {2, 2, 3, 3, 5};
 
