@@ -348,6 +348,11 @@ void RegisterGearStats() {
                      [] { return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->TurningGears() : 0}); });
   RunStats::Register("dollarValueIncrease",
                      [] { return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0); });
+  RunStats::Register("gearRowsOpened", [] {
+    int64_t n = 0;
+    for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>()) n += a->area.isOpen ? 1 : 0;
+    return RunStats::Value(n);
+  });
   RunStats::Register("secondsInGearMode", [] { return RunStats::Value(GearManager::gearModeSeconds); });
   RunStats::Register("meanPipeBallValue", [] {
     return RunStats::Value(GearManager::pipeBalls ? GearManager::pipeValueSum / static_cast<double>(GearManager::pipeBalls) : 0.0);
