@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
   if (!options->stats.empty() && !RunStats::Write(options->stats)) return 1;
   const std::string tally = demo ? fmt::format("{} balls", app::Demo::balls())
                                  : game::GameManager::Instance
-                                       ? "$" + game::Utility::FormatBigNumbers(game::GameManager::Instance->Coins())
+                                       ? fmt::format("${}", game::Utility::FormatBigNumbers(game::GameManager::Instance->Coins()))
                                        : std::string("no game");
   std::printf("%s: %d frames, %.2f s simulated, %.2f s wall, %zu objects alive, %s\n",
               options->headless ? "headless" : "window", engine.frameCount(), engine.time(),
