@@ -126,8 +126,9 @@ void BuildPanels(UIManager& ui, RectTransform* canvas) {
   // Under the pipe, clear of the cells: a new player is told what to do; a returning one, whose
   // field already runs, is not asked to tap it.
   RectTransform* menu = Stretched("MainMenu", root);
-  // Narrow enough to stay clear of the offer column at the right edge.
-  constexpr float kHintWidth = 1080 - 2 * (UiStyle::kOfferColumnInset + UiStyle::kOfferButtonSize / 2) - 20;
+  // Narrow enough to stay clear of the offer column at the right edge and of the mode button
+  // that mirrors it at the left.
+  constexpr float kHintWidth = 1080 - 2 * (UiStyle::kOfferColumnInset + UiStyle::kOfferButtonSize) - 40;
   // Measured from the screen's foot, as the field is: on a taller phone it stays under the pipe.
   constexpr float kHintBottom = 1920 - UiStyle::kTopBarHeight - 150 - 230;
   RectTransform* hintBox = Pinned("FirstRunHint", menu, {0.5f, 0.0f}, {0, kHintBottom}, {kHintWidth, 230});
