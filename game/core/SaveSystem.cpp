@@ -9,6 +9,10 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <functional>
+#endif
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -259,6 +263,17 @@ bool SaveSystem::FolderExistsWithName(const std::string& folderName, bool create
 void SaveSystem::SavePlayer(const PlayerData& player) {
   auto& s = S();
   s.JoinFinished();
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the save runs on the main thread as soon as the current
+  // task (this frame, or the page's hide event) returns, so it neither blocks the frame nor waits
+  // for the next one, which a hidden page may never draw.
+  auto* job = new std::function<void()>([bytes = engine::NrbfWrite(player), root = persistentDataPath()] {
+    SavePlayerThreadSafe(bytes, root, engine::MainThread::Get());
+  });
+  emscripten_async_call([](void* p) { std::unique_ptr<std::function<void()>>(static_cast<std::function<void()>*>(p))->operator()(); },
+                        job, 0);
+  return;
+#endif
   auto done = std::make_shared<std::atomic<bool>>(false);
   // Encoded here: the save thread then touches nothing but its own strings and the files, so
   // a save started while the process ends (the game is destroyed on quit) still completes

@@ -1,0 +1,131 @@
+// The game in the browser: the same boot scene as the desktop executable, drawn into the page's
+// canvas, driven by the page's animation frames, with its data folder in the browser's storage.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <fmt/core.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/BrowserInput.h"
+#include "engine/input/WindowInput.h"
+#include "engine/io/BrowserStorage.h"
+#include "engine/io/RunStats.h"
+#include "engine/render/BrowserRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/scenes/DevScene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kCanvas = "game";
+constexpr const char* kDataFolder = "/data";
+
+struct Game {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<BrowserRenderer> renderer;
+  std::unique_ptr<WindowInput> windowInput;
+  std::unique_ptr<BrowserInput> input;
+  double last = 0;       // the page clock at the last frame, ms
+  double frameMs = 0;    // what the last frame cost, ms
+  bool wasHidden = false;
+};
+Game* gGame = nullptr;  // lives as long as the page
+
+EM_JS(void, zw_page_ready, (const char* problem), {
+  if (Module.onGameStarted) Module.onGameStarted(UTF8ToString(problem));
+});
+
+void Frame() {
+  Game& g = *gGame;
+  const double now = emscripten_get_now();
+  // A hidden page draws no frames; the pause it had is not game time (the game's own offline
+  // rules count it through the wall clock), so the first frame back is a normal one.
+  if (BrowserInput::hidden()) {
+    g.wasHidden = true;
+    return;
+  }
+  double dt = (now - g.last) / 1000.0;
+  if (g.wasHidden || g.last == 0) dt = 1.0 / 60.0;
+  g.wasHidden = false;
+  g.last = now;
+  g.engine->Frame(static_cast<float>(dt));
+  g.frameMs = emscripten_get_now() - now;
+}
+
+void Start() {
+  Game& g = *gGame;
+  EngineDef def;
+  def.version = "1.25.0";
+  def.dataFolder = kDataFolder;
+  def.seed = static_cast<int>(emscripten_get_now()) & 0x7fffffff;
+  g.engine = std::make_unique<Engine>(def);
+  std::string error;
+  g.renderer = BrowserRenderer::Create(kCanvas, error);
+  if (!g.renderer) {
+    Log::Error("The game cannot draw: {}", error);
+    zw_page_ready(error.c_str());
+    return;
+  }
+  g.engine->GetSystem<RenderSystem>().SetRenderer(g.renderer.get());
+  g.windowInput = std::make_unique<WindowInput>(*g.renderer);
+  g.input = std::make_unique<BrowserInput>(kCanvas, *g.windowInput);
+  RunStats::Register("frames", [] { return RunStats::Value(int64_t{gGame->engine->frameCount()}); });
+  RunStats::Register("simulatedSeconds", [] { return RunStats::Value(gGame->engine->time()); });
+  RunStats::Register("frameMs", [] { return RunStats::Value(gGame->frameMs); });
+  RunStats::Register("drawCalls", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameCalls()}); });
+  RunStats::Register("storageSaving", [] { return RunStats::Value(BrowserStorage::saving()); });
+  RunStats::Register("storageFlushes", [] { return RunStats::Value(int64_t{BrowserStorage::flushes()}); });
+  RunStats::Register("pageHidden", [] { return RunStats::Value(int64_t{BrowserInput::timesHidden()}); });
+  game::DevScene::Register();
+  game::DevScene::RegisterStats();
+  g.engine->LoadFirstScene(game::DevScene::kBootScene);
+  zw_page_ready(BrowserStorage::problem().c_str());
+  emscripten_set_main_loop(Frame, 0, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The run's figures as one JSON object (the same ones `--stats` writes on the desktop).
+EMSCRIPTEN_KEEPALIVE const char* zandor_stats() {
+  static std::string json;
+  json = RunStats::ToJson();
+  return json.c_str();
+}
+
+/// The screen rectangle (canvas pixels, top-left origin) of the first active UI text whose
+/// string contains `needle`, as "x,y,w,h", or "" when none shows: the page's tests find buttons
+/// by their labels, as a player does.
+EMSCRIPTEN_KEEPALIVE const char* zandor_locate(const char* needle) {
+  static std::string out;
+  out.clear();
+  if (!gGame || !gGame->engine) return out.c_str();
+  const float height = gGame->renderer->outputSize().y;
+  for (const auto& obj : gGame->engine->objects()) {
+    if (!obj->activeInHierarchy()) continue;
+    auto* text = obj->GetComponent<Text>();
+    if (!text || text->text().find(needle) == std::string::npos) continue;
+    auto* rt = obj->GetComponent<RectTransform>();
+    if (!rt) continue;
+    const Rect r = rt->screenRect();
+    out = fmt::format("{},{},{},{}", r.x, height - (r.y + r.h), r.w, r.h);
+    break;
+  }
+  return out.c_str();
+}
+}
+
+int main() {
+  gGame = new Game();
+  BrowserStorage::Mount(kDataFolder, Start);
+  return 0;
+}
