@@ -34,21 +34,24 @@ EM_JS(int, zb_open, (const char* id), {
 });
 
 // Keeps the canvas's pixels at its page size times the device pixel ratio; writes the size.
-EM_JS(void, zb_begin, (float r, float g, float b, float* size), {
-  const z = Module.zc, c = z.canvas, ctx = z.ctx;
+EM_JS(void, zb_fit, (float* size), {
+  const c = Module.zc.canvas;
   const dpr = window.devicePixelRatio || 1;
   const rect = c.getBoundingClientRect();
   const w = Math.max(1, Math.round(rect.width * dpr)), h = Math.max(1, Math.round(rect.height * dpr));
-  if (c.width !== w || c.height !== h) { c.width = w; c.height = h; z.color = ""; }
+  if (c.width !== w || c.height !== h) { c.width = w; c.height = h; }
+  HEAPF32[size >> 2] = w;
+  HEAPF32[(size >> 2) + 1] = h;
+});
+
+EM_JS(void, zb_begin, (float r, float g, float b), {
+  const z = Module.zc, c = z.canvas, ctx = z.ctx;
   while (z.depth > 0) { ctx.restore(); z.depth--; }
   ctx.setTransform(1, 0, 0, 1, 0, 0);
   ctx.fillStyle = "rgb(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(b * 255) + ")";
-  ctx.fillRect(0, 0, w, h);
-  z.color = "";
+  ctx.fillRect(0, 0, c.width, c.height);
   ctx.lineJoin = "miter";
   ctx.miterLimit = 4;
-  HEAPF32[size >> 2] = w;
-  HEAPF32[(size >> 2) + 1] = h;
 });
 
 EM_JS(void, zb_transform, (float a, float b, float c, float d, float e, float f), {
@@ -194,13 +197,17 @@ std::unique_ptr<BrowserRenderer> BrowserRenderer::Create(const std::string& canv
 
 void BrowserRenderer::BeginFrame(Color clear) {
   ResetTransformStack();
-  float size[2] = {0, 0};
-  zb_begin(clear.r, clear.g, clear.b, size);
-  size_ = {size[0], size[1]};
+  zb_begin(clear.r, clear.g, clear.b);
   sent_ = glm::mat3(1.0f);
   sentColor_ = Color(-1, -1, -1, -1);
   clipDepth_ = 0;
   calls_ = 0;
+}
+
+glm::vec2 BrowserRenderer::outputSize() const {
+  float size[2] = {0, 0};
+  zb_fit(size);
+  return {size[0], size[1]};
 }
 
 void BrowserRenderer::EndFrame() {

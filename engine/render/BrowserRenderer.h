@@ -23,7 +23,9 @@ class BrowserRenderer final : public Renderer {
 
   void BeginFrame(Color clear) override;
   void EndFrame() override;
-  glm::vec2 outputSize() const override { return size_; }
+  /// The canvas's pixel size, refitted to its page size first (the page may have been resized
+  /// or rotated since the last frame).
+  glm::vec2 outputSize() const override;
   bool SaveScreenshot(const std::filesystem::path& path) override;
 
   void PushClip(Rect screenRect) override;
@@ -55,7 +57,6 @@ class BrowserRenderer final : public Renderer {
   void Use(Color color);
   float TextWidth(std::string_view text, int px, bool bold);
 
-  glm::vec2 size_{0.0f};
   glm::mat3 sent_{0.0f};
   Color sentColor_{-1, -1, -1, -1};
   int clipDepth_ = 0;
