@@ -7,8 +7,9 @@
 
 set(ZANDOR_TESTS OFF)
 set(ZANDOR_BENCH OFF)
-# The compiler cache does not know the toolchain's driver scripts.
-unset(CMAKE_CXX_COMPILER_LAUNCHER)
+# The toolchain's own scripts need Debian's node modules; the compiler cache stays out of it.
+set(CMAKE_CXX_COMPILER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 # Nothing of the browser build is installed as a package.
 set(CMAKE_SKIP_INSTALL_RULES ON)
 

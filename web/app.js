@@ -29,11 +29,12 @@
   window.zandor = {
     timing: timing,
     stats: () => JSON.parse(Module.UTF8ToString(Module._zandor_stats())),
-    // The label's rectangle in page pixels (CSS), or null when no such label shows.
-    locate: (text) => {
+    // Where the index-th label containing `text` (or object named `text`) shows, in page pixels
+    // (CSS), or null when none does.
+    locate: (text, index = 0) => {
       const bytes = Module.lengthBytesUTF8(text) + 1, ptr = Module._malloc(bytes);
       Module.stringToUTF8(text, ptr, bytes);
-      const found = Module.UTF8ToString(Module._zandor_locate(ptr));
+      const found = Module.UTF8ToString(Module._zandor_locate(ptr, index));
       Module._free(ptr);
       if (!found) return null;
       const [x, y, w, h] = found.split(',').map(Number);

@@ -16,9 +16,12 @@
 #include "engine/io/BrowserStorage.h"
 #include "engine/io/RunStats.h"
 #include "engine/render/BrowserRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Transform.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
 #include "game/scenes/DevScene.h"
 
 using namespace engine;
@@ -27,6 +30,9 @@ namespace {
 
 constexpr const char* kCanvas = "game";
 constexpr const char* kDataFolder = "/data";
+// A tab can be closed at any moment without a word to the page, so the browser build saves the
+// player every few seconds of play as well as when the page is hidden.
+constexpr double kAutosaveMs = 3000;
 
 struct Game {
   std::unique_ptr<Engine> engine;
@@ -36,6 +42,8 @@ struct Game {
   double last = 0;       // the page clock at the last frame, ms
   double frameMs = 0;    // what the last frame cost, ms
   bool wasHidden = false;
+  double lastSave = 0;   // the page clock at the last autosave, ms
+  int autosaves = 0;
 };
 Game* gGame = nullptr;  // lives as long as the page
 
@@ -58,6 +66,11 @@ void Frame() {
   g.last = now;
   g.engine->Frame(static_cast<float>(dt));
   g.frameMs = emscripten_get_now() - now;
+  if (now - g.lastSave >= kAutosaveMs && game::GameManager::Instance) {
+    g.lastSave = now;
+    ++g.autosaves;
+    game::GameManager::Instance->SavePlayer();
+  }
 }
 
 void Start() {
@@ -83,6 +96,7 @@ void Start() {
   RunStats::Register("drawCalls", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameCalls()}); });
   RunStats::Register("storageSaving", [] { return RunStats::Value(BrowserStorage::saving()); });
   RunStats::Register("storageFlushes", [] { return RunStats::Value(int64_t{BrowserStorage::flushes()}); });
+  RunStats::Register("autosaves", [] { return RunStats::Value(int64_t{gGame->autosaves}); });
   RunStats::Register("pageHidden", [] { return RunStats::Value(int64_t{BrowserInput::timesHidden()}); });
   game::DevScene::Register();
   game::DevScene::RegisterStats();
@@ -102,22 +116,29 @@ EMSCRIPTEN_KEEPALIVE const char* zandor_stats() {
   return json.c_str();
 }
 
-/// The screen rectangle (canvas pixels, top-left origin) of the first active UI text whose
-/// string contains `needle`, as "x,y,w,h", or "" when none shows: the page's tests find buttons
-/// by their labels, as a player does.
-EMSCRIPTEN_KEEPALIVE const char* zandor_locate(const char* needle) {
+/// Where the `index`-th (from 0) active object shows whose UI text contains `needle` or whose
+/// name is `needle`: "x,y,w,h" in canvas pixels from the top-left (a world object is a point, w
+/// and h 0), or "" when there is none. The page's tests find buttons, slots and cells by it, as
+/// a player finds them by eye.
+EMSCRIPTEN_KEEPALIVE const char* zandor_locate(const char* needle, int index) {
   static std::string out;
   out.clear();
   if (!gGame || !gGame->engine) return out.c_str();
   const float height = gGame->renderer->outputSize().y;
+  const Camera& camera = gGame->engine->GetSystem<RenderSystem>().camera();
   for (const auto& obj : gGame->engine->objects()) {
     if (!obj->activeInHierarchy()) continue;
     auto* text = obj->GetComponent<Text>();
-    if (!text || text->text().find(needle) == std::string::npos) continue;
-    auto* rt = obj->GetComponent<RectTransform>();
-    if (!rt) continue;
-    const Rect r = rt->screenRect();
-    out = fmt::format("{},{},{},{}", r.x, height - (r.y + r.h), r.w, r.h);
+    const bool named = obj->name() == needle;
+    if (!named && !(text && text->text().find(needle) != std::string::npos)) continue;
+    if (index-- > 0) continue;
+    if (auto* rt = obj->GetComponent<RectTransform>()) {
+      const Rect r = rt->screenRect();
+      out = fmt::format("{},{},{},{}", r.x, height - (r.y + r.h), r.w, r.h);
+    } else {
+      const glm::vec2 p = camera.WorldToScreenPoint(glm::vec2(obj->transform().position()));
+      out = fmt::format("{},{},0,0", p.x, height - p.y);
+    }
     break;
   }
   return out.c_str();

@@ -9,10 +9,6 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#include <functional>
-#endif
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -264,14 +260,10 @@ void SaveSystem::SavePlayer(const PlayerData& player) {
   auto& s = S();
   s.JoinFinished();
 #ifdef __EMSCRIPTEN__
-  // The browser build has no threads: the save runs on the main thread as soon as the current
-  // task (this frame, or the page's hide event) returns, so it neither blocks the frame nor waits
-  // for the next one, which a hidden page may never draw.
-  auto* job = new std::function<void()>([bytes = engine::NrbfWrite(player), root = persistentDataPath()] {
-    SavePlayerThreadSafe(bytes, root, engine::MainThread::Get());
-  });
-  emscripten_async_call([](void* p) { std::unique_ptr<std::function<void()>>(static_cast<std::function<void()>*>(p))->operator()(); },
-                        job, 0);
+  // The browser build has no threads. The files live in memory there, so writing them now costs
+  // little, and the slow part (the browser's storage) runs in the background (BrowserStorage);
+  // written at once, a save made while the page is being hidden or closed is not lost.
+  SavePlayerThreadSafe(engine::NrbfWrite(player), persistentDataPath(), engine::MainThread::Get());
   return;
 #endif
   auto done = std::make_shared<std::atomic<bool>>(false);
