@@ -191,6 +191,18 @@ if (controlled) {
   await context.setOffline(false);
 }
 
+// --- the busy field without drawing, as the desktop's headless run plays it --------------------
+// A fresh page (new storage), so the bot starts where the desktop's run does.
+{
+  const fresh = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 1});
+  const bench = await fresh.newPage();
+  await bench.goto(url, {waitUntil: 'load'});
+  await bench.waitForFunction(() => window.zandor && window.zandor.timing.firstFrame > 0, null, {timeout: 30000});
+  figures.headlessFrameMs = Number((await bench.evaluate(() => Module._zandor_bench_headless(300))).toFixed(4));
+  figures.headlessCoins = (await bench.evaluate(() => window.zandor.stats())).coins;
+  await fresh.close();
+}
+
 check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
 console.log('browser figures: ' + JSON.stringify(figures));
 await browser.close();

@@ -2,6 +2,7 @@
 // canvas, driven by the page's animation frames, with its data folder in the browser's storage.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
+#include "game/scenes/Autoplay.h"
 #include "game/scenes/DevScene.h"
 
 using namespace engine;
@@ -142,6 +144,27 @@ EMSCRIPTEN_KEEPALIVE const char* zandor_locate(const char* needle, int index) {
     break;
   }
   return out.c_str();
+}
+}
+
+extern "C" {
+/// Plays the game with the autoplay bot for `seconds` of game time at 60 frames a second, as
+/// fast as it goes and without drawing, exactly as the desktop's `--headless --autoplay` does;
+/// returns the mean cost of a frame in ms. For the browser test's comparison with the desktop
+/// build: call it on a fresh page, as it plays on from there.
+EMSCRIPTEN_KEEPALIVE double zandor_bench_headless(double seconds) {
+  if (!gGame || !gGame->engine) return -1;
+  Engine& eng = *gGame->engine;
+  NullRenderer null;
+  RenderSystem& rs = eng.GetSystem<RenderSystem>();
+  rs.SetRenderer(&null);
+  game::Autoplay::Begin();
+  const int frames = static_cast<int>(seconds * 60.0);
+  const double start = emscripten_get_now();
+  for (int i = 0; i < frames && !eng.quitRequested(); ++i) eng.Frame(1.0f / 60.0f);
+  const double ms = (emscripten_get_now() - start) / std::max(1, frames);
+  rs.SetRenderer(gGame->renderer.get());
+  return ms;
 }
 }
 
