@@ -44,10 +44,12 @@
 #include "game/scenes/PromptsScene.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/TutorialScene.h"
+#include "game/scenes/GearScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
 #include "game/core/UiStyle.h"
+#include "game/scenes/FeedbackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -232,6 +234,7 @@ void DevScene::RegisterStats() {
   });
   RegisterPromptStats();
   RegisterTutorialStats();
+  RegisterGearStats();
 }
 
 void DevScene::BuildField() {
@@ -339,6 +342,8 @@ void DevScene::BuildField() {
   AddCloneOffer(board, *hud);
   BuildPrompts(*hud, *tm);
   BuildTutorialLook(tutorial, *hud, board, *newGun);
+  BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
+  AddFeedbackButton(*hud);
 }
 
 }  // namespace game
