@@ -9,9 +9,9 @@ endfunction()
 function(zandor_library target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   # Each backend is built for its own platform only: the browser ones (Browser*.cpp) for
-  # Emscripten, the SDL window ones everywhere else.
+  # Emscripten; the SDL window, libcurl and socket ones everywhere else.
   if(EMSCRIPTEN)
-    list(FILTER sources EXCLUDE REGEX "/(SdlRenderer|Window|PixelImage)\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "/(SdlRenderer|Window|PixelImage|WebRequest|LocalFeedbackService)\\.cpp$")
   else()
     list(FILTER sources EXCLUDE REGEX "/Browser[A-Za-z]*\\.cpp$")
   endif()

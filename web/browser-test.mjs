@@ -196,7 +196,7 @@ if (controlled) {
 {
   const fresh = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 1});
   const bench = await fresh.newPage();
-  await bench.goto(url, {waitUntil: 'load'});
+  await bench.goto(new URL('?seed=1', url).href, {waitUntil: 'load'});
   await bench.waitForFunction(() => window.zandor && window.zandor.timing.firstFrame > 0, null, {timeout: 30000});
   figures.headlessFrameMs = Number((await bench.evaluate(() => Module._zandor_bench_headless(300))).toFixed(4));
   figures.headlessCoins = (await bench.evaluate(() => window.zandor.stats())).coins;

@@ -1,6 +1,7 @@
 // The game in the browser: the same boot scene as the desktop executable, drawn into the page's
 // canvas, driven by the page's animation frames, with its data folder in the browser's storage.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -53,6 +54,11 @@ EM_JS(void, zw_page_ready, (const char* problem), {
   if (Module.onGameStarted) Module.onGameStarted(UTF8ToString(problem));
 });
 
+EM_JS(int, zw_seed, (), {
+  const m = /[?&]seed=([0-9]+)/.exec(location.search);
+  return m ? Number(m[1]) | 0 : -1;
+});
+
 void Frame() {
   Game& g = *gGame;
   const double now = emscripten_get_now();
@@ -80,7 +86,9 @@ void Start() {
   EngineDef def;
   def.version = "1.25.0";
   def.dataFolder = kDataFolder;
-  def.seed = static_cast<int>(emscripten_get_now()) & 0x7fffffff;
+  // "?seed=N" repeats a run (the browser test compares one with the desktop's); else a new one.
+  const int seed = zw_seed();
+  def.seed = seed >= 0 ? seed : static_cast<int>(emscripten_date_now()) & 0x7fffffff;
   g.engine = std::make_unique<Engine>(def);
   std::string error;
   g.renderer = BrowserRenderer::Create(kCanvas, error);
