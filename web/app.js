@@ -8,7 +8,7 @@
   const timing = {pageStart: performance.now(), firstFrame: 0};
 
   function showProblem(text) {
-    message.textContent = text ? 'Not saved: ' + text : '';
+    message.textContent = text ? text.charAt(0).toUpperCase() + text.slice(1) + '.' : '';
     message.hidden = !text;
   }
 

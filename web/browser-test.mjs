@@ -191,6 +191,27 @@ if (controlled) {
   await context.setOffline(false);
 }
 
+// --- play goes on where it cannot be saved, and says so ---------------------------------------
+{
+  const second = await context.newPage();
+  await second.goto(url, {waitUntil: 'load'});
+  await second.waitForFunction(() => window.zandor && window.zandor.timing.firstFrame > 0, null, {timeout: 30000});
+  const text = await second.evaluate(() => document.getElementById('message').hidden ? '' : document.getElementById('message').textContent);
+  check(/another tab/.test(text) && !(await second.evaluate(() => window.zandor.stats().storageSaving)),
+        `a second tab plays without saving and says so ("${text}")`);
+  await second.close();
+
+  const noStorage = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+  await noStorage.addInitScript(() => { Object.defineProperty(window, 'indexedDB', {value: undefined}); });
+  const bare = await noStorage.newPage();
+  await bare.goto(url, {waitUntil: 'load'});
+  const ok = await bare.waitForFunction(() => window.zandor && window.zandor.timing.firstFrame > 0, null, {timeout: 30000})
+                 .then(() => true, () => false);
+  const shown = ok ? await bare.evaluate(() => document.getElementById('message').textContent) : '';
+  check(ok && /not saved/.test(shown), `without storage the game still starts and says why play is not saved ("${shown}")`);
+  await noStorage.close();
+}
+
 // --- the busy field without drawing, as the desktop's headless run plays it --------------------
 // A fresh page (new storage), so the bot starts where the desktop's run does.
 {
