@@ -100,8 +100,9 @@ const version = hash.digest('hex').slice(0, 16);
 const worker = fs.readFileSync(path.join(src, 'sw.js'), 'utf8')
                    .replace('__VERSION__', version)
                    .replace('__FILES__', JSON.stringify(files));
-writeIfChanged(path.join(site, 'sw.js'), worker);
-writeIfChanged(path.join(site, 'version.txt'), version + '\n');
+// Always written: the build takes their time as the page's.
+fs.writeFileSync(path.join(site, 'sw.js'), worker);
+fs.writeFileSync(path.join(site, 'version.txt'), version + '\n');
 const wasm = fs.readFileSync(path.join(site, 'zandor.wasm'));
 console.log(`make-site: ${site} (version ${version}; module ${wasm.length} bytes, ` +
             `${zlib.gzipSync(wasm, {level: 9}).length} gzipped)`);
