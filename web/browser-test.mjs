@@ -3,8 +3,9 @@
 // turret token and a touch drag puts it on a cell, that the turret is still there after a reload,
 // and that the page starts again with the network cut (the offline app). Prints its figures.
 // Usage: node browser-test.mjs <page address> <screenshot folder>
-import {execFileSync} from 'node:child_process';
+import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
 
@@ -222,6 +223,49 @@ if (controlled) {
   figures.headlessFrameMs = Number((await bench.evaluate(() => Module._zandor_bench_headless(300))).toFixed(4));
   figures.headlessCoins = (await bench.evaluate(() => window.zandor.stats())).coins;
   await fresh.close();
+}
+
+// --- a new build served: the installed app offers the update and takes it on a tap ------------
+// A copy of the page on its own server (its own origin), so this build can be changed under it.
+{
+  const site = process.env.ZANDOR_SITE;
+  if (site) {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'zandor-site-'));
+    fs.cpSync(site, copy, {recursive: true});
+    const server = spawn(process.execPath, [new URL('serve.mjs', import.meta.url).pathname, copy, '0']);
+    const address = await new Promise((resolve) => {
+      let out = '';
+      server.stdout.on('data', (d) => {
+        out += d;
+        const m = /at (http\S+)/.exec(out);
+        if (m) resolve(m[1]);
+      });
+      server.on('exit', () => resolve(null));
+    });
+    const ctx = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
+    const app = await ctx.newPage();
+    await app.goto(address, {waitUntil: 'load'});
+    await app.waitForFunction(() => !!navigator.serviceWorker.controller, null, {timeout: 20000}).catch(() => {});
+    // The next build: another version of the same files.
+    const worker = path.join(copy, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8').replace(/const VERSION = '([^']+)'/, "const VERSION = '$1-next'"));
+    await app.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    const offered = await app.waitForSelector('#update:not([hidden])', {timeout: 20000}).then(() => true, () => false);
+    check(offered, 'a new build served: the installed app offers the update');
+    if (offered) {
+      const reloaded = app.waitForEvent('load', {timeout: 20000}).then(() => true, () => false);
+      await app.tap('#update');
+      const ok = await reloaded;
+      const started = ok && await app.waitForFunction(() => window.zandor && window.zandor.timing.firstFrame > 0, null,
+                                                      {timeout: 30000}).then(() => true, () => false);
+      const caches = started ? await app.evaluate(() => caches.keys()) : [];
+      check(started && caches.length === 1 && caches[0].endsWith('-next'),
+            `a tap on it reloads into the new build, the old one's cache gone (caches: ${caches.join(', ')})`);
+    }
+    await ctx.close();
+    server.kill();
+    fs.rmSync(copy, {recursive: true, force: true});
+  }
 }
 
 check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
