@@ -15,7 +15,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/core/Statics.h"
+#include "engine/render/ArtSource.h"
 
 namespace engine {
 namespace {
@@ -87,11 +87,6 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-SdlRenderer::ArtSource& Art() {
-  static SdlRenderer::ArtSource source;
-  return source;
-}
-const StaticReset kResetArt([] { Art() = {}; });
 
 struct ArtEntry {
   SDL_Texture* texture = nullptr;  // null: the name has no art (or it failed to load)
@@ -422,7 +417,7 @@ struct SdlRenderer::Impl {
 
   // The art of `name` rasterised for a box of `px` screen pixels (its longer side), or null.
   const ArtEntry* ArtFor(std::string_view name, float px) {
-    if (!Art()) return nullptr;
+    if (!ArtSource::isSet()) return nullptr;
     int side = 16;
     while (side < 1024 && side < px) side *= 2;
     std::string key(name);
@@ -437,7 +432,7 @@ struct SdlRenderer::Impl {
       artBytes = 0;
     }
     ArtEntry e;
-    if (std::optional<std::string> svg = Art()(name)) {
+    if (std::optional<std::string> svg = ArtSource::Svg(name)) {
       SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
       // Sized by the longer side; the other follows the drawing's own shape.
       SDL_Surface* probe = rw ? IMG_LoadSVG_RW(rw) : nullptr;
@@ -929,7 +924,6 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
   return extent;
 }
 
-void SdlRenderer::SetArtSource(ArtSource source) { Art() = std::move(source); }
 size_t SdlRenderer::cachedArt() const { return impl_->art.size(); }
 
 void SdlRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {

@@ -62,12 +62,8 @@ class SdlRenderer final : public Renderer {
   /// frame draws into a centred band of that shape and outputSize reports the band. 0 (the
   /// default) uses the whole output.
   void SetMaxAspect(float widthOverHeight);
-  /// Where sprites come from: the SVG text of a sprite name, or nullopt for a name without art
-  /// (drawn as its placeholder shape). Sprites are rasterised at the size they are drawn (in
+  /// Sprites with a drawing in ArtSource are rasterised at the size they are drawn (in
   /// power-of-two steps) and kept; art is drawn in its own colours, the tint's alpha fading it.
-  /// Process-wide; set it before drawing, or unset for placeholders only.
-  using ArtSource = std::function<std::optional<std::string>(std::string_view name)>;
-  static void SetArtSource(ArtSource source);
   /// Sprite textures currently kept.
   size_t cachedArt() const;
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "engine/io/Resources.h"
-#include "engine/render/SdlRenderer.h"
+#include "engine/render/ArtSource.h"
 #include "game/core/GameTypes.h"
 #include "game/scenes/FieldTemplates.h"
 
@@ -77,6 +77,6 @@ std::optional<std::string> GameArt::Svg(std::string_view name) {
   return engine::Resources::Load("art/" + std::string(name));
 }
 
-void GameArt::Install() { engine::SdlRenderer::SetArtSource([](std::string_view name) { return Svg(name); }); }
+void GameArt::Install() { engine::ArtSource::Set([](std::string_view name) { return Svg(name); }); }
 
 }  // namespace game
