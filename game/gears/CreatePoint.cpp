@@ -5,6 +5,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/Tween.h"
 #include "game/balls/BallNew.h"
+#include "game/balls/SpecialBall.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void CreatePoint::OnDestroy() { endReached.Reset(); }
 void CreatePoint::StartFollowing(engine::Transform* ball, float followTime) {
   if (!ball) return;
   // A ball still riding when the next one comes is let go first, so none is carried twice.
-  if (ballNew) Reset();
+  if (ballNew || specialBall) Reset();
   if (splineFollower) {
     splineFollower->Rewind();
     splineFollower->SetFollowDuration(followTime);
@@ -26,7 +27,9 @@ void CreatePoint::StartFollowing(engine::Transform* ball, float followTime) {
   ball->SetParent(splineFollower ? &splineFollower->transform() : &transform(), false);
   ball->SetLocalPosition(engine::Vec3(0.0f));
   ballNew = ball->gameObject().GetComponent<BallNew>();
+  specialBall = ball->gameObject().GetComponent<SpecialBall>();
   if (ballNew) ballNew->OnFactoryCreate();
+  if (specialBall) specialBall->OnFactoryCreate();
 }
 
 void CreatePoint::Reset() {
@@ -34,7 +37,12 @@ void CreatePoint::Reset() {
     if (ball->rb2d) ball->rb2d->SetIsKinematic(false);
     ball->transform().SetParent(nullptr, true);
   }
+  if (SpecialBall* special = specialBall.get()) {
+    if (special->rb2d) special->rb2d->SetIsKinematic(false);
+    special->transform().SetParent(nullptr, true);
+  }
   ballNew.reset();
+  specialBall.reset();
   engine::Tweens::PunchScale(transform(), engine::Vec3(0.15f), 0.2f);
   if (splineFollower) {
     splineFollower->Rewind();

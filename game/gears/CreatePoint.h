@@ -9,12 +9,14 @@ class SplineFollower;
 namespace game {
 
 class BallNew;
+class SpecialBall;
 
 /// A pipe mouth: carries a new ball along its path, held kinematic, and lets it fall at the end.
 class CreatePoint final : public engine::Behaviour {
  public:
   engine::SplineFollower* splineFollower = nullptr;
   engine::Ref<BallNew> ballNew;
+  engine::Ref<SpecialBall> specialBall;
 
   void StartFollowing(engine::Transform* ball, float followTime);
   /// The end of the path: releases the ball and rewinds.

@@ -41,6 +41,7 @@
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameLayers.h"
+#include "game/scenes/StageScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
@@ -185,6 +186,7 @@ void DevScene::Register() {
     GameObject::Create("EventManager")->AddComponent<EventManager>();
     GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
     GameObject::Create("GameManager")->AddComponent<GameManager>();
+    CreateUIManager();  // before the game state's first frame, which opens the loading screen
   });
   engine::SceneManager::Register(kGameScene, [] { BuildField(); });
 }
@@ -227,6 +229,7 @@ void DevScene::RegisterStats() {
     auto* killer = engine::FindObjectOfType<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
   });
+  RegisterStageStats();
 }
 
 void DevScene::BuildField() {
@@ -331,6 +334,7 @@ void DevScene::BuildField() {
   board.mergeArea->randomTurretButton = random->button;
   LayOutBottom(board, *newGun);
   AddCloneOffer(board, *hud);
+  BuildStages(*loader);
 }
 
 }  // namespace game
