@@ -219,6 +219,8 @@ void LevelLoader::LoadLevel() {
 }
 
 void LevelLoader::Recolour() {
+  // Without map colours the scene's own colours stand.
+  if (mapColors.maps.empty()) return;
   for (size_t i = 0; i < emmisionMaterials.size(); ++i)
     if (Material* m = emmisionMaterials[i].get())
       m->SetColors(GetAlbedoColor(static_cast<int>(i)), GetEmmisionColor(static_cast<int>(i)));
@@ -276,7 +278,7 @@ void LevelLoader::GoToNextLevel() {
   const bool destruct = mapState == MapState::Destruct;
   if (destruct) {
     const bool replay = CurrentMap() < MaxMap();
-    const bool paidNext = price > 0 && CurrentMap() < Count(levels) - 1;
+    const bool paidNext = entry.nextMapPrice > 0 && CurrentMap() < Count(levels) - 1;
     if (!replay && !paidNext) {
       engine::Log::Info("LevelLoader: this map has no next map to open");
       return;

@@ -6,14 +6,20 @@ namespace game {
 
 void Material::Wear(engine::ShapeRenderer* renderer) {
   if (!renderer) return;
+  // The first wearer lends the material its look until the map colours paint it.
+  if (users.empty() && !painted) {
+    albedo = renderer->fillColor;
+    emission = renderer->outlineColor;
+  }
   users.emplace_back(renderer);
   renderer->fillColor = albedo;
-  if (emission.a > 0) renderer->outlineColor = emission;
+  renderer->outlineColor = emission;
 }
 
 void Material::SetColors(engine::Color albedoColor, engine::Color emissionColor) {
   albedo = albedoColor;
   emission = emissionColor;
+  painted = true;
   Apply();
 }
 

@@ -19,8 +19,11 @@ struct Material {
   std::string albedoMap;
   /// The shapes that wear it; destroyed ones are skipped.
   std::vector<engine::Ref<engine::ShapeRenderer>> users;
+  /// Set once SetColors has given it colours of its own.
+  bool painted = false;
 
-  /// Puts `renderer` on this material and paints it at once.
+  /// Puts `renderer` on this material and paints it at once; an unpainted material with no
+  /// wearer yet takes its colours from the renderer.
   void Wear(engine::ShapeRenderer* renderer);
   /// Sets both colours and repaints every wearer.
   void SetColors(engine::Color albedoColor, engine::Color emissionColor);

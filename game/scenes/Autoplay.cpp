@@ -31,6 +31,8 @@
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
 #include "game/offers/PopUp.h"
+#include "game/progression/LevelLoader.h"
+#include "game/scenes/AutoplayStages.h"
 #include "game/scenes/DevScene.h"
 
 namespace game {
@@ -71,11 +73,14 @@ bool CentreOf(engine::GameObject* go, engine::Vec2& at) {
 
 bool AdvertReady() { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
 
+bool DestructStage() { return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct; }
+
+// The cells of the stage in view.
 std::vector<Cell*> Cells() {
   std::vector<Cell*> out;
   if (auto* grid = engine::FindObjectOfType<GridHelper>())
     for (Cell* c : grid->cells)
-      if (c && !c->data.IsDestruct()) out.push_back(c);
+      if (c && c->data.IsDestruct() == DestructStage()) out.push_back(c);
   return out;
 }
 
@@ -133,7 +138,7 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
+  return ClosePopUp() || PlayStages(&Tap) || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {

@@ -225,10 +225,10 @@ Control MakeControl(engine::RectTransform* parent, const char* name, Color color
   Control c;
   c.rect = ui::Stretched(name, parent);
   c.face = ui::Fill(c.rect, color, engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner);
-  c.label = ui::Label(ui::Pinned("Label", c.rect, {0.5f, 1.0f}, {0, priced ? -48.0f : -65.0f}, {230, 70}), "",
+  c.label = ui::Label(ui::Pinned("Label", c.rect, {0.5f, 1.0f}, {0, priced ? -14.0f : -22.0f}, {230, 72}), "",
                       UiStyle::kBodySize, UiStyle::kText);
   if (priced)
-    c.price = ui::Label(ui::Pinned("Price", c.rect, {0.5f, 0.0f}, {0, 42}, {230, 60}), "", UiStyle::kLabelSize,
+    c.price = ui::Label(ui::Pinned("Price", c.rect, {0.5f, 0.0f}, {0, 18}, {230, 62}), "", UiStyle::kLabelSize,
                         UiStyle::kGold);
   if (onClick) c.rect->gameObject().AddComponent<engine::Button>()->onClick.ConnectForever(std::move(onClick));
   return c;
@@ -247,16 +247,16 @@ engine::CanvasGroup* BuildControls(LevelLoader& loader) {
     if (ref) ref->GoToPreviousLevel();
   };
   engine::RectTransform* nextHolder =
-      ui::Pinned("NextControl", canvasRect, {0, 1}, {135, -UiStyle::kTopBarHeight - 100}, {240, 170});
+      ui::Pinned("NextControl", canvasRect, {0, 1}, {140, -UiStyle::kTopBarHeight - 100}, {240, 170});
   const Control open = MakeControl(nextHolder, "NextLevelCanBeOpened", loader.stateChangeColor, true, next);
   const Control locked = MakeControl(nextHolder, "NextLevelCantBeOpened", UiStyle::kGrey, true, nullptr);
   locked.face->color = UiStyle::kGrey.WithAlpha(0.85f);
   locked.price->color = UiStyle::kTextMuted;
   const Control free = MakeControl(nextHolder, "NextMapButton", loader.stateChangeColor, false, next);
-  ui::Label(ui::Pinned("Arrow", free.rect, {0.5f, 0.0f}, {0, 40}, {120, 60}), "\u25BC", UiStyle::kBodySize,
+  ui::Label(ui::Pinned("Arrow", free.rect, {0.5f, 0.0f}, {0, 18}, {120, 62}), "\u25BC", UiStyle::kBodySize,
             UiStyle::kText);
   engine::RectTransform* previousHolder =
-      ui::Pinned("PreviousControl", canvasRect, {0, 1}, {135, -UiStyle::kTopBarHeight - 285}, {240, 120});
+      ui::Pinned("PreviousControl", canvasRect, {0, 1}, {140, -UiStyle::kTopBarHeight - 285}, {240, 120});
   const Control back = MakeControl(previousHolder, "PreviousMapButton", loader.stateChangeColor, false, previous);
   ui::Label(ui::Stretched("Arrow", back.rect), "\u25B2", UiStyle::kHeadingSize, UiStyle::kText);
 
