@@ -299,7 +299,7 @@ void LevelLoader::GoToNextLevel() {
     StartCoroutine(Utility::Delay(kMapChangeDelay, [self] {
       if (!self || !GameManager::Instance) return;
       GameManager::Instance->GoToNextMap([self](bool isNew) {
-        if (self) self->OnArrival(isNew);
+        if (self) self->MapArrival(isNew);
       });
     }));
   } else if (secondPartUnlocked) {
@@ -329,7 +329,7 @@ void LevelLoader::GoToNextLevel() {
   RecolourLater();
 }
 
-void LevelLoader::OnArrival(bool isNewUnlockedMap) {
+void LevelLoader::MapArrival(bool isNewUnlockedMap) {
   if (BallKiller* killer = engine::FindObjectOfType<BallKiller>()) killer->ResetBallKillerData();
   const double toPay = price;
   ClearBalls();

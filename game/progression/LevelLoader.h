@@ -123,6 +123,10 @@ class LevelLoader final : public engine::Behaviour {
   void MoveToFirstPart();
   /// Paints the material slots with the current map's colours for the current stage.
   void Recolour();
+  /// The arrival on a new map, run by GameManager.GoToNextMap before it raises the map change:
+  /// clears the balls, resets the board and lays the new map out in its first stage; a map never
+  /// reached before is paid with the old map's next-map price.
+  void MapArrival(bool isNewUnlockedMap);
   /// A scene load rebuilt the field around this surviving loader: lay the map out again.
   void SceneRebuilt();
 
@@ -132,7 +136,6 @@ class LevelLoader final : public engine::Behaviour {
 
  private:
   bool Guarded(const char* control) const;
-  void OnArrival(bool isNewUnlockedMap);
   void RecolourLater();
   Level& Entry();
   Level fallback_;

@@ -106,7 +106,9 @@ void Autoplay::Update() {
   if (gm && engine::SceneManager::activeSceneName() == DevScene::kGameScene)
     minimumCoins = std::min(minimumCoins, gm->Coins());
   TakeShots();
-  if (engine::Input::scriptPending() || TurretMover::isMoving) return;
+  // A window that came up in the middle of a drag swallows its release: close the window first.
+  const bool windowUp = UIManager::Instance && Shown(UIManager::Instance->popUpParent.get());
+  if (engine::Input::scriptPending() || (TurretMover::isMoving && !windowUp)) return;
   // Real time: popups stop game time, and the bot must still close them.
   wait_ -= engine::Time::unscaledDeltaTime();
   if (wait_ > 0) return;
@@ -143,6 +145,7 @@ bool Autoplay::Act() {
 
 void Autoplay::TakeShots() {
   if (shotFolder.empty()) return;
+  TakeStageShots(shotFolder);
   auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
   auto* label = engine::FindObjectOfType<MergeTextController>();
   if (!mergeShot_ && TurretMover::isMoving && label && label->mergeIndicatorActive && label->indicatorText &&

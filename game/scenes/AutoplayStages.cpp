@@ -4,9 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/balls/FieldStats.h"
+#include "game/balls/SpecialBall.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
 #include "game/core/GameManager.h"
@@ -22,6 +26,11 @@ constexpr int kTurretsBeforeBlast = 6;
 constexpr double kTrialSeconds = 90;
 // Money kept back at BLAST, as a share of its price, for the second stage's first turret.
 constexpr double kReserveShare = 0.25;
+// BLAST waits until the growth stage earns its price in this many seconds on average, so that a
+// windfall (a burst special ball, a lucky multiplier) does not buy it before the board is ready.
+constexpr double kBlastPaybackSeconds = 90;
+// The bot saves for the next map once the destruct stage earns it in this many seconds.
+constexpr double kSavingSeconds = 600;
 // Seconds between two presses of the stage controls.
 constexpr double kPressSeconds = 3;
 
@@ -33,7 +42,14 @@ struct StageRates {
   double pressedAt = -1e9;
 };
 StageRates g_rates;
-static engine::StaticReset resetStageRates([] { g_rates = {}; });
+struct ShotsTaken {
+  bool blast = false, destruct = false, special = false;
+};
+ShotsTaken g_shots;
+static engine::StaticReset resetStageRates([] {
+  g_rates = {};
+  g_shots = {};
+});
 
 bool Pressable(const engine::Ref<engine::GameObject>& control, engine::Vec2& at) {
   engine::GameObject* go = control.get();
@@ -89,15 +105,49 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
   if (now - g_rates.pressedAt < kPressSeconds) return false;
   if (loader->mapState == MapState::Growth) {
     if (!loader->secondPartUnlocked)
-      return gm->Coins() >= loader->secondPartPrice * (1 + kReserveShare) && GrowthBoardFull() &&
+      return gm->Coins() >= loader->secondPartPrice * (1 + kReserveShare) &&
+             rate * kBlastPaybackSeconds >= loader->secondPartPrice && GrowthBoardFull() &&
              press(loader->nextLevelCanBeOpened, "BLAST");
     // The second stage is bought: down again once growth has had its trial and the other paid more.
     const double destruct = g_rates.rate[1];
     return played >= kTrialSeconds && (destruct < 0 || destruct > rate) && press(loader->nextMapButton, "down");
   }
   if (press(loader->nextLevelCanBeOpened, "next map") || press(loader->nextMapButton, "next map")) return true;
+  // Once this stage earns the next map within a few minutes, the bot saves for it instead of
+  // buying turrets whose price would only push it further off.
+  if (loader->price > 0 && played >= kTrialSeconds && rate * kSavingSeconds >= loader->price &&
+      gm->Coins() < loader->price)
+    return true;
   const double growth = g_rates.rate[0];
   return played >= kTrialSeconds && growth > rate && press(loader->previousMapButton, "back up");
+}
+
+void TakeStageShots(const std::filesystem::path& folder) {
+  LevelLoader* loader = LevelLoader::Instance;
+  if (folder.empty() || !loader) return;
+  auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
+  auto* rig = engine::FindObjectOfType<engine::CameraRig>();
+  const bool settled = !rig || !rig->isBlending();
+  engine::GameObject* blast = loader->nextLevelCanBeOpened.get();
+  if (!g_shots.blast && settled && blast && blast->activeInHierarchy() && loader->mapState == MapState::Growth) {
+    g_shots.blast = true;
+    render.RequestScreenshot(folder / "blast.png");
+  }
+  if (!g_shots.destruct && settled && loader->mapState == MapState::Destruct &&
+      engine::Camera::main().position().y < -22.0f) {
+    g_shots.destruct = true;
+    render.RequestScreenshot(folder / "destruct.png");
+  }
+  if (!g_shots.special)
+    for (SpecialBall* ball : engine::FindObjectsOfType<SpecialBall>()) {
+      const float ring = ball->RingDegrees();
+      const float y = ball->transform().position().y - engine::Camera::main().position().y;
+      if (ring >= 120 && ring < 360 && y > -6 && y < 7) {
+        g_shots.special = true;
+        render.RequestScreenshot(folder / "special.png");
+        break;
+      }
+    }
 }
 
 }  // namespace game
