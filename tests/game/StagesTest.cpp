@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
+#include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/ui/Image.h"
@@ -23,6 +25,7 @@
 #include "game/core/Utility.h"
 #include "game/balls/FieldPool.h"
 #include "game/progression/LevelLoader.h"
+#include "game/progression/MapColors.h"
 #include "game/progression/MapChangeHelper.h"
 #include "game/scenes/DevScene.h"
 #include "tests/game/GameFixture.h"
@@ -267,6 +270,65 @@ TEST_F(Stages, EveryFifteenthBallIsTheSpecialBall) {
   engine::Transform* made = dropper->CreateBall({0, 7, 0}, 1);
   ASSERT_NE(made, nullptr);
   EXPECT_NE(made->gameObject().GetComponent<SpecialBall>(), nullptr);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class StageContent : public engine::testing::TestWorld {};
+
+TEST_F(StageContent, EveryMapHasGrowthAndDestructColoursThatReadApart) {
+  Levels table;
+  ASSERT_TRUE(engine::JsonRead(*engine::Resources::Load("Levels"), table));
+  MapColors colors;
+  std::string error;
+  ASSERT_TRUE(engine::JsonRead(*engine::Resources::Load("MapColors"), colors, &error)) << error;
+  ASSERT_GE(colors.maps.size(), table.levels.size());
+  const engine::Color bad(1, 0, 1, 0.5f);
+  for (size_t m = 0; m < colors.maps.size(); ++m) {
+    SCOPED_TRACE(m);
+    const EmissionColors& set = colors.maps[m];
+    for (const auto* list : {&set.colors, &set.colorsDestruct, &set.colorsEmmision, &set.colorsEmmisionDestruct}) {
+      ASSERT_EQ(list->size(), 4u);
+      for (const std::string& c : *list) EXPECT_NE(ParseColor(c, bad), bad) << c;
+    }
+    // The stage grounds: the destruct stage must not pass for the growth stage.
+    const engine::Color g = ParseColor(set.colors[0]), d = ParseColor(set.colorsDestruct[0]);
+    EXPECT_GT(std::abs(g.r - d.r) + std::abs(g.g - d.g) + std::abs(g.b - d.b), 0.1f);
+  }
+  EXPECT_EQ(ParseColor("#12345", bad), bad);
+  EXPECT_EQ(ParseColor("12345678", bad), bad);
+  EXPECT_EQ(ParseColor("#FF000080"), engine::Color::Hex(0xFF000080, true));
+}
+
+TEST_F(StageContent, TheSpecialBallDocumentParses) {
+  BallInfo info;
+  ASSERT_TRUE(engine::JsonRead(*engine::Resources::Load("SpecialBall"), info));
+  EXPECT_GT(info.maxHealth, 0);
+  EXPECT_GT(info.giveMinutesIncome, 0);
+  EXPECT_FLOAT_EQ(info.ReduceHealth(1000), 0.0f) << "no money per hit point in the document";
+  EXPECT_FLOAT_EQ(info.currentHealth, 0.0f) << "never below zero";
+}
+
+TEST(FirstStart, TheLoadingScreenShowsUntilTheFieldIsBuilt) {
+  engine::testing::World world{testing::GameDef()};
+  DevScene::Register();
+  world.engine().LoadFirstScene(DevScene::kBootScene);
+  world.Step();
+  ASSERT_NE(UIManager::Instance, nullptr) << "the interface exists before the game state's first frame";
+  engine::GameObject* loading = UIManager::Instance->UIPanelsDictionary[PanelNames::LoadingScreen].UIPanel.get();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_TRUE(loading->activeSelf());
+  world.Step(4);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
+  EXPECT_FALSE(loading->activeSelf());
+  EXPECT_EQ(engine::FindObjectsOfType<UIManager>().size(), 1u) << "the field reuses the first scene's interface";
+  engine::Destroy(&GameManager::Instance->gameObject());
+  world.Step();
+  SaveSystem::WaitForSaves();
 }
 
 }  // namespace
