@@ -15,6 +15,12 @@ void SetGroup(engine::CanvasGroup* group, bool shown) {
 }
 }  // namespace
 
+namespace {
+// The gear mode switch moves the board's view to wherever the camera stood; the first stage is
+// always at the origin.
+void FirstStageView(engine::CameraRig& rig) { rig.SetView(MapChangeHelper::kFirstPartView, {0, 0}, MapChangeHelper::kFirstPartPriority); }
+}  // namespace
+
 void MapChangeHelper::TellCollector() {
   if (BallKiller* killer = ballKiller.get()) killer->OnMapChanged();
 }
@@ -25,8 +31,10 @@ void MapChangeHelper::Initialize(MapState stage, bool isSecondPartUnlocked) {
   holderTween_.Kill();
   if (engine::GameObject* c = moneyHolderCollider.get()) c->SetActive(!isSecondPartUnlocked);
   if (engine::GameObject* h = moneyHolder.get()) h->transform().SetLocalScale(engine::Vec3(isSecondPartUnlocked ? 0.0f : 1.0f));
-  if (engine::CameraRig* rig = cinemachineBrain.get())
+  if (engine::CameraRig* rig = cinemachineBrain.get()) {
+    if (stage == MapState::Growth) FirstStageView(*rig);
     rig->SetPriority(kSecondPartView, stage == MapState::Destruct ? kLivePriority : 0);
+  }
 }
 
 void MapChangeHelper::HideControlsWhileGliding() {
@@ -60,6 +68,7 @@ void MapChangeHelper::GotoSecondPart(bool) {
 void MapChangeHelper::GoToFirstPart(bool) {
   if (engine::CameraRig* rig = cinemachineBrain.get()) {
     rig->SetBlendTime(kBlendSeconds);
+    FirstStageView(*rig);
     rig->SetPriority(kSecondPartView, 0);
   }
   HideControlsWhileGliding();

@@ -26,6 +26,9 @@ class MapChangeHelper final : public engine::Behaviour {
   static constexpr float kHolderShrinkSeconds = 0.35f;
   /// The rig's view of the second stage and the priority that makes it live.
   static constexpr const char* kSecondPartView = "Destruct";
+  /// The turret board's view, shared with the gear mode switch; the first stage sits at (0, 0).
+  static constexpr const char* kFirstPartView = "Board";
+  static constexpr int kFirstPartPriority = 10;
   static constexpr int kLivePriority = 11;
 
   // Scene data.

@@ -78,7 +78,7 @@ bool GrowthBoardFull() {
 bool PlayStages(void (*tap)(engine::Vec2)) {
   LevelLoader* loader = LevelLoader::Instance;
   GameManager* gm = GameManager::Instance;
-  if (!loader || !gm) return false;
+  if (!loader || !gm || gm->gameMode != GameMode::normal) return false;
   if (auto* rig = engine::FindObjectOfType<engine::CameraRig>(); rig && rig->isBlending()) return true;
   const double now = engine::Time::unscaledTime();
   const int stage = static_cast<int>(loader->mapState);

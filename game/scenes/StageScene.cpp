@@ -225,19 +225,28 @@ Control MakeControl(engine::RectTransform* parent, const char* name, Color color
   Control c;
   c.rect = ui::Stretched(name, parent);
   c.face = ui::Fill(c.rect, color, engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner);
-  c.label = ui::Label(ui::Pinned("Label", c.rect, {0.5f, 1.0f}, {0, priced ? -14.0f : -22.0f}, {230, 72}), "",
+  c.label = ui::Label(ui::Pinned("Label", c.rect, {0.5f, 1.0f}, {0, priced ? -14.0f : -22.0f}, {200, 72}), "",
                       UiStyle::kBodySize, UiStyle::kText);
   if (priced)
-    c.price = ui::Label(ui::Pinned("Price", c.rect, {0.5f, 0.0f}, {0, 18}, {230, 62}), "", UiStyle::kLabelSize,
+    c.price = ui::Label(ui::Pinned("Price", c.rect, {0.5f, 0.0f}, {0, 18}, {200, 62}), "", UiStyle::kLabelSize,
                         UiStyle::kGold);
   if (onClick) c.rect->gameObject().AddComponent<engine::Button>()->onClick.ConnectForever(std::move(onClick));
   return c;
 }
 
-// The stage and map controls stand at the left edge under the money, opposite the clone offer.
-engine::CanvasGroup* BuildControls(LevelLoader& loader) {
-  engine::RectTransform* canvasRect = engine::CreateUIObject("StageControls");
-  canvasRect->gameObject().AddComponent<engine::Canvas>()->sortingOrder = UiStyle::kHudOrder;
+// The stage and map controls stand under the money, right of the gear board's switch (positions
+// are of their top left corners); the way
+// back up shows only in the destruct stage, where no bumper stands under it.
+constexpr float kControlsX = 262;
+constexpr float kControlsWidth = 210;
+engine::CanvasGroup* BuildControls(LevelLoader& loader, engine::Transform* hud) {
+  // Among the board's controls, so that the gear board's switch hides them with the rest.
+  engine::RectTransform* canvasRect = engine::CreateUIObject("StageControls", hud);
+  if (hud) {
+    canvasRect->Stretch();
+  } else {
+    canvasRect->gameObject().AddComponent<engine::Canvas>()->sortingOrder = UiStyle::kHudOrder;
+  }
   auto* group = canvasRect->gameObject().AddComponent<engine::CanvasGroup>();
   engine::Ref<LevelLoader> ref(&loader);
   auto next = [ref] {
@@ -247,7 +256,7 @@ engine::CanvasGroup* BuildControls(LevelLoader& loader) {
     if (ref) ref->GoToPreviousLevel();
   };
   engine::RectTransform* nextHolder =
-      ui::Pinned("NextControl", canvasRect, {0, 1}, {140, -UiStyle::kTopBarHeight - 100}, {240, 170});
+      ui::Pinned("NextControl", canvasRect, {0, 1}, {kControlsX, -UiStyle::kTopBarHeight - 100}, {kControlsWidth, 170});
   const Control open = MakeControl(nextHolder, "NextLevelCanBeOpened", loader.stateChangeColor, true, next);
   const Control locked = MakeControl(nextHolder, "NextLevelCantBeOpened", UiStyle::kGrey, true, nullptr);
   locked.face->color = UiStyle::kGrey.WithAlpha(0.85f);
@@ -256,7 +265,7 @@ engine::CanvasGroup* BuildControls(LevelLoader& loader) {
   ui::Label(ui::Pinned("Arrow", free.rect, {0.5f, 0.0f}, {0, 18}, {120, 62}), "\u25BC", UiStyle::kBodySize,
             UiStyle::kText);
   engine::RectTransform* previousHolder =
-      ui::Pinned("PreviousControl", canvasRect, {0, 1}, {140, -UiStyle::kTopBarHeight - 285}, {240, 120});
+      ui::Pinned("PreviousControl", canvasRect, {0, 1}, {kControlsX, -UiStyle::kTopBarHeight - 280}, {kControlsWidth, 120});
   const Control back = MakeControl(previousHolder, "PreviousMapButton", loader.stateChangeColor, false, previous);
   ui::Label(ui::Stretched("Arrow", back.rect), "\u25B2", UiStyle::kHeadingSize, UiStyle::kText);
 
@@ -338,7 +347,8 @@ void BuildStages(LevelLoader& loader) {
   // The camera rig: the growth view, and the destruct view that a stage change makes live.
   engine::CameraRig* rig = engine::FindObjectOfType<engine::CameraRig>();
   if (!rig) rig = GameObject::Create("CameraRig")->AddComponent<engine::CameraRig>();
-  rig->SetView("Growth", {0, 0}, 10);
+  if (rig->priority(MapChangeHelper::kFirstPartView) == 0)
+    rig->SetView(MapChangeHelper::kFirstPartView, {0, 0}, MapChangeHelper::kFirstPartPriority);
   rig->SetView(MapChangeHelper::kSecondPartView, {0, -kStageDrop}, 0);
 
   auto* helper = GameObject::Create("MapChangeHelper")->AddComponent<MapChangeHelper>();
@@ -348,13 +358,14 @@ void BuildStages(LevelLoader& loader) {
   helper->moneyHolderCollider = GameObject::Find("MoneyHolder");
   auto* random = engine::FindObjectOfType<RandomTurretButton>();
   helper->randomTurretButton = random;
-  helper->canvasGroup2 = BuildControls(loader);
-  // The board's controls at the bottom fade with the stage controls while the camera glides.
-  if (MergePlace* slot = engine::FindObjectOfType<MergePlace>())
-    if (engine::Transform* hud = slot->transform().parent()) {
-      auto* group = hud->gameObject().GetComponent<engine::CanvasGroup>();
-      helper->canvasGroup1 = group ? group : hud->gameObject().AddComponent<engine::CanvasGroup>();
-    }
+  // The board's controls fade with the stage controls while the camera glides.
+  engine::Transform* hud = nullptr;
+  if (MergePlace* slot = engine::FindObjectOfType<MergePlace>()) hud = slot->transform().parent();
+  if (hud) {
+    auto* group = hud->gameObject().GetComponent<engine::CanvasGroup>();
+    helper->canvasGroup1 = group ? group : hud->gameObject().AddComponent<engine::CanvasGroup>();
+  }
+  helper->canvasGroup2 = BuildControls(loader, hud);
   loader.mapChangeHelper = helper;
   loader.randomTurretButton = random;
   loader.SceneRebuilt();
