@@ -10,6 +10,7 @@
 #include "engine/io/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
+#include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -208,6 +209,18 @@ TEST_F(Stages, ARunStoppedInTheDestructStageResumesThereAndRetryingKeepsTheCells
   EXPECT_EQ(loader().mapState, MapState::Destruct);
   EXPECT_TRUE(loader().secondPartUnlocked);
   EXPECT_NEAR(engine::Camera::main().position().y, -22.5f, 0.01f);
+}
+
+TEST_F(Stages, AMapPastTheTableUsesItsLastEntryWhileTheSkyCyclesByTheRealMapNumber) {
+  const int last = static_cast<int>(loader().levels.levels.size()) - 1;
+  ASSERT_FALSE(loader().skyboxes.empty());
+  gm().map = gm().maxUnlockedMap = last + 3;
+  loader().LoadLevel();
+  world.Step();
+  EXPECT_EQ(engine::FindObjectOfType<GridHelper>()->cells.size(), loader().levels.levels[last].cells.size());
+  EXPECT_DOUBLE_EQ(loader().secondPartPrice, loader().levels.levels[last].secondPartPrice);
+  EXPECT_EQ(loader().sky->fillColor, loader().skyboxes[(last + 3) % loader().skyboxes.size()]);
+  EXPECT_EQ(loader().GetAlbedoColor(0), ParseColor(loader().mapColors.maps.back().colors[0]));
 }
 
 TEST_F(Stages, ASavedStageOutOfRangeOpensTheFirstStage) {
