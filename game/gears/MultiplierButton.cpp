@@ -33,6 +33,8 @@ void MultiplierButton::Start() {
   Show();
   CheckAllHolders();
   PlaceRope();
+  // The board may have counted this row before its saved state was read.
+  if (multiplerData.isUnlocked && GearManager::Instance) GearManager::Instance->RefreshValue();
 }
 
 void MultiplierButton::Show() {

@@ -51,20 +51,22 @@ void TutorialManager::OnTurretMerged() {
 
 bool TutorialManager::IsTutorialOver() const { return engine::PlayerPrefs::GetInt(kTurretOverKey, 0) == 1; }
 
-void TutorialManager::SetTutorialOver(bool over) {
-  engine::PlayerPrefs::SetInt(kTurretOverKey, over ? 1 : 0);
+// Both "over" flags: saved at once, marked in the log, announced when they become set.
+static void SetOverFlag(const char* key, bool over, const char* mark, TutorialOverEvent EventManager::*event) {
+  engine::PlayerPrefs::SetInt(key, over ? 1 : 0);
   engine::PlayerPrefs::Save();
-  engine::Log::Info("!");
-  if (over && EventManager::Instance) EventManager::Instance->OnTutorialOver.Raise();
+  engine::Log::Info(mark);
+  if (over && EventManager::Instance) (EventManager::Instance->*event).Raise();
+}
+
+void TutorialManager::SetTutorialOver(bool over) {
+  SetOverFlag(kTurretOverKey, over, "!", &EventManager::OnTutorialOver);
 }
 
 bool TutorialManager::IsGearTutorialOver() const { return engine::PlayerPrefs::GetInt(kGearOverKey, 0) == 1; }
 
 void TutorialManager::SetGearTutorialOver(bool over) {
-  engine::PlayerPrefs::SetInt(kGearOverKey, over ? 1 : 0);
-  engine::PlayerPrefs::Save();
-  engine::Log::Info("+");
-  if (over && EventManager::Instance) EventManager::Instance->OnGearTutorialOver.Raise();
+  SetOverFlag(kGearOverKey, over, "+", &EventManager::OnGearTutorialOver);
 }
 
 void TutorialManager::Save() { SaveSystem::SaveData(tutorialWrapper, kRecord); }

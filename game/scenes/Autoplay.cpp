@@ -35,6 +35,7 @@
 #include "game/progression/LevelLoader.h"
 #include "game/scenes/AutoplayStages.h"
 #include "game/progression/TutorialManager.h"
+#include "game/scenes/AutoplayFeedback.h"
 #include "game/scenes/AutoplayGears.h"
 #include "game/scenes/DevScene.h"
 
@@ -101,6 +102,7 @@ void Autoplay::Begin() {
   RunStats::Register("turretsBought", [] { return RunStats::Value(int64_t{turretsBought}); });
   RunStats::Register("cellsUnlocked", [] { return RunStats::Value(int64_t{cellsUnlocked}); });
   RunStats::Register("mergeDrags", [] { return RunStats::Value(int64_t{merges}); });
+  RunStats::Register("autoplayFeedbackReports", [] { return RunStats::Value(int64_t{AutoplayFeedback::reportsSent}); });
   RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
 }
 
@@ -143,8 +145,8 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return ClosePopUp() || FollowTutorial() || PlayGears() || PlayStages(&Tap) || Merge() || Place() || Unlock() ||
-         Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
+  return AutoplayFeedback::Step() || ClosePopUp() || FollowTutorial() || PlayGears() || PlayStages(&Tap) || Merge() ||
+         Place() || Unlock() || Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {

@@ -23,6 +23,7 @@
 #include "game/gears/MultiplierButton.h"
 #include "game/gears/RandomGearButton.h"
 #include "game/offers/AdManager.h"
+#include "game/progression/TutorialManager.h"
 #include "game/scenes/Autoplay.h"
 
 namespace game {
@@ -33,6 +34,8 @@ constexpr int kDragFrames = 6;
 // Game seconds the bot stays on the turret board between two visits that only buy.
 constexpr float kVisitGap = 20.0f;
 constexpr float kFirstVisit = 20.0f;
+// The dearest gear the bot buys, as a share of the next turret's price.
+constexpr double kGearToTurretPrice = 0.5;
 
 float lastVisit = -1000;
 bool spedUp = false;
@@ -115,7 +118,7 @@ bool WorthBuying(GearManager& gm) {
   if (game->Coins() < price) return false;
   // A gear lifts every ball; a turret only the balls it hits: gears may cost a little more.
   TurretManager* tm = TurretManager::Instance;
-  return !tm || price <= 2.0 * tm->GetPrice();
+  return !tm || price <= kGearToTurretPrice * tm->GetPrice();
 }
 
 // A tray gear onto an equal gear, else the later of two equal grid gears onto the earlier.
@@ -189,7 +192,36 @@ bool AdvertStep(GearManager& gm) {
   return false;
 }
 
+TutorialManager* GearTutorial() {
+  TutorialManager* t = TutorialManager::Instance;
+  return t && !t->IsGearTutorialOver() ? t : nullptr;
+}
+
+bool CanAffordGear(GearManager& gm) {
+  return GameManager::Instance && gm.GetCanCreateGear() && GameManager::Instance->Coins() >= gm.GetPrice();
+}
+
+// The gear tutorial's steps, in its order: buy, place, buy, merge, speed up.
+bool FollowGearTutorial(GearManager& gm, TutorialManager& t) {
+  switch (t.gearStates) {
+    case GearTutorialStates::Buy:
+    case GearTutorialStates::BuyNew:
+      if (CanAffordGear(gm)) TapButton("NewGearButton");
+      return true;
+    case GearTutorialStates::Place:
+      if (!PlaceStep(gm)) TapButton("NewGearButton");
+      return true;
+    case GearTutorialStates::Merge:
+      if (!MergeStep(gm) && !PlaceStep(gm)) TapButton("NewGearButton");
+      return true;
+    default:
+      Tap(Screen({30.0f, -3.3f, 0.0f}));
+      return true;
+  }
+}
+
 bool SomethingToDo(GearManager& gm) {
+  if (GearTutorial()) return CanAffordGear(gm);
   std::vector<Gear*> gears = gm.Gears();
   bool trayGear = false, pair = false;
   for (Gear* g : gears) {
@@ -228,6 +260,7 @@ bool PlayGears() {
     spedUp = false;
     return TapButton("MachineButton");
   }
+  if (TutorialManager* t = GearTutorial()) return FollowGearTutorial(*gm, *t);
   if (MergeStep(*gm) || PlaceStep(*gm) || UnlockStep(*gm)) return true;
   if (WorthBuying(*gm) && TapButton("NewGearButton")) return true;
   if (AdvertStep(*gm)) return true;
@@ -237,6 +270,8 @@ bool PlayGears() {
     Tap(Screen({30.0f, -3.3f, 0.0f}));
     return true;
   }
+  // Waits for the next turn when a picture of the turning chain is still wanted.
+  if (!Autoplay::shotFolder.empty() && !chainShot && gm->TurningGears() >= 3) return true;
   TapButton("TurretsButton");
   return true;
 }

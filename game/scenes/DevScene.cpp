@@ -50,6 +50,7 @@
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
 #include "game/core/UiStyle.h"
+#include "game/scenes/FeedbackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -344,7 +345,8 @@ void DevScene::BuildField() {
   AddCloneOffer(board, *hud);
   BuildPrompts(*hud, *tm);
   BuildTutorialLook(tutorial, *hud, board, *newGun);
-  BuildGearBoard(*gears, *hud);
+  BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
+  AddFeedbackButton(*hud);
   BuildStages(*loader);
 }
 

@@ -31,6 +31,7 @@
 #include "game/gears/GearUnlockableArea.h"
 #include "game/gears/MultiplierButton.h"
 #include "game/gears/RandomGearButton.h"
+#include "game/progression/TutorialManager.h"
 
 namespace game {
 
@@ -347,6 +348,7 @@ void RegisterGearStats() {
                      [] { return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->TurningGears() : 0}); });
   RunStats::Register("dollarValueIncrease",
                      [] { return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0); });
+  RunStats::Register("secondsInGearMode", [] { return RunStats::Value(GearManager::gearModeSeconds); });
   RunStats::Register("meanPipeBallValue", [] {
     return RunStats::Value(GearManager::pipeBalls ? GearManager::pipeValueSum / static_cast<double>(GearManager::pipeBalls) : 0.0);
   });
@@ -359,7 +361,7 @@ void DefineGearLayers() {
   EnsureLayer(22, "GearButton");
 }
 
-void BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
+GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
   DefineGearLayers();
   GameObject* board = At("GearBoard", {0, 0, 0});
   GameObject* bg = At("GearBackground", {kCentreX, 0, 0}, &board->transform());
@@ -446,6 +448,28 @@ void BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
   auto* defaultGroup = defaultHud.gameObject().GetComponent<engine::CanvasGroup>();
   if (!defaultGroup) defaultGroup = defaultHud.gameObject().AddComponent<engine::CanvasGroup>();
 
+  // Found rather than through Instance: inside the scene build nothing is awake yet.
+  if (auto* tutorial = engine::FindObjectOfType<TutorialManager>()) {
+    // The gear tutorial's pieces: the mode buttons it locks, the hand's way from the first
+    // tray slot to the drive, and its two instructions.
+    tutorial->button = machineButton;
+    tutorial->returnButton = back;
+    tutorial->gearMergePlace = &gears.createRectangles.front()->gameObject();
+    tutorial->gearHolder1 = &gears.holders.front()->gameObject();
+    engine::RectTransform* tip = ui::Pinned("ShowGearBuy", buyRt, {0.5f, 1}, {0, 24}, {560, 90});
+    tip->pivot = {0.5f, 0};
+    ui::Fill(tip, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)->raycastTarget = false;
+    ui::Label(ui::Stretched("Text", tip), "TAP TO BUY A GEAR \xE2\x96\xBC", UiStyle::kLabelSize, UiStyle::kGold)->raycastTarget = false;
+    tip->gameObject().SetActive(false);
+    tutorial->showGearBuy = &tip->gameObject();
+    engine::RectTransform* speed = ui::Pinned("SpeedUpInstruction", hud, {0.5f, 0.5f}, {0, -330}, {900, 90});
+    ui::Fill(speed, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)->raycastTarget = false;
+    ui::Label(ui::Stretched("Text", speed), "TAP ANYWHERE TO SPEED THE MACHINE UP", UiStyle::kLabelSize, UiStyle::kGold)
+        ->raycastTarget = false;
+    speed->gameObject().SetActive(false);
+    tutorial->speedUpInstruction = &speed->gameObject();
+  }
+
   engine::CameraRig* rig = engine::FindObjectOfType<engine::CameraRig>();
   if (!rig) rig = GameObject::Create("CameraRig")->AddComponent<engine::CameraRig>();
   // The turret board's view first, so the rig starts there.
@@ -462,6 +486,7 @@ void BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
   back->onClick.ConnectForever([ref] {
     if (ref) ref->TransitionToNormal();
   });
+  return {machineButton, back};
 }
 
 }  // namespace game

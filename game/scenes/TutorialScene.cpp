@@ -9,11 +9,33 @@
 #include "game/board/BoardScene.h"
 #include "game/board/MergePlace.h"
 #include "game/board/UpgradeButton.h"
+#include "engine/ui/Button.h"
+#include "game/gears/Gear.h"
+#include "game/gears/GearHolder.h"
+#include "game/gears/GearManager.h"
+#include "game/scenes/GearScene.h"
 #include "game/core/UiBuild.h"
 #include "game/core/UiStyle.h"
 #include "game/progression/TutorialManager.h"
 
 namespace game {
+namespace {
+
+// An instruction on a dark pill standing `above` units over the top of `button`; hidden until
+// its step comes.
+engine::GameObject* Instruction(engine::Component& button, const char* name, const char* text, engine::Color color,
+                                float above, float width) {
+  auto* rt = button.gameObject().GetComponent<engine::RectTransform>();
+  engine::RectTransform* pill = ui::Pinned(name, rt->transform(), {0.5f, 1}, {0, above}, {width, 100});
+  pill->pivot = {0.5f, 0};
+  ui::Fill(pill, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)
+      ->raycastTarget = false;
+  ui::Label(ui::Stretched("Text", pill), text, UiStyle::kLabelSize, color)->raycastTarget = false;
+  pill->gameObject().SetActive(false);
+  return &pill->gameObject();
+}
+
+}  // namespace
 
 // One per game scene: it goes with the scene and the next scene makes its own.
 TutorialManager& CreateTutorial() {
@@ -40,15 +62,21 @@ void BuildTutorialLook(TutorialManager& manager, engine::RectTransform& hud, con
   // Ease in and out, so the hand presses, slides and lifts like a finger.
   tutorial->animationCurve = [](float t) { return 0.5f - 0.5f * std::cos(3.14159265f * std::clamp(t, 0.0f, 1.0f)); };
 
-  auto* gun = newGun.gameObject().GetComponent<engine::RectTransform>();
-  engine::RectTransform* buy = ui::Pinned("ShowGunBuy", gun->transform(), {0.5f, 1}, {0, 24}, {560, 90});
-  ui::Fill(buy, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)
-      ->raycastTarget = false;
-  ui::Label(ui::Stretched("Text", buy), "TAP TO BUY A GUN \xE2\x96\xBC", UiStyle::kLabelSize, UiStyle::kGold)
-      ->raycastTarget = false;
-  buy->pivot = {0.5f, 0};
-  buy->gameObject().SetActive(false);
-  tutorial->showGunBuy = &buy->gameObject();
+  tutorial->showGunBuy = Instruction(newGun, "ShowGunBuy", "TAP TO BUY A GUN \xE2\x96\xBC", UiStyle::kGold, 24, 560);
+}
+
+void BuildGearTutorialLook(TutorialManager& tutorial, GearManager& gears, const GearModeButtons& buttons) {
+  tutorial.button = buttons.toGears;
+  tutorial.returnButton = buttons.toTurrets;
+  if (!gears.createRectangles.empty() && gears.createRectangles.front())
+    tutorial.gearMergePlace = &gears.createRectangles.front()->gameObject();
+  if (!gears.holders.empty() && gears.holders.front()) tutorial.gearHolder1 = &gears.holders.front()->gameObject();
+  // Both instructions stand on the gear board's own canvas, above "NEW GEAR".
+  engine::Button* buy = gears.buyButton.get();
+  if (!buy) return;
+  tutorial.showGearBuy = Instruction(*buy, "ShowGearBuy", "TAP TO BUY A GEAR \xE2\x96\xBC", UiStyle::kGold, 24, 560);
+  tutorial.speedUpInstruction =
+      Instruction(*buy, "SpeedUpInstruction", "TAP THE MACHINE TO SPEED IT UP", UiStyle::kGreen, 700, 760);
 }
 
 void RegisterTutorialStats() {

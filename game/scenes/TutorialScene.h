@@ -7,6 +7,8 @@ class RectTransform;
 namespace game {
 
 struct Board;
+struct GearModeButtons;
+class GearManager;
 class TutorialManager;
 class UpgradeButton;
 
@@ -17,6 +19,9 @@ TutorialManager& CreateTutorial();
 /// `hud`, and its anchors on the turret board.
 void BuildTutorialLook(TutorialManager& tutorial, engine::RectTransform& hud, const Board& board,
                        UpgradeButton& newGun);
+/// Gives the gear tutorial its anchors on the machine (the first tray slot, the drive's holder),
+/// its instructions, and the two mode buttons it locks.
+void BuildGearTutorialLook(TutorialManager& tutorial, GearManager& gears, const GearModeButtons& buttons);
 /// Adds the tutorials' states to the run summary.
 void RegisterTutorialStats();
 

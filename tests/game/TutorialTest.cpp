@@ -17,6 +17,7 @@
 #include "game/board/TurretManager.h"
 #include "game/board/UpgradeButton.h"
 #include "game/core/SaveSystem.h"
+#include "game/gears/GearManager.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/DevScene.h"
 #include "tests/game/GameFixture.h"
@@ -83,6 +84,27 @@ TEST_F(TutorialTest, TheHandShrinksOnNarrowScreensOnly) {
   for (const Case& c : cases) {
     TutorialManager* t = Make({c.width, 1920});
     EXPECT_FLOAT_EQ(t->handRect->sizeDelta.x, 117 * c.scale) << c.width;
+    engine::Destroy(&t->gameObject());
+    Step();
+  }
+}
+
+TEST_F(TutorialTest, TheSpeedUpStepEndsWithTheTapThatTakesTheMachinesCountPastThree) {
+  struct Case {
+    int tapsBefore, tapsToEnd;
+  } cases[] = {{0, 4}, {1, 3}, {3, 1}, {6, 1}};
+  for (const Case& c : cases) {
+    TutorialManager* t = Make();
+    auto* gears = engine::GameObject::Create("GearManager")->AddComponent<GearManager>();
+    for (int i = 0; i < c.tapsBefore; ++i) gears->IncreaseTurnSpeed();  // before the step comes
+    t->SetGearState(GearTutorialStates::SpeedUp);
+    int taps = 0;
+    while (t->CheckGearState(GearTutorialStates::SpeedUp) && taps < 10) {
+      gears->IncreaseTurnSpeed();
+      ++taps;
+    }
+    EXPECT_EQ(taps, c.tapsToEnd) << c.tapsBefore;
+    engine::Destroy(&gears->gameObject());
     engine::Destroy(&t->gameObject());
     Step();
   }
