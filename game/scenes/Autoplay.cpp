@@ -34,6 +34,7 @@
 #include "game/offers/PopUp.h"
 #include "game/progression/LevelLoader.h"
 #include "game/scenes/AutoplayStages.h"
+#include "game/scenes/AutoplayLevelUp.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/AutoplayFeedback.h"
 #include "game/scenes/AutoplayGears.h"
@@ -145,8 +146,11 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return AutoplayFeedback::Step() || ClosePopUp() || FollowTutorial() || PlayGears() || PlayStages(&Tap) || Merge() ||
-         Place() || Unlock() || Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
+  // The feedback form covers everything, the level-up screen too: a form the bot opened is
+  // finished first, or neither window could ever be closed.
+  return AutoplayFeedback::Step() || TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || ClosePopUp() ||
+         FollowTutorial() || PlayGears() || PlayStages(&Tap) || Merge() || Place() || Unlock() || Buy() ||
+         TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {

@@ -15,6 +15,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
+#include "game/progression/LevelUpProgressManager.h"
 #include "game/gears/Gear.h"
 #include "game/gears/GearHolder.h"
 #include "game/gears/GearManager.h"
@@ -29,9 +30,6 @@
 #include "game/scenes/DevScene.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
-
-#include "engine/io/Prefs.h"
-#include "game/progression/TutorialManager.h"
 
 namespace game {
 namespace {
@@ -60,9 +58,6 @@ class GearBoard : public ::testing::Test {
   }
   void Launch() {
     ads.Install();
-    // A player past both tutorials: the machine's controls are all theirs.
-    engine::PlayerPrefs::SetInt(TutorialManager::kTurretOverKey, 1);
-    engine::PlayerPrefs::SetInt(TutorialManager::kGearOverKey, 1);
     DevScene::Register();
     world.engine().LoadFirstScene(DevScene::kBootScene);
     world.Step(6);
@@ -386,6 +381,8 @@ TEST_F(GearBoard, TheRandomGearOfferRefreshesEveryThirtySecondsAndHighlightsNear
   PlaceAt(6, 0, 0);
   // The lone top gear's one-more offer stops game time; it is not what this test is about.
   UIManager::Instance->ClosePopup();
+  // Nor is the level-up screen, which a fresh bar would soon open.
+  LevelUpProgressManager::Instance->progress.targetAmount = 1e300;
   Step(2);
   const struct {
     int offered;
