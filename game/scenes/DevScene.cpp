@@ -54,6 +54,7 @@
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/GearScene.h"
+#include "game/scenes/StageScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
@@ -218,6 +219,7 @@ void DevScene::Register() {
     GameObject::Create("EventManager")->AddComponent<EventManager>();
     GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
     GameObject::Create("GameManager")->AddComponent<GameManager>();
+    CreateUIManager();  // before the game state's first frame, which opens the loading screen
   });
   engine::SceneManager::Register(kGameScene, [] { BuildField(); });
 }
@@ -267,6 +269,7 @@ void DevScene::RegisterStats() {
   RegisterPromptStats();
   RegisterTutorialStats();
   RegisterGearStats();
+  RegisterStageStats();
 }
 
 void DevScene::BuildField() {
@@ -391,6 +394,7 @@ void DevScene::BuildField() {
   BuildTutorialLook(tutorial, *hud, board, *newGun);
   BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
   AddFeedbackButton(*hud);
+  BuildStages(*loader);
   auto* sounds = GameObject::Create("GameSounds")->AddComponent<GameSounds>();
   sounds->grid = board.gridHelper;
   sounds->mergeArea = board.mergeArea;
