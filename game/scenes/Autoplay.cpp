@@ -154,8 +154,7 @@ bool Autoplay::Act() {
   // finished first, or neither window could ever be closed.
   return AutoplayFeedback::Step() || TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || ClosePopUp() ||
          FollowTutorial() || ExploreOptions() || PlayGears() || PlayStages(&Tap) || Merge() || Place() || Unlock() ||
-         Buy() ||
-         TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
+         Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {
