@@ -288,6 +288,7 @@ void GameManager::Start() {
   LoadLevel();
   StartCoroutine(ReviewRequest());
   StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { StampAlive(); }, 0, 60));
+  StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { SavePlayer(); }, kAutosaveSeconds, kAutosaveSeconds));
 }
 
 void GameManager::Update() {
@@ -309,10 +310,12 @@ void GameManager::OnApplicationPause(bool pause) {
   if (pause && Instance == this) SavePlayer();
 }
 void GameManager::OnApplicationQuit() {
-  if (Instance == this) SavePlayer();
+  if (Instance != this) return;
+  SavePlayer();
+  savedAtQuit = true;
 }
 void GameManager::OnDestroy() {
-  if (Instance == this) SavePlayer();
+  if (Instance == this && !savedAtQuit) SavePlayer();
   ReleaseInstance(Instance, this);
 }
 
