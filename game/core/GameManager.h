@@ -130,6 +130,7 @@ class GameManager final : public engine::Behaviour {
  private:
   engine::Routine LoadMySceneAsync(SceneNames sceneName);
   engine::Routine ReviewRequest();
+  engine::Routine CountPlayTime();
   void StampAlive();
 
   double coins = 0;

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/RunStats.h"
 #include "game/core/Base64.h"
 
 namespace game {
@@ -306,6 +307,12 @@ bool SaveSystem::FlushCache() {
   const std::string root = persistentDataPath();
   std::lock_guard lock(S().saveMutex);  // commits on one folder never overlap
   return CommitSave(root, nullptr, errors);
+}
+
+void SaveSystem::RegisterStats() {
+  using engine::RunStats;
+  RunStats::Register("savesCommitted", [] { return RunStats::Value(CommittedSaves()); });
+  RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(StaleFilesRemoved()); });
 }
 
 int64_t SaveSystem::CommittedSaves() { return S().commits.load(); }
