@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Statics.h"
+#include "engine/io/Numbers.h"
 #include "platform/Services.h"
 #include "sdk/core/Settings.h"
 #include "sdk/core/ZandorLogger.h"
@@ -42,6 +43,16 @@ void Field(const json& o, const char* key, std::optional<T>& out) {
   if (it != o.end() && !it->is_null()) out = it->get<T>();
 }
 
+// Remote numbers past the range of int are left out with a log line, never converted blindly.
+void TestGroupsField(const json& o, std::optional<std::vector<int>>& out) {
+  auto it = o.find("test_groups");
+  if (it == o.end() || it->is_null()) return;
+  if (!it->is_array()) (void)it->get<std::vector<int>>();  // the same type error as any other field
+  out.emplace();
+  for (const auto& e : *it)
+    if (auto group = engine::JsonToInt32(e, "UserSegmentation test_groups")) out->push_back(*group);
+}
+
 UserSegmentationType SegType(const json& v) {
   if (v.is_number_integer()) return static_cast<UserSegmentationType>(v.get<int>());
   std::string s = v.get<std::string>();
@@ -74,7 +85,7 @@ void Read(const json& o, UserSegmentationInfo& i) {
   Field(o, "min_ecpm", i.MinEcpm);
   Field(o, "max_ecpm", i.MaxEcpm);
   Field(o, "ad_type", i.AdTypeReference);
-  Field(o, "test_groups", i.TestGroups);
+  TestGroupsField(o, i.TestGroups);
   Field(o, "configs", i.Configs);
 }
 

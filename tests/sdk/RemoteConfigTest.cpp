@@ -156,6 +156,16 @@ TEST(ConfigParserUtils, ReadsMapsWithNeutralFallbacks) {
   EXPECT_TRUE(seg.IsValid());
   EXPECT_TRUE(seg.IsEcpmInRange(1.0f));
   EXPECT_FALSE(seg.IsEcpmInRange(0.5f));
+
+  // Test groups past the range of int are left out, never converted blindly.
+  auto groups = UserSegmentationInfo::FromMap(ConfigParserUtils::ToMap(R"({"seg_id":"s","test_groups":[2,1e20,-3e10,"4"]})"));
+  ASSERT_TRUE(groups.TestGroups);
+  EXPECT_EQ(*groups.TestGroups, (std::vector<int>{2, 4}));
+  UserSegmentationConfig config;
+  auto parsed = config.Parse(R"({"segments":[{"seg_id":"s","test_groups":[1e20,3]}]})");
+  ASSERT_EQ(parsed.size(), 1u);
+  ASSERT_TRUE(parsed[0].TestGroups);
+  EXPECT_EQ(*parsed[0].TestGroups, (std::vector<int>{3}));
 }
 
 }  // namespace
