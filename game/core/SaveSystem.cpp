@@ -13,9 +13,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Dispatcher.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/Resources.h"
 #include "engine/io/RunStats.h"
 #include "game/core/Base64.h"
 
@@ -313,6 +315,10 @@ void SaveSystem::RegisterStats() {
   using engine::RunStats;
   RunStats::Register("savesCommitted", [] { return RunStats::Value(CommittedSaves()); });
   RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(StaleFilesRemoved()); });
+  // Beside the save figures: the other half of "nothing bad from the data folders".
+  RunStats::Register("contentDocumentsRefused", [] {
+    return RunStats::Value(int64_t{engine::Engine::Current().resources().refusedCount()});
+  });
 }
 
 int64_t SaveSystem::CommittedSaves() { return S().commits.load(); }

@@ -79,7 +79,8 @@ struct SaveSystem {
   static int64_t CommittedSaves();
   /// Temporary files of unfinished writes removed when the data folder was first opened.
   static int64_t StaleFilesRemoved();
-  /// Adds the save figures to the run statistics ("savesCommitted", "staleTempFilesRemoved").
+  /// Adds the save figures to the run statistics ("savesCommitted", "staleTempFilesRemoved",
+  /// and "contentDocumentsRefused" of the content folder).
   static void RegisterStats();
   /// Waits until every save thread started so far has ended. Main thread.
   static void WaitForSaves();
