@@ -1,0 +1,70 @@
+// The game itself killed while it plays and saves (every minute of play, headless runs play
+// fast): after each kill the next start finds one whole save, every file decodes, and no
+// temporary file is left.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/io/DataFolder.h"
+#include "game/core/SaveSystem.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+int Status(const std::string& cmd) {
+  const int st = std::system((cmd + " > /dev/null 2>&1").c_str());
+  return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+TEST(GameKill, AKilledGameLeavesOneWholeSave) {
+  const fs::path dir = fs::temp_directory_path() / ("zandor-gamekill-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const std::string game = std::string(ZANDOR_BINARY_DIR) + "/app/zandor_idle";
+  std::mt19937 rng(std::random_device{}());
+  int played = 0;
+  for (int run = 0; run < 5; ++run) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::freopen("/dev/null", "w", stdout);
+      ::freopen("/dev/null", "w", stderr);
+      ::execl(game.c_str(), "zandor_idle", "--headless", "--autoplay", "--seconds", "100000", "--seed",
+              std::to_string(run).c_str(), "--data", dir.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1500, 3000)(rng)));
+    ::kill(child, SIGKILL);
+    int st = 0;
+    ::waitpid(child, &st, 0);
+    ASSERT_TRUE(WIFSIGNALED(st)) << "the game ended before it was killed";
+    {
+      engine::EngineDef def;
+      def.dataFolder = dir;
+      engine::testing::World world(def);
+      (void)game::SaveSystem::persistentDataPath();  // what the next start does first
+      auto player = game::SaveSystem::LoadPlayer();
+      if (player) played = player->totalSecondsPlayed;
+    }
+    for (auto& e : fs::recursive_directory_iterator(dir)) {
+      const std::string name = e.path().filename().string();
+      EXPECT_EQ(name.find(".tmp-"), std::string::npos) << e.path();
+      EXPECT_NE(name, engine::kCommitJournal);
+      EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << e.path();
+    }
+    EXPECT_EQ(Status(std::string(ZANDOR_BINARY_DIR) + "/app/idle_save/idle-save check " + dir.string()), 0);
+  }
+  EXPECT_GT(played, 0);  // some minute of play was saved before a kill
+  fs::remove_all(dir);
+}
+
+}  // namespace
