@@ -26,6 +26,7 @@
 #include "game/core/Utility.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/DevScene.h"
+#include "game/scenes/SeriesRecorder.h"
 
 using namespace engine;
 
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     if (!options->shots.empty()) std::filesystem::create_directories(options->shots, ec);
     game::Autoplay::Begin();
   }
+  if (!options->series.empty() && !demo && !game::SeriesRecorder::Begin(options->series)) return kExitStartupFailed;
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn

@@ -42,6 +42,10 @@
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameLayers.h"
+#include "game/scenes/PromptsScene.h"
+#include "game/progression/TutorialManager.h"
+#include "game/scenes/TutorialScene.h"
+#include "game/scenes/GearScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
@@ -229,6 +233,9 @@ void DevScene::RegisterStats() {
     auto* killer = engine::FindObjectOfType<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
   });
+  RegisterPromptStats();
+  RegisterTutorialStats();
+  RegisterGearStats();
 }
 
 void DevScene::BuildField() {
@@ -321,6 +328,7 @@ void DevScene::BuildField() {
   if (!engine::FindObjectOfType<RemoteConfig>()) GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
   if (!AdManager::Instance) GameObject::Create("AdManager")->AddComponent<AdManager>();
   CreateUIManager();
+  TutorialManager& tutorial = CreateTutorial();
   BoardDef def;
   def.turretManager = tm;
   def.levelLoader = loader;
@@ -333,6 +341,9 @@ void DevScene::BuildField() {
   board.mergeArea->randomTurretButton = random->button;
   LayOutBottom(board, *newGun);
   AddCloneOffer(board, *hud);
+  BuildPrompts(*hud, *tm);
+  BuildTutorialLook(tutorial, *hud, board, *newGun);
+  BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
 }
 
 }  // namespace game

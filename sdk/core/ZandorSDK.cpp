@@ -112,6 +112,9 @@ engine::Signal<const RemoteConfigParameters*>& ZandorSDK::Monetization::OnFireba
 engine::Signal<bool>& ZandorSDK::Monetization::OnCooldownProcessingCompleted() {
   return ZandorSDKBehaviour::OnCooldownProcessingCompleted();
 }
+engine::Signal<const std::vector<UserSegmentationInfo>&>& ZandorSDK::Monetization::OnActiveUserSegmentsFound() {
+  return ZandorSDKBehaviour::OnActiveUserSegmentsFound();
+}
 engine::Signal<const std::string&>& ZandorSDK::Monetization::OnFirebaseTokenReceived() {
   return ZandorFirebaseManager::OnFirebaseTokenReceived();
 }

@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "sdk/config/ZandorFirebaseManager.h"
 #include "sdk/core/MaxAdProvider.h"
+#include "sdk/core/NumberText.h"
 #include "sdk/core/ZandorFacebookManager.h"
 #include "sdk/core/ZandorJustTrackManager.h"
 #include "sdk/core/ZandorLogger.h"
@@ -319,12 +320,12 @@ void ZandorSDKBehaviour::OnFirstAdImpression(const AdEventInfo& info) {
 void ZandorSDKBehaviour::TrackLevelProgression(BasicGameProgressionAction action, int levelID, const std::string& levelName,
                                                const std::string& currentProgress) {
   const std::string actionName = BasicGameProgressionActionName(action);
-  ZandorMainProgressionEvent event(Lower(actionName), fmt::format("level_{:04}", levelID));
+  ZandorMainProgressionEvent event(Lower(actionName), "level_" + NumberText::D4(levelID));
   if (!levelName.empty()) event.SetLevel(levelName);
   if (!currentProgress.empty()) event.SetPlayerProgress(currentProgress);
   if (auto* jt = ZandorJustTrackManager::TryInstance()) jt->LogMainGameProgressionEvent(action, event);
   if (auto* fb = ZandorFirebaseManager::TryInstance()) {
-    fb->LogLevelProgressionEvent(action, fmt::format("{:04}", levelID));
+    fb->LogLevelProgressionEvent(action, NumberText::D4(levelID));
     if (action == BasicGameProgressionAction::Complete) fb->LogLevelCompleteEventForUA(fmt::format("Level_{}_{}", levelID, actionName));
   }
   if (auto* social = ZandorFacebookManager::TryInstance()) social->LogLevelProgressionEvent(actionName, levelID);
