@@ -101,6 +101,15 @@ Fault DataList(std::string_view text, bool weights) {
   return weights ? Weights(d.data, "data") : PositiveList(d.data, "data");
 }
 
+Fault EconomyStep(const game::GunEconomyConfig& g, const std::string& at) {
+  if (g.incomeInterval <= 0) return at + "incomeInterval must be above 0";
+  if (!Positive(g.minChangeRatio) || !Positive(g.maxChangeRatio) || g.minChangeRatio > g.maxChangeRatio)
+    return at + "the change ratios must be positive, finite and min <= max";
+  if (g.minSecondsToEarnNextGun <= 0 || g.maxSecondsToEarnNextGun < g.minSecondsToEarnNextGun)
+    return at + "the seconds to earn must be above 0 and min <= max";
+  return std::nullopt;
+}
+
 Fault GunEconomy(std::string_view text) {
   game::GunEconomyConfigs c;
   if (auto f = Read(text, c)) return f;
@@ -108,17 +117,17 @@ Fault GunEconomy(std::string_view text) {
   for (size_t m = 0; m < c.data.size(); ++m) {
     const auto& steps = c.data[m].data;
     if (steps.empty()) return At("data", m) + " lists no step";
-    for (size_t s = 0; s < steps.size(); ++s) {
-      const auto& g = steps[s];
-      const std::string at = At(At("data", m) + ".data", s);
-      if (g.incomeInterval <= 0) return at + ".incomeInterval must be above 0";
-      if (!Positive(g.minChangeRatio) || !Positive(g.maxChangeRatio) || g.minChangeRatio > g.maxChangeRatio)
-        return at + ": the change ratios must be positive, finite and min <= max";
-      if (g.minSecondsToEarnNextGun <= 0 || g.maxSecondsToEarnNextGun < g.minSecondsToEarnNextGun)
-        return at + ": the seconds to earn must be above 0 and min <= max";
-    }
+    for (size_t s = 0; s < steps.size(); ++s)
+      if (auto f = EconomyStep(steps[s], At(At("data", m) + ".data", s) + ": ")) return f;
   }
   return std::nullopt;
+}
+
+// The gear board has one step, not a table per map.
+Fault GearEconomy(std::string_view text) {
+  game::GunEconomyConfig g;
+  if (auto f = Read(text, g)) return f;
+  return EconomyStep(g, "");
 }
 
 Fault AddGunLevels(std::string_view text) {
@@ -233,7 +242,7 @@ const std::map<std::string, Rule, std::less<>>& Rules() {
       {"PriceDataAddGear", Prices},
       {"CellPrices", Prices},
       {"NewGunEconomyConfig", GunEconomy},
-      {"GearEconomyConfig", GunEconomy},
+      {"GearEconomyConfig", GearEconomy},
       {"AddGunLevelCalculation", AddGunLevels},
       {"RandomTurretChanceList", [](std::string_view t) { return DataList(t, true); }},
       {"RandomGearChanceList", [](std::string_view t) { return DataList(t, true); }},

@@ -42,6 +42,7 @@ TEST(ContentCheck, BrokenDocumentsAreRefused) {
       {"MysteryBoxChanceList", R"({"data":[5,-1]})", "data[1] must be a finite weight"},
       {"AddGunLevelCalculation", R"({"data":[{"data":[1]},{"data":[]}]})", "data[1].data is empty"},
       {"NewGunEconomyConfig", R"({"data":[{"data":[]}]})", "data[0] lists no step"},
+      {"GearEconomyConfig", R"({"incomeInterval":0,"minChangeRatio":1,"maxChangeRatio":2})", "incomeInterval must be above 0"},
       {"Levels", R"({"levels":[]})", "levels lists no map"},
       {"Levels", R"({"levels":[{"cells":[],"secondPartPrice":10,"nextMapPrice":10}]})", "levels[0] has no cells"},
       {"Increments", R"({"data":[]})", "no entry for the upgrade DropSpeed"},
