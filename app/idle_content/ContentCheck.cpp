@@ -248,6 +248,9 @@ const std::map<std::string, Rule, std::less<>>& Rules() {
       {"RandomGearChanceList", [](std::string_view t) { return DataList(t, true); }},
       {"MysteryBoxChanceList", [](std::string_view t) { return DataList(t, true); }},
       {"BallShapeChangeValues", [](std::string_view t) { return DataList(t, false); }},
+      // A boost's durations, one per use.
+      {"DoubleFireRateTimers", [](std::string_view t) { return DataList(t, false); }},
+      {"DoubleIncomeTimers", [](std::string_view t) { return DataList(t, false); }},
       {"BallMaterialChangeValues", [](std::string_view t) { return DataList(t, false); }},
       {"Levels", LevelsTable},
       {"Increments", Increments},

@@ -52,6 +52,7 @@ TEST(ContentCheck, BrokenDocumentsAreRefused) {
       {"ProgressSeconds", R"({"minSeconds":5,"maxSeconds":60,"progressToReachMax":0})", "progressToReachMax"},
       {"LightningValues", R"({"damage":50,"multiplier":"NaN"})", "multiplier must be positive"},
       {"IceValues", R"({"stunTime":-1})", "stunTime must be positive"},
+      {"DoubleIncomeTimers", R"({"data":[60,0]})", "data[1] must be positive"},
       {"services", "garbage{", "not JSON"},
       {"ZandorSDK/Settings", "[1]", "not a JSON object"},
       {"Unknown", "[1]", "not a JSON object"},
