@@ -12,7 +12,6 @@
 
 namespace Zandor {
 namespace {
-constexpr const char* kProvider = UserSegmentationManager::kProvider;
 bool HasEcpmType(UserSegmentationType t) { return t == UserSegmentationType::NetworkWithEcpm || t == UserSegmentationType::Ecpm; }
 }  // namespace
 
