@@ -42,7 +42,18 @@ TEST(GameKill, AKilledGameLeavesOneWholeSave) {
               std::to_string(run).c_str(), "--data", dir.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(1500, 3000)(rng)));
+    // Until the run has committed a save of its own (a minute of play: well under a second in
+    // an optimised build), then a random instant within the next saves.
+    const fs::path record = dir / "save2.dat";
+    std::error_code ec;
+    const auto before = fs::last_write_time(record, ec);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (std::chrono::steady_clock::now() < deadline) {
+      const auto now = fs::last_write_time(record, ec);
+      if (!ec && now != before) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1500)(rng)));
     ::kill(child, SIGKILL);
     int st = 0;
     ::waitpid(child, &st, 0);
