@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SdkServicesDemo.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -112,6 +113,7 @@ class SdkDemo final : public Behaviour {
 }  // namespace
 
 void AddSdkDemo() {
+  AddSdkServicesDemo();
   GameObject* demo = GameObject::Create("SdkDemo");
   demo->AddComponent<SdkDemo>();
   // The game's boot scene loads the field right away; the demo must outlive that load.

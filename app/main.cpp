@@ -9,9 +9,11 @@
 
 #include <fmt/core.h>
 
+#include "app/Away.h"
 #include "app/Demo.h"
 #include "app/Options.h"
 #include "app/SdkDemo.h"
+#include "app/SdkServicesDemo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -21,7 +23,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/input/WindowInput.h"
+#include "platform/LocalFeedbackService.h"
 #include "platform/Services.h"
+#include "sdk/core/Settings.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utility.h"
 #include "game/scenes/Autoplay.h"
@@ -109,6 +113,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zandor_idle: --services '%s' %s\n", options->services.string().c_str(), error.c_str());
     return kExitStartupFailed;
   }
+  if (options->away > 0) app::ShiftLastSeen(options->away);
+  // The local feedback stand-in takes a free port; the SDK's reports go to it in this run.
+  if (platform::LocalFeedbackService::StartIfConfigured() && platform::LocalFeedbackService::running())
+    Zandor::Settings::Instance().parlixFeedbackHost = platform::LocalFeedbackService::address();
+  app::RegisterSdkServicesStats();
   app::Demo::Register();
   game::DevScene::Register();
   game::DevScene::RegisterStats();

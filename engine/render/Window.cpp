@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ struct Window::Impl {
   std::unique_ptr<SdlRenderer> renderer;
   bool closed = false;
   bool minimised = false;
+  // The screen-saver state last handed to SDL (none yet).
+  int appliedSleepTimeout = 0;
 
   ~Impl() {
     renderer.reset();
@@ -78,8 +81,27 @@ Window::~Window() = default;
 
 Renderer& Window::renderer() { return *impl_->renderer; }
 
+namespace {
+// Editing keys repeat while held, as they do in every text field.
+void TextKey(InputSink& sink, const SDL_Keysym& key) {
+  if (key.sym == SDLK_BACKSPACE) sink.OnText("\b");
+  if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) sink.OnText("\n");
+  if (key.sym == SDLK_v && (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0 && SDL_HasClipboardText()) {
+    char* text = SDL_GetClipboardText();
+    if (text) sink.OnText(text);
+    SDL_free(text);
+  }
+}
+}  // namespace
+
 bool Window::PumpEvents() {
   Engine* eng = Engine::TryCurrent();
+  if (const int wanted = Screen::sleepTimeout(); wanted != impl_->appliedSleepTimeout) {
+    impl_->appliedSleepTimeout = wanted;
+    if (wanted == Screen::NeverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    Log::Info("Screen: {}", wanted == Screen::NeverSleep ? "kept awake" : "sleeps as the device is set");
+  }
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
@@ -142,6 +164,10 @@ bool Window::PumpEvents() {
       case SDL_KEYUP:
         if (!sink_) break;
         sink_->OnKey({SDL_GetKeyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN, ev.key.repeat != 0});
+        if (ev.type == SDL_KEYDOWN) TextKey(*sink_, ev.key.keysym);
+        break;
+      case SDL_TEXTINPUT:
+        if (sink_) sink_->OnText(ev.text.text);
         break;
       default:
         break;

@@ -1,9 +1,8 @@
 #include "game/gears/GearManager.h"
 
-#include "game/progression/TutorialManager.h"
-
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/Haptics.h"
@@ -35,6 +34,7 @@
 #include "game/gears/GearTransitionHelper.h"
 #include "game/gears/MultiplierButton.h"
 #include "game/offers/AdManager.h"
+#include "game/progression/TutorialManager.h"
 
 namespace game {
 
@@ -45,6 +45,7 @@ int64_t GearManager::gearsBought = 0;
 int64_t GearManager::gearMerges = 0;
 double GearManager::pipeValueSum = 0;
 int64_t GearManager::pipeBalls = 0;
+double GearManager::gearModeSeconds = 0;
 static engine::StaticReset resetGearManager([] {
   GearManager::Instance = nullptr;
   GearManager::timeMultiplier = 1;
@@ -53,6 +54,7 @@ static engine::StaticReset resetGearManager([] {
   GearManager::gearMerges = 0;
   GearManager::pipeValueSum = 0;
   GearManager::pipeBalls = 0;
+  GearManager::gearModeSeconds = 0;
 });
 
 namespace {
@@ -61,6 +63,14 @@ void LightHaptic() {
 }
 double Inflation() { return GameManager::Instance ? GameManager::Instance->inflation() : 1.0; }
 bool GearMode() { return GameManager::Instance && GameManager::Instance->gameMode == GameMode::gear; }
+// The gear tutorial while it runs, else none.
+TutorialManager* GearTutorial() {
+  TutorialManager* t = TutorialManager::Instance;
+  return t && !t->IsGearTutorialOver() ? t : nullptr;
+}
+void AdvanceTutorial(GearTutorialStates from, GearTutorialStates to) {
+  if (TutorialManager* t = GearTutorial(); t && t->CheckGearState(from)) t->SetGearState(to);
+}
 template <class T>
 T* PickAt(engine::Vec3 world, uint32_t mask) {
   engine::Collider2D* hit = engine::Physics2D::Pick({world.x, world.y}, mask);
@@ -85,9 +95,7 @@ void GearManager::Start() {
   createTimer = ballDropperNew ? ballDropperNew->frequency() : 0;
   if (!loaded_) Load();
   if (EventManager::Instance) money_ = EventManager::Instance->OnMoneyChange.Connect([this] { ChangePriceVisual(); });
-  CheckConnectivity();
-  CheckMultipliers();
-  dollarValueIncrease = ComputeDollarValueIncrease();
+  RefreshValue();
 }
 
 void GearManager::OnDestroy() {
@@ -96,6 +104,7 @@ void GearManager::OnDestroy() {
 }
 
 void GearManager::Update() {
+  if (GearMode()) gearModeSeconds += engine::Time::deltaTime();
   CheckInputs();
   CheckTimer();
 }
@@ -123,18 +132,20 @@ Gear* GearManager::MakeGear(int level, engine::Vec3 at) {
 }
 
 void GearManager::CreateGear() {
-  const bool tutorialRuns = TutorialManager::GearTutorialRuns();
-  const bool buyStep = TutorialManager::InGearState(GearTutorialStates::Buy);
-  const bool buyNewStep = TutorialManager::InGearState(GearTutorialStates::BuyNew);
-  engine::Log::Info("-Tut over: {}", !tutorialRuns);
-  engine::Log::Info("-Check gear state buy: {}", buyStep);
-  engine::Log::Info("-Check gear state buy new: {}", buyNewStep);
-  if (tutorialRuns && !buyStep && !buyNewStep) {
-    TutorialManager::Instance->ShowHandAgain();
+  TutorialManager* tutorial = GearTutorial();
+  const bool buy = tutorial && tutorial->CheckGearState(GearTutorialStates::Buy);
+  const bool buyNew = tutorial && tutorial->CheckGearState(GearTutorialStates::BuyNew);
+  engine::Log::Info("-Tut over: {}", tutorial == nullptr);
+  engine::Log::Info("-Check gear state buy: {}", buy);
+  engine::Log::Info("-Check gear state buy new: {}", buyNew);
+  if (tutorial && !buy && !buyNew) {
+    tutorial->ShowHandAgain();  // not this step: the hand shows what is asked instead
     return;
   }
   GameManager* gm = GameManager::Instance;
   if (!gm || !GetCanCreateGear() || gm->Coins() < lastGearPrice.value) return;
+  AdvanceTutorial(GearTutorialStates::Buy, GearTutorialStates::Place);
+  AdvanceTutorial(GearTutorialStates::BuyNew, GearTutorialStates::Merge);
   GearCreateRectangle* slot = *std::find_if(createRectangles.begin(), createRectangles.end(),
                                             [](const GearCreateRectangle* r) { return r && !r->isOccupied; });
   Gear* gear = MakeGear(0, slot->transform().position());
@@ -147,8 +158,6 @@ void GearManager::CreateGear() {
   gm->SetCoins(gm->Coins() - lastGearPrice.value);
   Save();
   UpdatePriceText();
-  if (buyStep) TutorialManager::Instance->SetGearState(GearTutorialStates::Place);
-  if (buyNewStep) TutorialManager::Instance->SetGearState(GearTutorialStates::Merge);
 }
 
 void GearManager::CreateGear(int level) {
@@ -227,6 +236,12 @@ int GearManager::TurningGears() const {
                                          g->gearInfo.state() == GearState::GearHolder && g != currentGear.get())
       ++n;
   return n;
+}
+
+void GearManager::RefreshValue() {
+  CheckConnectivity();
+  CheckMultipliers();
+  dollarValueIncrease = ComputeDollarValueIncrease();
 }
 
 void GearManager::CheckConnectivity() {
@@ -377,14 +392,15 @@ void GearManager::RevertCurrentGear() {
 }
 
 void GearManager::CheckInputs() {
+  // The tutorial's buying steps take no board input.
+  if (TutorialManager* t = GearTutorial();
+      t && (t->CheckGearState(GearTutorialStates::Buy) || t->CheckGearState(GearTutorialStates::BuyNew)))
+    return;
   if (!BoardTakesInput()) {
     // A drag cut short by a popup, an advert or the glide puts the gear back.
     RevertCurrentGear();
     return;
   }
-  // The tutorial's buying steps leave the board alone: their instruction points at "NEW GEAR".
-  if (TutorialManager::InGearState(GearTutorialStates::Buy) || TutorialManager::InGearState(GearTutorialStates::BuyNew))
-    return;
   const bool overUi = Utility::IsPointerOverUIObject();
   if (engine::Input::GetMouseButtonDown(0) && !overUi) {
     RevertCurrentGear();
@@ -417,7 +433,7 @@ void GearManager::DropCurrentGear() {
     if (other->gearInfo.level == dragged.gearInfo.level) {
       dragged.Merge(*other);
       ++gearMerges;
-      TutorialManager::AdvanceGear(GearTutorialStates::Merge, GearTutorialStates::SpeedUp);
+      AdvanceTutorial(GearTutorialStates::Merge, GearTutorialStates::SpeedUp);
     } else {
       dragged.ReturnToOrigin();
     }
@@ -426,7 +442,7 @@ void GearManager::DropCurrentGear() {
   if (GearHolder* holder = PickAt<GearHolder>(at, gearHolderLayer)) {
     if (!holder->occupied && holder->CanBeUsed()) {
       dragged.PutIntoGearHolder(*holder);
-      TutorialManager::AdvanceGear(GearTutorialStates::Place, GearTutorialStates::BuyNew);
+      AdvanceTutorial(GearTutorialStates::Place, GearTutorialStates::BuyNew);
     } else
       dragged.ReturnToOrigin();
     return;
@@ -486,7 +502,7 @@ void GearManager::CreateBall() {
 
 void GearManager::IncreaseTurnSpeed() {
   ++speedUpTimes;
-  if (speedUpTimes > 3) TutorialManager::AdvanceGear(GearTutorialStates::SpeedUp, GearTutorialStates::Over);
+  if (speedUpTimes > 3) AdvanceTutorial(GearTutorialStates::SpeedUp, GearTutorialStates::Over);
   speedUpTimer = speedUpTime;
   LightHaptic();
 }

@@ -48,6 +48,7 @@ class GearManager final : public engine::Behaviour {
   static int64_t gearMerges;
   static double pipeValueSum;
   static int64_t pipeBalls;
+  static double gearModeSeconds;
 
   // Scene data.
   engine::Template gearPrefab;
@@ -107,6 +108,8 @@ class GearManager final : public engine::Behaviour {
   /// one-more offer.
   void Save();
   void Load();
+  /// The chain test, the multipliers and the added value again (after a change off the board).
+  void RefreshValue();
   /// The chain test from the first holder.
   void CheckConnectivity();
   void CheckMultipliers();

@@ -1,7 +1,5 @@
 #include "game/gears/RandomGearButton.h"
 
-#include "game/progression/TutorialManager.h"
-
 #include <algorithm>
 #include <string>
 
@@ -17,6 +15,7 @@
 #include "game/core/RemoteConfigManager.h"
 #include "game/gears/GearManager.h"
 #include "game/offers/AdManager.h"
+#include "game/progression/TutorialManager.h"
 
 namespace game {
 
@@ -69,7 +68,7 @@ void RandomGearButton::Reset() {
 }
 
 void RandomGearButton::OnButtonClicked() {
-  if (TutorialManager::GearTutorialRuns()) return;
+  if (TutorialManager::Instance && !TutorialManager::Instance->IsGearTutorialOver()) return;
   if (!gearManager || !gearManager->GetCanCreateGear() || !AdManager::Instance || !AdManager::Instance->IsRewardedAvailable())
     return;
   engine::Ref<RandomGearButton> self(this);

@@ -49,14 +49,6 @@ void TutorialManager::OnTurretMerged() {
   if (Instance && Instance->CheckState(TutorialStates::ShowTurretMerge)) Instance->SetState(TutorialStates::ShowTurretPlacement);
 }
 
-bool TutorialManager::GearTutorialRuns() { return Instance && !Instance->IsGearTutorialOver(); }
-
-bool TutorialManager::InGearState(GearTutorialStates s) { return GearTutorialRuns() && Instance->CheckGearState(s); }
-
-void TutorialManager::AdvanceGear(GearTutorialStates from, GearTutorialStates to) {
-  if (InGearState(from)) Instance->SetGearState(to);
-}
-
 bool TutorialManager::IsTutorialOver() const { return engine::PlayerPrefs::GetInt(kTurretOverKey, 0) == 1; }
 
 // Both "over" flags: saved at once, marked in the log, announced when they become set.

@@ -75,12 +75,6 @@ class TutorialManager final : public engine::Behaviour {
   static bool TurretTutorialBlocks(TutorialStates s);
   /// Any merge of two turrets, in the slots or on the board, ends the merge step.
   static void OnTurretMerged();
-  /// True while the gear tutorial runs (there is a manager and its tutorial is not over).
-  static bool GearTutorialRuns();
-  /// True while the gear tutorial runs in state `s`.
-  static bool InGearState(GearTutorialStates s);
-  /// Moves the gear tutorial from `from` to `to` when it is in `from`.
-  static void AdvanceGear(GearTutorialStates from, GearTutorialStates to);
 
   void Awake() override;
   void Start() override;

@@ -32,7 +32,9 @@
 #include "game/offers/AdManager.h"
 #include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
+#include "game/scenes/AutoplayLevelUp.h"
 #include "game/progression/TutorialManager.h"
+#include "game/scenes/AutoplayFeedback.h"
 #include "game/scenes/AutoplayGears.h"
 #include "game/scenes/DevScene.h"
 
@@ -96,6 +98,7 @@ void Autoplay::Begin() {
   RunStats::Register("turretsBought", [] { return RunStats::Value(int64_t{turretsBought}); });
   RunStats::Register("cellsUnlocked", [] { return RunStats::Value(int64_t{cellsUnlocked}); });
   RunStats::Register("mergeDrags", [] { return RunStats::Value(int64_t{merges}); });
+  RunStats::Register("autoplayFeedbackReports", [] { return RunStats::Value(int64_t{AutoplayFeedback::reportsSent}); });
   RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
 }
 
@@ -136,8 +139,9 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return ClosePopUp() || FollowTutorial() || PlayGears() || Merge() || Place() || Unlock() || Buy() ||
-         TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
+  return TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || AutoplayFeedback::Step() || ClosePopUp() ||
+         FollowTutorial() || PlayGears() || Merge() || Place() || Unlock() || Buy() || TakePermaOffers() ||
+         TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {

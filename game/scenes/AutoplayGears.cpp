@@ -1,7 +1,5 @@
 #include "game/scenes/AutoplayGears.h"
 
-#include "game/progression/TutorialManager.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "game/gears/MultiplierButton.h"
 #include "game/gears/RandomGearButton.h"
 #include "game/offers/AdManager.h"
+#include "game/progression/TutorialManager.h"
 #include "game/scenes/Autoplay.h"
 
 namespace game {
@@ -35,6 +34,8 @@ constexpr int kDragFrames = 6;
 // Game seconds the bot stays on the turret board between two visits that only buy.
 constexpr float kVisitGap = 20.0f;
 constexpr float kFirstVisit = 20.0f;
+// The dearest gear the bot buys, as a share of the next turret's price.
+constexpr double kGearToTurretPrice = 0.5;
 
 float lastVisit = -1000;
 bool spedUp = false;
@@ -117,7 +118,7 @@ bool WorthBuying(GearManager& gm) {
   if (game->Coins() < price) return false;
   // A gear lifts every ball; a turret only the balls it hits: gears may cost a little more.
   TurretManager* tm = TurretManager::Instance;
-  return !tm || price <= 2.0 * tm->GetPrice();
+  return !tm || price <= kGearToTurretPrice * tm->GetPrice();
 }
 
 // A tray gear onto an equal gear, else the later of two equal grid gears onto the earlier.
@@ -158,17 +159,29 @@ bool PlaceStep(GearManager& gm) {
   return true;
 }
 
-// The cheapest row once the open ones are full: paid when the coins exceed its price, free
-// when an advert is ready.
-bool UnlockStep(GearManager& gm) {
-  if (FirstFreeHolder(gm)) return false;
+int FreeHolders(const GearManager& gm) {
+  int n = 0;
+  for (GearHolder* h : gm.holders) n += !h->occupied && h->CanBeUsed() ? 1 : 0;
+  return n;
+}
+
+// The cheapest row worth opening: once the open rows are nearly full, or when it costs a
+// twentieth of the coins; paid when the coins exceed its price, free when an advert is ready.
+GearUnlockableArea* RowToOpen(const GearManager& gm) {
   GameManager* game = GameManager::Instance;
+  const double coins = game ? game->Coins() : 0;
+  const bool crowded = FreeHolders(gm) <= 2;
   GearUnlockableArea* pick = nullptr;
   for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>()) {
     if (a->area.isOpen || !a->lockObject) continue;
-    const bool can = a->isFree ? AdvertReady() : game && game->Coins() > a->price;
+    const bool can = a->isFree ? AdvertReady() && crowded : coins > a->price && (crowded || a->price * 20 <= coins);
     if (can && (!pick || a->price < pick->price)) pick = a;
   }
+  return pick;
+}
+
+bool UnlockStep(GearManager& gm) {
+  GearUnlockableArea* pick = RowToOpen(gm);
   if (!pick) return false;
   Tap(Screen(pick->lockObject->transform().position()));
   return true;
@@ -191,7 +204,36 @@ bool AdvertStep(GearManager& gm) {
   return false;
 }
 
+TutorialManager* GearTutorial() {
+  TutorialManager* t = TutorialManager::Instance;
+  return t && !t->IsGearTutorialOver() ? t : nullptr;
+}
+
+bool CanAffordGear(GearManager& gm) {
+  return GameManager::Instance && gm.GetCanCreateGear() && GameManager::Instance->Coins() >= gm.GetPrice();
+}
+
+// The gear tutorial's steps, in its order: buy, place, buy, merge, speed up.
+bool FollowGearTutorial(GearManager& gm, TutorialManager& t) {
+  switch (t.gearStates) {
+    case GearTutorialStates::Buy:
+    case GearTutorialStates::BuyNew:
+      if (CanAffordGear(gm)) TapButton("NewGearButton");
+      return true;
+    case GearTutorialStates::Place:
+      if (!PlaceStep(gm)) TapButton("NewGearButton");
+      return true;
+    case GearTutorialStates::Merge:
+      if (!MergeStep(gm) && !PlaceStep(gm)) TapButton("NewGearButton");
+      return true;
+    default:
+      Tap(Screen({30.0f, -3.3f, 0.0f}));
+      return true;
+  }
+}
+
 bool SomethingToDo(GearManager& gm) {
+  if (GearTutorial()) return CanAffordGear(gm);
   std::vector<Gear*> gears = gm.Gears();
   bool trayGear = false, pair = false;
   for (Gear* g : gears) {
@@ -202,9 +244,7 @@ bool SomethingToDo(GearManager& gm) {
   if (WorthBuying(gm)) return true;
   if (engine::Time::time() - lastVisit < kVisitGap) return false;
   // Now and then: an advert offer or a row to open.
-  GameManager* game = GameManager::Instance;
-  for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>())
-    if (!a->area.isOpen && !FirstFreeHolder(gm) && (a->isFree ? AdvertReady() : game && game->Coins() > a->price)) return true;
+  if (RowToOpen(gm)) return true;
   if (AdvertReady())
     for (MultiplierButton* m : gm.multipliers)
       if (m && !m->multiplerData.isUnlocked && m->multiplierActive) return true;
@@ -230,16 +270,7 @@ bool PlayGears() {
     spedUp = false;
     return TapButton("MachineButton");
   }
-  // The gear tutorial asks for purchases and speed-up taps in turn; the way back stays locked
-  // until it is over.
-  using T = GearTutorialStates;
-  if ((TutorialManager::InGearState(T::Buy) || TutorialManager::InGearState(T::BuyNew)) && gm->GetCanCreateGear() &&
-      game->Coins() >= gm->lastGearPrice.value && TapButton("NewGearButton"))
-    return true;
-  if (TutorialManager::InGearState(T::SpeedUp)) {
-    Tap(Screen({30.0f, -3.3f, 0.0f}));
-    return true;
-  }
+  if (TutorialManager* t = GearTutorial()) return FollowGearTutorial(*gm, *t);
   if (MergeStep(*gm) || PlaceStep(*gm) || UnlockStep(*gm)) return true;
   if (WorthBuying(*gm) && TapButton("NewGearButton")) return true;
   if (AdvertStep(*gm)) return true;
@@ -249,6 +280,8 @@ bool PlayGears() {
     Tap(Screen({30.0f, -3.3f, 0.0f}));
     return true;
   }
+  // Waits for the next turn when a picture of the turning chain is still wanted.
+  if (!Autoplay::shotFolder.empty() && !chainShot && gm->TurningGears() >= 3) return true;
   TapButton("TurretsButton");
   return true;
 }

@@ -42,6 +42,7 @@
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameLayers.h"
+#include "game/scenes/ProgressionScene.h"
 #include "game/scenes/PromptsScene.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/TutorialScene.h"
@@ -50,6 +51,7 @@
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
 #include "game/core/UiStyle.h"
+#include "game/scenes/FeedbackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -229,6 +231,7 @@ void DevScene::RegisterStats() {
   RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
   RunStats::Register("nextTurretPrice",
                      [] { return RunStats::Value(TurretManager::Instance ? TurretManager::Instance->GetPrice() : 0.0); });
+  RegisterProgressionStats();
   RunStats::Register("highScore", [] {
     auto* killer = engine::FindObjectOfType<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
@@ -341,9 +344,11 @@ void DevScene::BuildField() {
   board.mergeArea->randomTurretButton = random->button;
   LayOutBottom(board, *newGun);
   AddCloneOffer(board, *hud);
+  BuildProgression();
   BuildPrompts(*hud, *tm);
   BuildTutorialLook(tutorial, *hud, board, *newGun);
   BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
+  AddFeedbackButton(*hud);
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/scenes/GearScene.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -60,7 +61,7 @@ struct RowLock {
   double price;
   bool free;
 };
-constexpr RowLock kLocks[] = {{2, 40, false}, {3, 0, true}, {4, 600, false}};
+constexpr RowLock kLocks[] = {{2, 2000, false}, {3, 0, true}, {4, 250000, false}};
 // The factor of each row's multiplier (remote keys "GearRowMultiplier0" ...).
 constexpr float kRowMultipliers[kRows] = {2, 2, 3, 3, 5};
 
@@ -347,6 +348,12 @@ void RegisterGearStats() {
                      [] { return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->TurningGears() : 0}); });
   RunStats::Register("dollarValueIncrease",
                      [] { return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0); });
+  RunStats::Register("gearRowsOpened", [] {
+    int64_t n = 0;
+    for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>()) n += a->area.isOpen ? 1 : 0;
+    return RunStats::Value(n);
+  });
+  RunStats::Register("secondsInGearMode", [] { return RunStats::Value(GearManager::gearModeSeconds); });
   RunStats::Register("meanPipeBallValue", [] {
     return RunStats::Value(GearManager::pipeBalls ? GearManager::pipeValueSum / static_cast<double>(GearManager::pipeBalls) : 0.0);
   });

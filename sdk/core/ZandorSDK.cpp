@@ -258,7 +258,7 @@ void ZandorSDK::InternetConnectionChecker::CheckInternetConnection() {
 
 void ZandorSDK::Feedback::DisplayFeedbackPanel(const std::string& levelNumber) {
   if (!Settings::Instance().isParlixFeedbackEnabled || !IsCooldownReady()) return;
-  if (auto* f = FeedbackReportController::Instance()) f->DisplayFeedbackPanel(levelNumber);
+  if (auto* f = FeedbackReportController::Instance()) f->OpenFeedbackPanel(levelNumber);
 }
 bool ZandorSDK::Feedback::IsCooldownReady() {
   if (!Settings::Instance().isParlixFeedbackEnabled) return false;

@@ -123,8 +123,7 @@ void ZandorSDKBehaviour::Initialize() {
   };
   firebase->InitializeFirebase(settings.isFirebaseRemoteConfigEnabled);
 
-  // The white-space strip is drawn by the overlay UI; until then only its switch exists.
-  BannerWhiteSpaceHandler::SetWhiteSpaceActive(false);
+  if (!BannerWhiteSpaceHandler::Instance()) engine::Instantiate(SdkOverlayPrefabs::BannerWhiteSpace());
 
   adManager = gameObject().AddComponent<AdManager>();
 
@@ -158,11 +157,7 @@ void ZandorSDKBehaviour::AfterTestGroup() {
   E().testGroupFound.Raise(ActiveTestGroupID);
   LogDebug(kJustTrack, "Got the test group ID: " + std::to_string(ActiveTestGroupID));
 
-  if (!ZandorSDKUIManager::Instance()) {
-    auto* ui = engine::GameObject::Create("ZandorSDKUIManager");
-    engine::DontDestroyOnLoad(ui);
-    ui->AddComponent<ZandorSDKUIManager>();
-  }
+  if (!ZandorSDKUIManager::Instance()) engine::Instantiate(SdkOverlayPrefabs::ZandorSDKUIManager());
 
   if (!settings.isFirebaseRemoteConfigEnabled) StartAdProviders();
 

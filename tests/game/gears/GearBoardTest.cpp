@@ -1,7 +1,13 @@
 // The gear board as the game scene builds it, driven through scripted pointer input.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
+#include "game/progression/LevelUpProgressManager.h"
 #include "game/gears/Gear.h"
 #include "game/gears/GearHolder.h"
 #include "game/gears/GearManager.h"
@@ -23,13 +30,12 @@
 #include "game/gears/GearUnlockableArea.h"
 #include "game/gears/MultiplierButton.h"
 #include "game/gears/RandomGearButton.h"
+#include "engine/io/Prefs.h"
 #include "game/offers/AdManager.h"
+#include "game/progression/TutorialManager.h"
 #include "game/scenes/DevScene.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
-
-#include "engine/io/Prefs.h"
-#include "game/progression/TutorialManager.h"
 
 namespace game {
 namespace {
@@ -40,7 +46,17 @@ class GearBoard : public ::testing::Test {
   testing::FakeAds ads;
   GearManager* gm = nullptr;
 
-  void SetUp() override { Launch(); }
+  /// Both tutorials done, unless a test wants the gear tutorial.
+  bool gearTutorialOver = true;
+  void SetUp() override {
+    SetTutorials();
+    Launch();
+  }
+  void SetTutorials() {
+    engine::PlayerPrefs::SetInt(TutorialManager::kTurretOverKey, 1);
+    engine::PlayerPrefs::SetInt(TutorialManager::kGearOverKey, gearTutorialOver ? 1 : 0);
+    engine::PlayerPrefs::Save();
+  }
   void TearDown() override {
     if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
     world.Step();
@@ -48,9 +64,6 @@ class GearBoard : public ::testing::Test {
   }
   void Launch() {
     ads.Install();
-    // A player past both tutorials: the machine's controls are all theirs.
-    engine::PlayerPrefs::SetInt(TutorialManager::kTurretOverKey, 1);
-    engine::PlayerPrefs::SetInt(TutorialManager::kGearOverKey, 1);
     DevScene::Register();
     world.engine().LoadFirstScene(DevScene::kBootScene);
     world.Step(6);
@@ -272,6 +285,10 @@ TEST_F(GearBoard, AFullRowCountsItsUnlockedMultiplierAndOneEmptyHolderCountsItOn
   EXPECT_DOUBLE_EQ(gm->dollarValueIncrease, 3) << "the row is not full";
   PlaceAt(0, 3, 0);
   EXPECT_DOUBLE_EQ(gm->dollarValueIncrease, 4 * row0->multiplier);
+  SaveSystem::SaveData(row0->multiplerData, row0->gameObject().name());
+  Relaunch();
+  row0 = gm->multipliers[0];
+  EXPECT_DOUBLE_EQ(gm->dollarValueIncrease, 4 * row0->multiplier) << "restored with its multiplier";
   row0->multiplerData.isUnlocked = false;
   gm->Save();
   EXPECT_DOUBLE_EQ(gm->dollarValueIncrease, 4) << "a locked multiplier counts 1";
@@ -370,6 +387,8 @@ TEST_F(GearBoard, TheRandomGearOfferRefreshesEveryThirtySecondsAndHighlightsNear
   PlaceAt(6, 0, 0);
   // The lone top gear's one-more offer stops game time; it is not what this test is about.
   UIManager::Instance->ClosePopup();
+  // Nor is the level-up screen, which a fresh bar would soon open.
+  LevelUpProgressManager::Instance->progress.targetAmount = 1e300;
   Step(2);
   const struct {
     int offered;
@@ -401,6 +420,45 @@ TEST_F(GearBoard, TheRandomGearOfferRefreshesEveryThirtySecondsAndHighlightsNear
   EXPECT_EQ(TrayGears()[0]->gearInfo.level, 2);
 }
 
+TEST_F(GearBoard, TheGearTutorialLeadsThroughBuyPlaceBuyMergeAndFourSpeedUpTaps) {
+  // A new player: the turret tutorial is behind them, the machine's is not.
+  gearTutorialOver = false;
+  SetTutorials();
+  Relaunch();
+  TutorialManager* t = TutorialManager::Instance;
+  ASSERT_NE(t, nullptr);
+  ASSERT_FALSE(t->IsGearTutorialOver());
+  GameManager::Instance->SetCoins(1e6);
+  ToGearMode();
+  auto* back = engine::GameObject::Find("TurretsButton")->GetComponent<engine::Button>();
+  Step(2);
+  EXPECT_EQ(t->returnButton.get(), back);
+  EXPECT_TRUE(t->isActiveAndEnabled());
+  EXPECT_FALSE(back->interactable) << "no way back during the gear tutorial";
+  EXPECT_TRUE(t->showGearBuy->activeSelf());
+
+  Tap(CentreOf("NewGearButton"));
+  ASSERT_EQ(t->gearStates, GearTutorialStates::Place);
+  Gear* first = TrayGears().at(0);
+  Drag(first->transform().position(), HolderAt(0, 0).PlacePosition());
+  ASSERT_EQ(t->gearStates, GearTutorialStates::BuyNew);
+  StepSeconds(0.6f);
+  // Buying steps take no drags.
+  Drag(first->transform().position(), HolderAt(1, 0).PlacePosition());
+  EXPECT_TRUE(HolderAt(0, 0).occupied);
+  EXPECT_FALSE(HolderAt(1, 0).occupied);
+  Tap(CentreOf("NewGearButton"));
+  ASSERT_EQ(t->gearStates, GearTutorialStates::Merge);
+  Drag(TrayGears().at(0)->transform().position(), first->transform().position());
+  ASSERT_EQ(t->gearStates, GearTutorialStates::SpeedUp);
+  EXPECT_EQ(first->gearInfo.level, 1);
+  for (int i = 0; i < 4; ++i) Tap(Screen({30.0f, -3.3f, 0}));
+  EXPECT_EQ(t->gearStates, GearTutorialStates::Over);
+  Step(2);
+  EXPECT_TRUE(t->IsGearTutorialOver());
+  EXPECT_TRUE(back->interactable);
+}
+
 TEST_F(GearBoard, ATapOnEmptySpaceDoublesTheMachineForHalfASecondAndTapsDuringTheGlideDoNothing) {
   Tap(CentreOf("MachineButton"));
   Tap(Screen({30.0f, -3.3f, 0}));
@@ -430,6 +488,38 @@ TEST_F(GearBoard, APopupPutsADraggedGearBack) {
   engine::Input::QueuePointer(Screen(HolderAt(0, 0).PlacePosition()), false);
   Step(2);
   EXPECT_FALSE(HolderAt(0, 0).occupied);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A designer's content folder with an empty gear price table and a broken economy document.
+TEST(GearBadContent, AnEmptyPriceTableKeepsTheScenesPricesAndGearsAreNeverFree) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("gear-content-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "PriceDataAddGear.json") << "{\"prices\": []}";
+  std::ofstream(dir / "GearEconomyConfig.json") << "{not json";
+  engine::EngineDef def = testing::GameDef();
+  def.contentOverride = dir;
+  {
+    engine::testing::World world{def};
+    DevScene::Register();
+    world.engine().LoadFirstScene(DevScene::kBootScene);
+    world.Step(6);
+    GearManager* gm = GearManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    EXPECT_FALSE(gm->prices.prices.empty());
+    EXPECT_GT(gm->GetPrice(), 0);
+    EXPECT_GT(gm->gearEconomyConfig.maxSecondsToEarnNextGun, 0) << "the scene's economy stays";
+    if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
+    world.Step();
+    SaveSystem::WaitForSaves();
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
