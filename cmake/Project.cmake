@@ -2,12 +2,19 @@
 
 # Warnings as errors on our code only; third-party headers come in as system includes.
 function(zandor_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror ${ZANDOR_WARNING_EXCEPTIONS})
 endfunction()
 
 # A library made of every source under its folder; include paths start at the repository root.
 function(zandor_library target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # Each backend is built for its own platform only: the browser ones (Browser*.cpp) for
+  # Emscripten; the SDL window, libcurl and socket ones everywhere else.
+  if(EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "/(SdlRenderer|Window|PixelImage|WebRequest|LocalFeedbackService)\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "/Browser[A-Za-z]*\\.cpp$")
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   zandor_warnings(${target})

@@ -41,7 +41,7 @@ std::string RunStats::ToJson() {
     const std::string& name = entry.first;
     const Value v = entry.second();
     std::visit(
-        [&](const auto& x) {
+        [&, name = name](const auto& x) {
           using T = std::decay_t<decltype(x)>;
           if constexpr (std::is_same_v<T, double>) {
             j[name] = std::isfinite(x) ? nlohmann::ordered_json(x) : nlohmann::ordered_json(nullptr);
