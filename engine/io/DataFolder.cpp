@@ -283,7 +283,11 @@ bool CommitFiles(const std::filesystem::path& root, const std::vector<CommitFile
   // The commit point: from here on a restart finishes this save instead of keeping the last.
   if (::rename(journalTmp.c_str(), journal.c_str()) != 0) return abandon();
   SyncDirectory(root);
-  return RollForward(root);
+  const bool ok = RollForward(root);
+#ifdef __EMSCRIPTEN__
+  if (ok) BrowserStorage::Flush();
+#endif
+  return ok;
 }
 
 int RecoverCommits(const std::filesystem::path& root) {
