@@ -47,6 +47,7 @@
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/GearScene.h"
+#include "game/scenes/StageScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
@@ -192,6 +193,7 @@ void DevScene::Register() {
     GameObject::Create("EventManager")->AddComponent<EventManager>();
     GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
     GameObject::Create("GameManager")->AddComponent<GameManager>();
+    CreateUIManager();  // before the game state's first frame, which opens the loading screen
   });
   engine::SceneManager::Register(kGameScene, [] { BuildField(); });
 }
@@ -239,6 +241,7 @@ void DevScene::RegisterStats() {
   RegisterPromptStats();
   RegisterTutorialStats();
   RegisterGearStats();
+  RegisterStageStats();
 }
 
 void DevScene::BuildField() {
@@ -349,6 +352,7 @@ void DevScene::BuildField() {
   BuildTutorialLook(tutorial, *hud, board, *newGun);
   BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
   AddFeedbackButton(*hud);
+  BuildStages(*loader);
 }
 
 }  // namespace game
