@@ -20,7 +20,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr size_t kMaxCachedTexts = 2048;
 constexpr size_t kMaxCachedTextBytes = size_t{64} << 20;
 constexpr int kMaxFontPixels = 512;
