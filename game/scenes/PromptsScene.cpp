@@ -16,7 +16,10 @@
 namespace game {
 namespace {
 
-constexpr float kButton = 150;
+// Small enough to stand at the screen's edge over no more than the border of the right cells,
+// where the field leaves no margin at 9:16.
+constexpr float kButton = 112;
+constexpr float kCaption = 32;
 
 struct PermaButton {
   engine::RectTransform* rt;
@@ -28,13 +31,13 @@ PermaButton MakePermaButton(engine::RectTransform& column, const char* name, con
                             engine::Color color, std::function<void()> onTap) {
   engine::RectTransform* rt = ui::Pinned(name, column.transform(), {1, 1}, {0, 0}, {kButton, kButton});
   engine::Image* face = ui::Fill(rt, color);
-  engine::Text* text = ui::Label(ui::Stretched("Caption", rt, 8), caption, UiStyle::kLabelSize, UiStyle::kText);
+  engine::Text* text = ui::Label(ui::Stretched("Caption", rt, 6), caption, kCaption, UiStyle::kText);
   text->raycastTarget = false;
   auto* checker = rt->gameObject().AddComponent<PermaButtonAdChecker>();
   checker->face = face;
-  engine::RectTransform* ad = ui::Pinned("AdMark", rt->transform(), {1, 0}, {8, -8}, {64, 40});
+  engine::RectTransform* ad = ui::Pinned("AdMark", rt->transform(), {1, 0}, {8, -8}, {56, 34});
   ui::Fill(ad, UiStyle::kGold, engine::Image::Shape::RoundedRect, 12)->raycastTarget = false;
-  ui::Label(ui::Stretched("Text", ad), "AD", 28, UiStyle::kTextDark)->raycastTarget = false;
+  ui::Label(ui::Stretched("Text", ad), "AD", 24, UiStyle::kTextDark)->raycastTarget = false;
   checker->adImage = &ad->gameObject();
   engine::RectTransform* loading = ui::Pinned("Loading", rt->transform(), {1, 0}, {8, -8}, {44, 44});
   engine::Image* spinner = ui::Fill(loading, UiStyle::kText, engine::Image::Shape::Circle);
@@ -50,10 +53,10 @@ engine::Text* MakeCountdown(engine::RectTransform& column, const char* name, con
                             engine::Color color) {
   engine::RectTransform* rt = ui::Pinned(name, column.transform(), {1, 1}, {0, 0}, {kButton, kButton});
   ui::Fill(rt, color.WithAlpha(0.55f))->raycastTarget = false;
-  ui::Label(ui::Pinned("Name", rt->transform(), {0.5f, 1}, {0, -10}, {kButton, 60}), caption, 34, UiStyle::kText)
+  ui::Label(ui::Pinned("Name", rt->transform(), {0.5f, 1}, {0, -10}, {kButton, 50}), caption, 26, UiStyle::kText)
       ->raycastTarget = false;
   engine::Text* left =
-      ui::Label(ui::Pinned("Time", rt->transform(), {0.5f, 0}, {0, 12}, {kButton, 70}), "0:00", UiStyle::kLabelSize,
+      ui::Label(ui::Pinned("Time", rt->transform(), {0.5f, 0}, {0, 10}, {kButton, 56}), "0:00", kCaption,
                 UiStyle::kGold);
   left->raycastTarget = false;
   return left;
@@ -75,7 +78,7 @@ PopUpInfo BoostLook(const char* icon, const char* offer) {
 void BuildPrompts(engine::RectTransform& hud, TurretManager& turretManager) {
   // The column stands under the clone offer at the right edge.
   engine::RectTransform* column =
-      ui::Pinned("PermaButtons", hud.transform(), {1, 1}, {-95, -UiStyle::kTopBarHeight - 280}, {kButton, 900});
+      ui::Pinned("PermaButtons", hud.transform(), {1, 1}, {-14, -UiStyle::kTopBarHeight - 270}, {kButton, 900});
   auto* positions = column->gameObject().AddComponent<PermaButtonsPositionHelper>();
 
   auto* prompts = engine::GameObject::Create("PromptsManager")->AddComponent<PromptsManager>();
@@ -106,11 +109,11 @@ void BuildPrompts(engine::RectTransform& hud, TurretManager& turretManager) {
   oneMore->oneMoreGunInfo.upperSide = UiStyle::kBlue;
   oneMore->oneMoreGunInfo.upperSideShadow = UiStyle::kInk;
   engine::Ref<OneMorePromptsManager> oneMoreRef(oneMore);
-  PermaButton gun = MakePermaButton(*column, "PermaOneMore", "+1 GUN", UiStyle::kBlue,
+  PermaButton gun = MakePermaButton(*column, "PermaOneMore", "+1<br>GUN", UiStyle::kBlue,
                                     [oneMoreRef] { if (oneMoreRef) oneMoreRef->OneMoreGunPermaButton(); });
   gun.rt->gameObject().AddComponent<PermaButtonIsOneMore>();
   auto* helper = gun.rt->gameObject().AddComponent<PermaButtonHelper>();
-  engine::RectTransform* badge = ui::Pinned("Level", gun.rt->transform(), {0, 1}, {-8, 8}, {60, 60});
+  engine::RectTransform* badge = ui::Pinned("Level", gun.rt->transform(), {0, 1}, {-8, 8}, {48, 48});
   ui::Fill(badge, UiStyle::kInk, engine::Image::Shape::Circle)->raycastTarget = false;
   helper->levelText = ui::Label(ui::Stretched("Text", badge), "1", 32, UiStyle::kText);
   helper->levelText->raycastTarget = false;
