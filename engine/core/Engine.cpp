@@ -280,6 +280,7 @@ void Engine::FreeObject(GameObject* root) {
     go->destroying_ = true;
     for (auto& s : systems_) s->OnObjectDestroyed(*go);
   }
+  ++detail::hierarchyVersion;
   std::sort(subtree.begin(), subtree.end());
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
     return std::binary_search(subtree.begin(), subtree.end(), p.get());
@@ -296,6 +297,7 @@ void Engine::FlushDestroys() {
       if (go.destroying_) continue;
       c->Teardown();
       std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      ++detail::hierarchyVersion;
     }
     std::vector<GameObject*> due;
     std::vector<PendingDestroy> later;

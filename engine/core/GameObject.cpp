@@ -7,6 +7,11 @@
 
 namespace engine {
 
+int detail::NextComponentTypeId() {
+  static int next = 0;
+  return next++;
+}
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   auto* go = Engine::Current().AddObject(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
   if (parent) go->transform_.SetParent(parent, false);
@@ -29,6 +34,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  ++detail::hierarchyVersion;
   Engine& eng = Engine::Current();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) eng.AddBehaviour(b);
   if (destroying_) return;

@@ -47,21 +47,31 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* p = c.get();
+    c->typeId_ = detail::ComponentTypeId<T>();
     Attach(std::move(c));
     return p;
   }
+  /// The first component that is a T, or null. A scan of small integers once each class of
+  /// component has been asked about (see IsComponentOf).
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+      if (IsComponentOf<T>(*c)) return ComponentAs<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    GetComponents(out);
     return out;
+  }
+  /// Replaces the contents of `out` with every component that is a T, in the order they were
+  /// added; frames that reuse one buffer allocate nothing.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    for (auto& c : components_)
+      if (IsComponentOf<T>(*c)) out.push_back(ComponentAs<T>(c.get()));
   }
   /// This object's component, else the nearest parent's.
   template <class T>
@@ -106,7 +116,7 @@ class GameObject final : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (IsComponentOf<T>(*c)) out.push_back(ComponentAs<T>(c.get()));
     for (Transform* c : transform_.children())
       if (includeInactive || c->gameObject().activeSelf()) c->gameObject().CollectInChildren(out, includeInactive);
   }
