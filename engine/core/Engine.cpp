@@ -120,6 +120,39 @@ void Engine::EndBuild(GameObject* root) {
     if (go->activeInHierarchy_ && !go->destroying_) go->AwakeAndEnable();
 }
 
+namespace {
+const std::string kUntagged = "Untagged";
+bool CreatedBefore(const GameObject* a, const GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); }
+}  // namespace
+
+const std::vector<GameObject*>& Engine::Tagged(const std::string& tag) {
+  if (tag == kUntagged) {
+    // Nearly everything wears the default tag; keeping that list would cost more than it saves.
+    untagged_.clear();
+    for (auto& go : objects_)
+      if (go->tag() == kUntagged) untagged_.push_back(go.get());
+    return untagged_;
+  }
+  static const std::vector<GameObject*> none;
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? none : it->second;
+}
+
+void Engine::Tag(GameObject* go) {
+  if (go->tag() == kUntagged) return;
+  auto& list = tagged_[go->tag()];
+  list.insert(std::upper_bound(list.begin(), list.end(), go, CreatedBefore), go);
+}
+
+void Engine::Untag(GameObject* go) {
+  if (go->tag() == kUntagged) return;
+  auto it = tagged_.find(go->tag());
+  if (it == tagged_.end()) return;
+  auto& list = it->second;
+  auto at = std::lower_bound(list.begin(), list.end(), go, CreatedBefore);
+  if (at != list.end() && *at == go) list.erase(at);
+}
+
 void Engine::AddBehaviour(Behaviour* b) {
   b->slot_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(b);
@@ -279,6 +312,7 @@ void Engine::FreeObject(GameObject* root) {
   for (GameObject* go : subtree) {
     go->destroying_ = true;
     for (auto& s : systems_) s->OnObjectDestroyed(*go);
+    Untag(go);
   }
   ++detail::hierarchyVersion;
   std::sort(subtree.begin(), subtree.end());

@@ -148,6 +148,10 @@ class Engine {
   void EndBuild(GameObject* root);
   bool building() const { return buildDepth_ > 0; }
   void RemoveBehaviour(Behaviour* b);
+  /// Every object (active or not) with `tag`, in creation order; kept as tags change.
+  const std::vector<GameObject*>& Tagged(const std::string& tag);
+  void Tag(GameObject* go);
+  void Untag(GameObject* go);
 
  private:
   void StartPending();
@@ -181,6 +185,9 @@ class Engine {
   std::vector<Component*> pendingComponentDestroys_;
   std::vector<GameObject*> buildList_;
   int buildDepth_ = 0;
+
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  std::vector<GameObject*> untagged_;  // scratch for the default tag, which has no kept list
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, size_t> systemIndex_;

@@ -23,7 +23,7 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   /// Layer index in [0, 32), see Layers.
   int layer() const { return layer_; }
@@ -99,6 +99,9 @@ class GameObject final : public Object {
 
   /// Active objects with `tag`, in creation order.
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+  /// The same into `out` (its contents replaced): the engine keeps a list per tag, so this
+  /// walks only the objects with that tag and allocates nothing once `out` is large enough.
+  static void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out);
   /// The first active object with `tag`, or null.
   static GameObject* FindWithTag(const std::string& tag);
   /// The first active object named `name`, or null.
