@@ -256,7 +256,13 @@ bool SaveSystem::FolderExistsWithName(const std::string& folderName, bool create
   return false;
 }
 
+engine::Signal<>& SaveSystem::BeforeSave() {
+  static engine::Signal<> signal;
+  return signal;
+}
+
 void SaveSystem::SavePlayer(const PlayerData& player) {
+  BeforeSave().Raise();
   auto& s = S();
   s.JoinFinished();
   auto done = std::make_shared<std::atomic<bool>>(false);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Signal.h"
 #include "engine/io/Record.h"
 #include "game/core/PlayerData.h"
 
@@ -66,6 +67,9 @@ struct SaveSystem {
   /// Writes the player record and then every cached file on a new background thread, returns
   /// at once. A save that cannot take the save lock within 1000 ms writes nothing.
   static void SavePlayer(const PlayerData& player);
+  /// Raised on the main thread at the start of SavePlayer: owners of records that change too
+  /// often to encode on every change cache them here, so the save carries their last state.
+  static engine::Signal<>& BeforeSave();
   /// The player record of "save2.dat", or none (no file, or a file that is not a PlayerData,
   /// which is moved aside). Does not look at the cache.
   static std::optional<PlayerData> LoadPlayer();
