@@ -156,6 +156,13 @@ void Engine::Untag(GameObject* go) {
 void Engine::AddBehaviour(Behaviour* b) {
   b->slot_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(b);
+  const uint8_t start = detail::kHookStart | detail::kHookFixedUpdate | detail::kHookUpdate | detail::kHookLateUpdate;
+  const uint8_t wants[4] = {start, detail::kHookFixedUpdate, detail::kHookUpdate, detail::kHookLateUpdate};
+  for (int l = 0; l < 4; ++l) {
+    if (!(b->hooks_ & wants[l])) continue;
+    b->hookSlots_[l] = static_cast<int>(hookLists_[l].size());
+    hookLists_[l].push_back(b);
+  }
 }
 
 void Engine::RemoveBehaviour(Behaviour* b) {
@@ -164,6 +171,14 @@ void Engine::RemoveBehaviour(Behaviour* b) {
     behavioursDirty_ = true;
   }
   b->slot_ = -1;
+  for (int l = 0; l < 4; ++l) {
+    const int i = b->hookSlots_[l];
+    if (i >= 0 && static_cast<size_t>(i) < hookLists_[l].size() && hookLists_[l][i] == b) {
+      hookLists_[l][i] = nullptr;
+      hookListsDirty_ = true;
+    }
+    b->hookSlots_[l] = -1;
+  }
 }
 
 void Engine::Destroy(GameObject* obj, float delay) {
@@ -199,13 +214,33 @@ void Engine::ForEachBehaviour(F&& f) {
   }
 }
 
+template <class F>
+void Engine::ForEachWithHook(int list, F&& f) {
+  auto& v = hookLists_[list];
+  const size_t n = v.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = v[i];
+    if (b && b->live_) f(*b);
+  }
+}
+
 void Engine::StartPending() {
-  ForEachBehaviour([](Behaviour& b) {
-    if (!b.started_) {
-      b.started_ = true;
-      b.Start();
+  // List 0 holds only behaviours not started yet; a started one leaves it.
+  auto& v = hookLists_[0];
+  const size_t n = v.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = v[i];
+    if (!b || !b->live_) continue;
+    if (!b->started_) {
+      b->started_ = true;
+      b->Start();
     }
-  });
+    if (i < v.size() && v[i] == b) {
+      v[i] = nullptr;
+      b->hookSlots_[0] = -1;
+      hookListsDirty_ = true;
+    }
+  }
 }
 
 void Engine::RunFixedSteps() {
@@ -214,7 +249,7 @@ void Engine::RunFixedSteps() {
   // A small tolerance keeps 0.02 + 0.02 + ... from losing a step to rounding.
   while (fixedAccumulator_ + 1e-7 >= fixedDeltaTime_ && steps < def_.maxFixedStepsPerFrame) {
     inFixedStep_ = true;
-    ForEachBehaviour([](Behaviour& b) {
+    ForEachWithHook(1, [](Behaviour& b) {
       if (b.started_) b.FixedUpdate();
     });
     for (auto& s : systems_) s->OnFixedStep(fixedDeltaTime_);
@@ -250,12 +285,12 @@ void Engine::Frame(float realDt) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
   StartPending();
   RunFixedSteps();
-  ForEachBehaviour([](Behaviour& b) {
+  ForEachWithHook(2, [](Behaviour& b) {
     if (b.started_) b.Update();
   });
   routines_->ResumeFrame();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterRoutines();
-  ForEachBehaviour([](Behaviour& b) {
+  ForEachWithHook(3, [](Behaviour& b) {
     if (b.started_) b.LateUpdate();
   });
   FlushDestroys();
@@ -358,6 +393,14 @@ void Engine::FlushDestroys() {
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = static_cast<int>(i);
     behavioursDirty_ = false;
+  }
+  if (hookListsDirty_) {
+    for (int l = 0; l < 4; ++l) {
+      auto& v = hookLists_[l];
+      std::erase(v, nullptr);
+      for (size_t i = 0; i < v.size(); ++i) v[i]->hookSlots_[l] = static_cast<int>(i);
+    }
+    hookListsDirty_ = false;
   }
 }
 

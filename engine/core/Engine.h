@@ -163,6 +163,8 @@ class Engine {
   void BuildScene(const std::string& name);
   template <class F>
   void ForEachBehaviour(F&& f);
+  template <class F>
+  void ForEachWithHook(int list, F&& f);
 
   EngineDef def_;
   std::unique_ptr<IClock> ownClock_;
@@ -176,6 +178,11 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // null where removed; compacted at frame end
+  // Subsets of behaviours_ in the same order: those still to start (among the classes with a
+  // per-frame hook) and those whose class overrides FixedUpdate, Update, LateUpdate. Calling
+  // only these is what calling every behaviour's hook would do, without the empty calls.
+  std::vector<Behaviour*> hookLists_[4];
+  bool hookListsDirty_ = false;
   bool behavioursDirty_ = false;
   struct PendingDestroy {
     GameObject* obj;

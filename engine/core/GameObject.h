@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -48,6 +49,7 @@ class GameObject final : public Object {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* p = c.get();
     c->typeId_ = detail::ComponentTypeId<T>();
+    if constexpr (std::is_base_of_v<Behaviour, T>) c->hooks_ = detail::HooksOf<T>();
     Attach(std::move(c));
     return p;
   }
