@@ -187,7 +187,8 @@ std::vector<T*> FindObjectsOfType() {
   std::vector<T*> out;
   for (auto& go : Engine::Current().objects())
     if (go->activeInHierarchy() && !go->destroying())
-      for (T* p : go->template GetComponents<T>()) out.push_back(p);
+      for (auto& c : go->components())
+        if (IsComponentOf<T>(*c)) out.push_back(ComponentAs<T>(c.get()));
   return out;
 }
 }  // namespace engine
