@@ -62,6 +62,7 @@ void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   dirty_ = true;
+  wrapValid_ = false;
 }
 
 const RichText& Text::parsed() const {
@@ -100,8 +101,20 @@ void Text::Draw(Renderer& renderer, const GraphicDraw& at) const {
       out.DrawSprite(known ? sprites[static_cast<size_t>(index)] : "sprite" + std::to_string(index), box, tint);
     };
   }
-  if (wordWrap)
-    DrawRichText(renderer, Wrap(renderer, parsed(), style.size, bold, r.w), pos, style, drawSprite);
+  if (wordWrap) {
+    const bool reparsed = dirty_ || parsedRich_ != richText;
+    const RichText& lines = parsed();
+    if (reparsed || !wrapValid_ || wrapSize_ != style.size || wrapWidth_ != r.w || wrapBold_ != bold ||
+        wrapRenderer_ != &renderer) {
+      wrapped_ = Wrap(renderer, lines, style.size, bold, r.w);
+      wrapValid_ = true;
+      wrapSize_ = style.size;
+      wrapWidth_ = r.w;
+      wrapBold_ = bold;
+      wrapRenderer_ = &renderer;
+    }
+    DrawRichText(renderer, wrapped_, pos, style, drawSprite);
+  }
   else
     DrawRichText(renderer, parsed(), pos, style, drawSprite);
 }
