@@ -28,11 +28,16 @@
 
 namespace {
 std::atomic<int64_t> g_allocations{0};
+bool g_trace = false;
+// A place for a debugger's breakpoint: every allocation of a traced stretch passes here
+// (PLAY_TRACE_ALLOCATIONS=1 traces the measured frames).
+[[gnu::noinline]] void TraceAllocation() { asm volatile(""); }
 }  // namespace
 
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // both halves are replaced together
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_trace) TraceAllocation();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -80,10 +85,12 @@ void MeasureFrames(benchmark::State& state, F&& frame) {
   const double box2dBefore = Physics2D::Instance().box2dStepSeconds();
   const int64_t allocBefore = g_allocations.load();
   int64_t frames = 0;
+  g_trace = std::getenv("PLAY_TRACE_ALLOCATIONS") != nullptr;
   for (auto _ : state) {
     frame();
     ++frames;
   }
+  g_trace = false;
   const double n = static_cast<double>(frames);
   state.counters["allocsPerFrame"] = static_cast<double>(g_allocations.load() - allocBefore) / n;
   state.counters["box2dStepUs"] = 1e6 * (Physics2D::Instance().box2dStepSeconds() - box2dBefore) / n;

@@ -340,7 +340,8 @@ void Engine::SetFocused(bool focused) {
 }
 
 void Engine::FreeObject(GameObject* root) {
-  std::vector<GameObject*> subtree{root};
+  auto& subtree = subtreeScratch_;
+  subtree.assign(1, root);
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->gameObject());
   root->transform().DetachFromParent();
@@ -359,7 +360,9 @@ void Engine::FreeObject(GameObject* root) {
 void Engine::FlushDestroys() {
   // OnDestroy may destroy more objects; they go in the same frame.
   for (int pass = 0; pass < 16 && (!pendingDestroys_.empty() || !pendingComponentDestroys_.empty()); ++pass) {
-    auto comps = std::move(pendingComponentDestroys_);
+    // Scratch lists are members so that a frame with destroys still waiting allocates nothing.
+    auto& comps = componentScratch_;
+    comps.swap(pendingComponentDestroys_);
     pendingComponentDestroys_.clear();
     for (Component* c : comps) {
       GameObject& go = c->gameObject();
@@ -368,8 +371,11 @@ void Engine::FlushDestroys() {
       std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       ++detail::hierarchyVersion;
     }
-    std::vector<GameObject*> due;
-    std::vector<PendingDestroy> later;
+    comps.clear();
+    auto& due = dueScratch_;
+    due.clear();
+    auto& later = laterScratch_;
+    later.clear();
     for (auto& p : pendingDestroys_) {
       if (p.at < 0 || p.at <= time_) {
         due.push_back(p.obj);
@@ -377,7 +383,7 @@ void Engine::FlushDestroys() {
         later.push_back(p);
       }
     }
-    pendingDestroys_ = std::move(later);
+    pendingDestroys_.swap(later);
     if (due.empty()) break;
     for (GameObject* go : due) {
       // A delayed destroy can name an object that went with its parent meanwhile.

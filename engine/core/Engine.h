@@ -190,6 +190,9 @@ class Engine {
   };
   std::vector<PendingDestroy> pendingDestroys_;
   std::vector<Component*> pendingComponentDestroys_;
+  std::vector<Component*> componentScratch_;
+  std::vector<GameObject*> dueScratch_, subtreeScratch_;
+  std::vector<PendingDestroy> laterScratch_;
   std::vector<GameObject*> buildList_;
   int buildDepth_ = 0;
 
