@@ -40,6 +40,7 @@ std::string Usage() {
          "  --data DIR         persistent data folder\n"
          "  --content DIR      folder whose files override the built-in resources\n"
          "  --stats PATH       write a JSON summary of the run at exit\n"
+         "  --series PATH      write the run's figures as CSV rows, one every 10 s of game time\n"
          "  --fonts DIR        folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf\n"
          "  --services PATH    behaviour of the local ad, attribution and analytics stand-ins (JSON)\n"
          "  --autoplay         a bot plays the game through scripted touches (with --stats: its figures)\n"
@@ -70,6 +71,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--data", [&](const std::string& v) { o.data = v; return !v.empty(); }},
       {"--content", [&](const std::string& v) { o.content = v; return !v.empty(); }},
       {"--stats", [&](const std::string& v) { o.stats = v; return !v.empty(); }},
+      {"--series", [&](const std::string& v) { o.series = v; return !v.empty(); }},
       {"--shots", [&](const std::string& v) { o.shots = v; return !v.empty(); }},
       {"--fonts", [&](const std::string& v) { o.fonts = v; return !v.empty(); }},
       {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo"; }},

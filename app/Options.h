@@ -24,6 +24,8 @@ struct Options {
   std::filesystem::path data;
   std::filesystem::path content;
   std::filesystem::path stats;
+  /// With a game scene: the run's figures as a CSV row every 10 s of game time.
+  std::filesystem::path series;
   std::filesystem::path fonts;
   /// "game" (the game's boot scene, which loads the field) or "demo".
   std::string scene = "game";

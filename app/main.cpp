@@ -12,6 +12,7 @@
 #include "app/Demo.h"
 #include "app/Options.h"
 #include "app/SdkDemo.h"
+#include "app/SdkServicesDemo.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -21,11 +22,14 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/input/WindowInput.h"
+#include "platform/LocalFeedbackService.h"
 #include "platform/Services.h"
+#include "sdk/core/Settings.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utility.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/DevScene.h"
+#include "game/scenes/SeriesRecorder.h"
 
 using namespace engine;
 
@@ -108,6 +112,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zandor_idle: --services '%s' cannot be read\n", options->services.string().c_str());
     return kExitStartupFailed;
   }
+  // The local feedback stand-in takes a free port; the SDK's reports go to it in this run.
+  if (platform::LocalFeedbackService::StartIfConfigured() && platform::LocalFeedbackService::running())
+    Zandor::Settings::Instance().parlixFeedbackHost = platform::LocalFeedbackService::address();
+  app::RegisterSdkServicesStats();
   app::Demo::Register();
   game::DevScene::Register();
   game::DevScene::RegisterStats();
@@ -120,6 +128,7 @@ int main(int argc, char** argv) {
     if (!options->shots.empty()) std::filesystem::create_directories(options->shots, ec);
     game::Autoplay::Begin();
   }
+  if (!options->series.empty() && !demo && !game::SeriesRecorder::Begin(options->series)) return kExitStartupFailed;
 
   const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn

@@ -30,6 +30,25 @@ void ReadStrings(const json& j, const char* key, std::set<std::string>& out) {
   for (auto& v : *it)
     if (v.is_string()) out.insert(v.get<std::string>());
 }
+void ReadConnectivity(const json& j, ServicesConfig& c) {
+  if (auto it = j.find("connectivityChanges"); it != j.end() && it->is_array())
+    for (auto& v : *it) {
+      if (!v.is_object()) continue;
+      ConnectivityChange change;
+      Read(v, "atSeconds", change.atSeconds);
+      Read(v, "online", change.online);
+      c.connectivityChanges.push_back(change);
+    }
+  if (auto it = j.find("webRequest"); it != j.end() && it->is_object()) {
+    Read(*it, "caFile", c.webRequestCaFile);
+    Read(*it, "timeoutSeconds", c.webRequestTimeoutSeconds);
+  }
+  if (auto it = j.find("feedbackService"); it != j.end() && it->is_object()) {
+    Read(*it, "enabled", c.feedbackServiceEnabled);
+    Read(*it, "port", c.feedbackServicePort);
+    Read(*it, "apiKey", c.feedbackServiceApiKey);
+  }
+}
 }  // namespace
 
 const char* AdFormatName(AdFormat format) {
@@ -105,6 +124,7 @@ bool ServicesConfig::Parse(std::string_view text, ServicesConfig& out) {
     // Documents may be written inline for readability; the service hands them out as text.
     for (auto& [k, v] : it->items()) c.remoteConfig[k] = v.is_string() ? v.get<std::string>() : v.dump();
   }
+  ReadConnectivity(j, c);
   ReadStrings(j, "failures", c.failures);
   ReadStrings(j, "silent", c.silent);
   out = std::move(c);

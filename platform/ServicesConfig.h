@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -34,11 +35,29 @@ struct AttributionBehaviour {
   std::string sourceBundleId;
 };
 
+/// From `atSeconds` of real time after start on, the device is online or not.
+struct ConnectivityChange {
+  float atSeconds = 0.0f;
+  bool online = true;
+};
+
 /// Everything the local stand-ins do, read from services.json (or a file given at start-up).
 /// Unknown keys are ignored and missing keys keep these defaults.
 struct ServicesConfig {
   bool online = true;
+  /// Later changes of `online`, in any order ("connectivityChanges"); the latest one due holds.
+  std::vector<ConnectivityChange> connectivityChanges;
   int versionCode = 1;
+  /// Extra trust anchors (a PEM file) for secure web requests, beside the system's
+  /// ("webRequest.caFile"); certificate and host checks stay on either way.
+  std::string webRequestCaFile;
+  /// Real seconds a web request may take in all ("webRequest.timeoutSeconds").
+  float webRequestTimeoutSeconds = 15.0f;
+  /// The local stand-in of the publisher's feedback service ("feedbackService"): when enabled it
+  /// listens on 127.0.0.1 at `port` (0: a free port) and accepts reports that carry `apiKey`.
+  bool feedbackServiceEnabled = false;
+  int feedbackServicePort = 0;
+  std::string feedbackServiceApiKey;
   /// Real seconds before each service answers, by service name ("mediation", "bidding",
   /// "attribution", "analytics", "social", "revenue").
   std::map<std::string, float> delays;

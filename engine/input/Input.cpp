@@ -31,6 +31,10 @@ void Input::FeedKey(Key key, bool down) {
   Get().keyEvents_.push_back({key, down});
 }
 
+const std::string& Input::inputString() { return Get().text_; }
+
+void Input::FeedText(std::string_view utf8) { Get().pendingText_.append(utf8); }
+
 void Input::QueuePointer(Vec2 position, bool down, int frames) {
   if (frames <= 0) return;
   Get().script_.push_back({position, down, frames});
@@ -66,6 +70,9 @@ void Input::OnFrameStart() {
     pointerEvents_.pop_front();
     ApplyPointer(e.position, e.down);
   }
+
+  text_.clear();
+  text_.swap(pendingText_);
 
   keyDown_.fill(false);
   keyUp_.fill(false);

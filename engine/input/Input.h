@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <deque>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
@@ -55,6 +57,14 @@ class Input final : public EngineSystem {
   /// one queued step per frame, after any steps already queued. A tap is QueuePointer(p, true)
   /// then QueuePointer(p, false). While steps are queued the window's pointer events are dropped.
   static void QueuePointer(Vec2 position, bool down, int frames = 1);
+  /// Text entered since the last frame start, as UTF-8: typed and pasted characters, "\b" for
+  /// each backspace and "\n" for each return (text fields read it; it is empty most frames).
+  static const std::string& inputString();
+  /// Window feed: text typed or pasted, with "\b" for a backspace and "\n" for a return.
+  static void FeedText(std::string_view utf8);
+  /// Script: the same as FeedText (a bot types this way).
+  static void QueueText(std::string_view utf8) { FeedText(utf8); }
+
   /// Script: `key` goes down or up at the next frame start that has no earlier key step.
   static void QueueKey(Key key, bool down);
   /// True while scripted pointer steps wait to be applied.
@@ -82,6 +92,7 @@ class Input final : public EngineSystem {
   std::deque<PointerEvent> pointerEvents_;
   std::deque<KeyEvent> keyEvents_;
   std::deque<ScriptStep> script_;
+  std::string pendingText_, text_;
 
   Vec2 position_{0.0f};
   bool held_ = false, pressed_ = false, released_ = false;

@@ -19,6 +19,7 @@ class WindowInput final : public InputSink {
 
   void OnPointer(const PointerEvent& event) override;
   void OnKey(const KeyEvent& event) override;
+  void OnText(std::string_view utf8) override { Input::FeedText(utf8); }
 
   /// The Key for a window key name ("A", "7", "Space", "Return", "Left", "F5"), if any.
   static std::optional<Key> KeyFromName(std::string_view name);

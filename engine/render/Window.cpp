@@ -78,6 +78,19 @@ Window::~Window() = default;
 
 Renderer& Window::renderer() { return *impl_->renderer; }
 
+namespace {
+// Editing keys repeat while held, as they do in every text field.
+void TextKey(InputSink& sink, const SDL_Keysym& key) {
+  if (key.sym == SDLK_BACKSPACE) sink.OnText("\b");
+  if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) sink.OnText("\n");
+  if (key.sym == SDLK_v && (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0 && SDL_HasClipboardText()) {
+    char* text = SDL_GetClipboardText();
+    if (text) sink.OnText(text);
+    SDL_free(text);
+  }
+}
+}  // namespace
+
 bool Window::PumpEvents() {
   Engine* eng = Engine::TryCurrent();
   SDL_Event ev;
@@ -142,6 +155,10 @@ bool Window::PumpEvents() {
       case SDL_KEYUP:
         if (!sink_) break;
         sink_->OnKey({SDL_GetKeyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN, ev.key.repeat != 0});
+        if (ev.type == SDL_KEYDOWN) TextKey(*sink_, ev.key.keysym);
+        break;
+      case SDL_TEXTINPUT:
+        if (sink_) sink_->OnText(ev.text.text);
         break;
       default:
         break;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/render/SdlRenderer.h"
 
@@ -36,6 +37,8 @@ class InputSink {
   virtual ~InputSink() = default;
   virtual void OnPointer(const PointerEvent& event) = 0;
   virtual void OnKey(const KeyEvent& event) = 0;
+  /// Text typed or pasted (UTF-8), with "\b" for a backspace and "\n" for a return.
+  virtual void OnText(std::string_view /*utf8*/) {}
 };
 
 /// Creation parameters of a Window.

@@ -70,10 +70,19 @@ const RichText& Text::parsed() const {
     if (richText) {
       parsed_ = RichText::Parse(text_);
     } else {
+      // Plain text still breaks lines where it says so, as rich text does.
       parsed_.runs.clear();
-      RichRun run;
-      run.text = text_;
-      parsed_.runs.push_back(std::move(run));
+      for (size_t start = 0;;) {
+        const size_t end = text_.find('\n', start);
+        RichRun run;
+        run.text = text_.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        parsed_.runs.push_back(std::move(run));
+        if (end == std::string::npos) break;
+        RichRun br;
+        br.kind = RichRun::Kind::LineBreak;
+        parsed_.runs.push_back(std::move(br));
+        start = end + 1;
+      }
     }
     parsedRich_ = richText;
     dirty_ = false;

@@ -29,7 +29,7 @@ class Text final : public Graphic {
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);
-  /// The parsed form of text() (plain text as one run when `richText` is off).
+  /// The parsed form of text() (plain text as runs split at each '\n' when `richText` is off).
   const RichText& parsed() const;
 
   void Draw(Renderer& renderer, const GraphicDraw& at) const override;

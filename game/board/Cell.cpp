@@ -1,5 +1,7 @@
 #include "game/board/Cell.h"
 
+#include "game/progression/TutorialManager.h"
+
 #include "engine/audio/Haptics.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -129,6 +131,8 @@ void Cell::Occupy(Turret& turret) {
   turret.transform().SetPosition({here.x, here.y, 0.0f});
   data.Save();
   SetShown(outlier, false);
+  if (TutorialManager::Instance && TutorialManager::Instance->CheckState(TutorialStates::ShowTurretPlacement))
+    TutorialManager::Instance->SetState(TutorialStates::ShowGunBuy);
   Refresh(gridHelper);
 }
 

@@ -1,5 +1,7 @@
 #include "game/board/GridHelper.h"
 
+#include "game/progression/TutorialManager.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -70,6 +72,7 @@ void GridHelper::LoadCells(const Level& level) {
     cell->index = static_cast<int>(cells.size());
     cells.push_back(cell);
     cell->Initialize();
+    if (cell->index == 1 && TutorialManager::Instance) TutorialManager::Instance->placePosition = &cell->gameObject();
   }
   building_ = false;
   UpdateAvailability();

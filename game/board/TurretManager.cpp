@@ -21,6 +21,7 @@
 #include "game/core/Singleton.h"
 #include "game/core/Utility.h"
 #include "game/offers/OneMorePromptsManager.h"
+#include "game/progression/TutorialManager.h"
 #include "game/progression/LevelLoader.h"
 #include "game/turrets/Turret.h"
 
@@ -317,12 +318,19 @@ bool TurretManager::CanCreateTurret() {
 }
 
 void TurretManager::OnTurretButtonClicked() {
+  // While the tutorial runs, buying waits for its turn; the hand shows what comes first.
+  if (TutorialManager::TurretTutorialBlocks(TutorialStates::ShowGunBuy)) {
+    TutorialManager::Instance->ShowHandAgain();
+    return;
+  }
   if (!CanCreateTurret() || !GameManager::Instance) return;
   const double price = GetPrice();
   GameManager::Instance->SetCoins(GameManager::Instance->Coins() - price);
   if (AnalyticsManager::Instance)
     AnalyticsManager::Instance->IncrementalChanged("add_turret", turretGoWrapped.createdTurretCount, price);
   CreateTurret(levelOfAddGunTurret(), true, TurretType::Default);
+  if (TutorialManager::Instance && TutorialManager::Instance->CheckState(TutorialStates::ShowGunBuy))
+    TutorialManager::Instance->SetState(TutorialStates::TutorialOver);
 }
 
 void TurretManager::CreateTurret(int lvl, bool byAddGunButton, TurretType turretType) {
@@ -427,6 +435,7 @@ bool TurretManager::CheckOneMorePrompt() {
 }
 
 void TurretManager::OnMerge(int) {
+  TutorialManager::OnTurretMerged();
   if (NoCells()) OnIngameTurretChange();
 }
 

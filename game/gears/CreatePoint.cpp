@@ -17,7 +17,7 @@ void CreatePoint::OnDestroy() { endReached.Reset(); }
 void CreatePoint::StartFollowing(engine::Transform* ball, float followTime) {
   if (!ball) return;
   // A ball still riding when the next one comes is let go first, so none is carried twice.
-  if (ballNew) Reset();
+  if (carried) Reset();
   if (splineFollower) {
     splineFollower->Rewind();
     splineFollower->SetFollowDuration(followTime);
@@ -25,15 +25,18 @@ void CreatePoint::StartFollowing(engine::Transform* ball, float followTime) {
   }
   ball->SetParent(splineFollower ? &splineFollower->transform() : &transform(), false);
   ball->SetLocalPosition(engine::Vec3(0.0f));
+  carried = &ball->gameObject();
   ballNew = ball->gameObject().GetComponent<BallNew>();
   if (ballNew) ballNew->OnFactoryCreate();
 }
 
 void CreatePoint::Reset() {
-  if (BallNew* ball = ballNew.get()) {
-    if (ball->rb2d) ball->rb2d->SetIsKinematic(false);
+  // Whatever the factory made (a normal or a special ball) is let go the same way.
+  if (engine::GameObject* ball = carried.get()) {
+    if (auto* rb = ball->GetComponent<engine::Rigidbody2D>()) rb->SetIsKinematic(false);
     ball->transform().SetParent(nullptr, true);
   }
+  carried.reset();
   ballNew.reset();
   engine::Tweens::PunchScale(transform(), engine::Vec3(0.15f), 0.2f);
   if (splineFollower) {

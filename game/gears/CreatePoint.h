@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Signal.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ class CreatePoint final : public engine::Behaviour {
  public:
   engine::SplineFollower* splineFollower = nullptr;
   engine::Ref<BallNew> ballNew;
+  /// The ball on the path, normal or special.
+  engine::Ref<engine::GameObject> carried;
 
   void StartFollowing(engine::Transform* ball, float followTime);
   /// The end of the path: releases the ball and rewinds.

@@ -30,7 +30,11 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
+#include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
+#include "game/progression/TutorialManager.h"
+#include "game/scenes/AutoplayFeedback.h"
+#include "game/scenes/AutoplayGears.h"
 #include "game/scenes/DevScene.h"
 
 namespace game {
@@ -93,6 +97,7 @@ void Autoplay::Begin() {
   RunStats::Register("turretsBought", [] { return RunStats::Value(int64_t{turretsBought}); });
   RunStats::Register("cellsUnlocked", [] { return RunStats::Value(int64_t{cellsUnlocked}); });
   RunStats::Register("mergeDrags", [] { return RunStats::Value(int64_t{merges}); });
+  RunStats::Register("autoplayFeedbackReports", [] { return RunStats::Value(int64_t{AutoplayFeedback::reportsSent}); });
   RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
 }
 
@@ -133,14 +138,18 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return ClosePopUp() || Merge() || Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
+  return AutoplayFeedback::Step() || ClosePopUp() || FollowTutorial() || PlayGears() || Merge() || Place() || Unlock() ||
+         Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {
   if (shotFolder.empty()) return;
   auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
   auto* label = engine::FindObjectOfType<MergeTextController>();
-  if (!mergeShot_ && TurretMover::isMoving && label && label->mergeIndicatorActive && label->indicatorText &&
+  // The tutorial's merges happen in the slot row, under the interface: the picture waits for one
+  // over the field.
+  const bool tutorialOver = !TutorialManager::Instance || TutorialManager::Instance->IsTutorialOver();
+  if (!mergeShot_ && tutorialOver && TurretMover::isMoving && label && label->mergeIndicatorActive && label->indicatorText &&
       label->indicatorText->text() == "MERGE" && !label->CheckTweenActive()) {
     mergeShot_ = true;
     render.RequestScreenshot(shotFolder / "merge.png");
@@ -236,15 +245,63 @@ bool Autoplay::Unlock() {
   return true;
 }
 
+// Until the tutorial is over the bot does what the hand shows, as a new player would: the two
+// tokens merged slot to slot, the result dragged onto the marked cell, then "NEW GUN".
+bool Autoplay::FollowTutorial() {
+  TutorialManager* t = TutorialManager::Instance;
+  if (!t || t->IsTutorialOver()) return false;
+  MergePlace* from = t->mergePlace1.get();
+  MergePlace* to = t->mergePlace2.get();
+  switch (t->state) {
+    case TutorialStates::ShowTurretMerge:
+      if (from && to && from->data.level >= 0 && from->data.level == to->data.level && !from->isMysteryBox &&
+          !to->isMysteryBox) {
+        Drag(from->GetScreePoint(), to->GetScreePoint());
+        ++merges;
+        return true;
+      }
+      return false;
+    case TutorialStates::ShowTurretPlacement: {
+      auto* cell = t->placePosition ? t->placePosition->GetComponent<Cell>() : nullptr;
+      if (to && to->data.level >= 0 && cell && cell->CanBeOccupied()) {
+        Drag(to->GetScreePoint(), ScreenOf(*cell));
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
 bool Autoplay::Buy() {
   TurretManager* tm = TurretManager::Instance;
   UpgradeButton* button = tm->upgradeButton.get();
   if (!button || !tm->CanCreateTurret() || !button->button) return false;
+  if (TutorialManager::TurretTutorialBlocks(TutorialStates::ShowGunBuy)) return false;
   engine::Vec2 at;
   if (!CentreOf(&button->button->gameObject(), at)) return false;
   pendingBuys_ = 1;
   Tap(at);
   return true;
+}
+
+// The permanent buttons of the right column: a boost whenever one waits, the one-more turret
+// when a slot is free for it.
+bool Autoplay::TakePermaOffers() {
+  if (!AdvertReady()) return false;
+  auto* column = engine::FindObjectOfType<PermaButtonsPositionHelper>();
+  if (!column) return false;
+  for (const auto& b : column->permaButtons) {
+    if (!b || !b->activeInHierarchy() || !b->GetComponent<engine::Button>()) continue;
+    if (b->GetComponent<PermaButtonIsOneMore>() && !TurretManager::Instance->IsMergeAreaFree()) continue;
+    engine::Vec2 at;
+    if (CentreOf(b.get(), at)) {
+      Tap(at);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Autoplay::TakeAdvertOffers() {

@@ -37,11 +37,13 @@ class Autoplay final : public engine::Behaviour {
  private:
   bool Act();
   bool ClosePopUp();
+  bool FollowTutorial();
   bool Merge();
   bool Place();
   bool Unlock();
   bool Buy();
   bool TakeAdvertOffers();
+  bool TakePermaOffers();
   bool ThrowAway();
   void TakeShots();
   static void Tap(engine::Vec2 at);

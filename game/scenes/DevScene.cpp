@@ -41,10 +41,15 @@
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameLayers.h"
+#include "game/scenes/PromptsScene.h"
+#include "game/progression/TutorialManager.h"
+#include "game/scenes/TutorialScene.h"
+#include "game/scenes/GearScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
 #include "game/core/UiStyle.h"
+#include "game/scenes/FeedbackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -227,6 +232,9 @@ void DevScene::RegisterStats() {
     auto* killer = engine::FindObjectOfType<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
   });
+  RegisterPromptStats();
+  RegisterTutorialStats();
+  RegisterGearStats();
 }
 
 void DevScene::BuildField() {
@@ -319,6 +327,7 @@ void DevScene::BuildField() {
   if (!engine::FindObjectOfType<RemoteConfig>()) GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
   if (!AdManager::Instance) GameObject::Create("AdManager")->AddComponent<AdManager>();
   CreateUIManager();
+  TutorialManager& tutorial = CreateTutorial();
   BoardDef def;
   def.turretManager = tm;
   def.levelLoader = loader;
@@ -331,6 +340,10 @@ void DevScene::BuildField() {
   board.mergeArea->randomTurretButton = random->button;
   LayOutBottom(board, *newGun);
   AddCloneOffer(board, *hud);
+  BuildPrompts(*hud, *tm);
+  BuildTutorialLook(tutorial, *hud, board, *newGun);
+  BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
+  AddFeedbackButton(*hud);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/turrets/Turret.h"
 
+#include "game/progression/TutorialManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -157,6 +159,8 @@ void Turret::MergeIntoTurret(Turret& other) {
   engine::Tweens::Scale(transform(), 0.0f, 0.5f).SetEase(engine::Ease::OutBack).OnComplete([self] {
     engine::Destroy(self);
   });
+  // Board merges count for the tutorial as slot merges do: either can be a player's first.
+  TutorialManager::OnTurretMerged();
 }
 
 bool Turret::TargetActive() const {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/io/Prefs.h"
 #include "sdk/config/ZandorFirebaseManager.h"
 #include "sdk/core/ZandorLogger.h"
 #include "sdk/core/ZandorSDKBehaviour.h"
@@ -19,18 +18,12 @@ const std::map<std::string, ConfigType> kConfigNames = {
     {"ad_settings", ConfigType::DynamicAdSettings},
     {"grace_periods", ConfigType::GracePeriod},
 };
+}  // namespace
 
-ZandorJusttrackTestGroupSettings* ActiveRecord() {
+ZandorJusttrackTestGroupSettings* IConfigHandler::ActiveRecord() {
   auto* b = ZandorSDKBehaviour::Instance;
   return b ? b->activeTestGroupSettings : nullptr;
 }
-template <class List>
-auto FindBySegment(const List& list, const std::string& id) -> decltype(&list.front()) {
-  for (auto& e : list)
-    if (e.SegmentationId == id) return &e;
-  return nullptr;
-}
-}  // namespace
 
 const char* ConfigTypeName(ConfigType type) {
   switch (type) {
@@ -39,29 +32,6 @@ const char* ConfigTypeName(ConfigType type) {
     case ConfigType::GracePeriod: return "GracePeriod";
   }
   return "DynamicCooldown";
-}
-
-void DynamicCooldownHandler::ApplyConfig(const UserSegmentationInfo& segment, bool isPended) {
-  const auto* entry = FindBySegment(config_.Cooldowns(), segment.SegmentationId);
-  auto* record = ActiveRecord();
-  if (!entry || !record) return;
-  record->interstitialCooldown = entry->Cooldown;
-  OnConfigApplied.Raise({segment, ConfigType::DynamicCooldown, isPended});
-}
-
-void DynamicAdSettingsHandler::ApplyConfig(const UserSegmentationInfo& segment, bool isPended) {
-  if (!FindBySegment(config_.AdSettings(), segment.SegmentationId)) return;
-  OnConfigApplied.Raise({segment, ConfigType::DynamicAdSettings, isPended});
-}
-
-void GracePeriodHandler::ApplyConfig(const UserSegmentationInfo& segment, bool isPended) {
-  const auto* entry = FindBySegment(config_.GracePeriods(), segment.SegmentationId);
-  auto* record = ActiveRecord();
-  if (!entry || !record) return;
-  const bool newUser = engine::PlayerPrefs::GetInt("IsNewUser", 1) == 1;
-  record->isGracePeriodEnabled = entry->IsEnabled;
-  record->gracePeriodCooldown = newUser ? entry->NewUserValue : entry->OldUserValue;
-  OnConfigApplied.Raise({segment, ConfigType::GracePeriod, isPended});
 }
 
 void ConfigProcessor::ApplyConfigsForSegment(const UserSegmentationInfo& segment, const AppliedCallback& onConfigApplied,

@@ -4,63 +4,23 @@
 #include <vector>
 
 #include "engine/core/Signal.h"
+#include "sdk/config/DynamicAdSettingsHandler.h"
+#include "sdk/config/DynamicCooldownHandler.h"
+#include "sdk/config/GracePeriodHandler.h"
+#include "sdk/config/IConfigHandler.h"
 #include "sdk/config/UserSegmentation.h"
-#include "sdk/config/ZandorRemoteConfigParameter.h"
 
 namespace Zandor {
 
-enum class ConfigType { DynamicCooldown = 0, DynamicAdSettings = 1, GracePeriod = 2 };
-const char* ConfigTypeName(ConfigType type);
-
-/// What a handler applied, for whom, and whether it came from the pending list.
-struct ConfigAppliedEventArgs {
-  UserSegmentationInfo SegmentationInfo;
-  Zandor::ConfigType ConfigType = Zandor::ConfigType::DynamicCooldown;
-  bool IsPended = false;
-};
-
-/// Applies one kind of remote policy for a segment.
-class IConfigHandler {
- public:
-  virtual ~IConfigHandler() = default;
-  engine::Signal<const ConfigAppliedEventArgs&> OnConfigApplied;
-  virtual void ApplyConfig(const UserSegmentationInfo& segment, bool isPended) = 0;
-};
-
-/// Writes the segment's interstitial cooldown into the active test-group record.
-class DynamicCooldownHandler final : public IConfigHandler {
- public:
-  explicit DynamicCooldownHandler(DynamicCooldownConfig config) : config_(std::move(config)) {}
-  void ApplyConfig(const UserSegmentationInfo& segment, bool isPended) override;
-
- private:
-  DynamicCooldownConfig config_;
-};
-
-/// The segment's ad switches and ids; applied by the ad-settings policy.
-class DynamicAdSettingsHandler final : public IConfigHandler {
- public:
-  explicit DynamicAdSettingsHandler(DynamicAdSettingsConfig config) : config_(std::move(config)) {}
-  void ApplyConfig(const UserSegmentationInfo& segment, bool isPended) override;
-
- private:
-  DynamicAdSettingsConfig config_;
-};
-
-/// Writes the segment's grace period into the active test-group record.
-class GracePeriodHandler final : public IConfigHandler {
- public:
-  explicit GracePeriodHandler(GracePeriodConfig config) : config_(std::move(config)) {}
-  void ApplyConfig(const UserSegmentationInfo& segment, bool isPended) override;
-
- private:
-  GracePeriodConfig config_;
-};
-
-/// Turns a segment's config names into handlers and applies them. Main thread only.
+/// Turns a segment's config names into handlers and applies them. Owned by the SDK behaviour;
+/// it keeps the handlers it made (and the callback's subscriptions) for its own life. Main
+/// thread only.
 class ConfigProcessor {
  public:
   using AppliedCallback = std::function<void(const ConfigAppliedEventArgs&)>;
+  /// Builds one handler per config type the segment names (in list order, unknown names logged
+  /// and skipped) from the current remote documents, then applies each. `onConfigApplied` (may
+  /// be empty) runs synchronously, inside this call, for every handler that applied something.
   void ApplyConfigsForSegment(const UserSegmentationInfo& segment, const AppliedCallback& onConfigApplied, bool isPended);
 
  private:

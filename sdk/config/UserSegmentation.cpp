@@ -1,13 +1,17 @@
 #include "sdk/config/UserSegmentation.h"
 
+#include <algorithm>
+#include <climits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "sdk/config/ConfigParserUtils.h"
+#include "sdk/config/ZandorRemoteConfigParameter.h"
 #include "sdk/core/ZandorLogger.h"
 
 namespace Zandor {
 namespace {
-constexpr const char* kProvider = "UserSegmentationManager";
+constexpr const char* kProvider = UserSegmentationManager::kProvider;
 bool HasEcpmType(UserSegmentationType t) { return t == UserSegmentationType::NetworkWithEcpm || t == UserSegmentationType::Ecpm; }
 }  // namespace
 
@@ -40,9 +44,23 @@ UserSegmentationInfo UserSegmentationInfo::FromMap(const ConfigMap& map) {
   return s;
 }
 
+int UserSegmentationPriority(UserSegmentationType type) {
+  switch (type) {
+    case UserSegmentationType::NetworkWithEcpm: return 1;
+    case UserSegmentationType::Network: return 2;
+    case UserSegmentationType::Ecpm: return 3;
+    case UserSegmentationType::Default: return 4;
+  }
+  return INT_MAX;
+}
+
+bool UserSegmentationInfo::IsValidEcpmRange() const {
+  return !HasEcpmType(SegmentationType) ||
+         (MinEcpm && *MinEcpm >= 0 && (!MaxEcpm || *MaxEcpm > *MinEcpm) && !AdTypeReference.empty());
+}
+
 bool UserSegmentationInfo::IsValid() const {
-  const bool ecpmRange = !HasEcpmType(SegmentationType) ||
-                         (MinEcpm && *MinEcpm >= 0 && (!MaxEcpm || *MaxEcpm > *MinEcpm) && !AdTypeReference.empty());
+  const bool ecpmRange = IsValidEcpmRange();
   const bool networks = !(SegmentationType == UserSegmentationType::Network ||
                           SegmentationType == UserSegmentationType::NetworkWithEcpm) ||
                         (Networks && !Networks->empty());
@@ -58,16 +76,98 @@ float UserSegmentationCriteria::GetECPMForAdType(const std::string& reference) c
   return 0;
 }
 
-UserSegmentationManager::UserSegmentationManager(const std::vector<std::shared_ptr<ZandorRemoteConfigParameter>>*) {
-  LogDebug(kProvider, "Getting segmentation config from remote");
+namespace {
+bool NetworkTest(const UserSegmentationInfo& s, const UserSegmentationCriteria& c) {
+  return s.Networks && c.NetworkName && std::find(s.Networks->begin(), s.Networks->end(), *c.NetworkName) != s.Networks->end();
+}
+bool TestGroupTest(const UserSegmentationInfo& s, const UserSegmentationCriteria& c) {
+  return !s.TestGroups || s.TestGroups->empty() ||
+         std::find(s.TestGroups->begin(), s.TestGroups->end(), c.TestGroupID) != s.TestGroups->end();
+}
+}  // namespace
+
+bool UserSegmentationManager::IsMatching(const UserSegmentationInfo& s, const UserSegmentationCriteria& c) {
+  const float e = c.GetECPMForAdType(s.AdTypeReference);
+  bool type = true;
+  switch (s.SegmentationType) {
+    case UserSegmentationType::Network: type = NetworkTest(s, c); break;
+    case UserSegmentationType::NetworkWithEcpm: type = s.IsValidEcpmRange() && s.IsEcpmInRange(e) && NetworkTest(s, c); break;
+    case UserSegmentationType::Ecpm: type = s.IsValidEcpmRange() && s.IsEcpmInRange(e); break;
+    case UserSegmentationType::Default: break;
+  }
+  return type && TestGroupTest(s, c);
 }
 
-void UserSegmentationManager::GetActiveSegments(
-    const UserSegmentationCriteria&,
-    const std::function<void(const ActiveSegments&, const std::vector<UserSegmentationInfo>&)>& done) {
+bool UserSegmentationManager::IsPending(const UserSegmentationInfo& s, const UserSegmentationCriteria& c) {
+  return HasEcpmType(s.SegmentationType) && NetworkTest(s, c) && TestGroupTest(s, c) && s.IsValidEcpmRange() &&
+         c.GetECPMForAdType(s.AdTypeReference) == 0.0f;
+}
+
+UserSegmentationManager::UserSegmentationManager(const RemoteConfigParameters* parameters) {
+  LogDebug(kProvider, "Getting segmentation config from remote");
+  if (!parameters) return;
+  for (const auto& p : *parameters) {
+    auto* config = dynamic_cast<UserSegmentationConfig*>(p.get());
+    if (!config) continue;
+    LogDebug(kProvider, "Got segmentation config from remote");
+    segmentationConfig = config;
+    segments_ = config->GetValue();
+    return;
+  }
+}
+
+void UserSegmentationManager::GetActiveSegments(const UserSegmentationCriteria& criteria, const Callback& done) const {
   LogDebug(kProvider, "Getting active segment ...");
-  LogDebug(kProvider, "No segmentations config found");
-  if (done) done({}, {});
+  ActiveSegments active;
+  std::vector<UserSegmentationInfo> pending;
+  if (!segmentationConfig || segments_.empty()) {
+    LogDebug(kProvider, "No segmentations config found");
+    if (done) done(active, pending);
+    return;
+  }
+  try {
+    std::set<std::string> ids;
+    for (const UserSegmentationInfo& s : segments_) {
+      // Segments the remote list cannot mean are dropped out loud: none of them may win a
+      // config name or wait for an eCPM.
+      if (s.SegmentationId.empty()) {
+        LogWarn(kProvider, "Skipped a segment without seg_id");
+        continue;
+      }
+      if (!ids.insert(s.SegmentationId).second) {
+        LogWarn(kProvider, "Skipped a segment with a duplicate seg_id:  " + s.SegmentationId);
+        continue;
+      }
+      if (!s.IsValidEcpmRange()) {
+        LogWarn(kProvider, "Skipped a segment with an invalid eCPM range:  " + s.SegmentationId);
+        continue;
+      }
+      if (HasEcpmType(s.SegmentationType) && s.AdTypeReference != "banner" && s.AdTypeReference != "interstitial" &&
+          s.AdTypeReference != "rewardedvideo")
+        LogWarn(kProvider, "Segment " + s.SegmentationId + " tests the eCPM of '" + s.AdTypeReference +
+                               "'; only banner, interstitial and rewardedvideo have one");
+      if (IsPending(s, criteria)) {
+        LogDebug(kProvider, "Pending segmentation detected:  " + s.SegmentationId);
+        pending.push_back(s);
+        continue;
+      }
+      if (!IsMatching(s, criteria) || !s.Configs) continue;
+      for (const std::string& name : *s.Configs) {
+        auto it = std::find_if(active.begin(), active.end(), [&](const auto& e) { return e.first == name; });
+        if (it == active.end()) {
+          active.emplace_back(name, s);
+        } else if (UserSegmentationPriority(s.SegmentationType) < UserSegmentationPriority(it->second.SegmentationType)) {
+          it->second = s;
+        } else {
+          continue;
+        }
+        LogDebug(kProvider, "Found a valid segment with id:  " + s.SegmentationId + " for " + name);
+      }
+    }
+  } catch (const std::exception& e) {
+    LogError(kProvider, std::string("Failed to get active segment: ") + e.what());
+  }
+  if (done) done(active, pending);
 }
 
 std::vector<UserSegmentationInfo> UserSegmentationManager::GetDistinctSegmentsById(const ActiveSegments& active) {

@@ -28,6 +28,8 @@ class ZandorFirebaseManager : public engine::Behaviour {
   static engine::Signal<const platform::MessagingMessage&>& OnFirebaseMessageReceived();
 
   bool IsInitialized = false;
+  // Callbacks set by the SDK behaviour before InitializeFirebase; each runs on the main thread
+  // in a later frame. The remote-config callback runs exactly once per run (null on failure).
   std::function<void(bool)> OnInitialized;
   std::function<void(const std::string&)> OnFirebaseInstallationTokenReceived;
   ZandorRemoteConfigManager::FetchedCallback OnRemoteConfigFetched;
@@ -35,17 +37,29 @@ class ZandorFirebaseManager : public engine::Behaviour {
   void Awake() override;
   void OnDestroy() override;
 
+  /// Starts the service once (called by the SDK behaviour at start-up); with remote
+  /// configuration on, the fetch waits for the test group (at most 15 s).
   void InitializeFirebase(bool isRemoteConfigEnabled);
+  /// An analytics event; `parameters` is copied and may be null. Dropped (logged) before the
+  /// service is initialised.
   void LogEvent(const std::string& eventName, const platform::EventParams* parameters = nullptr);
+  /// "level_start" or "level_end" with "level_name" and "success".
   void LogLevelProgressionEvent(BasicGameProgressionAction action, const std::string& level);
+  /// The event without parameters; nothing for an empty name.
   void LogLevelCompleteEventForUA(const std::string& eventName);
+  /// "jt_attribution"; nothing for null data.
   void LogJustTrackAttributionEvent(const Monetization::Ads::UserAttributionData* data);
+  /// The crash reporter's user id, when initialised and `userId` is not empty.
   void SetCrashlyticsExternalUserId(const std::string& userId);
+  /// "jt_test_group_<n>", only once the test group is known.
   void LogTestGroupIDEvent(int testGroup);
+  /// "ad_impression" and "first_ad_impression" with the impression's six parameters.
   void LogAdImpressionEventForMAX(const platform::ImpressionData& impression);
   void LogFirstAdImpressionEventForMAX(const std::string& adTypeName, const platform::ImpressionData& impression);
   /// The installation token once known; none (logged) before. The token is never logged.
   std::optional<std::string> GetFirebaseInstallationToken() const;
+  /// The current remote value of parameter kind P, re-read and re-parsed at every call (an
+  /// empty value before the fetch or when the document does not parse).
   template <class P>
   typename P::Value GetRemoteConfigValue() const {
     if (P* p = RemoteConfigRegistry::Find<P>()) return p->GetValue();

@@ -1,6 +1,9 @@
 #include "sdk/config/ZandorRemoteConfigParameter.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Statics.h"
@@ -42,39 +45,114 @@ void Field(const json& o, const char* key, std::optional<T>& out) {
   if (it != o.end() && !it->is_null()) out = it->get<T>();
 }
 
+[[noreturn]] void Refuse(const char* key, const char* why) { throw std::invalid_argument(std::string("'") + key + "' " + why); }
+
+// Remote numbers arrive as doubles; one outside float's finite range is refused rather than
+// turned into infinity, and text is never taken for a number.
+float FloatValue(const json& v, const char* key) {
+  if (!v.is_number()) Refuse(key, "is not a number");
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Refuse(key, "is out of range");
+  return static_cast<float>(d);
+}
+void FloatField(const json& o, const char* key, float& out) {
+  if (auto it = o.find(key); it != o.end() && !it->is_null()) out = FloatValue(*it, key);
+}
+void FloatField(const json& o, const char* key, std::optional<float>& out) {
+  if (auto it = o.find(key); it != o.end() && !it->is_null()) out = FloatValue(*it, key);
+}
+void IntListField(const json& o, const char* key, std::optional<std::vector<int>>& out) {
+  auto it = o.find(key);
+  if (it == o.end() || it->is_null()) return;
+  if (!it->is_array()) Refuse(key, "is not a list");
+  std::vector<int> list;
+  for (const json& v : *it) {
+    if (!v.is_number_integer()) Refuse(key, "holds a value that is not a whole number");
+    const auto n = v.is_number_unsigned() ? static_cast<long double>(v.get<std::uint64_t>()) : static_cast<long double>(v.get<std::int64_t>());
+    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) Refuse(key, "holds a number out of range");
+    list.push_back(static_cast<int>(n));
+  }
+  out = std::move(list);
+}
+// A unit id is handed to the mediation SDK as it stands; blanks or control characters inside
+// one are a typing fault, never a real id.
+void UnitIdField(const json& o, const char* key, std::optional<std::string>& out) {
+  auto it = o.find(key);
+  if (it == o.end() || it->is_null()) return;
+  if (!it->is_string()) Refuse(key, "is not a string");
+  const std::string id = it->get<std::string>();
+  for (unsigned char c : id)
+    if (c <= ' ' || c == 0x7f) Refuse(key, "is malformed");
+  out = id;
+}
+
 UserSegmentationType SegType(const json& v) {
-  if (v.is_number_integer()) return static_cast<UserSegmentationType>(v.get<int>());
+  if (v.is_number_integer()) {
+    const auto n = v.get<std::int64_t>();
+    if (n >= 0 && n <= static_cast<int>(UserSegmentationType::Ecpm)) return static_cast<UserSegmentationType>(n);
+    throw std::invalid_argument("unknown seg_type " + v.dump());
+  }
+  if (!v.is_string()) throw std::invalid_argument("unknown seg_type " + v.dump());
   std::string s = v.get<std::string>();
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (s == "default") return UserSegmentationType::Default;
   if (s == "network") return UserSegmentationType::Network;
   if (s == "networkwithecpm") return UserSegmentationType::NetworkWithEcpm;
   if (s == "ecpm") return UserSegmentationType::Ecpm;
-  throw std::invalid_argument("unknown seg_type '" + v.get<std::string>() + "'");
+  throw std::invalid_argument("unknown seg_type " + v.dump());
 }
 
 void Read(const json& o, DynamicCooldownInfo& i) {
   Field(o, "seg_id", i.SegmentationId);
-  Field(o, "value", i.Cooldown);
+  FloatField(o, "value", i.Cooldown);
 }
 void Read(const json& o, GracePeriodInfo& i) {
   Field(o, "seg_id", i.SegmentationId);
   Field(o, "is_enabled", i.IsEnabled);
-  Field(o, "new_user_value", i.NewUserValue);
-  Field(o, "old_user_value", i.OldUserValue);
+  FloatField(o, "new_user_value", i.NewUserValue);
+  FloatField(o, "old_user_value", i.OldUserValue);
+}
+void Read(const json& o, const char* key, std::optional<AdTypeSettings>& out) {
+  auto it = o.find(key);
+  if (it == o.end() || it->is_null()) return;
+  if (!it->is_object()) Refuse(key, "is not an object");
+  // "enabled" defaults to off; a block that forgot it must not switch the type off.
+  auto enabled = it->find("enabled");
+  if (enabled == it->end() || !enabled->is_boolean()) Refuse(key, "has no true/false 'enabled'");
+  AdTypeSettings t;
+  t.Enabled = enabled->get<bool>();
+  UnitIdField(*it, "max_id", t.PlacementIdForMax);
+  UnitIdField(*it, "max_second_id", t.SecondPlacementIdForMax);
+  UnitIdField(*it, "amazon_id", t.PlacementIdForAmazon);
+  out = std::move(t);
+}
+void Read(const json& o, const char* key, std::optional<PlatformBasedAdSettings>& out) {
+  auto it = o.find(key);
+  if (it == o.end() || it->is_null()) return;
+  if (!it->is_object()) Refuse(key, "is not an object");
+  PlatformBasedAdSettings p;
+  Field(*it, "amazon_enabled", p.IsAmazonEnabled);
+  Field(*it, "two_inters_enabled", p.IsTwoIntersEnabled);
+  Read(*it, "banner", p.Banner);
+  Read(*it, "mrec", p.Mrec);
+  Read(*it, "inter", p.Interstitial);
+  Read(*it, "rv", p.RewardedVideo);
+  Read(*it, "appopen", p.AppOpen);
+  out = std::move(p);
 }
 void Read(const json& o, DynamicAdSettingsInfo& i) {
   Field(o, "seg_id", i.SegmentationId);
-  i.document = o.dump();
+  Read(o, "android", i.AndroidAdSettings);
+  Read(o, "ios", i.IOSAdSettings);
 }
 void Read(const json& o, UserSegmentationInfo& i) {
   Field(o, "seg_id", i.SegmentationId);
   if (auto it = o.find("seg_type"); it != o.end() && !it->is_null()) i.SegmentationType = SegType(*it);
   Field(o, "networks", i.Networks);
-  Field(o, "min_ecpm", i.MinEcpm);
-  Field(o, "max_ecpm", i.MaxEcpm);
+  FloatField(o, "min_ecpm", i.MinEcpm);
+  FloatField(o, "max_ecpm", i.MaxEcpm);
   Field(o, "ad_type", i.AdTypeReference);
-  Field(o, "test_groups", i.TestGroups);
+  IntListField(o, "test_groups", i.TestGroups);
   Field(o, "configs", i.Configs);
 }
 
@@ -88,8 +166,13 @@ std::string ZandorRemoteConfigParameter::RemoteString() const {
 template <class Info>
 typename ZandorListParameter<Info>::Value ZandorListParameter<Info>::Parse(const std::string& text) const {
   Value out;
+  const bool report = reportedText_ != text;
+  reportedText_ = text;
+  auto fault = [&](const std::string& message) {
+    if (report) LogError(Provider(), message);
+  };
   if (text.empty()) {
-    LogError(Provider(), "Failed to deserialize data from remote:  JSON data is null or empty.");
+    fault("Failed to deserialize data from remote:  JSON data is null or empty.");
     return out;
   }
   try {
@@ -97,14 +180,22 @@ typename ZandorListParameter<Info>::Value ZandorListParameter<Info>::Parse(const
     if (!j.is_object()) throw std::invalid_argument("the document is not a JSON object");
     auto it = j.find(RootKey());
     if (it == j.end() || it->is_null()) return out;
+    size_t index = 0;
     for (auto& e : it->template get_ref<const json::array_t&>()) {
+      ++index;
       if (e.is_null()) continue;
-      Info info;
-      Read(e, info);
-      out.push_back(std::move(info));
+      // One bad entry costs only itself: the other segments' policies still apply.
+      try {
+        if (!e.is_object()) throw std::invalid_argument("it is not an object");
+        Info info;
+        Read(e, info);
+        out.push_back(std::move(info));
+      } catch (const std::exception& ex) {
+        fault("Failed to deserialize data from remote:  entry " + std::to_string(index) + " skipped: " + ex.what());
+      }
     }
   } catch (const std::exception& e) {
-    LogError(Provider(), std::string("Failed to deserialize data from remote:  ") + e.what());
+    fault(std::string("Failed to deserialize data from remote:  ") + e.what());
     out.clear();
   }
   return out;

@@ -4,25 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "sdk/config/DynamicAdSettingsInfo.h"
 #include "sdk/config/UserSegmentation.h"
 
 namespace Zandor {
 
-/// Interstitial cooldown of one segment.
+/// Interstitial cooldown of one segment; usable when the id is set and the value is above 0.
 struct DynamicCooldownInfo {
   std::string SegmentationId;
   float Cooldown = 0;
 };
-/// Grace period of one segment.
+/// Grace period of one segment, with separate lengths in seconds for new and returning players.
 struct GracePeriodInfo {
   std::string SegmentationId;
   bool IsEnabled = false;
   float NewUserValue = 0, OldUserValue = 0;
-};
-/// Ad switches and ids of one segment, kept as its JSON text for the ad-settings policy.
-struct DynamicAdSettingsInfo {
-  std::string SegmentationId;
-  std::string document;
 };
 /// Version codes that must (hard) or are asked to (soft) update.
 struct ForceUpdateData {
@@ -52,7 +48,10 @@ class ZandorListParameter : public ZandorRemoteConfigParameter {
   void SetValue(const std::string& text) override;
   /// Re-reads and re-parses the remote document.
   Value GetValue() const;
-  /// Parses `text`; an empty or unparsable document gives an empty list (logged).
+  /// Parses `text`; an empty or unparsable document gives an empty list (logged). An entry of
+  /// the wrong shape (a value of the wrong type, a number out of range, a malformed unit id)
+  /// is logged and left out; the other entries stay. A document is reported once: parsing the
+  /// same text again logs nothing.
   Value Parse(const std::string& text) const;
   const Value& values() const { return values_; }
 
@@ -60,6 +59,10 @@ class ZandorListParameter : public ZandorRemoteConfigParameter {
   virtual const char* RootKey() const = 0;
   virtual const char* Provider() const = 0;
   Value values_;
+
+ private:
+  /// The last text parsed; the remote document is re-read often and a fault in it is news once.
+  mutable std::optional<std::string> reportedText_;
 };
 
 /// "DynamicAdSettingsConfig": one ad-settings block per segment, under "ad_settings".

@@ -7,6 +7,7 @@
 
 #include "engine/io/Prefs.h"
 #include "platform/Services.h"
+#include "sdk/core/NumberText.h"
 #include "sdk/core/ZandorJustTrackManager.h"
 #include "sdk/core/ZandorLogger.h"
 #include "sdk/core/ZandorSDKBehaviour.h"
@@ -32,7 +33,6 @@ std::optional<T> ParseNumber(const std::string& text) {
   return static_cast<T>(v);
 }
 
-std::string G17(double v) { return fmt::format("{:.17g}", v); }
 }  // namespace
 
 const char* AdTypeName(AdType type) {
@@ -282,7 +282,7 @@ void AdManager::HandlePaid(const AdEventInfo& info) {
   if (OnPaid) OnPaid(e);
   if (e.adType == AdType::AppOpen || !IsFirstImpression(e)) return;
   const std::string key = FirstRevenueKey(e.adType);
-  const std::string value = G17(e.MaxImpressionData->revenue);
+  const std::string value = NumberText::G17(e.MaxImpressionData->revenue);
   engine::PlayerPrefs::SetString(key, value);
   engine::PlayerPrefs::Save();
   if (OnFirstAdImpression) OnFirstAdImpression(e);

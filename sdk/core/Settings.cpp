@@ -99,6 +99,7 @@ std::optional<Settings> Settings::Parse(std::string_view text) {
   Read(j, "isParlixFeedbackEnabled", s.isParlixFeedbackEnabled);
   Read(j, "parlixFeedbackToken", s.parlixFeedbackToken);
   Read(j, "parlixFeedbackCooldown", s.parlixFeedbackCooldown);
+  Read(j, "parlixFeedbackHost", s.parlixFeedbackHost);
   if (auto it = j.find("internetConnectionSettings"); it != j.end() && it->is_object()) {
     Read(*it, "internetConnectionPanelTitle", s.internetConnectionSettings.internetConnectionPanelTitle);
     Read(*it, "internetConnectionPanelDescription", s.internetConnectionSettings.internetConnectionPanelDescription);

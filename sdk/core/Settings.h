@@ -81,6 +81,8 @@ class Settings {
   bool isParlixFeedbackEnabled = false;
   std::string parlixFeedbackToken;
   float parlixFeedbackCooldown = 0.0f;
+  /// The feedback service's secure address ("https://host[:port]"); configuration, not code.
+  std::string parlixFeedbackHost;
   InternetConnectionSettings internetConnectionSettings;
   /// The publisher's secure pages; configuration, not code.
   std::string privacyPolicyURL;

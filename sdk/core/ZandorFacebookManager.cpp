@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/Services.h"
+#include "sdk/core/NumberText.h"
 #include "sdk/core/Settings.h"
 
 namespace Zandor::Runtime::FacebookIntegeration {
@@ -38,7 +39,7 @@ void ZandorFacebookManager::LogAdImpressionEvent(const Monetization::Ads::AdEven
   if (info.MaxImpressionData && !info.MaxImpressionData->networkName.empty())
     p.push_back({"ad_network", info.MaxImpressionData->networkName});
   if (info.MaxImpressionData && info.MaxImpressionData->revenue > 0)
-    p.push_back({"revenue", fmt::format("{:.17g}", info.MaxImpressionData->revenue)});
+    p.push_back({"revenue", NumberText::G17(info.MaxImpressionData->revenue)});
   platform::Services::Social().LogAppEvent("ad_impression", std::nullopt, p);
 }
 

@@ -18,7 +18,9 @@ class ZandorFacebookManager : public engine::Behaviour {
   void Awake() override;
   /// "Level_<level>_<progress>" when the SDK is initialised.
   void LogLevelProgressionEvent(const std::string& progress, int level);
+  /// "ad_impression" with the ad type, network and revenue, when the SDK is initialised.
   void LogAdImpressionEvent(const Monetization::Ads::AdEventInfo& info);
+  /// Both the application id and the client token are set and the SDK was activated.
   bool IsFbInitialized() const;
 
  private:

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "platform/Services.h"
+#include "sdk/core/NumberText.h"
 #include "sdk/core/Settings.h"
 
 namespace Zandor::JustTrackIntegration {
@@ -191,7 +192,7 @@ void ZandorJustTrackManager::LogAdImpressionEvent(const AdEventInfo& info, std::
   e.name = "ad_impression";
   e.AddDimension("ad_type", AdTypeName(info.adType));
   const double revenue = info.MaxImpressionData ? info.MaxImpressionData->revenue : 0.0;
-  e.AddDimension("revenue", fmt::format("{:.17g}", revenue));
+  e.AddDimension("revenue", NumberText::G17(revenue));
   std::string network = info.MaxImpressionData ? info.MaxImpressionData->networkName : "";
   e.AddDimension("network", network.empty() ? "unknown" : network);
   if (isFirstImpression) e.AddDimension("is_first", *isFirstImpression ? "true" : "false");

@@ -112,6 +112,9 @@ engine::Signal<const RemoteConfigParameters*>& ZandorSDK::Monetization::OnFireba
 engine::Signal<bool>& ZandorSDK::Monetization::OnCooldownProcessingCompleted() {
   return ZandorSDKBehaviour::OnCooldownProcessingCompleted();
 }
+engine::Signal<const std::vector<UserSegmentationInfo>&>& ZandorSDK::Monetization::OnActiveUserSegmentsFound() {
+  return ZandorSDKBehaviour::OnActiveUserSegmentsFound();
+}
 engine::Signal<const std::string&>& ZandorSDK::Monetization::OnFirebaseTokenReceived() {
   return ZandorFirebaseManager::OnFirebaseTokenReceived();
 }
@@ -255,7 +258,7 @@ void ZandorSDK::InternetConnectionChecker::CheckInternetConnection() {
 
 void ZandorSDK::Feedback::DisplayFeedbackPanel(const std::string& levelNumber) {
   if (!Settings::Instance().isParlixFeedbackEnabled || !IsCooldownReady()) return;
-  if (auto* f = FeedbackReportController::Instance()) f->DisplayFeedbackPanel(levelNumber);
+  if (auto* f = FeedbackReportController::Instance()) f->OpenFeedbackPanel(levelNumber);
 }
 bool ZandorSDK::Feedback::IsCooldownReady() {
   if (!Settings::Instance().isParlixFeedbackEnabled) return false;

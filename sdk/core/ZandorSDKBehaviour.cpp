@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "sdk/config/ZandorFirebaseManager.h"
 #include "sdk/core/MaxAdProvider.h"
+#include "sdk/core/NumberText.h"
 #include "sdk/core/ZandorFacebookManager.h"
 #include "sdk/core/ZandorJustTrackManager.h"
 #include "sdk/core/ZandorLogger.h"
@@ -122,8 +123,7 @@ void ZandorSDKBehaviour::Initialize() {
   };
   firebase->InitializeFirebase(settings.isFirebaseRemoteConfigEnabled);
 
-  // The white-space strip is drawn by the overlay UI; until then only its switch exists.
-  BannerWhiteSpaceHandler::SetWhiteSpaceActive(false);
+  if (!BannerWhiteSpaceHandler::Instance()) engine::Instantiate(SdkOverlayPrefabs::BannerWhiteSpace());
 
   adManager = gameObject().AddComponent<AdManager>();
 
@@ -157,11 +157,7 @@ void ZandorSDKBehaviour::AfterTestGroup() {
   E().testGroupFound.Raise(ActiveTestGroupID);
   LogDebug(kJustTrack, "Got the test group ID: " + std::to_string(ActiveTestGroupID));
 
-  if (!ZandorSDKUIManager::Instance()) {
-    auto* ui = engine::GameObject::Create("ZandorSDKUIManager");
-    engine::DontDestroyOnLoad(ui);
-    ui->AddComponent<ZandorSDKUIManager>();
-  }
+  if (!ZandorSDKUIManager::Instance()) engine::Instantiate(SdkOverlayPrefabs::ZandorSDKUIManager());
 
   if (!settings.isFirebaseRemoteConfigEnabled) StartAdProviders();
 
@@ -319,12 +315,12 @@ void ZandorSDKBehaviour::OnFirstAdImpression(const AdEventInfo& info) {
 void ZandorSDKBehaviour::TrackLevelProgression(BasicGameProgressionAction action, int levelID, const std::string& levelName,
                                                const std::string& currentProgress) {
   const std::string actionName = BasicGameProgressionActionName(action);
-  ZandorMainProgressionEvent event(Lower(actionName), fmt::format("level_{:04}", levelID));
+  ZandorMainProgressionEvent event(Lower(actionName), "level_" + NumberText::D4(levelID));
   if (!levelName.empty()) event.SetLevel(levelName);
   if (!currentProgress.empty()) event.SetPlayerProgress(currentProgress);
   if (auto* jt = ZandorJustTrackManager::TryInstance()) jt->LogMainGameProgressionEvent(action, event);
   if (auto* fb = ZandorFirebaseManager::TryInstance()) {
-    fb->LogLevelProgressionEvent(action, fmt::format("{:04}", levelID));
+    fb->LogLevelProgressionEvent(action, NumberText::D4(levelID));
     if (action == BasicGameProgressionAction::Complete) fb->LogLevelCompleteEventForUA(fmt::format("Level_{}_{}", levelID, actionName));
   }
   if (auto* social = ZandorFacebookManager::TryInstance()) social->LogLevelProgressionEvent(actionName, levelID);

@@ -76,7 +76,12 @@ TEST_F(AutoplayTest, FifteenMinutesOfPlayReachLevelFiveWithoutDebtAndTheNextLaun
   const std::string board = played["board"].get<std::string>();
   EXPECT_NE(board.find(':'), std::string::npos) << board;
   EXPECT_EQ(Owned(restored["board"].get<std::string>()), Owned(board));
-  EXPECT_NEAR(restored["coins"].get<double>(), played["coins"].get<double>(), 1e-6 * played["coins"].get<double>() + 1);
+  // The restored balls still in the air may reach the collector in those frames: coins come
+  // back whole and can only have grown by what those frames earned (one restored ball can be
+  // worth a good share of the money).
+  const double coins = played["coins"].get<double>();
+  EXPECT_GE(restored["coins"].get<double>(), coins - 1e-6 * coins - 1);
+  EXPECT_LE(restored["coins"].get<double>(), (coins + restored["totalEarned"].get<double>()) * 1.001 + 1);
 }
 
 TEST_F(AutoplayTest, PicturesShowADragWithTheMergeLabelAndAnOfferWindow) {

@@ -59,10 +59,13 @@ TEST_F(GearManagerTest, FirstBallOnTheFirstFrameThenEveryIntervalToTheMouthsInTu
 
 TEST_F(GearManagerTest, BallValueIsOnePlusTheMachinesBonus) {
   BuildMachine();
-  gears->dollarValueIncrease = 2.7;
   Step();
   ASSERT_NE(mouths[0]->ballNew.get(), nullptr);
-  EXPECT_DOUBLE_EQ(mouths[0]->ballNew->DollarValue(), 3);
+  EXPECT_DOUBLE_EQ(mouths[0]->ballNew->DollarValue(), 1) << "no gear turns";
+  gears->dollarValueIncrease = 2.7;
+  StepSeconds(static_cast<float>(dropper->frequency()) + 0.05f);
+  ASSERT_NE(mouths[1]->ballNew.get(), nullptr);
+  EXPECT_DOUBLE_EQ(mouths[1]->ballNew->DollarValue(), 3);
 }
 
 TEST_F(GearManagerTest, SpeedUpDoublesTheClockForHalfASecond) {

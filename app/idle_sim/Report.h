@@ -1,0 +1,68 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace idle_sim {
+
+/// The rows one game wrote: a time column "t" (simulated seconds) and one column per figure.
+struct Series {
+  int seed = 0;
+  std::vector<std::string> columns;          // without "t"
+  std::vector<double> t;                     // one entry per row
+  std::vector<std::vector<double>> values;   // values[row][column]; NaN where a cell is empty
+  /// The column's index, or -1 when the game did not record it.
+  int Column(const std::string& name) const;
+};
+
+/// Reads a series CSV; nullopt (with `error`) when it has no header or a malformed row.
+std::optional<Series> ReadSeries(const std::filesystem::path& path, int seed, std::string& error);
+
+/// How one game ended, as the simulator saw it.
+struct GameResult {
+  int seed = 0;
+  bool ok = false;
+  std::string failure;  // "exited with code 3", "killed by signal 11", "hung: stopped after 120 s"
+  std::filesystem::path log;
+  std::optional<Series> series;
+};
+
+/// One content folder's games.
+struct GameSet {
+  std::string name;     // "shipped", "content" or "against"
+  std::string content;  // the folder, empty for the shipped content
+  std::vector<GameResult> games;
+};
+
+/// A milestone: the first sample at which `column` reaches `threshold` (the first column of the
+/// list that a game recorded).
+struct Milestone {
+  std::string name;
+  std::vector<std::string> columns;
+  double threshold = 1;
+};
+/// The milestones the report tables, in order.
+std::vector<Milestone> Milestones(const std::vector<GameSet>& sets);
+
+/// Simulated seconds at which `series` first reaches the milestone, if it does.
+std::optional<double> Reached(const Series& series, const Milestone& m);
+
+/// Stretches of a game that a designer should look at: no purchase for more than 3 minutes, or
+/// money below the next turret price for more than 10.
+struct DeadEnd {
+  int seed = 0;
+  std::string what;
+  double from = 0, to = 0;  // simulated seconds
+};
+std::vector<DeadEnd> DeadEnds(const Series& series);
+
+/// The q-th quantile (0..1) of `v` with linear interpolation; NaN for an empty list.
+double Quantile(std::vector<double> v, double q);
+
+/// Writes runs.csv, summary.json and report.html into `dir`. False (with `error`) on a write
+/// failure.
+bool WriteReport(const std::filesystem::path& dir, const std::vector<GameSet>& sets, double minutes,
+                 std::string& error);
+
+}  // namespace idle_sim

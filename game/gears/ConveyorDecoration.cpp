@@ -1,0 +1,20 @@
+#include "game/gears/ConveyorDecoration.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "game/gears/GearManager.h"
+
+namespace game {
+
+void ConveyorDecoration::Update() {
+  if (slats.empty() || length <= 0) return;
+  offset = std::fmod(offset + engine::Time::deltaTime() * GearManager::timeMultiplier * speed, length);
+  const float step = length / static_cast<float>(slats.size());
+  for (size_t i = 0; i < slats.size(); ++i) {
+    const float x = std::fmod(static_cast<float>(i) * step + offset, length);
+    slats[i]->SetLocalPosition({x - length / 2, 0, 0});
+  }
+}
+
+}  // namespace game

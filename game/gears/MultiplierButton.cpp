@@ -1,0 +1,112 @@
+#include "game/gears/MultiplierButton.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextLabel.h"
+#include "game/core/RemoteConfigManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/gears/GearHolder.h"
+#include "game/gears/GearManager.h"
+#include "game/offers/AdManager.h"
+
+namespace game {
+
+namespace {
+// The float's plain text form: 2 reads "2", 2.5 reads "2.5".
+std::string FloatText(float v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+}  // namespace
+
+void MultiplierButton::Start() {
+  multiplier = RemoteConfigManager::GetFloat(gameObject().name(), multiplier);
+  multiplerData = SaveSystem::LoadData<MultiplerData>(gameObject().name()).value_or(MultiplerData{});
+  Show();
+  CheckAllHolders();
+  PlaceRope();
+  // The board may have counted this row before its saved state was read.
+  if (multiplerData.isUnlocked && GearManager::Instance) GearManager::Instance->RefreshValue();
+}
+
+void MultiplierButton::Show() {
+  if (label) label->SetText("x" + FloatText(multiplier));
+  if (unlocked) unlocked->SetActive(multiplerData.isUnlocked);
+  if (locked) locked->SetActive(!multiplerData.isUnlocked);
+}
+
+double MultiplierButton::GetMultiplier() const {
+  return multiplerData.isUnlocked && multiplierActive ? static_cast<double>(multiplier) : 1.0;
+}
+
+void MultiplierButton::CheckAllHolders() {
+  multiplierActive = !holders.empty();
+  for (const GearHolder* h : holders)
+    if (!h || !h->occupied) multiplierActive = false;
+  if (label) label->color = multiplierActive ? engine::Color(0, 1, 0, 1) : engine::Color(0.5f, 0.5f, 0.5f, 1);
+}
+
+void MultiplierButton::Turn(float speedMultiplier) {
+  if (!multiplerData.isUnlocked || !firstHolder || !firstHolder->occupied || !firstHolder->canTurn) return;
+  const float from = turn;
+  engine::Ref<MultiplierButton> self(this);
+  turnTween_ = engine::Tweens::Value(from, from + 0.33f, 0.3f * speedMultiplier, [self](float v) {
+                 if (!self) return;
+                 self->turn = v;
+                 self->PlaceRope();
+               })
+                   .SetEase(engine::Ease::Linear)
+                   .SetTarget(this);
+}
+
+void MultiplierButton::PlaceRope() {
+  if (rope.empty()) return;
+  const float step = ropeLength / static_cast<float>(rope.size());
+  for (size_t i = 0; i < rope.size(); ++i) {
+    float x = std::fmod(static_cast<float>(i) * step + turn * step * 3.0f, ropeLength);
+    rope[i]->SetLocalPosition({-x, 0, 0});
+  }
+}
+
+void MultiplierButton::Unlock() {
+  engine::Log::Info("Unlock");
+  if (!AdManager::Instance) return;
+  engine::Ref<MultiplierButton> self(this);
+  AdManager::Instance->ShowRewardedVideo(Reward("gear_multiplier_rw", [self] {
+    if (!self) return;
+    self->multiplerData.isUnlocked = true;
+    self->Show();
+    SaveSystem::SaveData(self->multiplerData, self->gameObject().name());
+    if (GearManager::Instance) GearManager::Instance->Save();
+  }));
+}
+
+void MultiplierButton::Update() {
+  if (multiplerData.isUnlocked || !GearManager::BoardTakesInput()) return;
+  const auto pick = [this] {
+    const engine::Vec3 s = engine::Input::mousePosition();
+    return engine::Physics2D::Pick(engine::Camera::main().ScreenToWorldPoint(engine::Vec2(s.x, s.y)), layerMask);
+  };
+  if (engine::Input::GetMouseButtonDown(0)) {
+    firstRaycastHit = pick();
+    if (firstRaycastHit) engine::Log::Info("AA");
+  }
+  if (engine::Input::GetMouseButtonUp(0)) {
+    secondRaycastHit = pick();
+    if (secondRaycastHit) engine::Log::Info("BB");
+    const bool mine = firstRaycastHit && firstRaycastHit == secondRaycastHit &&
+                      firstRaycastHit->gameObject().GetComponentInParent<MultiplierButton>() == this;
+    firstRaycastHit = secondRaycastHit = nullptr;
+    if (mine) Unlock();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#include "game/scenes/PromptsScene.h"
+
+#include <functional>
+
+#include "engine/core/GameObject.h"
+#include "engine/io/RunStats.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/TurretManager.h"
+#include "game/core/UiBuild.h"
+#include "game/core/UiStyle.h"
+#include "game/offers/OneMorePromptsManager.h"
+#include "game/offers/PermaButtonHelper.h"
+#include "game/offers/PromptsManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kButton = 150;
+
+struct PermaButton {
+  engine::RectTransform* rt;
+  engine::Text* caption;
+};
+
+// One permanent button: a face with a caption, the advert mark or the waiting mark in a corner.
+PermaButton MakePermaButton(engine::RectTransform& column, const char* name, const char* caption,
+                            engine::Color color, std::function<void()> onTap) {
+  engine::RectTransform* rt = ui::Pinned(name, column.transform(), {1, 1}, {0, 0}, {kButton, kButton});
+  engine::Image* face = ui::Fill(rt, color);
+  engine::Text* text = ui::Label(ui::Stretched("Caption", rt, 8), caption, UiStyle::kLabelSize, UiStyle::kText);
+  text->raycastTarget = false;
+  auto* checker = rt->gameObject().AddComponent<PermaButtonAdChecker>();
+  checker->face = face;
+  engine::RectTransform* ad = ui::Pinned("AdMark", rt->transform(), {1, 0}, {8, -8}, {64, 40});
+  ui::Fill(ad, UiStyle::kGold, engine::Image::Shape::RoundedRect, 12)->raycastTarget = false;
+  ui::Label(ui::Stretched("Text", ad), "AD", 28, UiStyle::kTextDark)->raycastTarget = false;
+  checker->adImage = &ad->gameObject();
+  engine::RectTransform* loading = ui::Pinned("Loading", rt->transform(), {1, 0}, {8, -8}, {44, 44});
+  engine::Image* spinner = ui::Fill(loading, UiStyle::kText, engine::Image::Shape::Circle);
+  spinner->raycastTarget = false;
+  ui::Spin(spinner);
+  checker->loadingImage = &loading->gameObject();
+  rt->gameObject().AddComponent<engine::Button>()->onClick.ConnectForever(std::move(onTap));
+  return {rt, text};
+}
+
+// What stands in a boost's place while it runs: its name and the time left, not a button.
+engine::Text* MakeCountdown(engine::RectTransform& column, const char* name, const char* caption,
+                            engine::Color color) {
+  engine::RectTransform* rt = ui::Pinned(name, column.transform(), {1, 1}, {0, 0}, {kButton, kButton});
+  ui::Fill(rt, color.WithAlpha(0.55f))->raycastTarget = false;
+  ui::Label(ui::Pinned("Name", rt->transform(), {0.5f, 1}, {0, -10}, {kButton, 60}), caption, 34, UiStyle::kText)
+      ->raycastTarget = false;
+  engine::Text* left =
+      ui::Label(ui::Pinned("Time", rt->transform(), {0.5f, 0}, {0, 12}, {kButton, 70}), "0:00", UiStyle::kLabelSize,
+                UiStyle::kGold);
+  left->raycastTarget = false;
+  return left;
+}
+
+PopUpInfo BoostLook(const char* icon, const char* offer) {
+  PopUpInfo info;
+  info.iconSprite = icon;
+  info.offerText = offer;
+  info.claimText = "ACTIVATE";
+  info.bg = UiStyle::kPanel;
+  info.upperSide = UiStyle::kGreen;
+  info.upperSideShadow = UiStyle::kInk;
+  return info;
+}
+
+}  // namespace
+
+void BuildPrompts(engine::RectTransform& hud, TurretManager& turretManager) {
+  // The column stands under the clone offer at the right edge.
+  engine::RectTransform* column =
+      ui::Pinned("PermaButtons", hud.transform(), {1, 1}, {-95, -UiStyle::kTopBarHeight - 280}, {kButton, 900});
+  auto* positions = column->gameObject().AddComponent<PermaButtonsPositionHelper>();
+
+  auto* prompts = engine::GameObject::Create("PromptsManager")->AddComponent<PromptsManager>();
+  prompts->income = BoostLook("double_income", "DOUBLE INCOME");
+  prompts->fireRate = BoostLook("double_fire_rate", "DOUBLE FIRE RATE");
+  engine::Ref<PromptsManager> ref(prompts);
+  PermaButton income = MakePermaButton(*column, "PermaIncome", "2X<br>$", UiStyle::kGreen,
+                                       [ref] { if (ref) ref->ActivateDoubleIncome(); });
+  engine::Text* incomeLeft = MakeCountdown(*column, "IncomeTime", "2X $", UiStyle::kGreen);
+  engine::GameObject* incomeTime = &incomeLeft->transform().parent()->gameObject();
+  PermaButton fire = MakePermaButton(*column, "PermaFire", "2X<br>FIRE", UiStyle::kRed,
+                                     [ref] { if (ref) ref->ActivateDoubleFireRate(); });
+  engine::Text* fireLeft = MakeCountdown(*column, "FireTime", "2X FIRE", UiStyle::kRed);
+  engine::GameObject* fireTime = &fireLeft->transform().parent()->gameObject();
+  prompts->permaIncomeButton = &income.rt->gameObject();
+  prompts->incomeCountdown = incomeTime;
+  prompts->incomeTimeLeft = incomeLeft;
+  prompts->permaFireButton = &fire.rt->gameObject();
+  prompts->fireCountdown = fireTime;
+  prompts->fireTimeLeft = fireLeft;
+
+  auto* oneMore = engine::GameObject::Create("OneMorePromptsManager")->AddComponent<OneMorePromptsManager>();
+  oneMore->turretManager = &turretManager;
+  oneMore->oneMoreGunInfo.offerText = "ONE MORE GUN";
+  oneMore->oneMoreGunInfo.claimText = "CLAIM";
+  oneMore->oneMoreGunInfo.extraInfo = "A FREE TURRET";
+  oneMore->oneMoreGunInfo.bg = UiStyle::kPanel;
+  oneMore->oneMoreGunInfo.upperSide = UiStyle::kBlue;
+  oneMore->oneMoreGunInfo.upperSideShadow = UiStyle::kInk;
+  engine::Ref<OneMorePromptsManager> oneMoreRef(oneMore);
+  PermaButton gun = MakePermaButton(*column, "PermaOneMore", "+1 GUN", UiStyle::kBlue,
+                                    [oneMoreRef] { if (oneMoreRef) oneMoreRef->OneMoreGunPermaButton(); });
+  gun.rt->gameObject().AddComponent<PermaButtonIsOneMore>();
+  auto* helper = gun.rt->gameObject().AddComponent<PermaButtonHelper>();
+  engine::RectTransform* badge = ui::Pinned("Level", gun.rt->transform(), {0, 1}, {-8, 8}, {60, 60});
+  ui::Fill(badge, UiStyle::kInk, engine::Image::Shape::Circle)->raycastTarget = false;
+  helper->levelText = ui::Label(ui::Stretched("Text", badge), "1", 32, UiStyle::kText);
+  helper->levelText->raycastTarget = false;
+  helper->level = &badge->gameObject();
+  gun.rt->gameObject().SetActive(false);
+  oneMore->oneMoreGunPermaButton = helper;
+  turretManager.oneMorePromptsManager = oneMore;
+
+  for (engine::GameObject* b : {&income.rt->gameObject(), incomeTime, &fire.rt->gameObject(), fireTime,
+                                &gun.rt->gameObject()})
+    positions->permaButtons.emplace_back(b);
+}
+
+void RegisterPromptStats() {
+  using engine::RunStats;
+  RunStats::Register("boostsTaken", [] { return RunStats::Value(int64_t{PromptsManager::boostsTaken}); });
+  RunStats::Register("boostSecondsActive", [] { return RunStats::Value(PromptsManager::boostSeconds); });
+  RunStats::Register("oneMoreOffersShown", [] { return RunStats::Value(int64_t{OneMorePromptsManager::offersShown}); });
+  RunStats::Register("oneMoreOffersTaken", [] { return RunStats::Value(int64_t{OneMorePromptsManager::offersTaken}); });
+}
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "sdk/services/MRECAdsController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
+
+namespace Zandor {
+namespace {
+engine::Signal<bool>& Active() {
+  static engine::Signal<bool> s;
+  return s;
+}
+const engine::StaticReset kReset([] { Active().Clear(); });
+}  // namespace
+
+engine::Signal<bool>& MRECAdsController::OnSetMrecUIActive() { return Active(); }
+
+void MRECAdsController::Awake() {
+  ZandorSingleton<MRECAdsController>::Awake();
+  if (!gameObject().destroying()) engine::DontDestroyOnLoad(&gameObject());
+}
+
+void MRECAdsController::OnDestroy() {
+  if (TryInstance() == this) Active().Clear();
+}
+
+}  // namespace Zandor
