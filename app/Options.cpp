@@ -46,6 +46,8 @@ std::string Usage() {
          "  --autoplay         a bot plays the game through scripted touches (with --stats: its figures)\n"
          "  --shots DIR        with --autoplay in a window: the bot saves merge.png (a drag with its\n"
          "                     label) and popup.png (an offer window) into DIR\n"
+         "  --away MINUTES     move the saved game's last-seen time back MINUTES before starting, as if\n"
+         "                     the game had been closed that long (try the offline offer with --data)\n"
          "  --sdk-demo         the demo shows an interstitial and a rewarded video through the SDK\n"
          "  --help             show this text\n"
          "Without a display, set SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software or use --headless.\n";
@@ -76,6 +78,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--fonts", [&](const std::string& v) { o.fonts = v; return !v.empty(); }},
       {"--scene", [&](const std::string& v) { o.scene = v; return v == "game" || v == "demo"; }},
       {"--services", [&](const std::string& v) { o.services = v; return !v.empty(); }},
+      // Ten years at most: the stamp is whole seconds in 32 bits.
+      {"--away", [&](const std::string& v) { return ToInt(v, o.away) && o.away >= 0 && o.away <= 5'256'000; }},
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i], value;

@@ -31,6 +31,9 @@ struct Options {
   std::string scene = "game";
   /// Behaviour of the local service stand-ins; empty means the built-in services.json.
   std::filesystem::path services;
+  /// Minutes to move the saved game's last-seen time back before the game starts, as if it had
+  /// been closed that long (0: leave it).
+  int away = 0;
   /// The demo asks the SDK for an interstitial and a rewarded video.
   bool sdkDemo = false;
 };

@@ -9,6 +9,7 @@
 
 #include <fmt/core.h>
 
+#include "app/Away.h"
 #include "app/Demo.h"
 #include "app/Options.h"
 #include "app/SdkDemo.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zandor_idle: --services '%s' cannot be read\n", options->services.string().c_str());
     return kExitStartupFailed;
   }
+  if (options->away > 0) app::ShiftLastSeen(options->away);
   // The local feedback stand-in takes a free port; the SDK's reports go to it in this run.
   if (platform::LocalFeedbackService::StartIfConfigured() && platform::LocalFeedbackService::running())
     Zandor::Settings::Instance().parlixFeedbackHost = platform::LocalFeedbackService::address();

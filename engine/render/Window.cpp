@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ struct Window::Impl {
   std::unique_ptr<SdlRenderer> renderer;
   bool closed = false;
   bool minimised = false;
+  // The screen-saver state last handed to SDL (none yet).
+  int appliedSleepTimeout = 0;
 
   ~Impl() {
     renderer.reset();
@@ -93,6 +96,12 @@ void TextKey(InputSink& sink, const SDL_Keysym& key) {
 
 bool Window::PumpEvents() {
   Engine* eng = Engine::TryCurrent();
+  if (const int wanted = Screen::sleepTimeout(); wanted != impl_->appliedSleepTimeout) {
+    impl_->appliedSleepTimeout = wanted;
+    if (wanted == Screen::NeverSleep) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+    Log::Info("Screen: {}", wanted == Screen::NeverSleep ? "kept awake" : "sleeps as the device is set");
+  }
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {

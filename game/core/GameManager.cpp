@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
@@ -279,6 +280,7 @@ void GameManager::Awake() {
   LoadPlayer();
   UpdateFixer::FixUpdates();
   StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { IncrementTotalSecondsPlayed(); }, 1, 1));
+  engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
 }
 
 void GameManager::Start() {

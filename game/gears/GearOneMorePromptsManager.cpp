@@ -1,6 +1,7 @@
 #include "game/gears/GearOneMorePromptsManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"

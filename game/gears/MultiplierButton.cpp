@@ -19,10 +19,10 @@
 namespace game {
 
 namespace {
-// The float's plain text form: 2 reads "2", 2.5 reads "2.5".
-std::string FloatText(float v) {
+// "x" and the float's plain text form: 2 reads "x2", 2.5 reads "x2.5".
+std::string FactorText(float v) {
   std::ostringstream s;
-  s << v;
+  s << 'x' << v;
   return s.str();
 }
 }  // namespace
@@ -38,7 +38,7 @@ void MultiplierButton::Start() {
 }
 
 void MultiplierButton::Show() {
-  if (label) label->SetText("x" + FloatText(multiplier));
+  if (label) label->SetText(FactorText(multiplier));
   if (unlocked) unlocked->SetActive(multiplerData.isUnlocked);
   if (locked) locked->SetActive(!multiplerData.isUnlocked);
 }

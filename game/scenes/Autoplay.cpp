@@ -32,6 +32,7 @@
 #include "game/offers/AdManager.h"
 #include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
+#include "game/scenes/AutoplayLevelUp.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/AutoplayFeedback.h"
 #include "game/scenes/AutoplayGears.h"
@@ -138,8 +139,9 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return AutoplayFeedback::Step() || ClosePopUp() || FollowTutorial() || PlayGears() || Merge() || Place() || Unlock() ||
-         Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
+  return TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || AutoplayFeedback::Step() || ClosePopUp() ||
+         FollowTutorial() || PlayGears() || Merge() || Place() || Unlock() || Buy() || TakePermaOffers() ||
+         TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {

@@ -159,17 +159,29 @@ bool PlaceStep(GearManager& gm) {
   return true;
 }
 
-// The cheapest row once the open ones are full: paid when the coins exceed its price, free
-// when an advert is ready.
-bool UnlockStep(GearManager& gm) {
-  if (FirstFreeHolder(gm)) return false;
+int FreeHolders(const GearManager& gm) {
+  int n = 0;
+  for (GearHolder* h : gm.holders) n += !h->occupied && h->CanBeUsed() ? 1 : 0;
+  return n;
+}
+
+// The cheapest row worth opening: once the open rows are nearly full, or when it costs a
+// twentieth of the coins; paid when the coins exceed its price, free when an advert is ready.
+GearUnlockableArea* RowToOpen(const GearManager& gm) {
   GameManager* game = GameManager::Instance;
+  const double coins = game ? game->Coins() : 0;
+  const bool crowded = FreeHolders(gm) <= 2;
   GearUnlockableArea* pick = nullptr;
   for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>()) {
     if (a->area.isOpen || !a->lockObject) continue;
-    const bool can = a->isFree ? AdvertReady() : game && game->Coins() > a->price;
+    const bool can = a->isFree ? AdvertReady() && crowded : coins > a->price && (crowded || a->price * 20 <= coins);
     if (can && (!pick || a->price < pick->price)) pick = a;
   }
+  return pick;
+}
+
+bool UnlockStep(GearManager& gm) {
+  GearUnlockableArea* pick = RowToOpen(gm);
   if (!pick) return false;
   Tap(Screen(pick->lockObject->transform().position()));
   return true;
@@ -232,9 +244,7 @@ bool SomethingToDo(GearManager& gm) {
   if (WorthBuying(gm)) return true;
   if (engine::Time::time() - lastVisit < kVisitGap) return false;
   // Now and then: an advert offer or a row to open.
-  GameManager* game = GameManager::Instance;
-  for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>())
-    if (!a->area.isOpen && !FirstFreeHolder(gm) && (a->isFree ? AdvertReady() : game && game->Coins() > a->price)) return true;
+  if (RowToOpen(gm)) return true;
   if (AdvertReady())
     for (MultiplierButton* m : gm.multipliers)
       if (m && !m->multiplerData.isUnlocked && m->multiplierActive) return true;

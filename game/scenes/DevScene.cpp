@@ -41,6 +41,7 @@
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameLayers.h"
+#include "game/scenes/ProgressionScene.h"
 #include "game/scenes/PromptsScene.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/TutorialScene.h"
@@ -228,6 +229,7 @@ void DevScene::RegisterStats() {
   RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
   RunStats::Register("nextTurretPrice",
                      [] { return RunStats::Value(TurretManager::Instance ? TurretManager::Instance->GetPrice() : 0.0); });
+  RegisterProgressionStats();
   RunStats::Register("highScore", [] {
     auto* killer = engine::FindObjectOfType<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
@@ -340,6 +342,7 @@ void DevScene::BuildField() {
   board.mergeArea->randomTurretButton = random->button;
   LayOutBottom(board, *newGun);
   AddCloneOffer(board, *hud);
+  BuildProgression();
   BuildPrompts(*hud, *tm);
   BuildTutorialLook(tutorial, *hud, board, *newGun);
   BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));

@@ -1,6 +1,7 @@
 #include "game/scenes/GearScene.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -31,7 +32,6 @@
 #include "game/gears/GearUnlockableArea.h"
 #include "game/gears/MultiplierButton.h"
 #include "game/gears/RandomGearButton.h"
-#include "game/progression/TutorialManager.h"
 
 namespace game {
 
@@ -61,7 +61,7 @@ struct RowLock {
   double price;
   bool free;
 };
-constexpr RowLock kLocks[] = {{2, 40, false}, {3, 0, true}, {4, 600, false}};
+constexpr RowLock kLocks[] = {{2, 2000, false}, {3, 0, true}, {4, 250000, false}};
 // The factor of each row's multiplier (remote keys "GearRowMultiplier0" ...).
 constexpr float kRowMultipliers[kRows] = {2, 2, 3, 3, 5};
 
@@ -348,6 +348,11 @@ void RegisterGearStats() {
                      [] { return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->TurningGears() : 0}); });
   RunStats::Register("dollarValueIncrease",
                      [] { return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0); });
+  RunStats::Register("gearRowsOpened", [] {
+    int64_t n = 0;
+    for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>()) n += a->area.isOpen ? 1 : 0;
+    return RunStats::Value(n);
+  });
   RunStats::Register("secondsInGearMode", [] { return RunStats::Value(GearManager::gearModeSeconds); });
   RunStats::Register("meanPipeBallValue", [] {
     return RunStats::Value(GearManager::pipeBalls ? GearManager::pipeValueSum / static_cast<double>(GearManager::pipeBalls) : 0.0);
@@ -447,28 +452,6 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
                                            UiStyle::kGold, "GEARS", UiStyle::kLabelSize * 0.9f);
   auto* defaultGroup = defaultHud.gameObject().GetComponent<engine::CanvasGroup>();
   if (!defaultGroup) defaultGroup = defaultHud.gameObject().AddComponent<engine::CanvasGroup>();
-
-  // Found rather than through Instance: inside the scene build nothing is awake yet.
-  if (auto* tutorial = engine::FindObjectOfType<TutorialManager>()) {
-    // The gear tutorial's pieces: the mode buttons it locks, the hand's way from the first
-    // tray slot to the drive, and its two instructions.
-    tutorial->button = machineButton;
-    tutorial->returnButton = back;
-    tutorial->gearMergePlace = &gears.createRectangles.front()->gameObject();
-    tutorial->gearHolder1 = &gears.holders.front()->gameObject();
-    engine::RectTransform* tip = ui::Pinned("ShowGearBuy", buyRt, {0.5f, 1}, {0, 24}, {560, 90});
-    tip->pivot = {0.5f, 0};
-    ui::Fill(tip, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)->raycastTarget = false;
-    ui::Label(ui::Stretched("Text", tip), "TAP TO BUY A GEAR \xE2\x96\xBC", UiStyle::kLabelSize, UiStyle::kGold)->raycastTarget = false;
-    tip->gameObject().SetActive(false);
-    tutorial->showGearBuy = &tip->gameObject();
-    engine::RectTransform* speed = ui::Pinned("SpeedUpInstruction", hud, {0.5f, 0.5f}, {0, -330}, {900, 90});
-    ui::Fill(speed, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)->raycastTarget = false;
-    ui::Label(ui::Stretched("Text", speed), "TAP ANYWHERE TO SPEED THE MACHINE UP", UiStyle::kLabelSize, UiStyle::kGold)
-        ->raycastTarget = false;
-    speed->gameObject().SetActive(false);
-    tutorial->speedUpInstruction = &speed->gameObject();
-  }
 
   engine::CameraRig* rig = engine::FindObjectOfType<engine::CameraRig>();
   if (!rig) rig = GameObject::Create("CameraRig")->AddComponent<engine::CameraRig>();

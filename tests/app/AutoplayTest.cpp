@@ -69,6 +69,13 @@ TEST_F(AutoplayTest, FifteenMinutesOfPlayReachLevelFiveWithoutDebtAndTheNextLaun
   EXPECT_GT(played["advertsWatched"].get<int>(), 0);
   EXPECT_GT(played["mergeDrags"].get<int>(), 0);
   EXPECT_GT(played["nextTurretPrice"].get<double>(), 0.0);
+  // The level-up bar filled several times and its upgrades took hold.
+  if (kSeconds >= 900) {
+    EXPECT_GE(played["levelUpScreens"].get<int>(), 4) << played.dump();
+    EXPECT_LT(played["dropSeconds"].get<double>(), 1.5) << played.dump();
+  }
+  EXPECT_EQ(played["levelUpCardsTaken"].get<int>(), played["levelUpScreens"].get<int>());
+  EXPECT_EQ(played["progressLevel"].get<int>(), played["levelUpScreens"].get<int>());
 
   // No bot this time: a few frames show what the launch restored before anyone touches it.
   const json restored = Stats("--headless --frames 30 --seed 2");
@@ -82,6 +89,17 @@ TEST_F(AutoplayTest, FifteenMinutesOfPlayReachLevelFiveWithoutDebtAndTheNextLaun
   const double coins = played["coins"].get<double>();
   EXPECT_GE(restored["coins"].get<double>(), coins - 1e-6 * coins - 1);
   EXPECT_LE(restored["coins"].get<double>(), (coins + restored["totalEarned"].get<double>()) * 1.001 + 1);
+}
+
+TEST_F(AutoplayTest, ComingBackAfterTwoHoursIsOfferedTheMoneyEarnedAway) {
+  ASSERT_TRUE(Stats("--headless --autoplay --seconds 60 --seed 1").is_object()) << Log();
+  const json back = Stats("--headless --autoplay --seconds 60 --seed 2 --away 120");
+  ASSERT_TRUE(back.is_object()) << Log();
+  EXPECT_GT(back["offlineMoneyPaid"].get<double>(), 100.0) << Log();
+  EXPECT_NE(Log().find("Offline: 120 minutes away, offering GET $"), std::string::npos) << Log();
+  // The stamp moved on: the same absence is not offered again.
+  const json again = Stats("--headless --autoplay --seconds 20 --seed 3");
+  EXPECT_EQ(again["offlineMoneyPaid"].get<double>(), 0.0);
 }
 
 TEST_F(AutoplayTest, PicturesShowADragWithTheMergeLabelAndAnOfferWindow) {

@@ -12,6 +12,8 @@
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/core/UIManager.h"
+#include "game/progression/LevelUpProgressManager.h"
 #include "game/scenes/DevScene.h"
 #include "game/turrets/Turret.h"
 #include "tests/game/GameFixture.h"
@@ -49,7 +51,16 @@ RunFigures PlayField(int seed, float seconds) {
     world.Step(5);
   }
   const double startCoins = GameManager::Instance ? GameManager::Instance->Coins() : 0;
-  world.StepSeconds(seconds);
+  // The player takes the first card of each level-up screen, which stops the game until then.
+  for (float played = 0; played < seconds; played += 1.0f) {
+    world.StepSeconds(1.0f);
+    if (UIManager::Instance && UIManager::Instance->isSkillOpen) {
+      auto* levelUp = LevelUpProgressManager::Instance;
+      auto type = ParseIncrementType(levelUp->GetIncrements().front()->id.str());
+      levelUp->IncreaseLevel(*type, true);
+      UIManager::Instance->CloseIncrementalPopup();
+    }
+  }
   RunFigures f;
   f.made = FieldStats::ballsMade;
   f.collected = FieldStats::ballsCollected;

@@ -84,7 +84,7 @@ TEST_F(GameManagerTest, GoToNextMapKeepsMoneyWithinAPairAndOrdersEvents) {
   gm.GoToNextMap(before);  // 0 -> 1: same currency
   EXPECT_EQ(gm.Coins(), 30);
   EXPECT_EQ(order, (std::vector<std::string>{"before", "map 1"}));
-  EXPECT_EQ(lp->resetTargetCalls, 0);
+  EXPECT_NE(lp->progress.targetAmount, 1);
 
   order.clear();
   gm.GoToNextMap(before);  // 1 -> 2: a new currency
@@ -93,7 +93,7 @@ TEST_F(GameManagerTest, GoToNextMapKeepsMoneyWithinAPairAndOrdersEvents) {
   EXPECT_EQ(gm.maxUnlockedMap, 2);
   // Each map change measures the income of the map arrived at.
   EXPECT_EQ(TurretManager::mapIncomePerSeconds.data.size(), 2u);
-  EXPECT_EQ(lp->resetTargetCalls, 1);
+  EXPECT_EQ(lp->progress.targetAmount, 1) << "a new currency starts the bar over";
 
   gm.map = 0;  // replaying an old map
   gm.GoToNextMap(before);

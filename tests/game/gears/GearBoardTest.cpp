@@ -1,7 +1,13 @@
 // The gear board as the game scene builds it, driven through scripted pointer input.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
+#include "game/progression/LevelUpProgressManager.h"
 #include "game/gears/Gear.h"
 #include "game/gears/GearHolder.h"
 #include "game/gears/GearManager.h"
@@ -380,6 +387,8 @@ TEST_F(GearBoard, TheRandomGearOfferRefreshesEveryThirtySecondsAndHighlightsNear
   PlaceAt(6, 0, 0);
   // The lone top gear's one-more offer stops game time; it is not what this test is about.
   UIManager::Instance->ClosePopup();
+  // Nor is the level-up screen, which a fresh bar would soon open.
+  LevelUpProgressManager::Instance->progress.targetAmount = 1e300;
   Step(2);
   const struct {
     int offered;
@@ -479,6 +488,38 @@ TEST_F(GearBoard, APopupPutsADraggedGearBack) {
   engine::Input::QueuePointer(Screen(HolderAt(0, 0).PlacePosition()), false);
   Step(2);
   EXPECT_FALSE(HolderAt(0, 0).occupied);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// A designer's content folder with an empty gear price table and a broken economy document.
+TEST(GearBadContent, AnEmptyPriceTableKeepsTheScenesPricesAndGearsAreNeverFree) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("gear-content-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "PriceDataAddGear.json") << "{\"prices\": []}";
+  std::ofstream(dir / "GearEconomyConfig.json") << "{not json";
+  engine::EngineDef def = testing::GameDef();
+  def.contentOverride = dir;
+  {
+    engine::testing::World world{def};
+    DevScene::Register();
+    world.engine().LoadFirstScene(DevScene::kBootScene);
+    world.Step(6);
+    GearManager* gm = GearManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    EXPECT_FALSE(gm->prices.prices.empty());
+    EXPECT_GT(gm->GetPrice(), 0);
+    EXPECT_GT(gm->gearEconomyConfig.maxSecondsToEarnNextGun, 0) << "the scene's economy stays";
+    if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
+    world.Step();
+    SaveSystem::WaitForSaves();
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+
+/// Facts about the device's screen that the game may change.
+struct Screen {
+  /// `sleepTimeout` values: the screen never dims or locks while the game runs, or it follows
+  /// the device's own setting.
+  static constexpr int NeverSleep = -1;
+  static constexpr int SystemSetting = -2;
+
+  /// SystemSetting in each new engine; the window applies the value on its next event pump.
+  static int sleepTimeout();
+  static void SetSleepTimeout(int value);
+};
+
+}  // namespace engine
