@@ -2,7 +2,7 @@
 
 # Warnings as errors on our code only; third-party headers come in as system includes.
 function(zandor_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror ${ZANDOR_WARNING_EXCEPTIONS})
   # GCC 12 at -O3 reports a bogus overlapping memcpy inside libstdc++'s string append for
   # `"literal" + std::string` (a known false positive of that release, fixed in GCC 13).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
@@ -14,6 +14,13 @@ endfunction()
 # A library made of every source under its folder; include paths start at the repository root.
 function(zandor_library target dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  # Each backend is built for its own platform only: the browser ones (Browser*.cpp) for
+  # Emscripten; the SDL window, libcurl and socket ones everywhere else.
+  if(EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "/(SdlRenderer|Window|PixelImage|WebRequest|LocalFeedbackService)\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "/Browser[A-Za-z]*\\.cpp$")
+  endif()
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   zandor_warnings(${target})

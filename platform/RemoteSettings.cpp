@@ -112,7 +112,7 @@ std::optional<std::string> RemoteSettings::GetString(const std::string& key) con
 
 std::string RemoteSettings::ConfigJson() const {
   nlohmann::json doc = nlohmann::json::object();
-  for (auto& [k, v] : config_) std::visit([&](auto& x) { doc[k] = x; }, v);
+  for (auto& [k, v] : config_) std::visit([&, k = k](auto& x) { doc[k] = x; }, v);
   return doc.dump();
 }
 

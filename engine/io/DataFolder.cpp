@@ -12,6 +12,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/io/BrowserStorage.h"
+#endif
 
 namespace engine {
 
@@ -110,6 +113,9 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) 
   bool ok = WriteTemp(tmp, bytes, true);
   ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
+#ifdef __EMSCRIPTEN__
+  if (ok) BrowserStorage::Flush();
+#endif
   return ok;
 }
 
@@ -141,6 +147,9 @@ std::vector<std::filesystem::path> WriteFilesAtomic(
       failed.push_back(*path);
     }
   }
+#ifdef __EMSCRIPTEN__
+  if (failed.size() < files.size()) BrowserStorage::Flush();
+#endif
   return failed;
 }
 

@@ -38,7 +38,7 @@ std::string RunStats::ToJson() {
   for (auto& [name, provider] : Providers()) {
     const Value v = provider();
     std::visit(
-        [&](const auto& x) {
+        [&, name = name](const auto& x) {
           using T = std::decay_t<decltype(x)>;
           if constexpr (std::is_same_v<T, double>) {
             j[name] = std::isfinite(x) ? nlohmann::ordered_json(x) : nlohmann::ordered_json(nullptr);

@@ -265,6 +265,13 @@ void SaveSystem::SavePlayer(const PlayerData& player) {
   BeforeSave().Raise();
   auto& s = S();
   s.JoinFinished();
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads. The files live in memory there, so writing them now costs
+  // little, and the slow part (the browser's storage) runs in the background (BrowserStorage);
+  // written at once, a save made while the page is being hidden or closed is not lost.
+  SavePlayerThreadSafe(engine::NrbfWrite(player), persistentDataPath(), engine::MainThread::Get());
+  return;
+#endif
   auto done = std::make_shared<std::atomic<bool>>(false);
   // Encoded here: the save thread then touches nothing but its own strings and the files, so
   // a save started while the process ends (the game is destroyed on quit) still completes

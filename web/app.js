@@ -1,0 +1,81 @@
+// Starts the game's WebAssembly module on the page, shows what keeps play from being saved,
+// and keeps the offline app (service worker) current.
+(function () {
+  'use strict';
+  const status = document.getElementById('status');
+  const message = document.getElementById('message');
+  const updateButton = document.getElementById('update');
+  const timing = {pageStart: performance.now(), firstFrame: 0};
+
+  function showProblem(text) {
+    message.textContent = text ? text.charAt(0).toUpperCase() + text.slice(1) + '.' : '';
+    message.hidden = !text;
+  }
+
+  window.Module = {
+    canvas: document.getElementById('game'),
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onStorageProblem: showProblem,
+    onGameStarted: (problem) => {
+      status.hidden = true;
+      showProblem(problem);
+      requestAnimationFrame(() => requestAnimationFrame(() => { timing.firstFrame = performance.now(); }));
+    },
+    onAbort: (what) => { status.hidden = false; status.textContent = 'The game stopped: ' + what; },
+  };
+
+  // What the page's tests and a curious player can ask the running game.
+  window.zandor = {
+    timing: timing,
+    stats: () => JSON.parse(Module.UTF8ToString(Module._zandor_stats())),
+    // Where the index-th label containing `text` (or object named `text`) shows, in page pixels
+    // (CSS), or null when none does.
+    locate: (text, index = 0) => {
+      const bytes = Module.lengthBytesUTF8(text) + 1, ptr = Module._malloc(bytes);
+      Module.stringToUTF8(text, ptr, bytes);
+      const found = Module.UTF8ToString(Module._zandor_locate(ptr, index));
+      Module._free(ptr);
+      if (!found) return null;
+      const [x, y, w, h] = found.split(',').map(Number);
+      const canvas = Module.canvas, r = canvas.getBoundingClientRect();
+      const k = r.width / canvas.width;
+      return {x: r.left + x * k, y: r.top + y * k, w: w * k, h: h * k};
+    },
+  };
+
+  function startModule() {
+    const script = document.createElement('script');
+    script.src = 'zandor.js';
+    script.onerror = () => { status.textContent = 'The game could not be loaded.'; };
+    document.body.appendChild(script);
+  }
+  // Text is measured with the page's fonts, so they are loaded first (they are small and cached).
+  const fonts = document.fonts ? Promise.all([document.fonts.load('bold 20px ZandorSans'),
+                                              document.fonts.load('20px ZandorSans')]) : Promise.resolve();
+  fonts.catch(() => {}).then(startModule);
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').then((reg) => {
+      const offer = (worker) => {
+        if (!worker || !navigator.serviceWorker.controller) return;  // the first install needs no update
+        updateButton.hidden = false;
+        updateButton.onclick = () => worker.postMessage('update');
+      };
+      if (reg.waiting) offer(reg.waiting);
+      reg.addEventListener('updatefound', () => {
+        const worker = reg.installing;
+        worker.addEventListener('statechange', () => { if (worker.state === 'installed') offer(worker); });
+      });
+      // A visit after a while looks for a new build.
+      setInterval(() => reg.update().catch(() => {}), 60 * 60 * 1000);
+    }).catch((err) => console.warn('The offline app is not available: ' + err));
+    let reloading = false;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (updateButton.hidden || reloading) return;  // only an update the player asked for reloads
+      reloading = true;
+      if (Module.zandorFlush) Module.zandorFlush();
+      setTimeout(() => location.reload(), 300);
+    });
+  }
+})();

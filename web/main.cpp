@@ -1,0 +1,183 @@
+// The game in the browser: the same boot scene as the desktop executable, drawn into the page's
+// canvas, driven by the page's animation frames, with its data folder in the browser's storage.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <fmt/core.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/input/BrowserInput.h"
+#include "engine/input/WindowInput.h"
+#include "engine/io/BrowserStorage.h"
+#include "engine/io/RunStats.h"
+#include "engine/render/BrowserRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Transform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameManager.h"
+#include "game/scenes/Autoplay.h"
+#include "game/scenes/DevScene.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kCanvas = "game";
+constexpr const char* kDataFolder = "/data";
+// A tab can be closed at any moment without a word to the page, so the browser build saves the
+// player every few seconds of play as well as when the page is hidden.
+constexpr double kAutosaveMs = 3000;
+
+struct Game {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<BrowserRenderer> renderer;
+  std::unique_ptr<WindowInput> windowInput;
+  std::unique_ptr<BrowserInput> input;
+  double last = 0;       // the page clock at the last frame, ms
+  double frameMs = 0;    // what the last frame cost, ms
+  bool wasHidden = false;
+  double lastSave = 0;   // the page clock at the last autosave, ms
+  int autosaves = 0;
+};
+Game* gGame = nullptr;  // lives as long as the page
+
+EM_JS(void, zw_page_ready, (const char* problem), {
+  if (Module.onGameStarted) Module.onGameStarted(UTF8ToString(problem));
+});
+
+EM_JS(int, zw_seed, (), {
+  const m = /[?&]seed=([0-9]+)/.exec(location.search);
+  return m ? Number(m[1]) | 0 : -1;
+});
+
+void Frame() {
+  Game& g = *gGame;
+  const double now = emscripten_get_now();
+  // A hidden page draws no frames; the pause it had is not game time (the game's own offline
+  // rules count it through the wall clock), so the first frame back is a normal one.
+  if (BrowserInput::hidden()) {
+    g.wasHidden = true;
+    return;
+  }
+  double dt = (now - g.last) / 1000.0;
+  if (g.wasHidden || g.last == 0) dt = 1.0 / 60.0;
+  g.wasHidden = false;
+  g.last = now;
+  g.engine->Frame(static_cast<float>(dt));
+  g.frameMs = emscripten_get_now() - now;
+  if (now - g.lastSave >= kAutosaveMs && game::GameManager::Instance) {
+    g.lastSave = now;
+    ++g.autosaves;
+    game::GameManager::Instance->SavePlayer();
+  }
+}
+
+void Start() {
+  Game& g = *gGame;
+  EngineDef def;
+  def.version = "1.25.0";
+  def.dataFolder = kDataFolder;
+  // "?seed=N" repeats a run (the browser test compares one with the desktop's); else a new one.
+  const int seed = zw_seed();
+  def.seed = seed >= 0 ? seed : static_cast<int>(emscripten_date_now()) & 0x7fffffff;
+  g.engine = std::make_unique<Engine>(def);
+  std::string error;
+  g.renderer = BrowserRenderer::Create(kCanvas, error);
+  if (!g.renderer) {
+    Log::Error("The game cannot draw: {}", error);
+    zw_page_ready(error.c_str());
+    return;
+  }
+  g.engine->GetSystem<RenderSystem>().SetRenderer(g.renderer.get());
+  g.windowInput = std::make_unique<WindowInput>(*g.renderer);
+  g.input = std::make_unique<BrowserInput>(kCanvas, *g.windowInput);
+  RunStats::Register("frames", [] { return RunStats::Value(int64_t{gGame->engine->frameCount()}); });
+  RunStats::Register("simulatedSeconds", [] { return RunStats::Value(gGame->engine->time()); });
+  RunStats::Register("frameMs", [] { return RunStats::Value(gGame->frameMs); });
+  RunStats::Register("drawCalls", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameCalls()}); });
+  RunStats::Register("storageSaving", [] { return RunStats::Value(BrowserStorage::saving()); });
+  RunStats::Register("storageFlushes", [] { return RunStats::Value(int64_t{BrowserStorage::flushes()}); });
+  RunStats::Register("autosaves", [] { return RunStats::Value(int64_t{gGame->autosaves}); });
+  RunStats::Register("pageHidden", [] { return RunStats::Value(int64_t{BrowserInput::timesHidden()}); });
+  game::DevScene::Register();
+  game::DevScene::RegisterStats();
+  g.engine->LoadFirstScene(game::DevScene::kBootScene);
+  zw_page_ready(BrowserStorage::problem().c_str());
+  emscripten_set_main_loop(Frame, 0, 0);
+}
+
+}  // namespace
+
+extern "C" {
+
+/// The run's figures as one JSON object (the same ones `--stats` writes on the desktop).
+EMSCRIPTEN_KEEPALIVE const char* zandor_stats() {
+  static std::string json;
+  json = RunStats::ToJson();
+  return json.c_str();
+}
+
+/// Where the `index`-th (from 0) active object shows whose UI text contains `needle` or whose
+/// name is `needle`: "x,y,w,h" in canvas pixels from the top-left (a world object is a point, w
+/// and h 0), or "" when there is none. The page's tests find buttons, slots and cells by it, as
+/// a player finds them by eye.
+EMSCRIPTEN_KEEPALIVE const char* zandor_locate(const char* needle, int index) {
+  static std::string out;
+  out.clear();
+  if (!gGame || !gGame->engine) return out.c_str();
+  const float height = gGame->renderer->outputSize().y;
+  const Camera& camera = gGame->engine->GetSystem<RenderSystem>().camera();
+  for (const auto& obj : gGame->engine->objects()) {
+    if (!obj->activeInHierarchy()) continue;
+    auto* text = obj->GetComponent<Text>();
+    const bool named = obj->name() == needle;
+    if (!named && !(text && text->text().find(needle) != std::string::npos)) continue;
+    if (index-- > 0) continue;
+    if (auto* rt = obj->GetComponent<RectTransform>()) {
+      const Rect r = rt->screenRect();
+      out = fmt::format("{},{},{},{}", r.x, height - (r.y + r.h), r.w, r.h);
+    } else {
+      const glm::vec2 p = camera.WorldToScreenPoint(glm::vec2(obj->transform().position()));
+      out = fmt::format("{},{},0,0", p.x, height - p.y);
+    }
+    break;
+  }
+  return out.c_str();
+}
+}
+
+extern "C" {
+/// Plays the game with the autoplay bot for `seconds` of game time at 60 frames a second, as
+/// fast as it goes and without drawing, exactly as the desktop's `--headless --autoplay` does;
+/// returns the mean cost of a frame in ms. For the browser test's comparison with the desktop
+/// build: call it on a fresh page, as it plays on from there.
+EMSCRIPTEN_KEEPALIVE double zandor_bench_headless(double seconds) {
+  if (!gGame || !gGame->engine) return -1;
+  Engine& eng = *gGame->engine;
+  NullRenderer null;
+  RenderSystem& rs = eng.GetSystem<RenderSystem>();
+  rs.SetRenderer(&null);
+  game::Autoplay::Begin();
+  const int frames = static_cast<int>(seconds * 60.0);
+  const double start = emscripten_get_now();
+  for (int i = 0; i < frames && !eng.quitRequested(); ++i) eng.Frame(1.0f / 60.0f);
+  const double ms = (emscripten_get_now() - start) / std::max(1, frames);
+  rs.SetRenderer(gGame->renderer.get());
+  return ms;
+}
+}
+
+int main() {
+  gGame = new Game();
+  BrowserStorage::Mount(kDataFolder, Start);
+  return 0;
+}
