@@ -21,7 +21,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/balls/BallKiller.h"
-#include "game/balls/DollarBillController.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/DevScene.h"
 #include "game/turrets/Turret.h"
@@ -119,9 +118,7 @@ void BM_IdleWindowFrame(benchmark::State& state) {
   });
   auto* killer = FindObjectOfType<game::BallKiller>();
   state.counters["bills"] = killer ? static_cast<double>(killer->createdDollars.size()) : 0.0;
-  int frozen = 0;
-  for (auto* bill : FindObjectsOfType<game::DollarBillController>()) frozen += bill->frozen() ? 1 : 0;
-  state.counters["billsAtRest"] = frozen;
+
   state.counters["visualsDrawn"] = render.visualsDrawn();
   state.counters["objects"] = static_cast<double>(w.engine->objectCount());
 }

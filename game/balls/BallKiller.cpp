@@ -10,7 +10,6 @@
 #include "engine/render/TextLabel.h"
 #include "engine/tween/Tween.h"
 #include "game/balls/BallNew.h"
-#include "game/balls/DollarBillController.h"
 #include "game/balls/DollarGain.h"
 #include "game/balls/FieldPool.h"
 #include "game/balls/FieldStats.h"
@@ -153,26 +152,12 @@ void BallKiller::RecycleOldestBills() {
   if (createdDollars.size() <= cap) return;
   const size_t extra = createdDollars.size() - cap;
   for (size_t i = 0; i < extra; ++i)
-    if (engine::GameObject* bill = createdDollars[i]) {
-      ThawAbove(bill->transform().position());
-      DespawnPooled(PooleableObject::DollarBill, bill);
-    }
+    if (createdDollars[i]) DespawnPooled(PooleableObject::DollarBill, createdDollars[i].get());
   createdDollars.erase(createdDollars.begin(), createdDollars.begin() + static_cast<std::ptrdiff_t>(extra));
   // The saved positions run in the same order; they are rewritten at the next periodic save.
   auto& saved = dollarPositions.pos.items;
   saved.erase(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(std::min(extra, saved.size())));
   ++dollarPositions.pos.version;
-}
-
-void BallKiller::ThawAbove(engine::Vec3 at) {
-  // Bills at rest do not move by themselves: those that lay on a bill that left fall again.
-  constexpr float kReach = 0.6f, kBelow = 0.15f;  // a bill is 0.5 by 0.26
-  for (auto& bill : createdDollars) {
-    if (!bill) continue;
-    const engine::Vec3 p = bill->transform().position();
-    if (std::abs(p.x - at.x) < kReach && p.y > at.y - kBelow)
-      if (auto* c = bill->GetComponent<DollarBillController>()) c->Thaw();
-  }
 }
 
 int BallKiller::GetDollarCreateAmount(double dollarValue) {
@@ -203,7 +188,6 @@ void BallKiller::OnCoinsUsed(double initialAmount, double useAmount) {
   for (auto& bill : popped) {
     if (!bill) continue;
     SpawnPooled(PooleableObject::PopVfx, bill->transform().position());
-    ThawAbove(bill->transform().position());
     DespawnPooled(PooleableObject::DollarBill, bill.get());
   }
 }

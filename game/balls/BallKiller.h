@@ -58,8 +58,6 @@ class BallKiller final : public engine::Behaviour {
   void SaveAllPositionData();
   /// Returns the oldest bills to their pool until the pile holds maxDollarBillAmount.
   void RecycleOldestBills();
-  /// Lets the bills that lay on a bill leaving the pile at `at` fall again.
-  void ThawAbove(engine::Vec3 at);
 
   void Awake() override;
   void Start() override;

@@ -26,9 +26,6 @@ class DollarBillController final : public engine::Behaviour {
 
   /// Shows only the current currency's visual and enables only its collider.
   void ShowCurrency();
-  /// Makes a bill that came to rest fall again (the pile under it changed).
-  void Thaw();
-  bool frozen() const { return frozen_; }
 
   void Awake() override;
   void OnEnable() override;
@@ -37,11 +34,6 @@ class DollarBillController final : public engine::Behaviour {
 
  private:
   engine::Subscription mapSubscription;
-  // A pile of bills touching each other is one body group to the physics, which sleeps only
-  // when every bill in it rests; with new bills landing on it all the time it never would.
-  // A bill that has rested for a while turns static instead, and the rest lands on it.
-  float restSeconds_ = 0;
-  bool frozen_ = false;
 };
 
 }  // namespace game
