@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collision2D.h"
 #include "game/balls/BallNew.h"
+#include "game/balls/SpecialBall.h"
 
 namespace game {
 
@@ -16,8 +17,10 @@ void BallBouncePoint::OnCollisionEnter2D(const engine::Collision2D& collision) {
 void BallBouncePoint::Touch(engine::GameObject& other) {
   if (!other.CompareTag("BallInitial")) return;
   transform().SetAngleZ(engine::Random::Range(initialRotation - randomRotation, initialRotation + randomRotation));
-  // Special balls are told through their own type once they exist; only balls go in play here.
-  if (auto* ball = other.GetComponentInParent<BallNew>()) ball->InitialPipeHit();
+  if (auto* special = other.GetComponentInParent<SpecialBall>())
+    special->OnPipeHit();
+  else if (auto* ball = other.GetComponentInParent<BallNew>())
+    ball->InitialPipeHit();
 }
 
 }  // namespace game

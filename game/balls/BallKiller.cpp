@@ -26,7 +26,7 @@
 namespace game {
 
 bool BallKiller::SecondPartUnlocked() {
-  return LevelLoader::Instance && LevelLoader::Instance->maxMapUnlockedSecondPart;
+  return LevelLoader::Instance && LevelLoader::Instance->secondPartUnlocked;
 }
 
 void BallKiller::Awake() {

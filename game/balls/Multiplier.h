@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Transform.h"
 #include "engine/io/Record.h"
 
 namespace game {
@@ -14,6 +15,9 @@ struct Multiplier {
   std::string id;
   float posX = 0;
   float posY = 0;
+
+  float GetMultiplyAmount() const { return multiply + increasePerLevel * static_cast<float>(level); }
+  engine::Vec3 GetPosition() const { return {posX, posY, 0.0f}; }
 };
 NRBF_RECORD(Multiplier, "Multiplier", multiply, increasePerLevel, level, id, posX, posY);
 

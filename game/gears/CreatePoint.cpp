@@ -5,6 +5,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/Tween.h"
 #include "game/balls/BallNew.h"
+#include "game/balls/SpecialBall.h"
 
 namespace game {
 
@@ -27,7 +28,9 @@ void CreatePoint::StartFollowing(engine::Transform* ball, float followTime) {
   ball->SetLocalPosition(engine::Vec3(0.0f));
   carried = &ball->gameObject();
   ballNew = ball->gameObject().GetComponent<BallNew>();
+  specialBall = ball->gameObject().GetComponent<SpecialBall>();
   if (ballNew) ballNew->OnFactoryCreate();
+  if (specialBall) specialBall->OnFactoryCreate();
 }
 
 void CreatePoint::Reset() {
@@ -38,6 +41,7 @@ void CreatePoint::Reset() {
   }
   carried.reset();
   ballNew.reset();
+  specialBall.reset();
   engine::Tweens::PunchScale(transform(), engine::Vec3(0.15f), 0.2f);
   if (splineFollower) {
     splineFollower->Rewind();

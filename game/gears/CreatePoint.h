@@ -10,12 +10,14 @@ class SplineFollower;
 namespace game {
 
 class BallNew;
+class SpecialBall;
 
 /// A pipe mouth: carries a new ball along its path, held kinematic, and lets it fall at the end.
 class CreatePoint final : public engine::Behaviour {
  public:
   engine::SplineFollower* splineFollower = nullptr;
   engine::Ref<BallNew> ballNew;
+  engine::Ref<SpecialBall> specialBall;
   /// The ball on the path, normal or special.
   engine::Ref<engine::GameObject> carried;
 

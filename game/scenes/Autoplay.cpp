@@ -32,6 +32,8 @@
 #include "game/offers/AdManager.h"
 #include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
+#include "game/progression/LevelLoader.h"
+#include "game/scenes/AutoplayStages.h"
 #include "game/scenes/AutoplayLevelUp.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/AutoplayFeedback.h"
@@ -76,11 +78,14 @@ bool CentreOf(engine::GameObject* go, engine::Vec2& at) {
 
 bool AdvertReady() { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
 
+bool DestructStage() { return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct; }
+
+// The cells of the stage in view.
 std::vector<Cell*> Cells() {
   std::vector<Cell*> out;
   if (auto* grid = engine::FindObjectOfType<GridHelper>())
     for (Cell* c : grid->cells)
-      if (c && !c->data.IsDestruct()) out.push_back(c);
+      if (c && c->data.IsDestruct() == DestructStage()) out.push_back(c);
   return out;
 }
 
@@ -107,7 +112,9 @@ void Autoplay::Update() {
   if (gm && engine::SceneManager::activeSceneName() == DevScene::kGameScene)
     minimumCoins = std::min(minimumCoins, gm->Coins());
   TakeShots();
-  if (engine::Input::scriptPending() || TurretMover::isMoving) return;
+  // A window that came up in the middle of a drag swallows its release: close the window first.
+  const bool windowUp = UIManager::Instance && Shown(UIManager::Instance->popUpParent.get());
+  if (engine::Input::scriptPending() || (TurretMover::isMoving && !windowUp)) return;
   // Real time: popups stop game time, and the bot must still close them.
   wait_ -= engine::Time::unscaledDeltaTime();
   if (wait_ > 0) return;
@@ -139,13 +146,16 @@ bool Autoplay::Act() {
   if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
   lastUnlocked_ = unlocked;
 
-  return TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || AutoplayFeedback::Step() || ClosePopUp() ||
-         FollowTutorial() || PlayGears() || Merge() || Place() || Unlock() || Buy() || TakePermaOffers() ||
-         TakeAdvertOffers() || ThrowAway();
+  // The feedback form covers everything, the level-up screen too: a form the bot opened is
+  // finished first, or neither window could ever be closed.
+  return AutoplayFeedback::Step() || TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || ClosePopUp() ||
+         FollowTutorial() || PlayGears() || PlayStages(&Tap) || Merge() || Place() || Unlock() || Buy() ||
+         TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {
   if (shotFolder.empty()) return;
+  TakeStageShots(shotFolder);
   auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
   auto* label = engine::FindObjectOfType<MergeTextController>();
   // The tutorial's merges happen in the slot row, under the interface: the picture waits for one

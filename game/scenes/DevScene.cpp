@@ -46,6 +46,7 @@
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/TutorialScene.h"
 #include "game/scenes/GearScene.h"
+#include "game/scenes/StageScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
 #include "game/offers/PopUpInfo.h"
@@ -191,6 +192,7 @@ void DevScene::Register() {
     GameObject::Create("EventManager")->AddComponent<EventManager>();
     GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
     GameObject::Create("GameManager")->AddComponent<GameManager>();
+    CreateUIManager();  // before the game state's first frame, which opens the loading screen
   });
   engine::SceneManager::Register(kGameScene, [] { BuildField(); });
 }
@@ -237,6 +239,7 @@ void DevScene::RegisterStats() {
   RegisterPromptStats();
   RegisterTutorialStats();
   RegisterGearStats();
+  RegisterStageStats();
 }
 
 void DevScene::BuildField() {
@@ -347,6 +350,7 @@ void DevScene::BuildField() {
   BuildTutorialLook(tutorial, *hud, board, *newGun);
   BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
   AddFeedbackButton(*hud);
+  BuildStages(*loader);
 }
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -59,10 +61,24 @@ std::string Owned(std::string board) {
   return board;
 }
 
+// The highest turret level standing on the growth cells of a board figure ("cell_3:7 ...").
+int HighestGrowthTurret(const std::string& board) {
+  int best = -1;
+  std::istringstream in(board);
+  for (std::string entry; in >> entry && entry != "|";) {
+    const size_t colon = entry.find(':');
+    if (entry.rfind("cell_", 0) != 0 || colon == std::string::npos) continue;
+    const std::string level = entry.substr(colon + 1);
+    if (!level.empty() && std::isdigit(static_cast<unsigned char>(level[0]))) best = std::max(best, std::stoi(level));
+  }
+  return best;
+}
+
 TEST_F(AutoplayTest, FifteenMinutesOfPlayReachLevelFiveWithoutDebtAndTheNextLaunchRestoresTheBoard) {
   const json played = Stats("--headless --autoplay --seconds " + std::to_string(kSeconds) + " --seed 1");
   ASSERT_TRUE(played.is_object()) << Log();
-  EXPECT_GE(played["highestTurretLevel"].get<int>(), 5) << played.dump();
+  // The highest level is counted per stage; the bot may already have moved to the destruct stage.
+  EXPECT_GE(HighestGrowthTurret(played["board"].get<std::string>()), 5) << played.dump();
   EXPECT_GE(played["minimumCoins"].get<double>(), 0.0) << played.dump();
   EXPECT_GT(played["turretsBought"].get<int>(), 0);
   EXPECT_GT(played["cellsUnlocked"].get<int>(), 0);

@@ -60,7 +60,7 @@ TEST_F(BallKillerTest, ABallStillInThePipeOrAnUntaggedObjectPaysNothing) {
 
 TEST_F(BallKillerTest, WithTheSecondPartOpenBallsPassAndOnlyTheHighScoreMoves) {
   BallKiller* k = MakeCollector();
-  LevelLoader::Instance->maxMapUnlockedSecondPart = true;
+  LevelLoader::Instance->secondPartUnlocked = true;
   BallNew* ball = MakeBall(40);
   const double before = gm->Coins();
   k->Collect(ball->gameObject());

@@ -1,0 +1,153 @@
+#include "game/scenes/AutoplayStages.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/balls/FieldStats.h"
+#include "game/balls/SpecialBall.h"
+#include "game/board/Cell.h"
+#include "game/board/GridHelper.h"
+#include "game/core/GameManager.h"
+#include "game/progression/LevelLoader.h"
+
+namespace game {
+
+namespace {
+
+// Turrets standing on growth cells before the bot pays for the second stage.
+constexpr int kTurretsBeforeBlast = 6;
+// Seconds a stage is played before its earnings are weighed against the other's.
+constexpr double kTrialSeconds = 90;
+// Money kept back at BLAST, as a share of its price, for the second stage's first turret.
+constexpr double kReserveShare = 0.25;
+// BLAST waits until the growth stage earns its price in this many seconds on average, so that a
+// windfall (a burst special ball, a lucky multiplier) does not buy it before the board is ready.
+constexpr double kBlastPaybackSeconds = 90;
+// The bot saves for the next map once the destruct stage earns it in this many seconds.
+constexpr double kSavingSeconds = 600;
+// Seconds between two presses of the stage controls.
+constexpr double kPressSeconds = 3;
+
+struct StageRates {
+  int map = -1;
+  MapState stage = MapState::Growth;
+  double enteredAt = 0, earnedAtEntry = 0;
+  double rate[2] = {-1, -1};  // money per second last measured in each stage, -1 unknown
+  double pressedAt = -1e9;
+};
+StageRates g_rates;
+struct ShotsTaken {
+  bool blast = false, destruct = false, special = false;
+};
+ShotsTaken g_shots;
+static engine::StaticReset resetStageRates([] {
+  g_rates = {};
+  g_shots = {};
+});
+
+bool Pressable(const engine::Ref<engine::GameObject>& control, engine::Vec2& at) {
+  engine::GameObject* go = control.get();
+  if (!go || !go->activeInHierarchy()) return false;
+  auto* rt = go->GetComponent<engine::RectTransform>();
+  if (!rt) return false;
+  at = rt->screenRect().center();
+  return true;
+}
+
+bool GrowthBoardFull() {
+  auto* grid = engine::FindObjectOfType<GridHelper>();
+  if (!grid) return false;
+  // Full enough: every cell that money buys is open, and most carry a turret.
+  int turrets = 0;
+  for (Cell* c : grid->cells) {
+    if (c->data.IsDestruct()) continue;
+    if (!c->data.isUnlocked && !c->data.isFree) return false;
+    turrets += c->data.isUnlocked && c->data.isOccupied ? 1 : 0;
+  }
+  return turrets >= kTurretsBeforeBlast;
+}
+
+}  // namespace
+
+bool PlayStages(void (*tap)(engine::Vec2)) {
+  LevelLoader* loader = LevelLoader::Instance;
+  GameManager* gm = GameManager::Instance;
+  if (!loader || !gm || gm->gameMode != GameMode::normal) return false;
+  if (auto* rig = engine::FindObjectOfType<engine::CameraRig>(); rig && rig->isBlending()) return true;
+  const double now = engine::Time::unscaledTime();
+  const int stage = static_cast<int>(loader->mapState);
+  if (g_rates.map != gm->map || g_rates.stage != loader->mapState) {
+    if (g_rates.map != gm->map) g_rates.rate[0] = g_rates.rate[1] = -1;
+    g_rates.map = gm->map;
+    g_rates.stage = loader->mapState;
+    g_rates.enteredAt = now;
+    g_rates.earnedAtEntry = FieldStats::totalEarned;
+  }
+  const double played = now - g_rates.enteredAt;
+  const double rate = played > 0 ? (FieldStats::totalEarned - g_rates.earnedAtEntry) / played : 0;
+  if (played >= kTrialSeconds) g_rates.rate[stage] = rate;
+
+  engine::Vec2 at;
+  auto press = [&](const engine::Ref<engine::GameObject>& control, const char* what) {
+    if (!Pressable(control, at)) return false;
+    engine::Log::Info("[Autoplay] {} on map {} after {:.0f} s", what, gm->map, now);
+    tap(at);
+    g_rates.pressedAt = now;
+    return true;
+  };
+  // A press starts a change that takes a moment; one press does.
+  if (now - g_rates.pressedAt < kPressSeconds) return false;
+  if (loader->mapState == MapState::Growth) {
+    if (!loader->secondPartUnlocked)
+      return gm->Coins() >= loader->secondPartPrice * (1 + kReserveShare) &&
+             rate * kBlastPaybackSeconds >= loader->secondPartPrice && GrowthBoardFull() &&
+             press(loader->nextLevelCanBeOpened, "BLAST");
+    // The second stage is bought: down again once growth has had its trial and the other paid more.
+    const double destruct = g_rates.rate[1];
+    return played >= kTrialSeconds && (destruct < 0 || destruct > rate) && press(loader->nextMapButton, "down");
+  }
+  if (press(loader->nextLevelCanBeOpened, "next map") || press(loader->nextMapButton, "next map")) return true;
+  // Once this stage earns the next map within a few minutes, the bot saves for it instead of
+  // buying turrets whose price would only push it further off.
+  if (loader->price > 0 && played >= kTrialSeconds && rate * kSavingSeconds >= loader->price &&
+      gm->Coins() < loader->price)
+    return true;
+  const double growth = g_rates.rate[0];
+  return played >= kTrialSeconds && growth > rate && press(loader->previousMapButton, "back up");
+}
+
+void TakeStageShots(const std::filesystem::path& folder) {
+  LevelLoader* loader = LevelLoader::Instance;
+  if (folder.empty() || !loader) return;
+  auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
+  auto* rig = engine::FindObjectOfType<engine::CameraRig>();
+  const bool settled = !rig || !rig->isBlending();
+  engine::GameObject* blast = loader->nextLevelCanBeOpened.get();
+  if (!g_shots.blast && settled && blast && blast->activeInHierarchy() && loader->mapState == MapState::Growth) {
+    g_shots.blast = true;
+    render.RequestScreenshot(folder / "blast.png");
+  }
+  if (!g_shots.destruct && settled && loader->mapState == MapState::Destruct &&
+      engine::Camera::main().position().y < -22.0f) {
+    g_shots.destruct = true;
+    render.RequestScreenshot(folder / "destruct.png");
+  }
+  if (!g_shots.special)
+    for (SpecialBall* ball : engine::FindObjectsOfType<SpecialBall>()) {
+      const float ring = ball->RingDegrees();
+      const float y = ball->transform().position().y - engine::Camera::main().position().y;
+      if (ring >= 120 && ring < 360 && y > -6 && y < 7) {
+        g_shots.special = true;
+        render.RequestScreenshot(folder / "special.png");
+        break;
+      }
+    }
+}
+
+}  // namespace game
