@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
   }
   RenderSystem& renderSystem = engine.GetSystem<RenderSystem>();
 
-  if (!options->services.empty() && !platform::Services::UseConfigFile(options->services)) {
-    std::fprintf(stderr, "zandor_idle: --services '%s' cannot be read\n", options->services.string().c_str());
+  if (!options->services.empty() && !platform::Services::UseConfigFile(options->services, &error)) {
+    std::fprintf(stderr, "zandor_idle: --services '%s' %s\n", options->services.string().c_str(), error.c_str());
     return kExitStartupFailed;
   }
   if (options->away > 0) app::ShiftLastSeen(options->away);

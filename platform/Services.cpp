@@ -337,9 +337,9 @@ void Services::SetConfig(ServicesConfig config) {
   S() = std::move(fresh);
 }
 
-bool Services::UseConfigFile(const std::filesystem::path& path) {
+bool Services::UseConfigFile(const std::filesystem::path& path, std::string* error) {
   ServicesConfig c;
-  if (!ServicesConfig::FromFile(path, c)) return false;
+  if (!ServicesConfig::FromFile(path, c, error)) return false;
   SetConfig(std::move(c));
   return true;
 }

@@ -25,9 +25,10 @@ struct Services {
   /// Replaces the configuration and rebuilds every local stand-in (pending answers are dropped).
   static void SetConfig(ServicesConfig config);
 
-  /// Reads a services file (the executable's --services PATH) and uses it; false (logged, the
-  /// current configuration kept) when it cannot be read or parsed.
-  static bool UseConfigFile(const std::filesystem::path& path);
+  /// Reads a services file (the executable's --services PATH) and uses it; false (the current
+  /// configuration kept) when it cannot be read or parsed, the reason in `error` when given,
+  /// else in the log.
+  static bool UseConfigFile(const std::filesystem::path& path, std::string* error = nullptr);
 
   static IMediationSdk& Mediation();
   static IBiddingNetwork& Bidding();

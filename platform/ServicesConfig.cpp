@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/Numbers.h"
 #include "engine/io/Resources.h"
 
 namespace platform {
@@ -24,11 +25,58 @@ void Read(const json& j, const char* key, T& out) {
   }
 }
 
-void ReadStrings(const json& j, const char* key, std::set<std::string>& out) {
+// Whole numbers go through the safe conversion: out of range keeps the default, with a warning.
+void ReadInt(const json& j, const char* key, int& out) {
   auto it = j.find(key);
-  if (it == j.end() || !it->is_array()) return;
-  for (auto& v : *it)
+  if (it == j.end() || it->is_null()) return;
+  if (!it->is_number()) {
+    engine::Log::Warning("services: '{}' has the wrong type (a number is expected); default kept", key);
+    return;
+  }
+  if (auto v = engine::JsonToInt32(*it, std::string("services: '") + key + "'")) out = *v;
+}
+
+// A number that must lie in [low, high]: anything else keeps the default, with a warning.
+template <class F>
+bool ReadNumber(const json& j, const std::string& key, F& out, double low, double high) {
+  if (!j.is_number()) {
+    engine::Log::Warning("services: '{}' has the wrong type (a number is expected); default kept", key);
+    return false;
+  }
+  const double v = j.get<double>();
+  if (!(v >= low && v <= high)) {
+    engine::Log::Warning("services: '{}' is {}, outside [{}, {}]; default kept", key, v, low, high);
+    return false;
+  }
+  out = static_cast<F>(v);
+  return true;
+}
+template <class F>
+void ReadNumber(const json& j, const char* key, const std::string& where, F& out, double low, double high) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return;
+  ReadNumber(*it, where + key, out, low, high);
+}
+
+// A section of the wrong type is said once and skipped: its defaults stay.
+const json* Section(const json& j, const char* key, bool array = false) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return nullptr;
+  if (array ? it->is_array() : it->is_object()) return &*it;
+  engine::Log::Warning("services: '{}' is not {}; its defaults are kept", key, array ? "a list" : "an object");
+  return nullptr;
+}
+
+constexpr double kMaxSeconds = 24 * 3600;
+constexpr double kMaxEcpm = 1e6;
+
+void ReadStrings(const json& j, const char* key, std::set<std::string>& out) {
+  const json* list = Section(j, key, true);
+  if (!list) return;
+  for (auto& v : *list) {
     if (v.is_string()) out.insert(v.get<std::string>());
+    else engine::Log::Warning("services: '{}' lists {}, not a call name; it is left out", key, v.dump());
+  }
 }
 void ReadConnectivity(const json& j, ServicesConfig& c) {
   if (auto it = j.find("connectivityChanges"); it != j.end() && it->is_array())
@@ -78,51 +126,71 @@ void ServicesConfig::SetAllDelays(float seconds) {
   for (AdFormat f : kFormats) ads[f].loadLatency = seconds;
 }
 
-bool ServicesConfig::Parse(std::string_view text, ServicesConfig& out) {
+bool ServicesConfig::Parse(std::string_view text, ServicesConfig& out, std::string* error) {
   json j = json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
-    engine::Log::Error("services: the document is not a JSON object; the default services are used");
+    const std::string why = j.is_discarded() ? "the document is not JSON" : "the document is not a JSON object";
+    if (error) *error = why;
+    else engine::Log::Error("services: {}; the default services are used", why);
     return false;
   }
   ServicesConfig c;
   Read(j, "online", c.online);
-  Read(j, "versionCode", c.versionCode);
-  Read(j, "delays", c.delays);
-  Read(j, "ecpm", c.ecpm);
+  ReadInt(j, "versionCode", c.versionCode);
+  if (const json* delays = Section(j, "delays"))
+    for (auto& [service, v] : delays->items()) {
+      float seconds = 0;
+      if (ReadNumber(v, "delays." + service, seconds, 0, kMaxSeconds)) c.delays[service] = seconds;
+    }
+  if (const json* ecpm = Section(j, "ecpm"))
+    for (auto& [network, v] : ecpm->items()) {
+      double value = 0;
+      if (ReadNumber(v, "ecpm." + network, value, 0, kMaxEcpm)) c.ecpm[network] = value;
+    }
   Read(j, "rewardedWatchedToEnd", c.rewardedWatchedToEnd);
   Read(j, "closeAdsAfterLength", c.closeAdsAfterLength);
-  Read(j, "seed", c.seed);
-  if (auto it = j.find("ads"); it != j.end() && it->is_object()) {
+  ReadInt(j, "seed", c.seed);
+  if (const json* ads = Section(j, "ads")) {
     for (AdFormat f : kFormats) {
       static const std::map<AdFormat, const char*> names = {{AdFormat::Banner, "Banner"},
                                                             {AdFormat::MREC, "MREC"},
                                                             {AdFormat::Interstitial, "Interstitial"},
                                                             {AdFormat::Rewarded, "RewardedVideo"},
                                                             {AdFormat::AppOpen, "AppOpen"}};
-      auto a = it->find(names.at(f));
-      if (a == it->end() || !a->is_object()) continue;
+      const std::string where = std::string("ads.") + names.at(f);
+      auto a = ads->find(names.at(f));
+      if (a == ads->end() || a->is_null()) continue;
+      if (!a->is_object()) {
+        engine::Log::Warning("services: '{}' is not an object; its defaults are kept", where);
+        continue;
+      }
       AdFormatBehaviour b;
-      Read(*a, "fillRate", b.fillRate);
-      Read(*a, "loadLatency", b.loadLatency);
-      Read(*a, "length", b.length);
+      ReadNumber(*a, "fillRate", where + ".", b.fillRate, 0, 1);
+      ReadNumber(*a, "loadLatency", where + ".", b.loadLatency, 0, kMaxSeconds);
+      ReadNumber(*a, "length", where + ".", b.length, 0, kMaxSeconds);
       c.ads[f] = b;
     }
   }
-  if (auto it = j.find("attribution"); it != j.end() && it->is_object()) {
-    auto& a = *it;
+  if (const json* attribution = Section(j, "attribution")) {
+    auto& a = *attribution;
     Read(a, "userId", c.attribution.userId);
     if (auto t = a.find("testGroup"); t != a.end()) {
-      if (t->is_number_integer()) c.attribution.testGroup = t->get<int>();
-      else if (t->is_null()) c.attribution.testGroup.reset();
+      if (t->is_number()) {
+        if (auto group = engine::JsonToInt32(*t, "services: 'attribution.testGroup'")) c.attribution.testGroup = *group;
+      } else if (t->is_null()) {
+        c.attribution.testGroup.reset();
+      } else {
+        engine::Log::Warning("services: 'attribution.testGroup' has the wrong type (a number is expected); default kept");
+      }
     }
     Read(a, "network", c.attribution.network);
     Read(a, "channel", c.attribution.channel);
     Read(a, "campaign", c.attribution.campaign);
     Read(a, "sourceBundleId", c.attribution.sourceBundleId);
   }
-  if (auto it = j.find("remoteConfig"); it != j.end() && it->is_object()) {
+  if (const json* remote = Section(j, "remoteConfig")) {
     // Documents may be written inline for readability; the service hands them out as text.
-    for (auto& [k, v] : it->items()) c.remoteConfig[k] = v.is_string() ? v.get<std::string>() : v.dump();
+    for (auto& [k, v] : remote->items()) c.remoteConfig[k] = v.is_string() ? v.get<std::string>() : v.dump();
   }
   ReadConnectivity(j, c);
   ReadStrings(j, "failures", c.failures);
@@ -142,13 +210,15 @@ ServicesConfig ServicesConfig::FromResources() {
   return c;
 }
 
-bool ServicesConfig::FromFile(const std::filesystem::path& path, ServicesConfig& out) {
-  std::string text;
-  if (!engine::ReadFile(path, text)) {
-    engine::Log::Error("services: cannot read {}", path.string());
-    return false;
-  }
-  return Parse(text, out);
+bool ServicesConfig::FromFile(const std::filesystem::path& path, ServicesConfig& out, std::string* error) {
+  std::string text, why;
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec) || !engine::ReadFile(path, text)) why = "cannot be read";
+  else if (!Parse(text, out, &why)) why = "cannot be used: " + why;
+  if (why.empty()) return true;
+  if (error) *error = why;
+  else engine::Log::Error("services: {} {}", path.string(), why);
+  return false;
 }
 
 }  // namespace platform

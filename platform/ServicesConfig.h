@@ -84,13 +84,16 @@ struct ServicesConfig {
   /// Every stand-in delay and load latency set to `seconds` (benchmarks, fast tests).
   void SetAllDelays(float seconds);
 
-  /// Parses a services document; false (logged) when it is not JSON or not an object, and `out`
-  /// then keeps the defaults.
-  static bool Parse(std::string_view json, ServicesConfig& out);
+  /// Parses a services document; false when it is not JSON or not an object, and `out` then
+  /// keeps the defaults. The fault goes to `error` when given, else to the log. A section of the
+  /// wrong type, or a value of the wrong type or out of its range, is a warning and keeps its
+  /// default.
+  static bool Parse(std::string_view json, ServicesConfig& out, std::string* error = nullptr);
   /// The built-in resource "services", or defaults (logged) when it is missing or malformed.
   static ServicesConfig FromResources();
-  /// Reads a file; false (logged) when it cannot be read or parsed.
-  static bool FromFile(const std::filesystem::path& path, ServicesConfig& out);
+  /// Reads a file; false when it cannot be read or parsed, the reason in `error` when given,
+  /// else in the log.
+  static bool FromFile(const std::filesystem::path& path, ServicesConfig& out, std::string* error = nullptr);
 };
 
 }  // namespace platform

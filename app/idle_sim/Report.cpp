@@ -63,7 +63,7 @@ std::string Escape(const std::string& s) {
 
 // The figures a designer reads first, in this order; the rest follow as the games recorded them.
 const char* kFirstColumns[] = {"coins", "totalEarned", "incomePerSecond", "nextTurretPrice", "highestTurretLevel",
-                               "cellsUnlocked", "turretsBought", "map", "stage", "highestMapReached",
+                               "cellsUnlocked", "turretsBought", "map", "highestMap",
                                "progressLevel", "gearsBought", "highestGearLevel", "dollarValueIncrease",
                                "advertsWatched"};
 
@@ -391,20 +391,21 @@ std::vector<Milestone> Milestones(const std::vector<GameSet>& sets) {
       {"turret level 5", {"highestTurretLevel"}, 5},
       {"turret level 10", {"highestTurretLevel"}, 10},
       {"first level-up", {"progressLevel", "levelUpScreens"}, 1},
-      {"first BLAST", {"stage", "mapState"}, 1},
+      // The second before the first BLAST is -1.
+      {"first BLAST", {"firstBlastSecond"}, 0},
   };
   // One row per further map that any game reached, and always the second map.
   int highestMap = 1;
   for (const GameSet& s : sets)
     for (const GameResult& g : s.games)
       if (g.series)
-        for (const char* col : {"highestMapReached", "map"})
+        for (const char* col : {"highestMap", "map"})
           if (int c = g.series->Column(col); c >= 0)
             for (const auto& row : g.series->values)
               if (std::isfinite(row[static_cast<size_t>(c)]))
                 highestMap = std::max(highestMap, static_cast<int>(row[static_cast<size_t>(c)]));
   for (int m = 1; m <= std::min(highestMap, 16); ++m)
-    out.push_back({fmt::format("map {}", m + 1), {"highestMapReached", "map"}, static_cast<double>(m)});
+    out.push_back({fmt::format("map {}", m + 1), {"highestMap", "map"}, static_cast<double>(m)});
   return out;
 }
 

@@ -153,6 +153,163 @@ std::vector<std::filesystem::path> WriteFilesAtomic(
   return failed;
 }
 
+namespace {
+namespace fs = std::filesystem;
+constexpr const char* kJournalHeader = "zandor-commit 1 ";
+
+bool SyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool SyncTree(const fs::path& root, const std::vector<std::string>& files) {
+#ifdef __linux__
+  (void)files;
+  int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+#else
+  for (const auto& f : files) {
+    int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) return false;
+  }
+  return SyncDirectory(root);
+#endif
+}
+
+struct Journal {
+  std::string suffix;                 // what each temporary file adds to its target's name
+  std::vector<std::string> targets;  // relative to the root
+};
+
+std::string JournalText(const Journal& j) {
+  std::string text = kJournalHeader + j.suffix + "\n";
+  for (const auto& t : j.targets) text += t + "\n";
+  return text + "end\n";
+}
+
+// A journal is only ever renamed into place whole, so one that does not parse was not
+// written by us; it is refused rather than followed.
+bool ParseJournal(const std::string& text, Journal& out) {
+  std::istringstream in(text);
+  std::string line;
+  if (!std::getline(in, line) || line.rfind(kJournalHeader, 0) != 0) return false;
+  out.suffix = line.substr(std::string_view(kJournalHeader).size());
+  if (out.suffix.rfind(".tmp-", 0) != 0 || !IsSafeName(out.suffix)) return false;
+  while (std::getline(in, line)) {
+    if (line == "end") return true;
+    if (!IsSafeRelativePath(line)) return false;
+    out.targets.push_back(line);
+  }
+  return false;
+}
+
+// Renames every temporary file the journal names over its target; those already renamed are
+// gone and skipped. The journal goes last, once the renames are on disk.
+bool RollForward(const fs::path& root) {
+  const fs::path journalPath = root / kCommitJournal;
+  std::error_code ec;
+  if (!fs::exists(journalPath, ec)) return true;
+  std::string text;
+  Journal j;
+  if (!ReadFile(journalPath, text) || !ParseJournal(text, j)) {
+    Log::Error("data folder: the commit journal {} is unreadable; it is removed and the last whole save kept",
+               journalPath.string());
+    fs::remove(journalPath, ec);
+    return false;
+  }
+  bool ok = true;
+  for (const auto& t : j.targets) {
+    const fs::path target = root / t;
+    fs::path tmp = target;
+    tmp += j.suffix;
+    if (!fs::exists(tmp, ec)) continue;
+    if (::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
+  }
+  if (!ok) {
+    Log::Error("data folder: the save in {} could not be finished; it is tried again at the next start", root.string());
+    return false;
+  }
+  SyncTree(root, {});
+  fs::remove(journalPath, ec);
+  return true;
+}
+
+// "<name>.tmp-<pid>-..." -> pid, or -1 when the name is not one of our temporary files.
+long TempFileOwner(const std::string& name) {
+  const size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos) return -1;
+  const char* p = name.c_str() + at + 5;
+  char* end = nullptr;
+  const long pid = std::strtol(p, &end, 10);
+  return end != p && *end == '-' ? pid : -1;
+}
+}  // namespace
+
+bool CommitFiles(const std::filesystem::path& root, const std::vector<CommitFile>& files) {
+  static std::atomic<unsigned> commits{0};
+  if (!RollForward(root)) return false;
+  Journal j;
+  j.suffix = ".tmp-" + std::to_string(::getpid()) + "-c" + std::to_string(commits++);
+  std::vector<std::string> written;
+  written.reserve(files.size() + 1);
+  auto abandon = [&] {
+    for (const auto& tmp : written) ::unlink(tmp.c_str());
+    return false;
+  };
+  for (const auto& f : files) {
+    const std::string rel = f.target.lexically_relative(root).generic_string();
+    if (!IsSafeRelativePath(rel) || rel.find('\n') != std::string::npos) {
+      Log::Error("data folder: {} is not inside {}; the save is abandoned", f.target.string(), root.string());
+      return abandon();
+    }
+    std::string tmp = f.target.string() + j.suffix;
+    written.push_back(tmp);
+    if (!WriteTemp(tmp, f.bytes, false)) return abandon();
+    j.targets.push_back(rel);
+  }
+  const fs::path journal = root / kCommitJournal;
+  const std::string journalTmp = journal.string() + j.suffix;
+  written.push_back(journalTmp);
+  if (!WriteTemp(journalTmp, JournalText(j), false) || !SyncTree(root, written)) return abandon();
+  // The commit point: from here on a restart finishes this save instead of keeping the last.
+  if (::rename(journalTmp.c_str(), journal.c_str()) != 0) return abandon();
+  SyncDirectory(root);
+  const bool ok = RollForward(root);
+#ifdef __EMSCRIPTEN__
+  if (ok) BrowserStorage::Flush();
+#endif
+  return ok;
+}
+
+int RecoverCommits(const std::filesystem::path& root) {
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) return 0;
+  RollForward(root);
+  int removed = 0;
+  const long self = ::getpid();
+  std::vector<fs::path> stale;
+  for (auto it = fs::recursive_directory_iterator(root, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file(ec)) continue;
+    const long owner = TempFileOwner(it->path().filename().string());
+    // Our own process may be writing one right now (the preferences, a device file).
+    if (owner >= 0 && owner != self) stale.push_back(it->path());
+  }
+  for (const auto& p : stale)
+    if (fs::remove(p, ec)) ++removed;
+  if (removed > 0) Log::Info("data folder: removed {} unfinished temporary files in {}", removed, root.string());
+  return removed;
+}
+
 bool ReadFile(const std::filesystem::path& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;

@@ -33,6 +33,25 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 /// untouched). Any thread.
 std::vector<std::filesystem::path> WriteFilesAtomic(
     const std::vector<std::pair<std::filesystem::path, std::string_view>>& files);
+/// One file of a commit: where it goes inside the commit's root, and its bytes.
+struct CommitFile {
+  std::filesystem::path target;
+  std::string_view bytes;
+};
+/// Replaces every file of `files` (paths inside `root`) as one unit: after a crash or a kill at
+/// any instant, once RecoverCommits has run, `root` holds all of the old files or all of the new
+/// ones. Temporary files are written and flushed, a commit journal naming them is put in place
+/// (the commit point), then each is renamed over its target and the journal removed. False (and
+/// every old file untouched) when a file cannot be written. Several commits on one root must
+/// not overlap (callers serialise them). Any thread.
+bool CommitFiles(const std::filesystem::path& root, const std::vector<CommitFile>& files);
+/// Finishes the commit a killed process left behind in `root` (its journal is rolled forward)
+/// and removes the temporary files that unfinished writes of other processes left under it.
+/// Call before anything under `root` is read. Returns how many stale temporary files went.
+int RecoverCommits(const std::filesystem::path& root);
+/// The name of the commit journal inside a commit's root.
+inline constexpr const char* kCommitJournal = "commit.journal";
+
 /// The whole file, or false when it cannot be read.
 bool ReadFile(const std::filesystem::path& path, std::string& out);
 /// Moves a file that cannot be decoded aside as `<name>.corrupt-<unix time>`; returns the new path.

@@ -655,14 +655,14 @@ std::string WriteNrbf(const void* root, const TypeInfo& type) {
   return writer.Run(type.get(root), type);
 }
 
-bool ReadNrbf(std::string_view bytes, void* root, const TypeInfo& type, std::string* error) {
+bool ReadNrbf(std::string_view bytes, void* root, const TypeInfo& type, std::string* error, uint32_t maxArray) {
   // One document per thread, reused: reading a record then allocates almost nothing.
   static thread_local Document doc;
   static thread_local std::vector<Binder::Shared> shared;
   std::string message;
   bool ok = false;
   try {
-    ok = nrbf::Parse(bytes, doc, message) && Binder(doc, message, shared).Root(root, type);
+    ok = nrbf::Parse(bytes, doc, message, maxArray) && Binder(doc, message, shared).Root(root, type);
   } catch (const std::exception& e) {
     message = std::string("cannot decode: ") + e.what();
   }

@@ -11,6 +11,10 @@ namespace {
 // A file that decodes to more slots than this is refused rather than exhausting memory: null
 // runs let a few bytes stand for millions of array elements.
 constexpr std::size_t kMaxValues = std::size_t{1} << 22;
+// An element of an array of records takes at least one byte, except in a null run, where the
+// short run's two bytes stand for at most 255: an array claiming more than this many elements
+// per byte left cannot be real, whatever runs it uses.
+constexpr std::size_t kMaxElementsPerByte = 128;
 // Inline records nest (structs in structs); deeper nesting than this is not a save file.
 constexpr int kMaxDepth = 64;
 
@@ -28,9 +32,9 @@ bool ValidPrim(uint8_t p) { return p >= 1 && p <= 16 && p != 4; }
 
 class Parser {
  public:
-  Parser(std::string_view bytes, Document& doc, std::string& error)
+  Parser(std::string_view bytes, Document& doc, std::string& error, uint32_t maxArray)
       : begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_), end_(begin_ + bytes.size()),
-        doc_(doc), error_(error) {}
+        doc_(doc), error_(error), maxArray_(maxArray) {}
 
   bool Run() {
     if (p_ == end_) return Fail("empty input");
@@ -310,6 +314,8 @@ class Parser {
     }
     std::size_t size = element.type == BinaryType::Primitive ? PrimSize(element.prim) : 0;
     if (size != 0 && length > Left() / size) return Fail("array past the end");
+    if (size == 0 && length > kMaxElementsPerByte * Left()) return Fail("array longer than its bytes can hold");
+    if (length > maxArray_) return Fail("array longer than this record allows");
     uint32_t object = NewObject(Object::Kind::Array, id);
     doc_.objects[object].meta = ElementType(element.type, element.prim, element.className);
     uint32_t first = 0;
@@ -429,6 +435,7 @@ class Parser {
   const uint8_t* end_;
   Document& doc_;
   std::string& error_;
+  uint32_t maxArray_;
 };
 
 // The next character of a class name with the assembly text of generic arguments left out:
@@ -495,9 +502,9 @@ const Object* Document::Target(const Value& v) const {
   return nullptr;
 }
 
-bool Parse(std::string_view bytes, Document& doc, std::string& error) {
+bool Parse(std::string_view bytes, Document& doc, std::string& error, uint32_t maxArray) {
   doc.Clear();
-  return Parser(bytes, doc, error).Run();
+  return Parser(bytes, doc, error, maxArray).Run();
 }
 
 bool SameClassName(std::string_view a, std::string_view b) {

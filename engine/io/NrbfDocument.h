@@ -91,8 +91,9 @@ struct Document {
 
 /// Decodes `bytes` into `doc` (cleared first). False with a message naming the fault and its
 /// offset when the bytes are not one complete, well-formed stream. Every count read from the
-/// bytes is bounded by what remains of them.
-bool Parse(std::string_view bytes, Document& doc, std::string& error);
+/// bytes is bounded by what remains of them (an array of records, null runs included, by 128
+/// elements per byte left) and every array by `maxArray` elements.
+bool Parse(std::string_view bytes, Document& doc, std::string& error, uint32_t maxArray = 1u << 22);
 
 /// Compares class names, ignoring the assembly text of generic arguments.
 bool SameClassName(std::string_view a, std::string_view b);

@@ -1,5 +1,7 @@
 #include "engine/io/Prefs.h"
 
+#include "engine/io/Numbers.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Clock.h"
@@ -19,8 +21,12 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
     const nlohmann::json& ints = j.at("int");
     const nlohmann::json& floats = j.at("float");
     const nlohmann::json& strings = j.at("string");
-    for (auto it = ints.begin(); it != ints.end(); ++it) values_[it.key()] = it->get<int>();
-    for (auto it = floats.begin(); it != floats.end(); ++it) values_[it.key()] = it->get<float>();
+    // A hand-edited number past the range of its type is left out, never converted blindly.
+    for (auto it = ints.begin(); it != ints.end(); ++it)
+      if (auto v = JsonToInt32(*it, "preferences: " + it.key())) values_[it.key()] = *v;
+    for (auto it = floats.begin(); it != floats.end(); ++it)
+      if (!it->is_number()) throw std::runtime_error("'" + it.key() + "' is not a number");
+      else if (auto v = ToFloat(it->get<double>(), "preferences: " + it.key())) values_[it.key()] = *v;
     for (auto it = strings.begin(); it != strings.end(); ++it) values_[it.key()] = it->get<std::string>();
   } catch (const std::exception& e) {
     values_.clear();

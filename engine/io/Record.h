@@ -373,7 +373,8 @@ FieldInfo MakeField(std::string_view name) {
 
 // The non-template halves of the codecs (engine/io/Nrbf.cpp, engine/io/RecordJson.cpp).
 std::string WriteNrbf(const void* root, const TypeInfo& type);
-bool ReadNrbf(std::string_view bytes, void* root, const TypeInfo& type, std::string* error);
+bool ReadNrbf(std::string_view bytes, void* root, const TypeInfo& type, std::string* error,
+              uint32_t maxArray = 1u << 22);
 std::string WriteJson(const void* root, const TypeInfo& type);
 bool ReadJson(std::string_view text, void* root, const TypeInfo& type, std::string* error);
 
@@ -384,6 +385,11 @@ template <class T>
 std::string NrbfGenericName(std::string_view genericClass) {
   return std::string(genericClass) + "`1[[" + schema::QualifiedName(schema::TypeOf<T>()) + "]]";
 }
+
+/// The most elements any one array or list of a binary record may hold when it is read; a record
+/// kind declares a tighter limit of its own with NRBF_LIMIT (what its owner could ever write).
+inline constexpr uint32_t kNrbfMaxArray = 1u << 16;
+inline constexpr uint32_t NrbfMaxArray(const void*) { return kNrbfMaxArray; }
 
 /// The MS-NRBF bytes the .NET binary formatter writes for `record` (a class or struct record).
 /// Any thread; `record` must not change during the call.
@@ -396,12 +402,14 @@ std::string NrbfWrite(const T& record) {
 /// Decodes MS-NRBF bytes holding one T. On success `out` holds the record (members the bytes
 /// lack keep T's defaults) and true is returned; on any fault (truncated, foreign or corrupt
 /// bytes, another class) `out` is left untouched, `error` (when given) says why, and false is
-/// returned. Never throws. Any thread. References nested more than 1000 deep are refused.
+/// returned. Never throws. Any thread. References nested more than 1000 deep are refused, and so
+/// is an array longer than the record kind's limit (NrbfMaxArray).
 template <class T>
 bool NrbfRead(std::string_view bytes, T& out, std::string* error = nullptr) {
   static_assert(schema::DescribedRecord<T>, "the root of a binary record is an NRBF_RECORD or NRBF_STRUCT");
   T fresh{};
-  if (!schema::ReadNrbf(bytes, &fresh, schema::TypeOf<T>(), error)) return false;
+  if (!schema::ReadNrbf(bytes, &fresh, schema::TypeOf<T>(), error, NrbfMaxArray(static_cast<const T*>(nullptr))))
+    return false;
   out = std::move(fresh);
   return true;
 }
@@ -449,6 +457,10 @@ bool JsonRead(std::string_view text, T& out, std::string* error = nullptr) {
 #define NRBF_RECORD(Type, NetName, ...) NRBF_DESCRIBE_(Type, NetName, ::engine::schema::RecordInfo, __VA_ARGS__)
 /// Declares `Type` a .NET struct (a value type, written inline) named `NetName`.
 #define NRBF_STRUCT(Type, NetName, ...) NRBF_DESCRIBE_(Type, NetName, ::engine::schema::StructInfo, __VA_ARGS__)
+/// Limits every array of a `Type` record read from bytes to `n` elements (declared beside the
+/// record, in its namespace).
+#define NRBF_LIMIT(Type, n) \
+  inline constexpr uint32_t NrbfMaxArray(const Type*) { return n; }
 /// Declares the .NET name of a 32-bit enum.
 #define NRBF_ENUM(Type, NetName) \
   inline std::string_view NrbfEnumName(const Type*) { return NetName; }

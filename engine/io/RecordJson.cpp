@@ -90,8 +90,17 @@ class Reader {
       case Kind::Double: {
         double d;
         if (!Real(j, d, path)) return;
-        if (t.kind == Kind::Float) *static_cast<float*>(const_cast<void*>(t.get(field))) = static_cast<float>(d);
-        else *static_cast<double*>(const_cast<void*>(t.get(field))) = d;
+        if (t.kind == Kind::Float) {
+          // The shortest text of the largest float reads back a hair above it: that still means it.
+          constexpr double top = std::numeric_limits<float>::max();
+          if (std::isfinite(d) && std::fabs(d) > top) {
+            if (std::fabs(d) > top * (1 + 0x1p-24)) return Report(path, "number out of the range of a float");
+            d = std::copysign(top, d);
+          }
+          *static_cast<float*>(const_cast<void*>(t.get(field))) = static_cast<float>(d);
+        } else {
+          *static_cast<double*>(const_cast<void*>(t.get(field))) = d;
+        }
         return;
       }
       case Kind::String:

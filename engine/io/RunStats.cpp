@@ -35,8 +35,11 @@ void RunStats::Unregister(const std::string& name) {
 
 std::string RunStats::ToJson() {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
-  for (auto& [name, provider] : Providers()) {
-    const Value v = provider();
+  for (auto& entry : Providers()) {
+    // A named variable, not a structured binding: lambdas may not capture bindings before C++20's
+    // later fixes, and clang 14 refuses them.
+    const std::string& name = entry.first;
+    const Value v = entry.second();
     std::visit(
         [&, name = name](const auto& x) {
           using T = std::decay_t<decltype(x)>;

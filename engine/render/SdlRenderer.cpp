@@ -18,7 +18,6 @@
 namespace engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 // A frame shows a few hundred texts at most; money and prices change all the time, so a bigger
 // cache only fills with values never shown again and holds the window's memory up.
 constexpr size_t kMaxCachedTexts = 512;

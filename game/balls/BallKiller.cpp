@@ -36,6 +36,12 @@ void BallKiller::Awake() {
 
 void BallKiller::Start() {
   dollarPositions = SaveSystem::LoadData<DollarPositions>("DollarPositions").value_or(DollarPositions{});
+  // The pile never holds more than its cap in play; a file that lists more is not restored past it.
+  if (dollarPositions.pos.Count() > maxDollarBillAmount) {
+    engine::Log::Warning("BallKiller: DollarPositions lists {} bills; {} are restored", dollarPositions.pos.Count(),
+                         maxDollarBillAmount);
+    dollarPositions.pos.items.resize(maxDollarBillAmount);
+  }
   for (const Vec2D& p : dollarPositions.pos)
     if (auto* bill = SpawnPooled(PooleableObject::DollarBill, {p.x, p.y, 0})) createdDollars.emplace_back(bill);
   RecycleOldestBills();  // a pile saved before the cap held may be far larger

@@ -26,6 +26,7 @@ struct DollarPositions {
   engine::List<Vec2D> pos;
 };
 NRBF_RECORD(DollarPositions, "DollarPositions", pos);
+NRBF_LIMIT(DollarPositions, 4096);
 
 /// The collector across the field: turns balls into money while the second part is locked,
 /// keeps the high score and the pile of dollar bills.

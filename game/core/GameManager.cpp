@@ -11,6 +11,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "game/board/TurretManager.h"
@@ -275,11 +276,25 @@ engine::Routine GameManager::ReviewRequest() {
   while (totalSecondsPlayed < rateUsSeconds) co_await engine::RealSeconds{5};
 }
 
+// The one-second repeating timer loses time on every call (the frame that reaches the second
+// drops its excess and the frame that calls adds nothing: 62 frames of 1/60 s per counted
+// second), so play time would run 3 % slow. Seconds are counted here with the remainder carried;
+// frames of 1 s or more are still a suspension, not play.
+engine::Routine GameManager::CountPlayTime() {
+  double counted = 0;
+  for (;;) {
+    const float dt = engine::Time::unscaledDeltaTime();
+    if (dt < 1.0f) counted += dt;
+    for (; counted >= 1.0; counted -= 1.0) IncrementTotalSecondsPlayed();
+    co_await engine::NextFrame{};
+  }
+}
+
 void GameManager::Awake() {
   if (!ClaimFirstInstance(Instance, this)) return;
   LoadPlayer();
   UpdateFixer::FixUpdates();
-  StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { IncrementTotalSecondsPlayed(); }, 1, 1));
+  StartCoroutine(CountPlayTime());
   engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
 }
 
@@ -290,6 +305,7 @@ void GameManager::Start() {
   LoadLevel();
   StartCoroutine(ReviewRequest());
   StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { StampAlive(); }, 0, 60));
+  StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { SavePlayer(); }, kAutosaveSeconds, kAutosaveSeconds));
 }
 
 void GameManager::Update() {
@@ -311,10 +327,12 @@ void GameManager::OnApplicationPause(bool pause) {
   if (pause && Instance == this) SavePlayer();
 }
 void GameManager::OnApplicationQuit() {
-  if (Instance == this) SavePlayer();
+  if (Instance != this) return;
+  SavePlayer();
+  savedAtQuit = true;
 }
 void GameManager::OnDestroy() {
-  if (Instance == this) SavePlayer();
+  if (Instance == this && !savedAtQuit) SavePlayer();
   ReleaseInstance(Instance, this);
 }
 

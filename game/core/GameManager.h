@@ -107,6 +107,8 @@ class GameManager final : public engine::Behaviour {
 
   void LoadPlayer();
   void SavePlayer();
+  /// Real seconds of play between two saves, so that a killed run loses at most this much.
+  static constexpr float kAutosaveSeconds = 60;
   /// The record SavePlayer would write now.
   PlayerData MakePlayerData() const;
 
@@ -128,6 +130,7 @@ class GameManager final : public engine::Behaviour {
  private:
   engine::Routine LoadMySceneAsync(SceneNames sceneName);
   engine::Routine ReviewRequest();
+  engine::Routine CountPlayTime();
   void StampAlive();
 
   double coins = 0;
@@ -136,6 +139,9 @@ class GameManager final : public engine::Behaviour {
   // the previous run while this run's periodic stamps move lastUpdateCall on, so the absence is
   // measured correctly however late the game scene asks.
   int offlineSince = 0;
+  // The quit save is the run's last: the destruction that follows it would only write the
+  // same state again and open a second window for a torn exit.
+  bool savedAtQuit = false;
 };
 
 }  // namespace game

@@ -13,9 +13,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Dispatcher.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/Resources.h"
+#include "engine/io/RunStats.h"
 #include "game/core/Base64.h"
 
 namespace game {
@@ -36,6 +39,8 @@ struct State {
   std::unordered_map<std::string, std::string> cache;
   SaveLockType saveMutex;
   std::vector<SaveThread> threads;  // main thread only
+  std::atomic<int64_t> commits{0};
+  int64_t staleRemoved = 0;  // main thread only
 
   ~State() { JoinAll(); }
   void JoinAll() {
@@ -65,6 +70,8 @@ engine::StaticReset resetSaveSystem([] {
   std::lock_guard lock(s.cacheMutex);
   s.cache.clear();
   s.persistentDataPath.reset();
+  s.commits = 0;
+  s.staleRemoved = 0;
 });
 
 bool EndsWith(const std::string& s, std::string_view suffix) {
@@ -98,9 +105,10 @@ bool PrepareFile(const std::string& path, const std::string& data, std::string& 
   return true;
 }
 
-// Writes every cached entry (SaveCache): one consistent copy, then one atomic batch, so the
-// whole flush costs a single sync to disk.
-bool FlushEntries(std::vector<std::string>& errors) {
+// Writes every cached entry (SaveCache), and the player record when one is given, as one
+// commit: a consistent copy of the cache, then one atomic unit across all the files, so a
+// kill at any instant leaves the whole previous save or the whole new one.
+bool CommitSave(const std::string& root, const std::string* playerBytes, std::vector<std::string>& errors) {
   std::vector<std::pair<std::string, std::string>> copy;
   {
     std::lock_guard lock(S().cacheMutex);
@@ -108,19 +116,26 @@ bool FlushEntries(std::vector<std::string>& errors) {
   }
   std::vector<std::string> contents;
   contents.reserve(copy.size());
-  std::vector<std::pair<fs::path, std::string_view>> batch;
-  batch.reserve(copy.size());
+  std::vector<engine::CommitFile> batch;
+  batch.reserve(copy.size() + 1);
+  const std::string playerPath = root + SaveSystem::playerFileName;
+  if (playerBytes) batch.push_back({playerPath, *playerBytes});
   std::unordered_set<std::string> folders;  // looked at once per flush
   for (auto& [path, data] : copy) {
     std::string bytes, error;
+    // An entry that can never be written (its folder is blocked) must not hold back the rest.
     if (!PrepareFile(path, data, bytes, error, folders)) {
       errors.push_back(std::move(error));
       continue;
     }
     contents.push_back(std::move(bytes));
-    batch.emplace_back(path, contents.back());
+    batch.push_back({path, contents.back()});
   }
-  for (const auto& failed : engine::WriteFilesAtomic(batch)) errors.push_back("cannot write " + failed.string());
+  if (!engine::CommitFiles(root, batch)) {
+    errors.push_back("cannot write the save in " + root);
+    return false;
+  }
+  ++S().commits;
   return errors.empty();
 }
 
@@ -129,9 +144,7 @@ void SavePlayerThreadSafe(const std::string& playerBytes, const std::string& roo
   std::unique_lock lock(S().saveMutex, std::defer_lock);
   if (!lock.try_lock_for(std::chrono::milliseconds(1000))) return;  // the next save writes everything again
   std::vector<std::string> errors;
-  if (!engine::WriteFileAtomic(fs::path(root + SaveSystem::playerFileName), playerBytes))
-    errors.push_back("cannot write " + root + SaveSystem::playerFileName);
-  FlushEntries(errors);
+  CommitSave(root, &playerBytes, errors);
   lock.unlock();
   if (!errors.empty() && mainThread) {
     mainThread->Post([errors] {
@@ -148,6 +161,9 @@ const std::string& SaveSystem::persistentDataPath() {
     std::string p = engine::Application::persistentDataPath();
     while (p.size() > 1 && p.back() == '/') p.pop_back();
     s.persistentDataPath = p;
+    // Before anything is read: a save a killed run left half done is finished, and the
+    // temporary files of writes that never completed go.
+    s.staleRemoved += engine::RecoverCommits(p);
   }
   return *s.persistentDataPath;
 }
@@ -303,8 +319,23 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
 
 bool SaveSystem::FlushCache() {
   std::vector<std::string> errors;
-  return FlushEntries(errors);
+  const std::string root = persistentDataPath();
+  std::lock_guard lock(S().saveMutex);  // commits on one folder never overlap
+  return CommitSave(root, nullptr, errors);
 }
+
+void SaveSystem::RegisterStats() {
+  using engine::RunStats;
+  RunStats::Register("savesCommitted", [] { return RunStats::Value(CommittedSaves()); });
+  RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(StaleFilesRemoved()); });
+  // Beside the save figures: the other half of "nothing bad from the data folders".
+  RunStats::Register("contentDocumentsRefused", [] {
+    return RunStats::Value(int64_t{engine::Engine::Current().resources().refusedCount()});
+  });
+}
+
+int64_t SaveSystem::CommittedSaves() { return S().commits.load(); }
+int64_t SaveSystem::StaleFilesRemoved() { return S().staleRemoved; }
 
 void SaveSystem::WaitForSaves() { S().JoinAll(); }
 

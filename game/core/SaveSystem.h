@@ -30,7 +30,8 @@ class SaveLockType {
 /// The game's only way to files under the persistent data folder. Data files go into an
 /// in-memory write-behind cache (Base64 of the binary record, or the JSON text), loads are
 /// served from it, and the whole cache reaches the disk on a background thread with each save
-/// of the player record. Every file is replaced atomically; a file that cannot be decoded is
+/// of the player record, all of them in one commit (a journal that the first use of the folder
+/// in the next run rolls forward). A file that cannot be decoded is
 /// moved aside as "<name>.corrupt-<unix time>" and loads as missing; names that would leave the
 /// data folder are refused and logged. Main thread, except where a member says otherwise.
 struct SaveSystem {
@@ -64,8 +65,9 @@ struct SaveSystem {
   /// Whether the folder exists; when not and asked to, creates it (and still answers false).
   static bool FolderExistsWithName(const std::string& folderName, bool createFolderIfNotExists);
 
-  /// Writes the player record and then every cached file on a new background thread, returns
-  /// at once. A save that cannot take the save lock within 1000 ms writes nothing.
+  /// Writes the player record and every cached file as one unit on a new background thread,
+  /// returns at once: after a crash the folder holds the whole previous save or the whole new
+  /// one. A save that cannot take the save lock within 1000 ms writes nothing.
   static void SavePlayer(const PlayerData& player);
   /// Raised on the main thread at the start of SavePlayer: owners of records that change too
   /// often to encode on every change cache them here, so the save carries their last state.
@@ -77,6 +79,13 @@ struct SaveSystem {
   /// Writes every cached entry now, on the calling thread (what a save thread does after the
   /// player record). False when some file could not be written. Any thread.
   static bool FlushCache();
+  /// Saves committed to disk in this world (each one the player record and the cache together).
+  static int64_t CommittedSaves();
+  /// Temporary files of unfinished writes removed when the data folder was first opened.
+  static int64_t StaleFilesRemoved();
+  /// Adds the save figures to the run statistics ("savesCommitted", "staleTempFilesRemoved",
+  /// and "contentDocumentsRefused" of the content folder).
+  static void RegisterStats();
   /// Waits until every save thread started so far has ended. Main thread.
   static void WaitForSaves();
   /// The lock the save threads take (exposed so that tools and tests can hold it).

@@ -27,6 +27,7 @@
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
 #include "game/turrets/Turret.h"
+#include "game/core/SaveSystem.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -198,6 +199,7 @@ void DevScene::Register() {
 }
 
 void DevScene::RegisterStats() {
+  SaveSystem::RegisterStats();
   using engine::RunStats;
   RunStats::Register("ballsMade", [] { return RunStats::Value(FieldStats::ballsMade); });
   RunStats::Register("ballsCollected", [] { return RunStats::Value(FieldStats::ballsCollected); });

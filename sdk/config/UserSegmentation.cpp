@@ -5,13 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/io/Numbers.h"
 #include "sdk/config/ConfigParserUtils.h"
 #include "sdk/config/ZandorRemoteConfigParameter.h"
 #include "sdk/core/ZandorLogger.h"
 
 namespace Zandor {
 namespace {
-constexpr const char* kProvider = UserSegmentationManager::kProvider;
 bool HasEcpmType(UserSegmentationType t) { return t == UserSegmentationType::NetworkWithEcpm || t == UserSegmentationType::Ecpm; }
 }  // namespace
 
@@ -38,8 +38,11 @@ UserSegmentationInfo UserSegmentationInfo::FromMap(const ConfigMap& map) {
   if (map.count("min_ecpm")) s.MinEcpm = ConfigParserUtils::ParseFloat(map, "min_ecpm");
   if (map.count("max_ecpm")) s.MaxEcpm = ConfigParserUtils::ParseFloat(map, "max_ecpm");
   s.AdTypeReference = ConfigParserUtils::ParseString(map, "ad_type").value_or("");
-  if (map.count("test_groups"))
-    s.TestGroups = ConfigParserUtils::ParseList<int>(map, "test_groups", [](const std::string& e) { return std::atoi(e.c_str()); });
+  if (map.count("test_groups")) {
+    s.TestGroups.emplace();
+    for (const auto& e : ConfigParserUtils::ListElements(map, "test_groups"))
+      if (auto group = engine::TextToInt32(e, "UserSegmentation test_groups")) s.TestGroups->push_back(*group);
+  }
   if (map.count("configs")) s.Configs = ConfigParserUtils::ParseList<std::string>(map, "configs", str);
   return s;
 }

@@ -10,7 +10,6 @@
 
 namespace Zandor::FirebaseIntegration {
 namespace {
-constexpr const char* kProvider = ZandorFirebaseManager::kProvider;
 platform::IAnalyticsService& Service() { return platform::Services::Analytics(); }
 std::string OrUnknown(const std::string& s) { return s.empty() ? "Unknown" : s; }
 

@@ -5,7 +5,6 @@
 
 namespace Zandor::FirebaseIntegration {
 namespace {
-constexpr const char* kProvider = ZandorRemoteConfigManager::kProvider;
 platform::IAnalyticsService& Service() { return platform::Services::Analytics(); }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Statics.h"
+#include "engine/io/Numbers.h"
 #include "platform/Services.h"
 #include "sdk/core/Settings.h"
 #include "sdk/core/ZandorLogger.h"
@@ -68,9 +69,9 @@ void IntListField(const json& o, const char* key, std::optional<std::vector<int>
   std::vector<int> list;
   for (const json& v : *it) {
     if (!v.is_number_integer()) Refuse(key, "holds a value that is not a whole number");
-    const auto n = v.is_number_unsigned() ? static_cast<long double>(v.get<std::uint64_t>()) : static_cast<long double>(v.get<std::int64_t>());
-    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) Refuse(key, "holds a number out of range");
-    list.push_back(static_cast<int>(n));
+    const auto n = engine::JsonToInt32(v, std::string("UserSegmentation ") + key);
+    if (!n) Refuse(key, "holds a number out of range");
+    list.push_back(*n);
   }
   out = std::move(list);
 }

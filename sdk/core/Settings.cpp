@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/io/Numbers.h"
 #include "engine/io/Resources.h"
 #include "sdk/core/ZandorLogger.h"
 
@@ -30,6 +31,17 @@ void Read(const json& j, const char* key, T& out) {
   } catch (const json::exception&) {
     engine::Log::Warning("[{}] {} : field '{}' has the wrong type; its default is kept", ZandorLogger::Tag, kProvider, key);
   }
+}
+
+// Whole numbers of the settings go through the safe conversion: 1e20 keeps the default.
+void Read(const json& j, const char* key, int& out) {
+  auto it = j.find(key);
+  if (it == j.end() || it->is_null()) return;
+  if (!it->is_number()) {
+    engine::Log::Warning("[{}] {} : field '{}' has the wrong type; its default is kept", ZandorLogger::Tag, kProvider, key);
+    return;
+  }
+  if (auto v = engine::JsonToInt32(*it, fmt::format("[{}] {} : field '{}'", ZandorLogger::Tag, kProvider, key))) out = *v;
 }
 
 void ReadGroup(const json& j, const char* key, ZandorJusttrackTestGroupSettings& g) {

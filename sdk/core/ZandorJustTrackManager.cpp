@@ -14,7 +14,6 @@ namespace {
 using Monetization::Ads::AdEvent;
 using Monetization::Ads::AdEventInfo;
 using Monetization::Ads::AdTypeName;
-constexpr const char* kProvider = ZandorJustTrackManager::kProvider;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/render/TextLabel.h"
 #include "game/balls/BallKiller.h"
 #include "game/balls/FieldStats.h"
@@ -116,6 +117,25 @@ TEST_F(BallKillerTest, SavedBillsComeBackAtStart) {
   BallKiller* k = MakeCollector();
   ASSERT_EQ(k->createdDollars.size(), 2u);
   EXPECT_FLOAT_EQ(k->createdDollars[1]->transform().position().x, -2);
+}
+
+// A pile file never restores more bills than the pile holds in play, and a small file that
+// claims a huge list is refused before anything is allocated for it.
+TEST_F(BallKillerTest, RestoredBillsStopAtThePilesCap) {
+  DollarPositions many;
+  for (int i = 0; i < 1000; ++i) many.pos.Add({0.001f * static_cast<float>(i), -9});
+  SaveSystem::SaveData(many, "DollarPositions");
+  BallKiller* k = MakeCollector();
+  EXPECT_EQ(k->createdDollars.size(), static_cast<size_t>(BallKiller::maxDollarBillAmount));
+  EXPECT_TRUE(engine::Log::Contains("DollarPositions lists 1000 bills; 130 are restored"));
+
+  DollarPositions sparse;
+  sparse.pos.Add({1, -9});
+  sparse.pos.capacity = 32768;  // written as one bill and a run of 32767 nulls
+  const std::string bytes = engine::NrbfWrite(sparse);
+  EXPECT_LT(bytes.size(), 600u);
+  DollarPositions back;
+  EXPECT_FALSE(engine::NrbfRead(bytes, back));
 }
 
 TEST_F(BallKillerTest, TooManyBillsFirstPopHalfTheBallsShare) {

@@ -178,6 +178,28 @@ TEST_F(GameManagerTest, SavesOnQuitAndLoadsAfterRestart) {
   EXPECT_EQ(again.gameMode, GameMode::gear);
 }
 
+// A run that is killed loses at most a minute of play; the exit writes one save, not two.
+TEST_F(GameManagerTest, SavesEveryMinuteOfPlayAndOnceAtExit) {
+  GameManager& gm = StartGame();
+  StepSeconds(30);
+  SaveSystem::WaitForSaves();
+  EXPECT_EQ(SaveSystem::CommittedSaves(), 0);
+  StepSeconds(32);
+  SaveSystem::WaitForSaves();
+  EXPECT_EQ(SaveSystem::CommittedSaves(), 1);
+  auto record = SaveSystem::LoadPlayer();
+  ASSERT_TRUE(record);
+  EXPECT_GE(record->totalSecondsPlayed, 59);
+  StepSeconds(62);
+  SaveSystem::WaitForSaves();
+  EXPECT_EQ(SaveSystem::CommittedSaves(), 2);
+  world.engine().Quit();
+  engine::Destroy(&gm.gameObject());
+  Step();
+  SaveSystem::WaitForSaves();
+  EXPECT_EQ(SaveSystem::CommittedSaves(), 3);
+}
+
 TEST_F(GameManagerTest, RecordBelowItsMapIsLiftedAndTotalsComeFromTheRecord) {
   PlayerData p;
   p.coins = 50;
@@ -220,6 +242,9 @@ TEST_F(GameManagerTest, AliveStampAndPlayTimeRunOnRealTime) {
   const int played = gm.totalSecondsPlayed;
   Step(1, 3600);  // a suspension is not play time
   EXPECT_EQ(gm.totalSecondsPlayed, played);
+  StepSeconds(600);  // every second of play counts: none lost to the frames that call
+  EXPECT_GE(gm.totalSecondsPlayed, played + 599);
+  EXPECT_LE(gm.totalSecondsPlayed, played + 601);
 }
 
 TEST_F(GameManagerTest, PreferencesDefaultOnAndSwitchAudioAndHaptics) {

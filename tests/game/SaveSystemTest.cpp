@@ -238,6 +238,32 @@ TEST_F(SaveSystemTest, AKilledFlushLeavesEveryFileOldOrNew) {
   }
 }
 
+// What killed runs leave behind: temporary files of other processes go when the folder is
+// first opened, a committed journal is rolled forward, the files of the running process stay.
+TEST_F(SaveSystemTest, OpeningTheFolderFinishesATornSaveAndRemovesStaleTemporaries) {
+  SaveSystem::SaveData(Counter{1}, "c", "map_0");
+  Save();
+  const std::string c = engine::NrbfWrite(Counter{2});
+  // A commit killed after its journal was in place and the player record was renamed.
+  WriteText(SaveSystem::persistentDataPath() + "/map_0/c.tmp-999999-c4", c);
+  WriteText(SaveSystem::persistentDataPath() + "/commit.journal",
+            "zandor-commit 1 .tmp-999999-c4\nsave2.dat\nmap_0/c\nend\n");
+  WriteText(SaveSystem::persistentDataPath() + "/map_0/TurretData.tur.tmp-999999-1-7", "half");
+  WriteText(SaveSystem::persistentDataPath() + "/save2.dat.tmp-" + std::to_string(::getpid()) + "-1-2", "mine");
+  world.Restart();
+  EXPECT_EQ(SaveSystem::LoadData<Counter>("c", "map_0")->value, 2);
+  EXPECT_EQ(SaveSystem::StaleFilesRemoved(), 1);
+  EXPECT_FALSE(fs::exists(root() + "/commit.journal"));
+  EXPECT_FALSE(fs::exists(root() + "/map_0/TurretData.tur.tmp-999999-1-7"));
+  EXPECT_TRUE(fs::exists(root() + "/save2.dat.tmp-" + std::to_string(::getpid()) + "-1-2"));
+
+  // A journal naming a path outside the folder is refused and removed, nothing is moved.
+  WriteText(root() + "/commit.journal", "zandor-commit 1 .tmp-1-c1\n../outside\nend\n");
+  world.Restart();
+  EXPECT_FALSE(fs::exists(root() + "/commit.journal"));
+  EXPECT_TRUE(SaveSystem::LoadPlayer());
+}
+
 TEST(DataArray, ClampsAndGrows) {
   DataArray<int32_t> a;
   a.Add(4);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -35,6 +37,36 @@ TEST_F(ServicesTest, ContentIsEmbeddedAndTheShippedServicesFileParses) {
   EXPECT_FALSE(c.ecpm.empty());
   EXPECT_TRUE(c.remoteConfig.count("UserSegmentationConfig"));
   EXPECT_TRUE(engine::Resources::Load("ZandorSDK/Settings").has_value());
+}
+
+// Sections of the wrong type and values out of their range each keep their default, with a
+// warning; the rest of the file is still used.
+TEST_F(ServicesTest, WrongTypesAndOutOfRangeValuesKeepTheirDefaults) {
+  ServicesConfig c;
+  ASSERT_TRUE(ServicesConfig::Parse(R"({"ads": [1], "versionCode": 1e20, "seed": -1e20, "delays": {"mediation": -1,
+      "analytics": 0.25}, "ecpm": {"A": -3, "B": "x", "C": 2.5}, "attribution": [], "failures": "analytics.fetch",
+      "online": false})", c));
+  EXPECT_TRUE(c.ads.empty());
+  EXPECT_EQ(c.versionCode, 1);
+  EXPECT_EQ(c.seed, 1);
+  EXPECT_EQ(c.delays.count("mediation"), 0u);
+  EXPECT_FLOAT_EQ(c.Delay("analytics"), 0.25f);
+  EXPECT_EQ(c.ecpm, (std::map<std::string, double>{{"C", 2.5}}));
+  EXPECT_EQ(c.attribution.testGroup, 1);
+  EXPECT_TRUE(c.failures.empty());
+  EXPECT_FALSE(c.online);
+  for (const char* line : {"'ads' is not an object", "'versionCode': 1e+20 is outside the range", "'seed': -1e+20",
+                           "'delays.mediation' is -1, outside", "'ecpm.A' is -3", "'ecpm.B' has the wrong type",
+                           "'attribution' is not an object", "'failures' is not a list"})
+    EXPECT_TRUE(engine::Log::Contains(line)) << line;
+
+  ASSERT_TRUE(ServicesConfig::Parse(R"({"ads": {"Banner": {"fillRate": -0.5, "length": 1e300, "loadLatency": 2},
+      "MREC": 3}, "attribution": {"testGroup": 1e20}})", c));
+  EXPECT_FLOAT_EQ(c.Ad(AdFormat::Banner).fillRate, 1.0f);
+  EXPECT_FLOAT_EQ(c.Ad(AdFormat::Banner).length, 5.0f);
+  EXPECT_FLOAT_EQ(c.Ad(AdFormat::Banner).loadLatency, 2.0f);
+  EXPECT_TRUE(engine::Log::Contains("'ads.MREC' is not an object"));
+  EXPECT_EQ(c.attribution.testGroup, 1);
 }
 
 TEST_F(ServicesTest, MalformedServicesKeepDefaults) {

@@ -156,6 +156,16 @@ TEST(ConfigParserUtils, ReadsMapsWithNeutralFallbacks) {
   EXPECT_TRUE(seg.IsValid());
   EXPECT_TRUE(seg.IsEcpmInRange(1.0f));
   EXPECT_FALSE(seg.IsEcpmInRange(0.5f));
+
+  // Test groups past the range of int are left out, never converted blindly.
+  auto groups = UserSegmentationInfo::FromMap(ConfigParserUtils::ToMap(R"({"seg_id":"s","test_groups":[2,1e20,-3e10,"4"]})"));
+  ASSERT_TRUE(groups.TestGroups);
+  EXPECT_EQ(*groups.TestGroups, (std::vector<int>{2, 4}));
+  // A remote document whose test groups do not fit an int is refused, with the number logged.
+  UserSegmentationConfig config;
+  EXPECT_TRUE(config.Parse(R"({"segments":[{"seg_id":"s","test_groups":[4294967296,3]}]})").empty());
+  EXPECT_TRUE(engine::Log::Contains("UserSegmentation test_groups: 4294967296 is outside the range of a 32-bit integer"));
+  EXPECT_TRUE(config.Parse(R"({"segments":[{"seg_id":"s","test_groups":[1e20,3]}]})").empty());
 }
 
 }  // namespace

@@ -152,6 +152,10 @@ TEST(SdkSettings, MalformedSettingsGiveAnEmptyInstance) {
   ASSERT_TRUE(typed.has_value());
   EXPECT_EQ(typed->editorTestGroupID, 0);
   EXPECT_TRUE(typed->isAmazonEnabled);
+  auto huge = Settings::Parse(R"({"editorTestGroupID": 1e20, "mRECPosition": -1e300})");
+  ASSERT_TRUE(huge.has_value());
+  EXPECT_EQ(huge->editorTestGroupID, 0);
+  EXPECT_EQ(huge->mRECPosition, 0);
 }
 
 TEST_F(SdkTest, IsNewUserClearsWhenTheAppGoesToTheBackground) {

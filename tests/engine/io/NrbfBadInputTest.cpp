@@ -77,6 +77,11 @@ TEST(NrbfBadInput, MalformedStreamsNameTheirFault) {
       {"negative member count", Patch(vec, 0x68, Le32(-1)), "negative member count"},
       {"primitive array past the end", Patch(powerUp, 0x10b, Le32(0x7fffffff)), "array past the end"},
       {"huge array of nulls", Patch(turrets, 0x218, Le32(0x7fffffff)), "too many values"},
+      // 32 bytes: a header, an object array of 4,194,000 and one null run filling it.
+      {"tiny stream, giant null run",
+       std::string("\x00", 1) + Le32(1) + Le32(-1) + Le32(1) + Le32(0) + "\x10" + Le32(1) + Le32(4194000) + "\x0e" +
+           Le32(4194000) + "\x0b",
+       "array longer than its bytes can hold"},
       {"null run past the end", Patch(turrets, 0x244, "\x04"), "null run past the end of the array"},
       {"string length of six bytes", Patch(vec, 0x62, "\xff\xff\xff\xff\xff"), "bad string length"},
       {"reference to nothing", Patch(ReadTestFile("BallsData.bin"), 0x8b, Le32(99)), "reference to missing object 99"},
@@ -96,6 +101,25 @@ TEST(NrbfBadInput, MalformedStreamsNameTheirFault) {
     EXPECT_EQ(engine::NrbfToJson(c.bytes, &inspectorError), "");
     EXPECT_EQ(inspectorError, error);
   }
+}
+
+// Each record kind reads no array longer than its owner could have written.
+struct Pile {
+  engine::List<Vec2D> pos;
+};
+NRBF_RECORD(Pile, "Pile", pos);
+NRBF_LIMIT(Pile, 128);
+
+TEST(NrbfBadInput, ArraysPastTheLimitOfTheirRecordKindAreRefused) {
+  Pile pile;
+  for (int i = 0; i < 128; ++i) pile.pos.Add(Vec2D{1, 2});
+  Pile back;
+  ASSERT_TRUE(engine::NrbfRead(engine::NrbfWrite(pile), back));
+  EXPECT_EQ(back.pos.Count(), 128);
+  pile.pos.Add(Vec2D{1, 2});  // the list's array grows to 256 slots
+  std::string error;
+  EXPECT_FALSE(engine::NrbfRead(engine::NrbfWrite(pile), back, &error));
+  EXPECT_NE(error.find("array longer than this record allows"), std::string::npos) << error;
 }
 
 TEST(NrbfBadInput, AnotherRecordOrOtherMemberTypesAreRefused) {
