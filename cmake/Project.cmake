@@ -3,6 +3,12 @@
 # Warnings as errors on our code only; third-party headers come in as system includes.
 function(zandor_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror ${ZANDOR_WARNING_EXCEPTIONS})
+  # GCC 12 at -O3 reports a bogus overlapping memcpy inside libstdc++'s string append for
+  # `"literal" + std::string` (a known false positive of that release, fixed in GCC 13).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+     AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # A library made of every source under its folder; include paths start at the repository root.

@@ -120,9 +120,49 @@ void Engine::EndBuild(GameObject* root) {
     if (go->activeInHierarchy_ && !go->destroying_) go->AwakeAndEnable();
 }
 
+namespace {
+const std::string kUntagged = "Untagged";
+bool CreatedBefore(const GameObject* a, const GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); }
+}  // namespace
+
+const std::vector<GameObject*>& Engine::Tagged(const std::string& tag) {
+  if (tag == kUntagged) {
+    // Nearly everything wears the default tag; keeping that list would cost more than it saves.
+    untagged_.clear();
+    for (auto& go : objects_)
+      if (go->tag() == kUntagged) untagged_.push_back(go.get());
+    return untagged_;
+  }
+  static const std::vector<GameObject*> none;
+  auto it = tagged_.find(tag);
+  return it == tagged_.end() ? none : it->second;
+}
+
+void Engine::Tag(GameObject* go) {
+  if (go->tag() == kUntagged) return;
+  auto& list = tagged_[go->tag()];
+  list.insert(std::upper_bound(list.begin(), list.end(), go, CreatedBefore), go);
+}
+
+void Engine::Untag(GameObject* go) {
+  if (go->tag() == kUntagged) return;
+  auto it = tagged_.find(go->tag());
+  if (it == tagged_.end()) return;
+  auto& list = it->second;
+  auto at = std::lower_bound(list.begin(), list.end(), go, CreatedBefore);
+  if (at != list.end() && *at == go) list.erase(at);
+}
+
 void Engine::AddBehaviour(Behaviour* b) {
   b->slot_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(b);
+  const uint8_t start = detail::kHookStart | detail::kHookFixedUpdate | detail::kHookUpdate | detail::kHookLateUpdate;
+  const uint8_t wants[4] = {start, detail::kHookFixedUpdate, detail::kHookUpdate, detail::kHookLateUpdate};
+  for (int l = 0; l < 4; ++l) {
+    if (!(b->hooks_ & wants[l])) continue;
+    b->hookSlots_[l] = static_cast<int>(hookLists_[l].size());
+    hookLists_[l].push_back(b);
+  }
 }
 
 void Engine::RemoveBehaviour(Behaviour* b) {
@@ -131,6 +171,14 @@ void Engine::RemoveBehaviour(Behaviour* b) {
     behavioursDirty_ = true;
   }
   b->slot_ = -1;
+  for (int l = 0; l < 4; ++l) {
+    const int i = b->hookSlots_[l];
+    if (i >= 0 && static_cast<size_t>(i) < hookLists_[l].size() && hookLists_[l][i] == b) {
+      hookLists_[l][i] = nullptr;
+      hookListsDirty_ = true;
+    }
+    b->hookSlots_[l] = -1;
+  }
 }
 
 void Engine::Destroy(GameObject* obj, float delay) {
@@ -166,13 +214,33 @@ void Engine::ForEachBehaviour(F&& f) {
   }
 }
 
+template <class F>
+void Engine::ForEachWithHook(int list, F&& f) {
+  auto& v = hookLists_[list];
+  const size_t n = v.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = v[i];
+    if (b && b->live_) f(*b);
+  }
+}
+
 void Engine::StartPending() {
-  ForEachBehaviour([](Behaviour& b) {
-    if (!b.started_) {
-      b.started_ = true;
-      b.Start();
+  // List 0 holds only behaviours not started yet; a started one leaves it.
+  auto& v = hookLists_[0];
+  const size_t n = v.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = v[i];
+    if (!b || !b->live_) continue;
+    if (!b->started_) {
+      b->started_ = true;
+      b->Start();
     }
-  });
+    if (i < v.size() && v[i] == b) {
+      v[i] = nullptr;
+      b->hookSlots_[0] = -1;
+      hookListsDirty_ = true;
+    }
+  }
 }
 
 void Engine::RunFixedSteps() {
@@ -181,7 +249,7 @@ void Engine::RunFixedSteps() {
   // A small tolerance keeps 0.02 + 0.02 + ... from losing a step to rounding.
   while (fixedAccumulator_ + 1e-7 >= fixedDeltaTime_ && steps < def_.maxFixedStepsPerFrame) {
     inFixedStep_ = true;
-    ForEachBehaviour([](Behaviour& b) {
+    ForEachWithHook(1, [](Behaviour& b) {
       if (b.started_) b.FixedUpdate();
     });
     for (auto& s : systems_) s->OnFixedStep(fixedDeltaTime_);
@@ -217,12 +285,12 @@ void Engine::Frame(float realDt) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
   StartPending();
   RunFixedSteps();
-  ForEachBehaviour([](Behaviour& b) {
+  ForEachWithHook(2, [](Behaviour& b) {
     if (b.started_) b.Update();
   });
   routines_->ResumeFrame();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterRoutines();
-  ForEachBehaviour([](Behaviour& b) {
+  ForEachWithHook(3, [](Behaviour& b) {
     if (b.started_) b.LateUpdate();
   });
   FlushDestroys();
@@ -272,14 +340,17 @@ void Engine::SetFocused(bool focused) {
 }
 
 void Engine::FreeObject(GameObject* root) {
-  std::vector<GameObject*> subtree{root};
+  auto& subtree = subtreeScratch_;
+  subtree.assign(1, root);
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* c : subtree[i]->transform().children()) subtree.push_back(&c->gameObject());
   root->transform().DetachFromParent();
   for (GameObject* go : subtree) {
     go->destroying_ = true;
     for (auto& s : systems_) s->OnObjectDestroyed(*go);
+    Untag(go);
   }
+  ++detail::hierarchyVersion;
   std::sort(subtree.begin(), subtree.end());
   std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
     return std::binary_search(subtree.begin(), subtree.end(), p.get());
@@ -289,16 +360,22 @@ void Engine::FreeObject(GameObject* root) {
 void Engine::FlushDestroys() {
   // OnDestroy may destroy more objects; they go in the same frame.
   for (int pass = 0; pass < 16 && (!pendingDestroys_.empty() || !pendingComponentDestroys_.empty()); ++pass) {
-    auto comps = std::move(pendingComponentDestroys_);
+    // Scratch lists are members so that a frame with destroys still waiting allocates nothing.
+    auto& comps = componentScratch_;
+    comps.swap(pendingComponentDestroys_);
     pendingComponentDestroys_.clear();
     for (Component* c : comps) {
       GameObject& go = c->gameObject();
       if (go.destroying_) continue;
       c->Teardown();
       std::erase_if(go.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      ++detail::hierarchyVersion;
     }
-    std::vector<GameObject*> due;
-    std::vector<PendingDestroy> later;
+    comps.clear();
+    auto& due = dueScratch_;
+    due.clear();
+    auto& later = laterScratch_;
+    later.clear();
     for (auto& p : pendingDestroys_) {
       if (p.at < 0 || p.at <= time_) {
         due.push_back(p.obj);
@@ -306,7 +383,7 @@ void Engine::FlushDestroys() {
         later.push_back(p);
       }
     }
-    pendingDestroys_ = std::move(later);
+    pendingDestroys_.swap(later);
     if (due.empty()) break;
     for (GameObject* go : due) {
       // A delayed destroy can name an object that went with its parent meanwhile.
@@ -322,6 +399,14 @@ void Engine::FlushDestroys() {
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = static_cast<int>(i);
     behavioursDirty_ = false;
+  }
+  if (hookListsDirty_) {
+    for (int l = 0; l < 4; ++l) {
+      auto& v = hookLists_[l];
+      std::erase(v, nullptr);
+      for (size_t i = 0; i < v.size(); ++i) v[i]->hookSlots_[l] = static_cast<int>(i);
+    }
+    hookListsDirty_ = false;
   }
 }
 

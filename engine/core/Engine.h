@@ -148,6 +148,10 @@ class Engine {
   void EndBuild(GameObject* root);
   bool building() const { return buildDepth_ > 0; }
   void RemoveBehaviour(Behaviour* b);
+  /// Every object (active or not) with `tag`, in creation order; kept as tags change.
+  const std::vector<GameObject*>& Tagged(const std::string& tag);
+  void Tag(GameObject* go);
+  void Untag(GameObject* go);
 
  private:
   void StartPending();
@@ -159,6 +163,8 @@ class Engine {
   void BuildScene(const std::string& name);
   template <class F>
   void ForEachBehaviour(F&& f);
+  template <class F>
+  void ForEachWithHook(int list, F&& f);
 
   EngineDef def_;
   std::unique_ptr<IClock> ownClock_;
@@ -172,6 +178,11 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // null where removed; compacted at frame end
+  // Subsets of behaviours_ in the same order: those still to start (among the classes with a
+  // per-frame hook) and those whose class overrides FixedUpdate, Update, LateUpdate. Calling
+  // only these is what calling every behaviour's hook would do, without the empty calls.
+  std::vector<Behaviour*> hookLists_[4];
+  bool hookListsDirty_ = false;
   bool behavioursDirty_ = false;
   struct PendingDestroy {
     GameObject* obj;
@@ -179,8 +190,14 @@ class Engine {
   };
   std::vector<PendingDestroy> pendingDestroys_;
   std::vector<Component*> pendingComponentDestroys_;
+  std::vector<Component*> componentScratch_;
+  std::vector<GameObject*> dueScratch_, subtreeScratch_;
+  std::vector<PendingDestroy> laterScratch_;
   std::vector<GameObject*> buildList_;
   int buildDepth_ = 0;
+
+  std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
+  std::vector<GameObject*> untagged_;  // scratch for the default tag, which has no kept list
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::unordered_map<std::type_index, size_t> systemIndex_;

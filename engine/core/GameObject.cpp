@@ -7,6 +7,11 @@
 
 namespace engine {
 
+int detail::NextComponentTypeId() {
+  static int next = 0;
+  return next++;
+}
+
 GameObject* GameObject::Create(std::string name, Transform* parent) {
   auto* go = Engine::Current().AddObject(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
   if (parent) go->transform_.SetParent(parent, false);
@@ -29,6 +34,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   c->gameObject_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  ++detail::hierarchyVersion;
   Engine& eng = Engine::Current();
   if (auto* b = dynamic_cast<Behaviour*>(raw)) eng.AddBehaviour(b);
   if (destroying_) return;
@@ -81,16 +87,29 @@ void GameObject::Teardown() {
   }
 }
 
+void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
+  Engine& eng = Engine::Current();
+  eng.Untag(this);
+  tag_ = std::move(tag);
+  eng.Tag(this);
+}
+
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
   std::vector<GameObject*> out;
-  for (auto& go : Engine::Current().objects())
-    if (go->activeInHierarchy_ && !go->destroying_ && go->tag_ == tag) out.push_back(go.get());
+  FindGameObjectsWithTag(tag, out);
   return out;
 }
 
+void GameObject::FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out) {
+  out.clear();
+  for (GameObject* go : Engine::Current().Tagged(tag))
+    if (go->activeInHierarchy_ && !go->destroying_) out.push_back(go);
+}
+
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-  for (auto& go : Engine::Current().objects())
-    if (go->activeInHierarchy_ && !go->destroying_ && go->tag_ == tag) return go.get();
+  for (GameObject* go : Engine::Current().Tagged(tag))
+    if (go->activeInHierarchy_ && !go->destroying_) return go;
   return nullptr;
 }
 

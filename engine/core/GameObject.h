@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -23,7 +24,7 @@ class GameObject final : public Object {
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(const std::string& tag) const { return tag_ == tag; }
   /// Layer index in [0, 32), see Layers.
   int layer() const { return layer_; }
@@ -47,21 +48,32 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* p = c.get();
+    c->typeId_ = detail::ComponentTypeId<T>();
+    if constexpr (std::is_base_of_v<Behaviour, T>) c->hooks_ = detail::HooksOf<T>();
     Attach(std::move(c));
     return p;
   }
+  /// The first component that is a T, or null. A scan of small integers once each class of
+  /// component has been asked about (see IsComponentOf).
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) return p;
+      if (IsComponentOf<T>(*c)) return ComponentAs<T>(c.get());
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+    GetComponents(out);
     return out;
+  }
+  /// Replaces the contents of `out` with every component that is a T, in the order they were
+  /// added; frames that reuse one buffer allocate nothing.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    out.clear();
+    for (auto& c : components_)
+      if (IsComponentOf<T>(*c)) out.push_back(ComponentAs<T>(c.get()));
   }
   /// This object's component, else the nearest parent's.
   template <class T>
@@ -89,6 +101,9 @@ class GameObject final : public Object {
 
   /// Active objects with `tag`, in creation order.
   static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+  /// The same into `out` (its contents replaced): the engine keeps a list per tag, so this
+  /// walks only the objects with that tag and allocates nothing once `out` is large enough.
+  static void FindGameObjectsWithTag(const std::string& tag, std::vector<GameObject*>& out);
   /// The first active object with `tag`, or null.
   static GameObject* FindWithTag(const std::string& tag);
   /// The first active object named `name`, or null.
@@ -106,7 +121,7 @@ class GameObject final : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     for (auto& c : components_)
-      if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+      if (IsComponentOf<T>(*c)) out.push_back(ComponentAs<T>(c.get()));
     for (Transform* c : transform_.children())
       if (includeInactive || c->gameObject().activeSelf()) c->gameObject().CollectInChildren(out, includeInactive);
   }
@@ -172,7 +187,8 @@ std::vector<T*> FindObjectsOfType() {
   std::vector<T*> out;
   for (auto& go : Engine::Current().objects())
     if (go->activeInHierarchy() && !go->destroying())
-      for (T* p : go->template GetComponents<T>()) out.push_back(p);
+      for (auto& c : go->components())
+        if (IsComponentOf<T>(*c)) out.push_back(ComponentAs<T>(c.get()));
   return out;
 }
 }  // namespace engine

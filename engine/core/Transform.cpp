@@ -12,21 +12,65 @@
 
 namespace engine {
 
-void Transform::SetLocalPosition(Vec3 p) { localPosition_ = p; }
-void Transform::SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
-void Transform::SetLocalScale(Vec3 s) { localScale_ = s; }
+void Transform::MarkDirty() {
+  if (dirty_) return;
+  dirty_ = true;
+  inverseDirty_ = true;
+  for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::Refresh() const {
+  // The same products, in the same order, as walking up the parents on every query.
+  const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+  if (parent_) {
+    world_ = parent_->world() * m;
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = m;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  dirty_ = false;
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = glm::normalize(q);
+  MarkDirty();
+}
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  MarkDirty();
+}
 
 Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(Vec3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vec3 p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  MarkDirty();
+}
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+  if (!parent_) return localRotation_;
+  world();
+  return worldRotation_;
+}
 
 void Transform::SetRotation(Quat q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  MarkDirty();
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  world();
+  return worldScale_;
+}
 
 namespace {
 float AngleZOf(Quat q) {
@@ -40,7 +84,10 @@ float AngleZOf(Quat q) {
 float Transform::angleZ() const { return AngleZOf(rotation()); }
 float Transform::localAngleZ() const { return AngleZOf(localRotation_); }
 void Transform::SetAngleZ(float degrees) { SetRotation(AngleZ(degrees)); }
-void Transform::SetLocalAngleZ(float degrees) { localRotation_ = AngleZ(degrees); }
+void Transform::SetLocalAngleZ(float degrees) {
+  localRotation_ = AngleZ(degrees);
+  MarkDirty();
+}
 
 Quat Transform::AngleZ(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1)); }
 
@@ -72,20 +119,23 @@ void Transform::Rotate(Vec3 eulerDegrees, Space space) {
   Quat q = glm::quat(glm::radians(eulerDegrees));
   if (space == Space::Self) {
     localRotation_ = glm::normalize(localRotation_ * q);
+    MarkDirty();
   } else {
     SetRotation(q * rotation());
   }
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                glm::scale(glm::mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * m : m;
+glm::mat4 Transform::localToWorldMatrix() const { return world(); }
+
+glm::mat4 Transform::worldToLocalMatrix() const {
+  if (dirty_ || inverseDirty_) {
+    inverse_ = glm::inverse(world());
+    inverseDirty_ = false;
+  }
+  return inverse_;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * glm::vec4(p, 1.0f)); }
+Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(world() * glm::vec4(p, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
   return Vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
@@ -114,12 +164,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ++detail::hierarchyVersion;
+  MarkDirty();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3(1.0f);
     localScale_ = Vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
                        ps.z != 0 ? scale.z / ps.z : scale.z);
+    MarkDirty();
   }
   owner_->HierarchyChanged();
 }
@@ -129,6 +182,8 @@ void Transform::DetachFromParent() {
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
+  ++detail::hierarchyVersion;
+  MarkDirty();
 }
 
 int Transform::GetSiblingIndex() const {

@@ -3,12 +3,19 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace engine {
 
 class GameObject;
+
+namespace detail {
+/// Bumped whenever a parent link or an object's set of components changes, so caches of what
+/// lies up the hierarchy (UI layout) know when to look again. Main thread only.
+inline uint64_t hierarchyVersion = 1;
+}  // namespace detail
 
 enum class Space { Self, World };
 
@@ -85,6 +92,14 @@ class Transform {
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  // The world pose is cached; a change marks this transform and everything under it stale.
+  // A stale transform's descendants are all stale, so marking stops at the first stale one.
+  void MarkDirty();
+  void Refresh() const;
+  const glm::mat4& world() const {
+    if (dirty_) Refresh();
+    return world_;
+  }
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -92,6 +107,12 @@ class Transform {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::mat4 inverse_{1.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
+  mutable bool dirty_ = true;
+  mutable bool inverseDirty_ = true;
 };
 
 }  // namespace engine

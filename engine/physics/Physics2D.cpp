@@ -234,6 +234,7 @@ void Physics2D::Step(float dt) {
   Sync();
   impl_->ended.clear();
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  box2dStepSeconds_ += impl_->world.GetProfile().step / 1000.0;
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->WriteToTransform();
   Deliver();
   stepping_ = false;

@@ -99,6 +99,9 @@ class Physics2D final : public EngineSystem {
 
   /// Number of bodies (own static bodies of colliders included) in the world.
   int bodyCount() const;
+  /// Seconds spent inside Box2D's own world step over every step so far (its profile), so
+  /// benchmarks can set a frame beside the raw simulation of the very same bodies.
+  double box2dStepSeconds() const { return box2dStepSeconds_; }
 
  private:
   friend class Collider2D;
@@ -124,6 +127,7 @@ class Physics2D final : public EngineSystem {
   std::vector<Rigidbody2D*> bodies_;
   uint32_t warned_ = 0;
   bool stepping_ = false;
+  double box2dStepSeconds_ = 0;
 };
 
 }  // namespace engine

@@ -29,19 +29,20 @@ class RenderSystem::OverlayList final : public detail::SignalCore {
   }
   void DrawAll(Renderer& r) {
     // A drawer may remove overlays while it runs; walk a snapshot of the ids.
-    std::vector<uint64_t> ids;
-    ids.reserve(items_.size());
-    for (const Overlay& e : items_) ids.push_back(e.id);
-    for (uint64_t id : ids) {
+    ids_.clear();
+    for (const Overlay& e : items_) ids_.push_back(e.id);
+    for (size_t i = 0; i < ids_.size(); ++i) {
+      const uint64_t id = ids_[i];
       auto it = std::find_if(items_.begin(), items_.end(), [id](const Overlay& e) { return e.id == id; });
       if (it == items_.end()) continue;
-      OverlayDrawer draw = it->draw;
+      OverlayDrawer draw = it->draw;  // it may remove itself while it runs
       draw(r);
     }
   }
 
  private:
   std::vector<Overlay> items_;
+  std::vector<uint64_t> ids_;
   uint64_t next_ = 0;
 };
 
@@ -69,7 +70,15 @@ void RenderSystem::RequestScreenshot(std::filesystem::path path, std::function<v
   screenshotDone_ = std::move(done);
 }
 
-void RenderSystem::OnFrameEnd() { DrawFrame(); }
+void RenderSystem::OnFrameEnd() {
+  if (renderer_ && !renderer_->framesShown() && screenshotPath_.empty()) {
+    // Nothing will be seen: keep the screen size that input and the UI read, draw nothing.
+    const glm::vec2 size = renderer_->outputSize();
+    if (size.x >= 1.0f && size.y >= 1.0f) camera_.SetScreenSize(size);
+    return;
+  }
+  DrawFrame();
+}
 
 void RenderSystem::DrawFrame() {
   if (!renderer_) return;

@@ -39,11 +39,13 @@ class RenderSystem final : public EngineSystem {
   /// Writes the next drawn frame to `path` as a PNG; `done` receives whether that worked.
   void RequestScreenshot(std::filesystem::path path, std::function<void(bool)> done = {});
 
-  /// Frames drawn so far (frames without a renderer or area are not counted).
+  /// Frames drawn so far (frames without a renderer or area, and frames skipped because the
+  /// renderer's frames are not shown, are not counted).
   int framesDrawn() const { return framesDrawn_; }
   /// Visuals drawn in the last frame.
   int visualsDrawn() const { return visualsDrawn_; }
 
+  /// Draws the frame, unless the renderer's frames are not shown and no screenshot is due.
   void OnFrameEnd() override;
   /// Draws one frame now (OnFrameEnd calls it); public for benchmarks and tools.
   void DrawFrame();

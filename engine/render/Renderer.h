@@ -68,6 +68,9 @@ class Renderer {
   /// Writes what this frame has drawn so far as a PNG; call it before EndFrame. False (logged)
   /// when the backend has no pixels or the file cannot be written.
   virtual bool SaveScreenshot(const std::filesystem::path& path) = 0;
+  /// Whether anyone sees what a frame draws. When not, the render system skips drawing except
+  /// for a frame that a screenshot asks for.
+  virtual bool framesShown() const { return true; }
 
   // --- transform stack (shared by every backend) ---------------------------------------
   /// Saves the current transform; every push needs a matching pop.
@@ -164,6 +167,8 @@ class NullRenderer final : public Renderer {
   glm::vec2 outputSize() const override { return size_; }
   void SetOutputSize(glm::vec2 size) { size_ = size; }
   bool SaveScreenshot(const std::filesystem::path& path) override;
+  /// Only while recording: a headless run that nobody reads draws nothing.
+  bool framesShown() const override { return recording_; }
 
   void PushClip(Rect r) override;
   void PopClip() override;

@@ -20,8 +20,10 @@
 namespace engine {
 namespace {
 
-constexpr size_t kMaxCachedTexts = 2048;
-constexpr size_t kMaxCachedTextBytes = size_t{64} << 20;
+// A frame shows a few hundred texts at most; money and prices change all the time, so a bigger
+// cache only fills with values never shown again and holds the window's memory up.
+constexpr size_t kMaxCachedTexts = 512;
+constexpr size_t kMaxCachedTextBytes = size_t{12} << 20;
 constexpr int kMaxFontPixels = 512;
 constexpr float kFringePixels = 1.0f;
 

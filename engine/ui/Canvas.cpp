@@ -13,19 +13,27 @@ namespace engine {
 
 namespace {
 
-void Walk(const Transform& t, GroupState state, const std::function<void(Graphic&, const GroupState&)>& visit) {
+// Parents before children, later siblings later; allocates nothing.
+template <class Visit>
+void Walk(const Transform& t, GroupState state, Visit& visit) {
   GameObject& go = t.gameObject();
   if (!go.activeInHierarchy() || go.destroying()) return;
-  for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+  for (const auto& c : go.components()) {
+    if (!IsComponentOf<CanvasGroup>(*c)) continue;
+    const auto* g = static_cast<const CanvasGroup*>(c.get());
     if (!g->enabled()) continue;
     if (g->ignoreParentGroups) state = GroupState{};
     state.alpha *= g->alpha;
     state.interactable = state.interactable && g->interactable;
     state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
   }
-  for (Graphic* gr : go.GetComponents<Graphic>())
+  for (const auto& c : go.components()) {
+    if (!IsComponentOf<Graphic>(*c)) continue;
+    auto* gr = static_cast<Graphic*>(c.get());
     if (gr->enabled()) visit(*gr, state);
-  for (Transform* c : t.children()) Walk(*c, state, visit);
+  }
+  const auto& children = t.children();
+  for (size_t i = 0; i < children.size(); ++i) Walk(*children[i], state, visit);
 }
 
 }  // namespace
@@ -52,18 +60,21 @@ void Canvas::ForEachGraphic(const std::function<void(Graphic&, const GroupState&
 
 void Canvas::Raycast(Vec2 screenPoint, std::vector<RaycastResult>& out) const {
   const size_t first = out.size();
-  ForEachGraphic([&](Graphic& g, const GroupState& state) {
+  const RectTransform::Pass pass;
+  auto visit = [&](Graphic& g, const GroupState& state) {
     if (!g.raycastTarget || !state.blocksRaycasts) return;
     const RectTransform* rt = g.rectTransform();
     if (rt && rt->screenRect().Contains(screenPoint)) out.push_back({&g.gameObject(), &g, sortingOrder});
-  });
+  };
+  Walk(transform(), GroupState{}, visit);
   std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());  // last drawn is on top
 }
 
 void Canvas::Draw(Renderer& renderer) const {
   const float k = scaleFactor();
   const float screenH = EventSystem::screenSize().y;
-  ForEachGraphic([&](Graphic& g, const GroupState& state) {
+  const RectTransform::Pass pass;
+  auto visit = [&](Graphic& g, const GroupState& state) {
     const RectTransform* rt = g.rectTransform();
     if (!rt || state.alpha <= 0.0f) return;
     const Vec2 unitScale = glm::abs(rt->canvasScale()) * k;
@@ -72,7 +83,8 @@ void Canvas::Draw(Renderer& renderer) const {
     const Rect r = rt->screenRect();
     // The renderer's pixels run from the top-left corner.
     g.Draw(renderer, GraphicDraw{Rect{r.x, screenH - r.y - r.h, r.w, r.h}, state.alpha, scale});
-  });
+  };
+  Walk(transform(), GroupState{}, visit);
 }
 
 }  // namespace engine

@@ -1,27 +1,25 @@
 #include "engine/ui/CanvasGroup.h"
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
 GroupState CanvasGroup::StateOf(const GameObject& go) {
-  std::vector<CanvasGroup*> chain;  // nearest first
+  // Nearest group first, in the same order as the groups' own product; no list is kept, as
+  // buttons ask this on every press.
+  GroupState s;
   for (const Transform* t = &go.transform(); t; t = t->parent()) {
     bool stop = false;
-    for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
+    for (const auto& c : t->gameObject().components()) {
+      if (!IsComponentOf<CanvasGroup>(*c)) continue;
+      const auto* g = static_cast<const CanvasGroup*>(c.get());
       if (!g->enabled()) continue;
-      chain.push_back(g);
+      s.alpha *= g->alpha;
+      s.interactable = s.interactable && g->interactable;
+      s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
       stop = stop || g->ignoreParentGroups;
     }
     if (stop) break;
-  }
-  GroupState s;
-  for (CanvasGroup* g : chain) {
-    s.alpha *= g->alpha;
-    s.interactable = s.interactable && g->interactable;
-    s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
   }
   return s;
 }

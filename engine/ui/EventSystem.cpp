@@ -30,27 +30,32 @@ void EventSystem::Register(Canvas* canvas) {
   canvases_.emplace_back(canvas);
 }
 
-std::vector<Canvas*> EventSystem::LiveCanvases() {
+const std::vector<Canvas*>& EventSystem::LiveCanvases() {
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::vector<Canvas*> out;
+  live_.clear();
   for (auto& ref : canvases_) {
     Canvas* c = ref.get();
     // Nested canvases are drawn and hit as part of their root.
     const Transform* parent = c->transform().parent();
     const bool nested = parent && parent->gameObject().GetComponentInParent<Canvas>();
     if (!c->isActiveAndEnabled() || c->gameObject().destroying() || nested) continue;
-    out.push_back(c);
+    // Drawing order: ascending sorting order, older canvases first among equals (a stable
+    // insertion: the list is short, and std::stable_sort would allocate).
+    auto at = live_.end();
+    while (at != live_.begin()) {
+      const Canvas* before = *(at - 1);
+      if (before->sortingOrder < c->sortingOrder ||
+          (before->sortingOrder == c->sortingOrder && before->GetInstanceID() < c->GetInstanceID()))
+        break;
+      --at;
+    }
+    live_.insert(at, c);
   }
-  // Drawing order: ascending sorting order, older canvases first among equals.
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->GetInstanceID() < b->GetInstanceID();
-  });
-  return out;
+  return live_;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) {
-  std::vector<Canvas*> canvases = Engine::Current().GetSystem<EventSystem>().LiveCanvases();
+  const std::vector<Canvas*>& canvases = Engine::Current().GetSystem<EventSystem>().LiveCanvases();
   std::vector<RaycastResult> hits;
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) (*it)->Raycast(screenPoint, hits);
   return hits;

@@ -47,11 +47,13 @@ class EventSystem final : public EngineSystem {
   void OnFrameStart() override;
 
  private:
-  std::vector<Canvas*> LiveCanvases();
+  // Fills live_ and returns it; the list is rebuilt on every call.
+  const std::vector<Canvas*>& LiveCanvases();
   void DrawLayer(Renderer& renderer, bool top);
   Button* ButtonUnderPointer(Vec2 screenPoint);
 
   std::vector<Ref<Canvas>> canvases_;
+  std::vector<Canvas*> live_;
   Ref<Button> pressed_;
   Subscription overlay_, topOverlay_;
 };

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Renderer.h"
 
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -49,16 +50,47 @@ class RectTransform final : public Component {
   /// Canvas units per unit of this element's own frame: the product of the scales up to the canvas.
   Vec2 canvasScale() const;
 
+  /// While one lives, layout queries trust what was checked since it began instead of checking
+  /// the chain of parents again: a canvas walk that changes no layout field holds one.
+  class Pass {
+   public:
+    Pass();
+    ~Pass();
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+  };
+
  private:
   struct Frame {
     Rect rect;         // a layout rect in some frame
     Vec2 scale{1.0f};  // maps that frame to the canvas: p * scale + offset
     Vec2 offset{0.0f};
   };
-  Frame Resolve() const;
+  // What the resolved frame was computed from; the fields are public, so a change is found by
+  // comparing them rather than by a setter.
+  struct Inputs {
+    Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
+    bool operator==(const Inputs&) const = default;
+  };
+  Frame Resolve(const Frame& up) const;
   Frame OwnMapping(const Frame& f) const;
   bool isRootCanvas() const;
   RectTransform* parentRect() const;
+  /// Brings the cached frames up to date (parents first); cheap when nothing changed.
+  void Validate() const;
+  float rootScaleFactor() const;
+
+  mutable uint64_t hierarchySeen_ = 0;  // detail::hierarchyVersion when the links were found
+  mutable uint64_t checked_ = 0;        // the pass in which the cache was last checked
+  mutable uint64_t revision_ = 0;       // changes whenever the resolved frames change
+  mutable uint64_t parentRevision_ = 0;
+  mutable RectTransform* parent_ = nullptr;
+  mutable Canvas* ownCanvas_ = nullptr;   // set when this is a root canvas
+  mutable Canvas* rootCanvas_ = nullptr;
+  mutable Inputs inputs_{};
+  mutable Vec2 screen_{-1.0f}, reference_{0.0f};
+  mutable float match_ = 0.0f, scaleFactor_ = 1.0f;
+  mutable Frame resolved_, mapped_;
 };
 
 /// Creates an object named `name` with a RectTransform on the "UI" layer under `parent` (its

@@ -62,6 +62,7 @@ void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   dirty_ = true;
+  wrapValid_ = false;
 }
 
 const RichText& Text::parsed() const {
@@ -114,8 +115,20 @@ void Text::Draw(Renderer& renderer, const GraphicDraw& at) const {
     const float w = MeasureRichText(renderer, parsed(), style).x;
     if (w > r.w) style.size *= r.w / w;
   }
-  if (wordWrap)
-    DrawRichText(renderer, Wrap(renderer, parsed(), style.size, bold, r.w), pos, style, drawSprite);
+  if (wordWrap) {
+    const bool reparsed = dirty_ || parsedRich_ != richText;
+    const RichText& lines = parsed();
+    if (reparsed || !wrapValid_ || wrapSize_ != style.size || wrapWidth_ != r.w || wrapBold_ != bold ||
+        wrapRenderer_ != &renderer) {
+      wrapped_ = Wrap(renderer, lines, style.size, bold, r.w);
+      wrapValid_ = true;
+      wrapSize_ = style.size;
+      wrapWidth_ = r.w;
+      wrapBold_ = bold;
+      wrapRenderer_ = &renderer;
+    }
+    DrawRichText(renderer, wrapped_, pos, style, drawSprite);
+  }
   else
     DrawRichText(renderer, parsed(), pos, style, drawSprite);
 }

@@ -47,6 +47,12 @@ class Text final : public Graphic {
   mutable RichText parsed_;
   mutable bool parsedRich_ = true;
   mutable bool dirty_ = true;
+  // The wrapped lines of the last draw, kept while the text, size and width stay the same.
+  mutable RichText wrapped_;
+  mutable bool wrapValid_ = false;
+  mutable float wrapSize_ = 0, wrapWidth_ = 0;
+  mutable bool wrapBold_ = true;
+  mutable const Renderer* wrapRenderer_ = nullptr;
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ void BallKiller::Start() {
   }
   for (const Vec2D& p : dollarPositions.pos)
     if (auto* bill = SpawnPooled(PooleableObject::DollarBill, {p.x, p.y, 0})) createdDollars.emplace_back(bill);
+  RecycleOldestBills();  // a pile saved before the cap held may be far larger
   if (EventManager::Instance)
     spentSubscription = EventManager::Instance->OnMoneySpent.Connect(
         [this](double initial, double used) { OnCoinsUsed(initial, used); });
@@ -147,6 +148,22 @@ void BallKiller::HandleDollarCreation(engine::Vec3 point, double dollarValue, en
     }
     createdDollars.emplace_back(bill);
   }
+  RecycleOldestBills();
+}
+
+void BallKiller::RecycleOldestBills() {
+  // Popping bills as money is spent does not keep up with the bills each ball brings, so the
+  // pile would grow without end and the frame with it: past the cap the oldest go back.
+  const size_t cap = static_cast<size_t>(maxDollarBillAmount);
+  if (createdDollars.size() <= cap) return;
+  const size_t extra = createdDollars.size() - cap;
+  for (size_t i = 0; i < extra; ++i)
+    if (createdDollars[i]) DespawnPooled(PooleableObject::DollarBill, createdDollars[i].get());
+  createdDollars.erase(createdDollars.begin(), createdDollars.begin() + static_cast<std::ptrdiff_t>(extra));
+  // The saved positions run in the same order; they are rewritten at the next periodic save.
+  auto& saved = dollarPositions.pos.items;
+  saved.erase(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(std::min(extra, saved.size())));
+  ++dollarPositions.pos.version;
 }
 
 int BallKiller::GetDollarCreateAmount(double dollarValue) {

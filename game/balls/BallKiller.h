@@ -57,6 +57,8 @@ class BallKiller final : public engine::Behaviour {
   void HandleDollarCreation(engine::Vec3 point, double dollarValue, engine::Vec2 velocity, float spin);
   int GetDollarCreateAmount(double dollarValue);
   void SaveAllPositionData();
+  /// Returns the oldest bills to their pool until the pile holds maxDollarBillAmount.
+  void RecycleOldestBills();
 
   void Awake() override;
   void Start() override;

@@ -28,7 +28,9 @@ void DollarBillController::ShowCurrency() {
 void DollarBillController::FixedUpdate() {
   if (!rb2d) return;
   const engine::Vec2 v = rb2d->velocity();
-  rb2d->SetVelocity({std::clamp(v.x, -horizontalMax, horizontalMax), std::clamp(v.y, -verticalMax, verticalMax)});
+  const engine::Vec2 clamped{std::clamp(v.x, -horizontalMax, horizontalMax), std::clamp(v.y, -verticalMax, verticalMax)};
+  // Setting a velocity wakes the body: only a real clamp may, so resting bills fall asleep.
+  if (clamped != v) rb2d->SetVelocity(clamped);
 }
 
 }  // namespace game

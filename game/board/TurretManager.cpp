@@ -73,6 +73,7 @@ double RoundHalfEven(double x) {
 void TurretManager::Awake() {
   if (!ClaimFirstInstance(Instance, this)) return;
   mapIncomePerSeconds = MapIncomePerSeconds::Load();
+  saveSubscription_ = SaveSystem::BeforeSave().Connect([this] { StoreIncomes(); });
   // The first price record is made from the table in force when the stage loads; a scene that
   // set no table would hand out its first turret for nothing.
   if (prices.prices.empty()) engine::JsonRead(RemoteConfigManager::GetJsonString("PriceDataAddGun"), prices);
@@ -95,6 +96,8 @@ void TurretManager::Start() {
 }
 
 void TurretManager::OnDestroy() {
+  if (Instance == this) StoreIncomes();
+  saveSubscription_ = {};
   moneySubscription_ = {};
   mapSubscription_ = {};
   ReleaseInstance(Instance, this);
@@ -146,6 +149,10 @@ void TurretManager::LoadPrices() {
     prices = std::move(table);
   else
     engine::Log::Warning("TurretManager: \"PriceDataAddGun\" did not parse; the scene's price table stays");
+  maxIncomeInterval_ = -1;
+  for (const auto& perLevel : gunEconomyConfigs.data)
+    for (const auto& step : perLevel.data) maxIncomeInterval_ = std::max(maxIncomeInterval_, step.incomeInterval);
+  StoreIncomes();
   if (auto saved = SaveSystem::LoadDataJson<BallIncomesWithTime>(recentBallIncomesFile, MapFolder()))
     recentBallIncomes = std::move(*saved);
   else
@@ -229,8 +236,26 @@ double TurretManager::GetPrice() {
 // ---- Income ----------------------------------------------------------------------------------
 
 void TurretManager::AddBallIncome(double income) {
-  recentBallIncomes.incomes.push_back({SecondsPlayed(), income});
-  SaveSystem::SaveDataJson(recentBallIncomes, recentBallIncomesFile, MapFolder());
+  const int now = SecondsPlayed();
+  auto& list = recentBallIncomes.incomes;
+  // Entries older than the longest measuring window would be dropped by every measurement.
+  if (maxIncomeInterval_ >= 0 && !list.empty() && now - list.front().incomeAtSecondsPlayed > maxIncomeInterval_) {
+    auto keep = std::find_if(list.begin(), list.end(), [&](const BallIncomeWithTime& e) {
+      return now - e.incomeAtSecondsPlayed <= maxIncomeInterval_;
+    });
+    list.erase(list.begin(), keep);
+  }
+  list.push_back({now, income});
+  if (!incomesUnsaved_) {
+    incomesUnsaved_ = true;
+    incomesFolder_ = MapFolder();
+  }
+}
+
+void TurretManager::StoreIncomes() {
+  if (!incomesUnsaved_) return;
+  incomesUnsaved_ = false;
+  SaveSystem::SaveDataJson(recentBallIncomes, recentBallIncomesFile, incomesFolder_);
 }
 
 TurretManager::Income TurretManager::MeasureIncome(const GunEconomyConfig* conf) {
@@ -426,6 +451,7 @@ void TurretManager::OnMapChanged(int) { OnMoneyChange(); }
 
 void TurretManager::ResetForNewMap() {
   for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("Turret")) engine::Destroy(go);
+  StoreIncomes();
   recentBallIncomes.incomes.clear();
   LoadTurretGoWrapped();
   CreateInitialTurrets();
@@ -434,7 +460,10 @@ void TurretManager::ResetForNewMap() {
 }
 
 void TurretManager::ResetForNewState(bool firstTimeGoingToDestructOnMap) {
-  if (firstTimeGoingToDestructOnMap) recentBallIncomes.incomes.clear();
+  if (firstTimeGoingToDestructOnMap) {
+    StoreIncomes();
+    recentBallIncomes.incomes.clear();
+  }
   LoadTurretGoWrapped();
   SetLevelOfAddGunTurret(0);
   RefreshButton();

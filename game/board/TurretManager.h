@@ -144,6 +144,13 @@ class TurretManager final : public engine::Behaviour {
   int levelOfAddGunTurret_ = 0;
   engine::Subscription moneySubscription_;
   engine::Subscription mapSubscription_;
+  engine::Subscription saveSubscription_;
+  // The income list changes with every ball: it is cached for saving only before a save, a
+  // reload or a map change, under the map folder it was gathered in.
+  bool incomesUnsaved_ = false;
+  std::string incomesFolder_;
+  int maxIncomeInterval_ = -1;  // the longest window any economy step measures; -1 none known
+  void StoreIncomes();
 };
 
 }  // namespace game

@@ -69,9 +69,16 @@ Cell* TurretMover::CellUnderPointer() const {
 
 void TurretMover::Update() {
   if (InputBlocked()) return;
+  const bool down = engine::Input::GetMouseButtonDown(0);
+  const bool lifted = originTurret;
+  const bool idle = !down && !(lifted && (engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonUp(0)));
+  // An idle step leaves nothing lifted, no range shown and no label: until a press or a drag
+  // changes that, another one would only repeat the UI ray test and the turret scan.
+  if (idle && idleSettled && !lifted) return;
   const bool grid = GridMode();
   if (PointerOverTag("BlackBg")) return;
-  if (engine::Input::GetMouseButtonDown(0))
+  idleSettled = false;
+  if (down)
     PressStep(grid);
   else if (engine::Input::GetMouseButton(0) && originTurret)
     DragStep(grid);
@@ -98,8 +105,10 @@ void TurretMover::Reset() {
   isMoving = false;
 }
 
-void TurretMover::ShowRanges(bool visible) const {
-  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("Turret"))
+void TurretMover::ShowRanges(bool visible) {
+  static const std::string kTurret = "Turret";
+  engine::GameObject::FindGameObjectsWithTag(kTurret, turretScratch);
+  for (engine::GameObject* go : turretScratch)
     if (auto* t = go->GetComponent<Turret>()) t->SetRangeVisibility(visible);
 }
 
@@ -113,6 +122,7 @@ void TurretMover::IdleStep(bool grid) {
   ShowRanges(false);
   HideLabel();
   Reset();
+  idleSettled = true;
 }
 
 Turret* TurretMover::NewTurret(int level, engine::Vec3 position, TurretType type, bool initializeAgain,

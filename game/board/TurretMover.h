@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
@@ -43,6 +45,8 @@ class TurretMover final : public engine::Behaviour {
   engine::Ref<MergePlace> originMergePlace, targetMergePlace;
   TurretOrigin turretOriginEnum = TurretOrigin::Invalid;
   TurretTarget turretTargetEnum = TurretTarget::Invalid;
+  /// An idle step ran and nothing was pressed or lifted since (see Update).
+  bool idleSettled = false;
 
   void Update() override;
   void LateUpdate() override;
@@ -67,10 +71,12 @@ class TurretMover final : public engine::Behaviour {
   void PickUpFromSlot(MergePlace& slot, bool initializeAgain);
   void PickUpFromField(Turret& turret);
   TurretTarget SlotTarget(const MergePlace& slot, const Turret& dragged) const;
-  void ShowRanges(bool visible) const;
+  void ShowRanges(bool visible);
   void ShowLabel();
   void HideLabel();
   Turret* NewTurret(int level, engine::Vec3 position, TurretType type, bool initializeAgain, bool animate) const;
+
+  std::vector<engine::GameObject*> turretScratch;  // reused by ShowRanges
 };
 
 }  // namespace game

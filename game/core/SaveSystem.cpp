@@ -272,7 +272,13 @@ bool SaveSystem::FolderExistsWithName(const std::string& folderName, bool create
   return false;
 }
 
+engine::Signal<>& SaveSystem::BeforeSave() {
+  static engine::Signal<> signal;
+  return signal;
+}
+
 void SaveSystem::SavePlayer(const PlayerData& player) {
+  BeforeSave().Raise();
   auto& s = S();
   s.JoinFinished();
 #ifdef __EMSCRIPTEN__

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Signal.h"
 #include "engine/io/Record.h"
 #include "game/core/PlayerData.h"
 
@@ -68,6 +69,9 @@ struct SaveSystem {
   /// returns at once: after a crash the folder holds the whole previous save or the whole new
   /// one. A save that cannot take the save lock within 1000 ms writes nothing.
   static void SavePlayer(const PlayerData& player);
+  /// Raised on the main thread at the start of SavePlayer: owners of records that change too
+  /// often to encode on every change cache them here, so the save carries their last state.
+  static engine::Signal<>& BeforeSave();
   /// The player record of "save2.dat", or none (no file, or a file that is not a PlayerData,
   /// which is moved aside). Does not look at the cache.
   static std::optional<PlayerData> LoadPlayer();

@@ -1,0 +1,129 @@
+// Frames of the game as it is played: the real game scene with its interface, driven headless by
+// the autoplay bot (a few balls, a dozen or two turrets, the bot's touches), and the same scene
+// left alone in a window for a long time (no input, the bill pile at its cap, every frame drawn).
+// Each is set beside the time Box2D itself spent stepping the very same bodies in those frames,
+// and the heap allocations of the measured frames are counted.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "game/balls/BallKiller.h"
+#include "game/scenes/Autoplay.h"
+#include "game/scenes/DevScene.h"
+#include "game/turrets/Turret.h"
+
+namespace {
+std::atomic<int64_t> g_allocations{0};
+bool g_trace = false;
+// A place for a debugger's breakpoint: every allocation of a traced stretch passes here
+// (PLAY_TRACE_ALLOCATIONS=1 traces the measured frames).
+[[gnu::noinline]] void TraceAllocation() { asm volatile(""); }
+}  // namespace
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // both halves are replaced together
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_trace) TraceAllocation();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct GameWorld {
+  std::unique_ptr<Engine> engine;
+  NullRenderer screen{{540, 960}};
+  GameWorld(const char* name, bool autoplay) {
+    EngineDef def;
+    // A fresh folder per run: a saved game would change what is measured.
+    def.dataFolder = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
+    std::error_code ec;
+    std::filesystem::remove_all(def.dataFolder, ec);
+    def.seed = 1;
+    folder = def.dataFolder;
+    engine = std::make_unique<Engine>(def);
+    Log::SetEcho(false);
+    engine->GetSystem<RenderSystem>().SetRenderer(&screen);
+    game::DevScene::Register();
+    engine->LoadFirstScene(game::DevScene::kBootScene);
+    if (autoplay) game::Autoplay::Begin();
+  }
+  ~GameWorld() {
+    engine->GetSystem<RenderSystem>().SetRenderer(nullptr);
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+  std::filesystem::path folder;
+  void RunSeconds(float seconds) { engine->RunFrames(static_cast<int>(seconds / kFrame), kFrame); }
+  int Count(const char* tag) const { return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size()); }
+};
+
+// Measures frames made by `frame`, with the share of them that Box2D's step took.
+template <class F>
+void MeasureFrames(benchmark::State& state, F&& frame) {
+  const double box2dBefore = Physics2D::Instance().box2dStepSeconds();
+  const int64_t allocBefore = g_allocations.load();
+  int64_t frames = 0;
+  g_trace = std::getenv("PLAY_TRACE_ALLOCATIONS") != nullptr;
+  for (auto _ : state) {
+    frame();
+    ++frames;
+  }
+  g_trace = false;
+  const double n = static_cast<double>(frames);
+  state.counters["allocsPerFrame"] = static_cast<double>(g_allocations.load() - allocBefore) / n;
+  state.counters["box2dStepUs"] = 1e6 * (Physics2D::Instance().box2dStepSeconds() - box2dBefore) / n;
+}
+
+// Twenty minutes of the bot's play first, so that the board and the pools are those of a
+// player well into the game; then one frame at a time, headless.
+void BM_TypicalPlayFrame(benchmark::State& state) {
+  GameWorld w("zandor-bench-play", true);
+  w.RunSeconds(1200.0f);
+  MeasureFrames(state, [&] { w.engine->Frame(kFrame); });
+  state.counters["balls"] = w.Count("Ball");
+  state.counters["turrets"] = static_cast<double>(FindObjectsOfType<game::Turret>().size());
+}
+BENCHMARK(BM_TypicalPlayFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// A window left alone: no touches for ten minutes of play (balls keep dropping and paying, the
+// bills pile up to their cap), then frames that are drawn, as a window draws each one.
+void BM_IdleWindowFrame(benchmark::State& state) {
+  GameWorld w("zandor-bench-idle", false);
+  w.RunSeconds(600.0f);
+  RenderSystem& render = w.engine->GetSystem<RenderSystem>();
+  MeasureFrames(state, [&] {
+    w.engine->Frame(kFrame);
+    render.DrawFrame();
+  });
+  auto* killer = FindObjectOfType<game::BallKiller>();
+  state.counters["bills"] = killer ? static_cast<double>(killer->createdDollars.size()) : 0.0;
+
+  state.counters["visualsDrawn"] = render.visualsDrawn();
+  state.counters["objects"] = static_cast<double>(w.engine->objectCount());
+}
+BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
