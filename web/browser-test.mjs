@@ -148,9 +148,10 @@ if (gun) {
 await page.screenshot({path: path.join(shots, 'phone-turret.png')});
 
 // --- a reload keeps the turret ---------------------------------------------------------------------
-// The next autosave reaches the storage within a few seconds.
+// The next autosaves reach the storage within a few seconds. Two of them: the first may have been
+// under way, with the files from before the drag, when the count was read.
 const flushesBefore = (await stats()).storageFlushes;
-await until('a save reaches the browser storage', async () => (await stats()).storageFlushes > flushesBefore, 10000);
+await until('a save reaches the browser storage', async () => (await stats()).storageFlushes > flushesBefore + 1, 20000);
 await page.reload({waitUntil: 'load'});
 await started();
 await page.waitForTimeout(1000);
