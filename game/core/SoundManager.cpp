@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/audio/SoundDevice.h"
 #include "engine/core/Statics.h"
 #include "game/core/Singleton.h"
 
@@ -32,6 +33,8 @@ void SoundManager::PlaySound(SoundTrigger soundTrigger, bool onlyIfThisSoundNotP
       if (other && other->isPlaying()) return;
   }
   source->Play();
+  if (auto clip = clips.find(soundTrigger); clip != clips.end())
+    if (engine::SoundDevice* device = engine::SoundDevice::Current()) device->Play(clip->second);
 }
 
 void SoundManager::TryPlaySound(const std::string& sound) {

@@ -21,6 +21,8 @@ class SoundManager final : public engine::Behaviour {
   static SoundManager* Instance;
 
   Sounds sounds;
+  /// The speaker clip each trigger also plays, where a sound device is open (set in the scene).
+  std::map<SoundTrigger, std::string> clips;
 
   /// Plays the trigger's source from its start, unless asked not to while it (or any interface
   /// sound) is playing. A trigger without a source plays nothing.

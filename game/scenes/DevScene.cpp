@@ -47,6 +47,8 @@
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameArt.h"
 #include "game/scenes/GameSounds.h"
+#include "game/core/SoundManager.h"
+#include "engine/audio/AudioSource.h"
 #include "game/scenes/Juice.h"
 #include "game/scenes/InflationLabel.h"
 #include "game/scenes/GameLayers.h"
@@ -397,6 +399,13 @@ void DevScene::BuildField() {
   BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
   AddFeedbackButton(*hud);
   BuildStages(*loader);
+  // The interface's own sounds (the options switches), through the game's tap clip.
+  if (!SoundManager::Instance) {
+    GameObject* go = GameObject::Create("SoundManager");
+    auto* manager = go->AddComponent<SoundManager>();
+    manager->sounds[SoundTrigger::Switch] = go->AddComponent<engine::AudioSource>(0.12f);
+    manager->clips[SoundTrigger::Switch] = "tap";
+  }
   auto* sounds = GameObject::Create("GameSounds")->AddComponent<GameSounds>();
   sounds->grid = board.gridHelper;
   sounds->mergeArea = board.mergeArea;

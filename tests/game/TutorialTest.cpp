@@ -17,6 +17,9 @@
 #include "game/board/TurretManager.h"
 #include "game/board/UpgradeButton.h"
 #include "game/core/SaveSystem.h"
+#include "game/core/SoundManager.h"
+#include "game/core/UIManager.h"
+#include "engine/audio/AudioSource.h"
 #include "game/gears/GearManager.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/DevScene.h"
@@ -150,6 +153,30 @@ TEST(TutorialScene, MergePlaceBuyEndsTheTutorialAndBuyingWaitsForItsStep) {
   EXPECT_TRUE(t->IsTutorialOver());
   EXPECT_EQ(engine::PlayerPrefs::GetInt(TutorialManager::kTurretOverKey), 1);
   EXPECT_FALSE(t->showGunBuy->activeSelf());
+  if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
+  world.Step();
+  SaveSystem::WaitForSaves();
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The game scene carries the interface's sound manager: a switch in the options plays its sound.
+TEST(InterfaceSounds, TheGameSceneHasTheSoundManagerAndASwitchPlaysIt) {
+  engine::testing::World world(testing::GameDef());
+  DevScene::Register();
+  world.engine().LoadFirstScene(DevScene::kBootScene);
+  world.Step(4);
+  ASSERT_NE(SoundManager::Instance, nullptr);
+  ASSERT_NE(UIManager::Instance, nullptr);
+  engine::AudioSource* source = SoundManager::Instance->sounds[SoundTrigger::Switch].get();
+  ASSERT_NE(source, nullptr);
+  EXPECT_FALSE(source->isPlaying());
+  UIManager::Instance->ToggleVibration();
+  EXPECT_TRUE(source->isPlaying());
   if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
   world.Step();
   SaveSystem::WaitForSaves();
