@@ -340,7 +340,7 @@ std::string Html(const std::vector<GameSet>& sets, double minutes) {
   h += rows.empty() ? "<p>None: every game kept buying and kept up with its prices.</p>"
                     : "<table><tr><th>set</th><th>seed</th><th>what</th><th>minutes</th></tr>" + rows + "</table>";
 
-  h += "<h2>Figures over time</h2><p>Lines are medians across seeds; bands span the 10th to 90th percentile.</p>"
+  h += "<h2 id=\"charts\">Figures over time</h2><p>Lines are medians across seeds; bands span the 10th to 90th percentile.</p>"
        "<div class=\"charts\">";
   for (const std::string& c : AllColumns(sets)) h += Chart(c, sets, minutes);
   return h + "</div></body></html>\n";
