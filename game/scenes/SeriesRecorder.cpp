@@ -22,7 +22,9 @@ bool Recorded(const std::string& name) {
   if (lower.find("wall") != std::string::npos || lower.find("fps") != std::string::npos ||
       lower.find("persecondreal") != std::string::npos)
     return false;
-  return name != "frames" && name != "simulatedSeconds" && name != "demoBalls";
+  // Saves are paced by the wall clock as well, so how many have committed by a game second
+  // varies between two runs.
+  return name != "frames" && name != "simulatedSeconds" && name != "demoBalls" && name != "savesCommitted";
 }
 
 std::string Cell(const nlohmann::ordered_json& v) {
