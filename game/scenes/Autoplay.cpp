@@ -152,9 +152,10 @@ bool Autoplay::Act() {
 
   // The feedback form covers everything, the level-up screen too: a form the bot opened is
   // finished first, or neither window could ever be closed.
+  // A waiting boost first: it pays back more than any other advert the bot could take.
   return AutoplayFeedback::Step() || TakeLevelUpCard(shotFolder) || WaitForOfflineOffer() || ClosePopUp() ||
-         FollowTutorial() || ExploreOptions() || PlayGears() || PlayStages(&Tap) || Merge() || Place() || Unlock() ||
-         Buy() || TakePermaOffers() || TakeAdvertOffers() || ThrowAway();
+         FollowTutorial() || TakePermaOffers() || ExploreOptions() || PlayGears() || PlayStages(&Tap) || Merge() ||
+         Place() || Unlock() || Buy() || TakeAdvertOffers() || ThrowAway();
 }
 
 void Autoplay::TakeShots() {
