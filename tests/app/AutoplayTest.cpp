@@ -77,8 +77,12 @@ int HighestGrowthTurret(const std::string& board) {
 TEST_F(AutoplayTest, FifteenMinutesOfPlayReachLevelFiveWithoutDebtAndTheNextLaunchRestoresTheBoard) {
   const json played = Stats("--headless --autoplay --seconds " + std::to_string(kSeconds) + " --seed 1");
   ASSERT_TRUE(played.is_object()) << Log();
-  // The highest level is counted per stage; the bot may already have moved to the destruct stage.
-  EXPECT_GE(HighestGrowthTurret(played["board"].get<std::string>()), 5) << played.dump();
+  // The highest level is counted per stage and the board is the current map's: a bot that has
+  // already moved on to the next map has gone past level five on the first one.
+  if (played["highestMap"].get<int>() == 0)
+    EXPECT_GE(HighestGrowthTurret(played["board"].get<std::string>()), 5) << played.dump();
+  else
+    EXPECT_GE(played["firstBlastSecond"].get<double>(), 0.0) << played.dump();
   EXPECT_GE(played["minimumCoins"].get<double>(), 0.0) << played.dump();
   EXPECT_GT(played["turretsBought"].get<int>(), 0);
   EXPECT_GT(played["cellsUnlocked"].get<int>(), 0);
