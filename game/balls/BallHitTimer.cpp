@@ -2,6 +2,9 @@
 
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "game/core/HapticManager.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -15,6 +18,25 @@ static engine::StaticReset resetBallHitTimer([] {
   BallHitTimer::shotTime = 0;
   BallHitTimer::canActivateHaptic = BallHitTimer::canIncreaseFreq = false;
 });
+
+void BallHitTimer::OnHit(bool vibrate) {
+  auto pulse = [vibrate] {
+    if (!vibrate) return;
+    const float t = std::clamp(static_cast<float>(shotTime) / maxHit, 0.0f, 1.0f);
+    if (HapticManager::Instance) HapticManager::Instance->ActivateHapticFrequency(minFreq + (maxFreq - minFreq) * t);
+  };
+  if (!canIncreaseFreq) {
+    shotTime = 0;
+    if (canActivateHaptic) {
+      ResetTimers();
+      pulse();
+    }
+  } else if (canActivateHaptic) {
+    ResetTimers();
+    ++shotTime;
+    pulse();
+  }
+}
 
 void BallHitTimer::Update() {
   hapticTimer += engine::Time::deltaTime();

@@ -13,7 +13,13 @@ class BallHitTimer final : public engine::Behaviour {
   static constexpr float hapticTime = 0.2f;
   static constexpr float hapticFrequencyIncreaseTime = 0.4f;
 
+  static constexpr float minFreq = 0.2f, maxFreq = 0.6f;
+  static constexpr int maxHit = 20;
+
   static void ResetTimers() { hapticTimer = hapticFreqTimer = 0; }
+  /// A hit: advances the shared pacing and, when `vibrate` and a pulse is due, plays one whose
+  /// frequency climbs with the hits of the current series.
+  static void OnHit(bool vibrate);
   void Update() override;
 };
 

@@ -232,22 +232,7 @@ void BallNew::OnShot(engine::Vec3 position, float dmg, float multiplier, BulletT
   // Vibration pacing: quick series of hits climb in frequency.
   const bool inStage = isDestruct == (CurrentStage() == MapState::Destruct);
   const bool normalMode = !GameManager::Instance || GameManager::Instance->gameMode == GameMode::normal;
-  auto vibrate = [&] {
-    if (!normalMode || !inStage) return;
-    const float t = std::clamp(static_cast<float>(BallHitTimer::shotTime) / maxHit, 0.0f, 1.0f);
-    if (HapticManager::Instance) HapticManager::Instance->ActivateHapticFrequency(minFreq + (maxFreq - minFreq) * t);
-  };
-  if (!BallHitTimer::canIncreaseFreq) {
-    BallHitTimer::shotTime = 0;
-    if (BallHitTimer::canActivateHaptic) {
-      BallHitTimer::ResetTimers();
-      vibrate();
-    }
-  } else if (BallHitTimer::canActivateHaptic) {
-    BallHitTimer::ResetTimers();
-    ++BallHitTimer::shotTime;
-    vibrate();
-  }
+  BallHitTimer::OnHit(normalMode && inStage);
 
   switch (bulletType) {
     case BulletType::Stun:

@@ -66,8 +66,6 @@ class BallNew final : public engine::Behaviour, public IShootable {
   bool isStunned = false;
   float stunTimer = 0;
   static constexpr float hitRoutineTime = 0.05f;
-  static constexpr float minFreq = 0.2f, maxFreq = 0.6f;
-  static constexpr int maxHit = 20;
   std::string stringValue;
 
   double DollarValue() const { return dollarValue; }

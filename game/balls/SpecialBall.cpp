@@ -134,21 +134,7 @@ void SpecialBall::OnShot(engine::Vec3 position, float, float, BulletType, bool, 
   if (rb2d) rb2d->AddForce(collisionForce + upHelperForce, engine::ForceMode2D::Impulse);
 
   // Vibration pacing as a ball's, in every mode and stage.
-  auto vibrate = [] {
-    const float t = std::clamp(static_cast<float>(BallHitTimer::shotTime) / maxHit, 0.0f, 1.0f);
-    if (HapticManager::Instance) HapticManager::Instance->ActivateHapticFrequency(minFreq + (maxFreq - minFreq) * t);
-  };
-  if (!BallHitTimer::canIncreaseFreq) {
-    BallHitTimer::shotTime = 0;
-    if (BallHitTimer::canActivateHaptic) {
-      BallHitTimer::ResetTimers();
-      vibrate();
-    }
-  } else if (BallHitTimer::canActivateHaptic) {
-    BallHitTimer::ResetTimers();
-    ++BallHitTimer::shotTime;
-    vibrate();
-  }
+  BallHitTimer::OnHit(true);
 
   // One hit point per hit, whatever the shot's damage.
   ballInfo.ReduceHealth(1);

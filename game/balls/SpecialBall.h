@@ -47,8 +47,6 @@ class SpecialBall final : public engine::Behaviour, public IShootable {
   float drag = 0.1f, mass = 1.0f, gravity = 1.0f;
   engine::Vec2 upHelperForce{0.0f, 0.3f};
   static constexpr float hitRoutineTime = 0.05f;
-  static constexpr float minFreq = 0.2f, maxFreq = 0.6f;
-  static constexpr int maxHit = 20;
 
   // Run-time.
   engine::Vec2 collisionForce{0.0f};
