@@ -311,7 +311,9 @@ bool Autoplay::Buy() {
 // The permanent buttons of the right column: a boost whenever one waits, the one-more turret
 // when a slot is free for it.
 bool Autoplay::TakePermaOffers() {
-  if (!AdvertReady()) return false;
+  // The column stands on the turret board: in gear mode its buttons are out of reach, and a tap
+  // on one only holds the bot on the machine.
+  if (!AdvertReady() || GameManager::Instance->gameMode != GameMode::normal) return false;
   auto* column = engine::FindObjectOfType<PermaButtonsPositionHelper>();
   if (!column) return false;
   for (const auto& b : column->permaButtons) {
