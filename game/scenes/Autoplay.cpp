@@ -260,7 +260,7 @@ bool Autoplay::Unlock() {
     }
     if (!c->data.isFree && (!cheapest || c->price < cheapest->price)) cheapest = c;
   }
-  if (!cheapest || gm->Coins() < cheapest->price) return false;
+  if (!cheapest || gm->Coins() < cheapest->price || SavingForStage()) return false;
   // A cell only pays while a turret can fill it: keep money for turrets while cells stand open.
   if (anyOpen && cheapest->price > TurretManager::Instance->GetPrice()) return false;
   Tap(ScreenOf(*cheapest));
@@ -299,7 +299,7 @@ bool Autoplay::FollowTutorial() {
 bool Autoplay::Buy() {
   TurretManager* tm = TurretManager::Instance;
   UpgradeButton* button = tm->upgradeButton.get();
-  if (!button || !tm->CanCreateTurret() || !button->button) return false;
+  if (!button || !tm->CanCreateTurret() || !button->button || SavingForStage()) return false;
   if (TutorialManager::TurretTutorialBlocks(TutorialStates::ShowGunBuy)) return false;
   engine::Vec2 at;
   if (!CentreOf(&button->button->gameObject(), at)) return false;
