@@ -44,6 +44,7 @@
 #include "game/progression/LevelLoader.h"
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/scenes/Autosave.h"
+#include "game/scenes/BallAirtime.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameArt.h"
 #include "game/scenes/GameSounds.h"
@@ -229,6 +230,7 @@ void DevScene::Register() {
 
 void DevScene::RegisterStats() {
   SaveSystem::RegisterStats();
+  BallAirtime::RegisterStats();
   using engine::RunStats;
   RunStats::Register("ballsMade", [] { return RunStats::Value(FieldStats::ballsMade); });
   RunStats::Register("ballsCollected", [] { return RunStats::Value(FieldStats::ballsCollected); });
@@ -358,6 +360,7 @@ void DevScene::BuildField() {
   trigger->SetIsTrigger(true);
   Box(collector, {11.25f, kCollectorHeight}, Color::Hex(0x2E7D32).WithAlpha(0.85f), 1);
   auto* killer = collector->AddComponent<BallKiller>();
+  collector->AddComponent<BallAirtime>();
   GameObject* best = GameObject::Create("HighScore", &collector->transform());
   best->transform().SetLocalPosition({-3.6f, 0, 0});
   killer->highScore = best->AddComponent<engine::TextLabel>();

@@ -272,6 +272,10 @@ float BallCurve(float t) { return std::pow(t, 0.35f); }
 
 }  // namespace
 
+// Against gravity ×2 (19.6 m/s²), 120 hits a second lift a ball by at most 120 × 0.25 × 0.5
+// m/s² while it rises: it cannot climb, and it falls through the field in about 3 s.
+FieldTemplates::BallPhysics FieldTemplates::ballPhysics{1.5f, 0.25f, 2.0f, {0.0f, 0.0f}, 0.0f};
+
 Color FieldTemplates::LevelColor(int level) {
   // Blue through violet and red to gold: each merge is a visible step.
   const float t = static_cast<float>(std::clamp(level, 0, 19)) / 19.0f;
@@ -287,11 +291,15 @@ engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
     auto* ball = go->AddComponent<BallNew>();
     ball->pooleableType = kind;
     ball->rb2d = rb;
+    ApplyBallPhysics(*ball);
     if (digit) {
       ball->boxCollider2D = go->AddComponent<engine::BoxCollider2D>(engine::Vec2{0.5f, 1.0f});
       ball->boxCollider2D->SetBounciness(0.3f);
+      ball->boxCollider2D->SetFriction(ballPhysics.friction);
     } else {
-      go->AddComponent<engine::CircleCollider2D>(0.3f)->SetBounciness(0.3f);
+      auto* circle = go->AddComponent<engine::CircleCollider2D>(0.3f);
+      circle->SetBounciness(0.3f);
+      circle->SetFriction(ballPhysics.friction);
     }
     ball->meshRenderer = AddShape(go, digit ? ShapeKind::RoundedBox : ShapeKind::Circle, Color::White(), kBalls);
     ball->meshRenderer->radius = 0.3f;

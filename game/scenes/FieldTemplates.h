@@ -19,6 +19,28 @@ struct FieldTemplates {
   static engine::Color LevelColor(int level);
   /// The ball template of `kind` (Ball or DigiBall).
   static engine::Template BallTemplate(PooleableObject kind);
+
+  /// How hits move a ball. A strong board lands 60 to 120 hits a second on one ball, so the
+  /// upward part of all those hits together must stay below gravity, or a ball above the
+  /// turrets hangs there for minutes and its value runs away. In the growth stage hits
+  /// therefore knock sideways hard and upward only a little, and no hit adds a lift of its own:
+  /// a ball under any fire still falls through the field in a few seconds.
+  struct BallPhysics {
+    float bulletForceX, bulletForceY, gravity;
+    engine::Vec2 upHelperForce;
+    /// Of the ball's collider: sideways fire presses a ball against a wall or a turret, and
+    /// with friction it rolls and clings there instead of sliding down.
+    float friction;
+  };
+  static BallPhysics ballPhysics;
+  /// Gives a ball (or the special ball) the field's physics values.
+  template <class B>
+  static void ApplyBallPhysics(B& ball, const BallPhysics& p = ballPhysics) {
+    ball.bulletForceX = p.bulletForceX;
+    ball.bulletForceY = p.bulletForceY;
+    ball.gravity = p.gravity;
+    ball.upHelperForce = p.upHelperForce;
+  }
 };
 
 }  // namespace game

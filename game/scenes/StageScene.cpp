@@ -36,6 +36,7 @@
 #include "game/core/UiStyle.h"
 #include "game/progression/LevelLoader.h"
 #include "game/progression/MapChangeHelper.h"
+#include "game/scenes/FieldTemplates.h"
 
 namespace game {
 
@@ -158,9 +159,12 @@ engine::Template SpecialBallTemplate() {
     GameObject* go = GameObject::Create("SpecialBall");
     go->SetLayer(engine::Layers::NameToLayer("BallBouncePoint"));
     auto* rb = go->AddComponent<engine::Rigidbody2D>(engine::Rigidbody2DDef{.drag = 0.1f});
-    go->AddComponent<engine::CircleCollider2D>(0.45f)->SetBounciness(0.3f);
+    auto* circle = go->AddComponent<engine::CircleCollider2D>(0.45f);
+    circle->SetBounciness(0.3f);
+    circle->SetFriction(FieldTemplates::ballPhysics.friction);
     auto* ball = go->AddComponent<SpecialBall>();
     ball->rb2d = rb;
+    FieldTemplates::ApplyBallPhysics(*ball);
     ball->ballInfo.material = Color::Hex(0x9B5CFF);
     ball->hitMaterial = Color::White();
     ball->meshRenderer = Shape(go, ShapeKind::Circle, ball->ballInfo.material, kBalls);

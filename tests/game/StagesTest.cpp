@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
+#include <cstdio>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
@@ -21,6 +24,7 @@
 #include "game/balls/BallNew.h"
 #include "game/balls/MultiplyObstacle.h"
 #include "game/balls/SpecialBall.h"
+#include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
 #include "game/board/RandomTurretButton.h"
 #include "game/board/TurretManager.h"
@@ -325,6 +329,52 @@ TEST_F(Stages, ABallInPlayFallsPastTheBouncePointInsteadOfRestingOnIt) {
   ball->rb2d->SetVelocity({0, 0});
   world.StepSeconds(0.6f);
   EXPECT_LT(ball->transform().position().y, top.y - 0.5f);
+}
+
+TEST_F(Stages, ABallUnderHeavyFireStillFallsToTheCollectorWithinSeconds) {
+  // Strong boards hit a ball 60 to 120 times a second. When each hit lifted it more than
+  // gravity pulled it down, a ball above the turrets hung there for minutes and grew by tens of
+  // orders of magnitude. Every growth cell fires at it here, 120 hits a second, while it falls.
+  auto* killer = engine::FindObjectOfType<BallKiller>();
+  ASSERT_NE(killer, nullptr);
+  auto* grid = engine::FindObjectOfType<GridHelper>();
+  ASSERT_NE(grid, nullptr);
+  std::vector<engine::Vec3> guns;
+  for (Cell* c : grid->cells)
+    if (c->transform().position().y > -15) guns.push_back(c->transform().position());
+  ASSERT_GE(guns.size(), 12u);
+  const float collectorY = killer->transform().position().y;
+  struct Case {
+    const char* what;
+    float x, y;
+    double value;
+  };
+  for (const Case& c : {Case{"a full-size ball over the middle", 0.0f, 4.2f, 1e12},
+                        Case{"a small ball at the side", -3.0f, 4.2f, 10.0},
+                        Case{"a full-size ball between the rows", 2.4f, 1.0f, 1e12}}) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject* go = SpawnPooled(PooleableObject::Ball, {c.x, c.y, 0});
+    auto* ball = go->GetComponent<BallNew>();
+    ball->Initialize(c.value);
+    ball->InitialPipeHit();
+    ball->rb2d->SetVelocity({0, 0});
+    engine::Ref<engine::GameObject> alive(go);
+    float lowest = c.y, seconds = 0;
+    size_t next = 0;
+    while (seconds < 8.0f && alive && go->activeInHierarchy()) {
+      // The level-up screen that an earlier case's collected ball opens stops time.
+      engine::Time::SetTimeScale(1);
+      for (int i = 0; i < 2; ++i, ++next)  // 120 hits a second at 60 frames a second
+        ball->OnShot(guns[next % guns.size()], 1, 1.5f, BulletType::Normal, false, TurretType::Default);
+      world.Step();
+      seconds += engine::testing::World::kDt;
+      if (alive && go->activeInHierarchy()) lowest = std::min(lowest, go->transform().position().y);
+    }
+    EXPECT_LT(seconds, 8.0f) << "lowest y " << lowest << ", collector at " << collectorY << " at " << go->transform().position().x << "," << go->transform().position().y << " v " << ball->rb2d->velocity().y;
+    EXPECT_GT(seconds, 0.8f) << "it fell, not teleported";
+    std::printf("%s: %.2f s\n", c.what, seconds);
+    if (alive && go->activeInHierarchy()) ball->ReturnToPool();
+  }
 }
 
 TEST_F(Stages, TheSpecialBallTakesOneHitPointPerHitAndBurstsTougherNextTime) {
