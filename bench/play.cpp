@@ -1,10 +1,11 @@
 // Frames of the game as it is played: the real game scene with its interface, driven headless by
 // the autoplay bot (a few balls, a dozen or two turrets, the bot's touches), and the same scene
 // left alone in a window for a long time (no input, the bill pile at its cap, every frame drawn).
-// Each is set beside the time Box2D itself spent stepping the very same bodies in those frames,
+// Each is set beside the time Box2D itself spent stepping the same bodies in as many frames again,
 // and the heap allocations of the measured frames are counted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -78,10 +79,10 @@ struct GameWorld {
   int Count(const char* tag) const { return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size()); }
 };
 
-// Measures frames made by `frame`, with the share of them that Box2D's step took.
+// Measures frames made by `frame`, as the game runs them (Box2D's profile clock off); then as
+// many frames again, at most 3,000, with the clock on, for the time Box2D's step takes per frame.
 template <class F>
 void MeasureFrames(benchmark::State& state, F&& frame) {
-  const double box2dBefore = Physics2D::Instance().box2dStepSeconds();
   const int64_t allocBefore = g_allocations.load();
   int64_t frames = 0;
   g_trace = std::getenv("PLAY_TRACE_ALLOCATIONS") != nullptr;
@@ -90,9 +91,14 @@ void MeasureFrames(benchmark::State& state, F&& frame) {
     ++frames;
   }
   g_trace = false;
-  const double n = static_cast<double>(frames);
-  state.counters["allocsPerFrame"] = static_cast<double>(g_allocations.load() - allocBefore) / n;
-  state.counters["box2dStepUs"] = 1e6 * (Physics2D::Instance().box2dStepSeconds() - box2dBefore) / n;
+  state.counters["allocsPerFrame"] = static_cast<double>(g_allocations.load() - allocBefore) / static_cast<double>(frames);
+  Physics2D::SetProfiling(true);
+  const double box2dBefore = Physics2D::Instance().box2dStepSeconds();
+  const int64_t profiled = std::min<int64_t>(frames, 3000);
+  for (int64_t i = 0; i < profiled; ++i) frame();
+  state.counters["box2dStepUs"] =
+      1e6 * (Physics2D::Instance().box2dStepSeconds() - box2dBefore) / static_cast<double>(profiled);
+  Physics2D::SetProfiling(false);
 }
 
 // Twenty minutes of the bot's play first, so that the board and the pools are those of a
