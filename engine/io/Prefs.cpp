@@ -36,17 +36,17 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
   }
 }
 
-int Prefs::GetInt(const std::string& key, int fallback) const {
+int Prefs::GetInt(std::string_view key, int fallback) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : fallback;
 }
 
-float Prefs::GetFloat(const std::string& key, float fallback) const {
+float Prefs::GetFloat(std::string_view key, float fallback) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : fallback;
 }
 
-std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
+std::string Prefs::GetString(std::string_view key, const std::string& fallback) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second)
                                                                                 : fallback;

@@ -176,9 +176,9 @@ void Rigidbody2D::WriteToTransform() {
   const float z = w > 1e-4f ? xf.q.s / (2.0f * w) : 1.0f;
   const Quat rot(w, 0.0f, 0.0f, z);
   Transform& t = transform();
-  SetWorldPose(t, pos, rot);
   // Read back: the transform normalises and a parent's pose rounds.
-  TakeSyncedPose();
+  SetWorldPose(t, pos, rot, &syncedPosition_, &syncedRotation_);
+  syncedStamp_ = t.poseStamp();
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
