@@ -18,6 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -112,11 +114,19 @@ void BM_TypicalPlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TypicalPlayFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-// A window left alone: no touches for ten minutes of play (balls keep dropping and paying, the
-// bills pile up to their cap), then frames that are drawn, as a window draws each one.
+// A window left alone after play: twenty minutes of the bot's play (past the tutorial, the
+// level-up cards taken), then ten minutes with no touch (balls keep dropping and paying, the
+// bills pile up to their cap), then frames that are drawn, as a window draws each one. A fresh
+// game left alone stops early instead: its first level-up card waits for a tap with the field
+// paused. `paused` reports whether the measured field stood still.
 void BM_IdleWindowFrame(benchmark::State& state) {
-  GameWorld w("zandor-bench-idle", false);
+  GameWorld w("zandor-bench-idle", true);
+  w.RunSeconds(1200.0f);
+  // The bot leaves between two gestures, so that no finger stays down.
+  while (Input::scriptPending()) w.engine->Frame(kFrame);
+  if (auto* bot = FindObjectOfType<game::Autoplay>()) Destroy(&bot->gameObject());
   w.RunSeconds(600.0f);
+  state.counters["paused"] = Time::timeScale() == 0.0f ? 1.0 : 0.0;
   RenderSystem& render = w.engine->GetSystem<RenderSystem>();
   MeasureFrames(state, [&] {
     w.engine->Frame(kFrame);
