@@ -60,10 +60,16 @@ bool Prefs::Save() const {
     if (auto* f = std::get_if<float>(&v)) j["float"][k] = *f;
     if (auto* s = std::get_if<std::string>(&v)) j["string"][k] = *s;
   }
-  if (!WriteFileAtomic(file_, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+  std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // Many saves during play change nothing (the periodic one, a flag set again): each write waits
+  // for the disk.
+  std::error_code ec;
+  if (text == written_ && std::filesystem::exists(file_, ec)) return true;
+  if (!WriteFileAtomic(file_, text)) {
     Log::Error("preferences could not be written to {}", file_.string());
     return false;
   }
+  written_ = std::move(text);
   return true;
 }
 

@@ -25,7 +25,8 @@ class Prefs {
   bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
   void DeleteKey(const std::string& key) { values_.erase(key); }
   void DeleteAll() { values_.clear(); }
-  /// Writes the store; false (logged) when the file cannot be written.
+  /// Writes the store; false (logged) when the file cannot be written. A store unchanged since
+  /// its last write, whose file is still there, is not written again.
   bool Save() const;
 
   // The current engine's store.
@@ -35,6 +36,7 @@ class Prefs {
   using Value = std::variant<int, float, std::string>;
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
+  mutable std::string written_;  // the text of the last successful write
 };
 
 /// The current engine's preferences, under the names the game code uses.
