@@ -112,7 +112,8 @@ void BM_TypicalPlayFrame(benchmark::State& state) {
   state.counters["balls"] = w.Count("Ball");
   state.counters["turrets"] = static_cast<double>(FindObjectsOfType<game::Turret>().size());
 }
-BENCHMARK(BM_TypicalPlayFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// A fixed count of frames, so that two builds measure the very same stretch of play.
+BENCHMARK(BM_TypicalPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000);
 
 // A window left alone after play: twenty minutes of the bot's play (past the tutorial, the
 // level-up cards taken), then ten minutes with no touch (balls keep dropping and paying, the
@@ -138,7 +139,7 @@ void BM_IdleWindowFrame(benchmark::State& state) {
   state.counters["visualsDrawn"] = render.visualsDrawn();
   state.counters["objects"] = static_cast<double>(w.engine->objectCount());
 }
-BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000);
 
 }  // namespace
 
