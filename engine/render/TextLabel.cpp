@@ -32,9 +32,13 @@ void TextLabel::Draw(Renderer& r) {
   Color rim = outline;
   if (rim.a > 0.0f && color.r * 0.3f + color.g * 0.59f + color.b * 0.11f < 0.4f) rim = Color(1, 1, 1, outline.a * 0.8f);
   TextStyle style{fontSize, color, alignment, verticalAlignment, bold, rim};
-  if (keepOnScreen) {
+  const glm::vec2 out = r.outputSize();
+  const glm::vec2 anchor = r.ToScreen({0, 0});
+  // Only a label whose point is in view is brought inside: one of an object off the screen (another
+  // board, another stage) would otherwise be pulled onto this view.
+  const bool inView = anchor.x >= 0 && anchor.y >= 0 && anchor.x <= out.x && anchor.y <= out.y;
+  if (keepOnScreen && inView) {
     // In screen pixels: the label's box, then the shift (and shrink) that brings it inside.
-    const glm::vec2 out = r.outputSize();
     const Rect area = safeArea ? safeArea(out) : Rect{0, 0, out.x, out.y};
     const float k = std::max(r.transformScale(), 1e-6f);
     glm::vec2 size = MeasureRichText(r, parsed_, style) * k;
@@ -46,7 +50,6 @@ void TextLabel::Draw(Renderer& r) {
     }
     const float ax = alignment == TextAlign::Center ? 0.5f : alignment == TextAlign::Right ? 1.0f : 0.0f;
     const float ay = verticalAlignment == TextVAlign::Middle ? 0.5f : verticalAlignment == TextVAlign::Bottom ? 1.0f : 0.0f;
-    const glm::vec2 anchor = r.ToScreen({0, 0});
     const glm::vec2 tl = anchor - glm::vec2(size.x * ax, size.y * ay);
     const glm::vec2 fixed(std::clamp(tl.x, area.x, std::max(area.x, area.x + area.w - size.x)),
                           std::clamp(tl.y, area.y, std::max(area.y, area.y + area.h - size.y)));

@@ -156,6 +156,26 @@ TEST_F(RenderSystemTest, GearAndLabelDrawTheirParts) {
   EXPECT_GT(y.at.y, null.calls()[null.calls().size() - 2].at.y);  // the second line is lower on screen
 }
 
+TEST_F(RenderSystemTest, LabelsKeptOnScreenComeInsideOnlyWhenTheirPointIsInView) {
+  auto label = [](const char* name, float x) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition({x, 0, 0});
+    auto* t = go->AddComponent<TextLabel>();
+    t->alignment = TextAlign::Center;
+    t->keepOnScreen = true;
+    t->SetText("$123.4K");
+    return t;
+  };
+  label("edge", 5.5f);   // on screen, its box half past the right edge
+  label("away", 30.0f);  // an object of another board, far off the screen
+  Step();
+  ASSERT_EQ(null.count(DrawKind::Text), 2);
+  const DrawCall& edge = null.calls()[0];
+  const DrawCall& away = null.calls()[1];
+  EXPECT_LT(edge.at.x, 540.0f - 20.0f) << "moved inside the screen";
+  EXPECT_GT(away.at.x, 540.0f * 2) << "left where it is, not pulled onto this view";
+}
+
 TEST(RendererTransform, StackComposesAndUnmatchedPopResets) {
   NullRenderer r;
   r.BeginFrame(Color::Black());
