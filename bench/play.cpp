@@ -117,9 +117,10 @@ BENCHMARK(BM_TypicalPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000)
 
 // A window left alone after play: twenty minutes of the bot's play (past the tutorial, the
 // level-up cards taken), then ten minutes with no touch (balls keep dropping and paying, the
-// bills pile up to their cap), then frames that are drawn, as a window draws each one. A fresh
-// game left alone stops early instead: its first level-up card waits for a tap with the field
-// paused. `paused` reports whether the measured field stood still.
+// bills pile up to their cap), then frames that are drawn, as a window draws each one. A window
+// left alone can stand still: a level-up card or an offer window (a burst special ball's reward)
+// waits for a tap with the field paused, as a fresh game's first card does. `paused` reports
+// whether the measured field stood still.
 void BM_IdleWindowFrame(benchmark::State& state) {
   GameWorld w("zandor-bench-idle", true);
   w.RunSeconds(1200.0f);
