@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/RunStats.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -100,6 +101,19 @@ int main(int argc, char** argv) {
   RunStats::Register("simulatedSeconds", [&] { return RunStats::Value(engine.time()); });
   RunStats::Register("wallSeconds", [&] { return RunStats::Value(WallSeconds() - startWall); });
   RunStats::Register("objectsAlive", [&] { return RunStats::Value(static_cast<int64_t>(engine.objectCount())); });
+  // What the physics step works on: most of a headless frame's cost follows these.
+  RunStats::Register("physicsBodies", [&] {
+    auto* physics = engine.FindSystem<engine::Physics2D>();
+    return RunStats::Value(int64_t{physics ? physics->bodyCount() : 0});
+  });
+  RunStats::Register("physicsAwakeBodies", [&] {
+    auto* physics = engine.FindSystem<engine::Physics2D>();
+    return RunStats::Value(int64_t{physics ? physics->awakeBodyCount() : 0});
+  });
+  RunStats::Register("physicsTouchingContacts", [&] {
+    auto* physics = engine.FindSystem<engine::Physics2D>();
+    return RunStats::Value(int64_t{physics ? physics->touchingContactCount() : 0});
+  });
   // Frames per second of wall time: what a window run's player saw (a headless run's is its speed).
   RunStats::Register("fps", [&] {
     const double wall = WallSeconds() - startWall;

@@ -170,6 +170,18 @@ b2World& Physics2D::world() { return impl_->world; }
 
 int Physics2D::bodyCount() const { return impl_->world.GetBodyCount(); }
 
+int Physics2D::awakeBodyCount() const {
+  int n = 0;
+  for (const b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+  return n;
+}
+
+int Physics2D::touchingContactCount() const {
+  int n = 0;
+  for (const b2Contact* c = impl_->world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching();
+  return n;
+}
+
 void Physics2D::WarnOnce(Warning kind, const char* text) {
   const uint32_t bit = 1u << kind;
   if (warned_ & bit) return;

@@ -99,6 +99,10 @@ class Physics2D final : public EngineSystem {
 
   /// Number of bodies (own static bodies of colliders included) in the world.
   int bodyCount() const;
+  /// Of those, the dynamic bodies that are awake (what a step really simulates), and the
+  /// contacts whose shapes touch.
+  int awakeBodyCount() const;
+  int touchingContactCount() const;
   /// Seconds spent inside Box2D's own world step over every step so far (its profile), so
   /// benchmarks can set a frame beside the raw simulation of the very same bodies. Counts only
   /// while the profile clock runs (see SetProfiling).
