@@ -44,16 +44,31 @@ namespace {
 constexpr float kFps = 60.0f;
 constexpr int kExitStartupFailed = 2;
 
+// A headless game that stands still this long (its own clock) waits for a tap nobody will give.
+constexpr double kLongestStandStill = 600.0;
+
 struct RunLimits {
   int frames;
   double seconds;
   bool gameSeconds;  // headless runs count game time, windows count real time
   double startWall;
-  bool Reached(Engine& eng, double wallNow) const {
+  bool Reached(Engine& eng, double wallNow) {
     if (frames > 0 && eng.frameCount() >= frames) return true;
     const double t = gameSeconds ? eng.time() : wallNow - startWall;
-    return seconds > 0 && t + 1e-9 >= seconds;
+    if (seconds > 0 && t + 1e-9 >= seconds) return true;
+    // Game time stands while a window waits for a tap, so a run counted in it would never end.
+    if (!gameSeconds || seconds <= 0) return false;
+    if (eng.time() != lastGameTime_) {
+      lastGameTime_ = eng.time();
+      movedAt_ = eng.unscaledTime();
+      return false;
+    }
+    if (eng.unscaledTime() - movedAt_ < kLongestStandStill) return false;
+    Log::Warning("The game has stood still for {:.0f} s waiting for a tap; ending the run at {:.0f} s of game time",
+                 kLongestStandStill, eng.time());
+    return true;
   }
+  double lastGameTime_ = -1, movedAt_ = 0;  // when game time last moved, on the engine's own clock
 };
 
 // Ctrl-C and SIGTERM end the run as a closed window does: the loop stops, then the engine's
@@ -173,7 +188,7 @@ int main(int argc, char** argv) {
   }
   if (!options->series.empty() && !demo && !game::SeriesRecorder::Begin(options->series)) return kExitStartupFailed;
 
-  const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
+  RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn
   auto beforeFrame = [&] {
     if (stopSignal || limits.Reached(engine, WallSeconds())) return false;

@@ -110,4 +110,10 @@ TEST_F(PlayerRunsTest, RecordingASeriesLeavesTheSeededRunAsItWas) {
   EXPECT_NE(engine::testing::Slurp(series).find("\n120,"), std::string::npos);
 }
 
+TEST_F(PlayerRunsTest, AHeadlessRunNobodyPlaysEndsWhenTheGameWaitsForATap) {
+  // The first level-up card stops game time at about 99 s; nothing in this run answers it.
+  ASSERT_EQ(Play("--headless --seconds 300 --seed 1"), 0) << Out(3000);
+  EXPECT_NE(Out().find("waiting for a tap; ending the run"), std::string::npos) << Out(3000);
+}
+
 }  // namespace
