@@ -42,7 +42,7 @@ class RenderSystem final : public EngineSystem {
   /// Frames drawn so far (frames without a renderer or area, and frames skipped because the
   /// renderer's frames are not shown, are not counted).
   int framesDrawn() const { return framesDrawn_; }
-  /// Visuals drawn in the last frame.
+  /// Visuals drawn in the last frame (those out of the camera's view are not drawn).
   int visualsDrawn() const { return visualsDrawn_; }
 
   /// Draws the frame, unless the renderer's frames are not shown and no screenshot is due.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 #include <glm/geometric.hpp>
@@ -116,7 +117,9 @@ struct SdlRenderer::Impl {
   std::unordered_map<std::string, Lru::iterator> byKey;
   size_t cacheBytes = 0;
 
-  std::map<std::pair<int, bool>, GlyphPage> pages;
+  // By pixel size, weight and rim: a page with a rim holds the glyphs' outlines alone.
+  std::map<std::tuple<int, bool, int>, GlyphPage> pages;
+  std::map<std::tuple<int, bool, int>, TTF_Font*> rimFonts;
   std::unordered_map<std::string, ArtEntry> art;
   size_t artBytes = 0;
 
@@ -138,6 +141,7 @@ struct SdlRenderer::Impl {
     for (auto& [key, a] : art)
       if (a.texture) SDL_DestroyTexture(a.texture);
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    for (auto& [key, f] : rimFonts) TTF_CloseFont(f);
   }
 
   // --- batching ----------------------------------------------------------------------
@@ -486,17 +490,26 @@ struct SdlRenderer::Impl {
     return t;
   }
 
-  GlyphPage& Page(int px, bool bold) {
-    auto it = pages.find({px, bold});
-    if (it != pages.end()) return it->second;
-    if (pages.size() >= kMaxAtlasPages) {
-      // Too many sizes at once (a zoom): start over rather than hold them all.
+  // The face of (px, bold) drawing only the outline `rim` pixels wide around each glyph (a font
+  // of its own: the outline is a setting of the open font).
+  TTF_Font* RimFont(int px, bool bold, int rim) {
+    const auto key = std::make_tuple(px, bold, rim);
+    if (auto it = rimFonts.find(key); it != rimFonts.end()) return it->second;
+    if (rimFonts.size() >= 24) {
       Flush();
-      for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
-      pages.clear();
+      for (auto& [k, f] : rimFonts) TTF_CloseFont(f);
+      rimFonts.clear();
     }
-    GlyphPage& page = pages[{px, bold}];
-    page.side = AtlasSide(px);
+    TTF_Font* f = TTF_OpenFont((bold ? files.bold : files.regular).string().c_str(), px);
+    if (f) TTF_SetFontOutline(f, rim);
+    return rimFonts[key] = f;
+  }
+
+  GlyphPage& Page(int px, bool bold, int rim = 0) {
+    auto it = pages.find({px, bold, rim});
+    if (it != pages.end()) return it->second;
+    GlyphPage& page = pages[{px, bold, rim}];
+    page.side = AtlasSide(px + 2 * rim);
     return page;
   }
 
@@ -545,6 +558,30 @@ struct SdlRenderer::Impl {
   }
 
   // Text from the atlas, its top-left at local `tl`; `offsetPx` shifts it in screen pixels.
+  // The outlines of text's glyphs from the rim page, each centred on its glyph (drawn before the
+  // text itself): one quad a glyph however wide the rim.
+  void AtlasRims(std::string_view text, glm::vec2 tl, int px, bool bold, TTF_Font* font, int rim, float scale,
+                 SDL_Color c, bool snap) {
+    TTF_Font* rimFont = RimFont(px, bold, rim);
+    if (!rimFont) return;
+    GlyphPage& page = Page(px, bold);
+    GlyphPage& rims = Page(px, bold, rim);
+    float pen = 0;
+    for (size_t i = 0; i < text.size();) {
+      const uint32_t cp = NextCodePoint(text, i);
+      const Glyph* g = GlyphOf(page, font, cp);
+      const Glyph* o = GlyphOf(rims, rimFont, cp);
+      if (o->src.w > 0 && rims.texture) {
+        UseTexture(rims.texture);
+        const glm::vec2 grow(static_cast<float>(o->src.w - g->src.w) * 0.5f, static_cast<float>(o->src.h - g->src.h) * 0.5f);
+        Quad(tl + glm::vec2(pen, 0) - grow / scale,
+             glm::vec2(static_cast<float>(o->src.w), static_cast<float>(o->src.h)) / scale, o->src,
+             glm::vec2(static_cast<float>(rims.side)), c, snap);
+      }
+      pen += static_cast<float>(g->advance) / scale;
+    }
+  }
+
   void AtlasText(std::string_view text, glm::vec2 tl, int px, bool bold, TTF_Font* font, float scale, SDL_Color c,
                  bool snap, glm::vec2 offsetPx) {
     GlyphPage& page = Page(px, bold);
@@ -558,6 +595,68 @@ struct SdlRenderer::Impl {
              g->src, glm::vec2(static_cast<float>(page.side)), c, snap);
       }
       pen += static_cast<float>(g->advance) / scale;
+    }
+  }
+
+  // Too many sizes in play (a zoom): start over between frames, while no page is in use, rather
+  // than hold them all.
+  void TrimPages() {
+    if (pages.size() <= kMaxAtlasPages) return;
+    for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
+    pages.clear();
+  }
+
+  // Whether the transform keeps axes on axes (no turn, no shear): rectangles stay rectangles.
+  bool Upright() const {
+    const glm::mat3& m = owner->transform();
+    return m[0][1] == 0.0f && m[1][0] == 0.0f;
+  }
+
+  // A rectangle in whole screen pixels straight into the target: the software renderer fills
+  // it row by row (an opaque one as plain stores), far faster than rasterising two triangles.
+  void ScreenRect(int x0, int y0, int x1, int y1, SDL_Color c) {
+    if (x1 <= x0 || y1 <= y0) return;
+    Flush();
+    SDL_SetRenderDrawBlendMode(sdl, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(sdl, &rect);
+  }
+
+  // A rounded rectangle from `lo` to `hi` in screen pixels, its corners `radiusPx` round: edges
+  // on whole pixels, the body as rectangles that tile it without overlap (so a see-through one
+  // blends once everywhere) and each corner a quarter of the smooth disc texture.
+  void ScreenRoundedRect(glm::vec2 lo, glm::vec2 hi, float radiusPx, SDL_Color c) {
+    const int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
+    const int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
+    const int rr = std::clamp(static_cast<int>(std::lround(radiusPx)), 0, std::min(x1 - x0, y1 - y0) / 2);
+    SDL_Texture* disc = rr >= 1 ? Disc(2.0f * static_cast<float>(rr)) : nullptr;
+    if (!disc) return ScreenRect(x0, y0, x1, y1, c);
+    ScreenRect(x0 + rr, y0, x1 - rr, y1, c);
+    ScreenRect(x0, y0 + rr, x0 + rr, y1 - rr, c);
+    ScreenRect(x1 - rr, y0 + rr, x1, y1 - rr, c);
+    int side = 0;
+    SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
+    UseTexture(disc);
+    const int half = side / 2, edge = 1;  // the disc's rim stands one texel in from the border
+    const SDL_Rect corners[4] = {{edge, edge, half - edge, half - edge},
+                                 {half, edge, half - edge, half - edge},
+                                 {half, half, half - edge, half - edge},
+                                 {edge, half, half - edge, half - edge}};
+    const int at[4][2] = {{x0, y0}, {x1 - rr, y0}, {x1 - rr, y1 - rr}, {x0, y1 - rr}};
+    const float s = static_cast<float>(side);
+    for (int k = 0; k < 4; ++k) {
+      const SDL_Rect& src = corners[k];
+      const float u0 = static_cast<float>(src.x) / s, v0 = static_cast<float>(src.y) / s;
+      const float u1 = static_cast<float>(src.x + src.w) / s, v1 = static_cast<float>(src.y + src.h) / s;
+      const float px = static_cast<float>(at[k][0]), py = static_cast<float>(at[k][1]), d = static_cast<float>(rr);
+      const int first = static_cast<int>(verts.size());
+      verts.push_back(SDL_Vertex{{px, py}, c, {u0, v0}});
+      verts.push_back(SDL_Vertex{{px + d, py}, c, {u1, v0}});
+      verts.push_back(SDL_Vertex{{px + d, py + d}, c, {u1, v1}});
+      verts.push_back(SDL_Vertex{{px, py + d}, c, {u0, v1}});
+      Tri(first, first + 1, first + 2);
+      Tri(first, first + 2, first + 3);
     }
   }
 
@@ -611,6 +710,7 @@ Rect SdlRenderer::viewport() const {
 
 void SdlRenderer::BeginFrame(Color clear) {
   ResetTransformStack();
+  impl_->TrimPages();
   impl_->verts.clear();
   impl_->indices.clear();
   impl_->clips.clear();
@@ -759,39 +859,10 @@ void SdlRenderer::FillRoundedRect(Rect r, float radius, Color color) {
   if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
   if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
   const float rad = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
-  const float px = 2.0f * rad * transformScale();
-  // Opaque: a cross of rectangles filled without blending and four smooth corners cut from the
-  // disc texture. (A see-through one would overlap its own parts: it keeps the fan.)
-  if (impl_->antialias && color.a >= 1.0f && px >= 2.0f) {
-    if (SDL_Texture* disc = impl_->Disc(px)) {
-      const SDL_Color c = ToSdl(color);
-      auto quad = [&](Rect q) {
-        const glm::vec2 pts[4] = {{q.x, q.y}, {q.x + q.w, q.y}, {q.x + q.w, q.y + q.h}, {q.x, q.y + q.h}};
-        if (q.w <= 0 || q.h <= 0) return;
-        const int first = static_cast<int>(impl_->verts.size());
-        for (auto p : pts) impl_->Vertex(p, c);
-        impl_->Tri(first, first + 1, first + 2);
-        impl_->Tri(first, first + 2, first + 3);
-      };
-      impl_->UseColor(c);
-      // The parts overlap by a pixel so no seam opens between them on fractional positions.
-      const float e = 1.0f / std::max(transformScale(), 1e-6f);
-      quad({r.x + rad - e, r.y, r.w - 2 * rad + 2 * e, r.h});
-      quad({r.x, r.y + rad - e, rad, r.h - 2 * rad + 2 * e});
-      quad({r.x + r.w - rad, r.y + rad - e, rad, r.h - 2 * rad + 2 * e});
-      int side = 0;
-      SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
-      impl_->UseTexture(disc);
-      const int half = side / 2, edge = 1;  // the disc's rim stands one texel in from the border
-      const SDL_Rect corners[4] = {{edge, edge, half - edge, half - edge},
-                                   {half, edge, half - edge, half - edge},
-                                   {half, half, half - edge, half - edge},
-                                   {edge, half, half - edge, half - edge}};
-      const glm::vec2 at[4] = {{r.x, r.y}, {r.x + r.w - rad, r.y}, {r.x + r.w - rad, r.y + r.h - rad},
-                               {r.x, r.y + r.h - rad}};
-      for (int k = 0; k < 4; ++k) impl_->Quad(at[k], {rad, rad}, corners[k], {side, side}, c, false);
-      return;
-    }
+  if (impl_->antialias && impl_->Upright()) {
+    const glm::vec2 a = ToScreen({r.x, r.y}), b = ToScreen({r.x + r.w, r.y + r.h});
+    impl_->ScreenRoundedRect(glm::min(a, b), glm::max(a, b), rad * transformScale(), ToSdl(color));
+    return;
   }
   auto& pts = impl_->scratch2;
   pts.clear();
@@ -910,8 +981,8 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
   if (atlas) {
     const bool exact = apx == px;
     if (outlined)
-      for (glm::vec2 o : rims)
-        impl_->AtlasText(text, tl, apx, style.bold, atlasFont, scale / q, ToSdl(style.outline), snap && exact, o);
+      impl_->AtlasRims(text, tl, apx, style.bold, atlasFont, static_cast<int>(rim), scale / q, ToSdl(style.outline),
+                       snap && exact);
     impl_->AtlasText(text, tl, apx, style.bold, atlasFont, scale / q, c, snap && exact, {0, 0});
     return extent;
   }

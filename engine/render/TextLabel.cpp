@@ -1,6 +1,7 @@
 #include "engine/render/TextLabel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Statics.h"
 
@@ -15,6 +16,38 @@ void TextLabel::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   parsed_ = RichText::Parse(text_);
+  // Wider than any glyph of the bold face but the widest capitals, taller than a line.
+  constexpr float kEmPerChar = 0.85f, kLineEm = 1.3f;
+  extentEm_ = {0, 0};
+  float line = 0, lineH = 0;
+  auto endLine = [&] {
+    extentEm_.x = std::max(extentEm_.x, line);
+    extentEm_.y += std::max(lineH, kLineEm);
+    line = lineH = 0;
+  };
+  for (const RichRun& run : parsed_.runs) {
+    if (run.kind == RichRun::Kind::LineBreak) {
+      endLine();
+      continue;
+    }
+    size_t chars = 1;  // a sprite is about a square
+    if (run.kind == RichRun::Kind::Text)
+      chars = static_cast<size_t>(std::count_if(run.text.begin(), run.text.end(),
+                                                [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    line += static_cast<float>(chars) * kEmPerChar * run.sizeScale;
+    lineH = std::max(lineH, kLineEm * run.sizeScale);
+  }
+  endLine();
+}
+
+bool TextLabel::LocalBounds(Rect& box) const {
+  if (parsed_.runs.empty()) return false;
+  const glm::vec2 size = extentEm_ * std::fabs(fontSize);
+  const float ax = alignment == TextAlign::Center ? 0.5f : alignment == TextAlign::Right ? 1.0f : 0.0f;
+  // Local y points up and lines run down from the anchor: a top-aligned label hangs below it.
+  const float ay = verticalAlignment == TextVAlign::Middle ? 0.5f : verticalAlignment == TextVAlign::Bottom ? 0.0f : 1.0f;
+  box = {-size.x * ax, -size.y * ay, size.x, size.y};
+  return true;
 }
 
 void TextLabel::Draw(Renderer& r) {
@@ -47,10 +80,12 @@ void TextLabel::Draw(Renderer& r) {
     const float ax = alignment == TextAlign::Center ? 0.5f : alignment == TextAlign::Right ? 1.0f : 0.0f;
     const float ay = verticalAlignment == TextVAlign::Middle ? 0.5f : verticalAlignment == TextVAlign::Bottom ? 1.0f : 0.0f;
     const glm::vec2 anchor = r.ToScreen({0, 0});
+    // Only a label whose object is on the screen is brought in: one off it stays off.
+    const bool onScreen = anchor.x >= 0 && anchor.y >= 0 && anchor.x <= out.x && anchor.y <= out.y;
     const glm::vec2 tl = anchor - glm::vec2(size.x * ax, size.y * ay);
     const glm::vec2 fixed(std::clamp(tl.x, area.x, std::max(area.x, area.x + area.w - size.x)),
                           std::clamp(tl.y, area.y, std::max(area.y, area.y + area.h - size.y)));
-    if (fixed != tl) {
+    if (onScreen && fixed != tl) {
       // Back into the label's frame (upright labels: the scale is uniform, y already unflipped).
       r.Translate((fixed - tl) / k);
     }

@@ -40,10 +40,14 @@ class TextLabel final : public Visual {
   /// The parsed text.
   const RichText& richText() const { return parsed_; }
   void Draw(Renderer& renderer) override;
+  /// An estimate from the text's length that errs on the large side (no font is measured).
+  bool LocalBounds(Rect& box) const override;
 
  private:
   std::string text_;
   RichText parsed_;
+  // The widest line and the height of all lines, in font sizes.
+  glm::vec2 extentEm_{0, 0};
 };
 
 }  // namespace engine

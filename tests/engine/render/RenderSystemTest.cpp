@@ -156,6 +156,61 @@ TEST_F(RenderSystemTest, GearAndLabelDrawTheirParts) {
   EXPECT_GT(y.at.y, null.calls()[null.calls().size() - 2].at.y);  // the second line is lower on screen
 }
 
+TEST_F(RenderSystemTest, LeavesOutWhatLiesWhollyOutsideTheCamerasView) {
+  // 11.25 x 20 units around (0, 0): x within 5.625, y within 10. Circles have radius 0.5.
+  Circle(1, {0, 0});
+  Circle(2, {6.0f, 0});      // its edge reaches in
+  Circle(3, {6.2f, 0});      // just outside
+  Circle(4, {30, 2});        // a board beside the field
+  Circle(5, {0, -22.5f});    // a stage below
+  Circle(6, {0, 10.4f});     // over the top edge
+  ShapeRenderer* big = Circle(7, {7.0f, 0});
+  big->transform().SetLocalScale(Vec3(3.0f));  // three times the size: reaches in
+  ShapeRenderer* parked = Circle(8);
+  GameObject* holder = GameObject::Create("holder");
+  holder->transform().SetPosition({0, 40, 0});
+  parked->transform().SetParent(&holder->transform(), false);  // under a parent far away
+  auto label = [](glm::vec2 at, const char* text, TextAlign align) {
+    GameObject* go = GameObject::Create(text);
+    go->transform().SetPosition({at, 0});
+    auto* t = go->AddComponent<TextLabel>();
+    t->SetText(text);
+    t->alignment = align;
+    return t;
+  };
+  label({8, 0}, "REACHES IN", TextAlign::Right);
+  label({8, 1}, "STAYS OUT", TextAlign::Left);
+  label({0, 10.5f}, "ABOVE", TextAlign::Center);
+  Step();
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 6, 7}));
+  ASSERT_EQ(null.count(DrawKind::Text), 1);
+  EXPECT_EQ(null.calls().back().text, "REACHES IN");
+  EXPECT_EQ(system().visualsDrawn(), 5);
+
+  system().camera().SetPosition(glm::vec2(30, 0));  // the camera moves to the board
+  Step();
+  EXPECT_EQ(Order(), (std::vector<int>{4}));
+}
+
+TEST_F(RenderSystemTest, ALabelKeptOnScreenIsBroughtInOnlyWhileItsObjectIsOnTheScreen) {
+  auto label = [](glm::vec2 at, TextAlign align) {
+    GameObject* go = GameObject::Create("value");
+    go->transform().SetPosition({at, 0});
+    auto* t = go->AddComponent<TextLabel>();
+    t->SetText("$123456");
+    t->alignment = align;
+    t->keepOnScreen = true;
+    return t;
+  };
+  label({5.4f, 0}, TextAlign::Left);   // on the screen at its right edge: moved left to show whole
+  label({5.8f, 2}, TextAlign::Right);  // off the screen, its text reaching in: left where it is
+  label({5.8f, 4}, TextAlign::Right)->keepOnScreen = false;
+  Step();
+  ASSERT_EQ(null.count(DrawKind::Text), 3);
+  EXPECT_LT(null.calls()[0].at.x, 270 + 5.4f * 48 - 1);
+  EXPECT_NEAR(null.calls()[1].at.x, null.calls()[2].at.x, 1e-3);
+}
+
 TEST(RendererTransform, StackComposesAndUnmatchedPopResets) {
   NullRenderer r;
   r.BeginFrame(Color::Black());
