@@ -1,6 +1,6 @@
 // Where the play screen's drawing time goes in the software renderer at 540 x 960: the same
-// field as bench_look after ten minutes of the bot, every visual drawn (seen by the camera or
-// not) and rasterised at once, its cost summed by the name of its object's root and its kind.
+// field as bench_look after ten minutes of the bot, each visual that the camera sees drawn and
+// rasterised at once, its cost summed by the name of its object's root and its kind.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include <string>
 #include <tuple>
 #include <typeinfo>
+
+#include <glm/common.hpp>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -32,6 +34,21 @@ std::string RootName(Visual* v) {
   const Transform* t = &v->transform();
   while (t->parent()) t = t->parent();
   return t->gameObject().name();
+}
+
+// Whether the render system draws `v`: its box touches the camera's view (seenLo..seenHi).
+bool Seen(Visual* v, glm::vec2 seenLo, glm::vec2 seenHi) {
+  Rect box;
+  if (!v->LocalBounds(box)) return true;
+  const glm::mat4 m = v->drawsInWorldSpace() ? glm::mat4(1.0f) : v->transform().localToWorldMatrix();
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (glm::vec2 c : {glm::vec2(box.x, box.y), glm::vec2(box.x + box.w, box.y), glm::vec2(box.x, box.y + box.h),
+                      glm::vec2(box.x + box.w, box.y + box.h)}) {
+    const glm::vec2 w(m * glm::vec4(c, 0.0f, 1.0f));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+  return !(hi.x < seenLo.x || hi.y < seenLo.y || lo.x > seenHi.x || lo.y > seenHi.y);
 }
 
 // This thread's processor time: other programs on the machine do not count in it.
@@ -79,8 +96,9 @@ void BM_Parts(benchmark::State& state) {
     // as the render system draws them, timed by the root object it belongs to.
     std::map<std::string, std::pair<int, double>> cost;
     std::vector<Visual*> list;
+    const glm::vec2 a = rs.camera().ScreenToWorldPoint(glm::vec2(0, 0)), b = rs.camera().ScreenToWorldPoint(glm::vec2(540, 960));
     for (Visual* v : FindObjectsOfType<Visual>())
-      if (v->isActiveAndEnabled()) list.push_back(v);
+      if (v->isActiveAndEnabled() && Seen(v, glm::min(a, b), glm::max(a, b))) list.push_back(v);
     std::sort(list.begin(), list.end(), [](const Visual* a, const Visual* b) {
       return std::make_tuple(a->sortingLayer, a->orderInLayer, a->GetInstanceID()) <
              std::make_tuple(b->sortingLayer, b->orderInLayer, b->GetInstanceID());
@@ -110,15 +128,18 @@ void BM_Parts(benchmark::State& state) {
         r.PopTransform();
         r.PushClip({0, 0, 540, 960});
         r.PopClip();
-        auto& c = cost[RootName(v) + " (" + typeid(*v).name() + ")"];
+        auto& c = cost[RootName(v) + "/" + v->gameObject().name() + " (" + typeid(*v).name() + ")"];
         c.first = static_cast<int>(list.size());
         c.second += ThreadMs() - t0;
       }
       r.EndFrame();
     }
     std::map<std::string, int> counts;
-    for (Visual* v : list) ++counts[RootName(v) + " (" + typeid(*v).name() + ")"];
+    for (Visual* v : list) ++counts[RootName(v) + "/" + v->gameObject().name() + " (" + typeid(*v).name() + ")"];
     std::printf("clear: %.2f ms\n", clearMs / kFrames);
+    for (Visual* v : list) v->SetEnabled(false);
+    std::printf("the interface and the clear alone: %.2f ms\n", MsPerFrame(rs, 30));
+    for (Visual* v : list) v->SetEnabled(true);
     for (auto& [name, c] : cost) std::printf("  %-50s %4d  %.3f ms\n", name.c_str(), counts[name], c.second / kFrames);
   }
   rs.SetRenderer(nullptr);

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -48,29 +49,43 @@ struct TextEntry {
 // Text up to this pixel size is drawn glyph by glyph from an atlas, so labels whose text changes
 // every frame cost no texture per string; larger (titles) keeps one texture per string.
 constexpr int kMaxAtlasPixels = 96;
-constexpr int kMaxAtlasPages = 24;
+// The pages kept between frames, by their pixels; the least recently drawn go first.
+constexpr size_t kMaxAtlasBytes = size_t{24} << 20;
 
 // Atlas sizes: exact up to 24 px, then in steps of 2 and 4 px; text between steps is drawn from
 // the nearest page slightly scaled, so that labels scaled smoothly do not open a page per pixel.
 int AtlasPixels(int px) { return px <= 24 ? px : px <= 48 ? (px + 1) / 2 * 2 : (px + 2) / 4 * 4; }
-// A page holds about 150 glyphs of its size.
-int AtlasSide(int px) {
-  int side = 128;
-  while (side < 1024 && side < px * 12) side *= 2;
-  return side;
-}
+// A page holds about 80 glyphs of its size (digits, capitals and signs with room to spare).
+int AtlasSide(int px) { return std::clamp((px * 9 + 63) / 64 * 64, 128, 1024); }
 
 struct Glyph {
   SDL_Rect src{0, 0, 0, 0};  // empty for a glyph without pixels (a space)
   int advance = 0;
+  // Where the plain glyph's top-left stands in src: a rim widens the glyph on every side.
+  int padX = 0, padY = 0;
 };
+
+Uint32 Pack(SDL_Color c) {
+  return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+}
 
 // The glyphs of one font size and weight, packed in rows into one texture.
 struct GlyphPage {
   SDL_Texture* texture = nullptr;
   int side = 0;
   int penX = 0, penY = 0, rowH = 0;
+  // What the glyphs are rendered as: the letters in `ink` (unless `fill` is off) over their rim
+  // `rim` pixels wide in `rimInk` (none when 0). The plain white page is tinted when drawn; a
+  // page in the text's own colours is copied untinted, the software renderer's fastest blit,
+  // and draws an outlined text in one pass.
+  int px = 0;
+  bool bold = true;
+  int rim = 0;
+  bool fill = true;
+  SDL_Color ink{255, 255, 255, 255};
+  SDL_Color rimInk{0, 0, 0, 0};
   std::unordered_map<uint32_t, Glyph> glyphs;
+  unsigned lastFrame = 0;
 };
 
 // The next code point of UTF-8 text (a bad byte reads as U+FFFD and moves one byte on).
@@ -117,8 +132,12 @@ struct SdlRenderer::Impl {
   std::unordered_map<std::string, Lru::iterator> byKey;
   size_t cacheBytes = 0;
 
-  // By pixel size, weight and rim: a page with a rim holds the glyphs' outlines alone.
-  std::map<std::tuple<int, bool, int>, GlyphPage> pages;
+  // By pixel size, weight, rim, whether the letters are filled and the colours.
+  using PageKey = std::tuple<int, bool, int, bool, Uint32, Uint32>;
+  std::map<PageKey, GlyphPage> pages;
+  // Colours waiting for a page of their own: the frame they were last asked for and in how many.
+  std::map<PageKey, std::pair<unsigned, int>> sightings;
+  unsigned frame = 0;
   std::map<std::tuple<int, bool, int>, TTF_Font*> rimFonts;
   std::unordered_map<std::string, ArtEntry> art;
   size_t artBytes = 0;
@@ -138,6 +157,7 @@ struct SdlRenderer::Impl {
     for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
     for (SDL_Texture* t : discs)
       if (t) SDL_DestroyTexture(t);
+    for (auto& [key, t] : inkDiscs) SDL_DestroyTexture(t);
     for (auto& [key, a] : art)
       if (a.texture) SDL_DestroyTexture(a.texture);
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
@@ -379,9 +399,22 @@ struct SdlRenderer::Impl {
     const Uint16 ch = cp > 0xFFFF ? Uint16{0xFFFD} : static_cast<Uint16>(cp);
     int minx = 0, maxx = 0, miny = 0, maxy = 0;
     if (TTF_GlyphMetrics(font, ch, &minx, &maxx, &miny, &maxy, &g.advance) != 0) g.advance = 0;
-    SDL_Surface* raw = TTF_RenderGlyph_Blended(font, ch, SDL_Color{255, 255, 255, 255});
-    SDL_Surface* surf = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
+    SDL_Surface* surf = GlyphSurface(font, ch, page.ink);
+    if (page.rim > 0) {
+      TTF_Font* rimFont = RimFont(page.px, page.bold, page.rim);
+      SDL_Surface* rimmed = rimFont ? GlyphSurface(rimFont, ch, page.rimInk) : nullptr;
+      if (rimmed && surf) {
+        g.padX = (rimmed->w - surf->w) / 2;
+        g.padY = (rimmed->h - surf->h) / 2;
+        if (page.fill) {
+          SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_BLEND);
+          SDL_Rect at{g.padX, g.padY, surf->w, surf->h};
+          SDL_BlitSurface(surf, nullptr, rimmed, &at);
+        }
+      }
+      if (surf) SDL_FreeSurface(surf);
+      surf = rimmed;
+    }
     const int kAtlasSide = page.side;
     if (surf && surf->w > 0 && surf->h > 0 && surf->w <= kAtlasSide && surf->h <= kAtlasSide) {
       if (!page.texture) {
@@ -419,6 +452,27 @@ struct SdlRenderer::Impl {
   }
 
   static bool UsesAtlas(int px) { return px <= kMaxAtlasPixels; }
+
+  SDL_Surface* GlyphSurface(TTF_Font* font, Uint16 ch, SDL_Color ink) {
+    SDL_Surface* raw = TTF_RenderGlyph_Blended(font, ch, ink);
+    SDL_Surface* surf = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    return surf;
+  }
+
+  // Whether text in (fill, rim) at this size has been drawn in enough frames to earn a page in
+  // its own colours: a colour that changes every frame (a fade between two colours) would open
+  // a page a frame, so it stays on the tinted pages.
+  bool Bakes(int px, bool bold, int rim, SDL_Color fill, SDL_Color rimInk) {
+    if (pages.count({px, bold, rim, true, Pack(fill) | 0xFF000000u, Pack(rimInk)})) return true;
+    if (sightings.size() > 4096) sightings.clear();
+    auto& [last, frames] = sightings[{px, bold, rim, true, Pack(fill) | 0xFF000000u, Pack(rimInk)}];
+    if (last != frame) {
+      last = frame;
+      ++frames;
+    }
+    return frames >= 3;
+  }
 
   // The art of `name` rasterised for a box of `px` screen pixels (its longer side), or null.
   const ArtEntry* ArtFor(std::string_view name, float px) {
@@ -472,22 +526,49 @@ struct SdlRenderer::Impl {
   SDL_Texture* Disc(float px) {
     int level = 0;
     while (level < 7 && (8 << level) < px * 0.85f) ++level;
-    if (discs[level]) return discs[level];
-    const int side = 8 << level;
+    if (!discs[level]) discs[level] = MakeDisc(8 << level, {255, 255, 255, 255});
+    return discs[level];
+  }
+  // A disc `side` texels wide (its rim one texel in from the border) in `ink`.
+  SDL_Texture* MakeDisc(int side, SDL_Color ink) {
     std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
     const float c = static_cast<float>(side) * 0.5f, radius = c - 1.0f;
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) {
         const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
-        const float a = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-        pixels[static_cast<size_t>(y * side + x)] = (static_cast<Uint32>(std::lround(a * 255.0f)) << 24) | 0xFFFFFFu;
+        const float a = std::clamp(radius - d + 0.5f, 0.0f, 1.0f) * static_cast<float>(ink.a);
+        pixels[static_cast<size_t>(y * side + x)] = (static_cast<Uint32>(std::lround(a)) << 24) | (Pack(ink) & 0xFFFFFFu);
       }
     SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, pixels.data(), side * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    discs[level] = t;
     return t;
+  }
+  // Discs in the colours and sizes that circles are drawn in again and again (balls, shadows,
+  // shines): made at the size they are drawn, so that they are copied neither scaled nor tinted,
+  // the software renderer's fastest blit. A (size, colour) earns one after a few frames, so a
+  // circle that fades or grows stays on the white discs.
+  std::map<std::pair<int, Uint32>, SDL_Texture*> inkDiscs;
+  std::map<std::pair<int, Uint32>, std::pair<unsigned, int>> discSightings;
+  SDL_Texture* InkDisc(float px, SDL_Color ink) {
+    const int side = 2 * static_cast<int>(std::ceil(px * 0.5f)) + 2;
+    if (side > 200) return nullptr;
+    const std::pair<int, Uint32> key{side, Pack(ink)};
+    if (auto it = inkDiscs.find(key); it != inkDiscs.end()) return it->second;
+    if (discSightings.size() > 4096) discSightings.clear();
+    auto& [last, frames] = discSightings[key];
+    if (last != frame) {
+      last = frame;
+      ++frames;
+    }
+    if (frames < 3) return nullptr;
+    if (inkDiscs.size() >= 128) {
+      Flush();
+      for (auto& [k, t] : inkDiscs) SDL_DestroyTexture(t);
+      inkDiscs.clear();
+    }
+    return inkDiscs[key] = MakeDisc(side, ink);
   }
 
   // The face of (px, bold) drawing only the outline `rim` pixels wide around each glyph (a font
@@ -505,11 +586,28 @@ struct SdlRenderer::Impl {
     return rimFonts[key] = f;
   }
 
-  GlyphPage& Page(int px, bool bold, int rim = 0) {
-    auto it = pages.find({px, bold, rim});
-    if (it != pages.end()) return it->second;
-    GlyphPage& page = pages[{px, bold, rim}];
+  // The plain white page of (px, bold) by default; else the page of letters in `ink` (or none)
+  // over a rim in `rimInk`.
+  GlyphPage& Page(int px, bool bold, int rim = 0, bool fill = true, SDL_Color ink = {255, 255, 255, 255},
+                  SDL_Color rimInk = {0, 0, 0, 0}) {
+    ink.a = 255;
+    if (rim <= 0) rimInk = {0, 0, 0, 0};
+    const PageKey key{px, bold, rim, fill, Pack(ink), Pack(rimInk)};
+    auto it = pages.find(key);
+    if (it != pages.end()) {
+      it->second.lastFrame = frame;
+      return it->second;
+    }
+    sightings.erase(key);
+    GlyphPage& page = pages[key];
+    page.lastFrame = frame;
     page.side = AtlasSide(px + 2 * rim);
+    page.px = px;
+    page.bold = bold;
+    page.rim = rim;
+    page.fill = fill;
+    page.ink = ink;
+    page.rimInk = rimInk;
     return page;
   }
 
@@ -558,55 +656,66 @@ struct SdlRenderer::Impl {
   }
 
   // Text from the atlas, its top-left at local `tl`; `offsetPx` shifts it in screen pixels.
-  // The outlines of text's glyphs from the rim page, each centred on its glyph (drawn before the
-  // text itself): one quad a glyph however wide the rim.
-  void AtlasRims(std::string_view text, glm::vec2 tl, int px, bool bold, TTF_Font* font, int rim, float scale,
-                 SDL_Color c, bool snap) {
-    TTF_Font* rimFont = RimFont(px, bold, rim);
-    if (!rimFont) return;
-    GlyphPage& page = Page(px, bold);
-    GlyphPage& rims = Page(px, bold, rim);
+  // Text from `page` (its glyphs' advances from the plain page of `font`), its top-left at local
+  // `tl`, each glyph copied in `c`.
+  void AtlasDraw(std::string_view text, glm::vec2 tl, GlyphPage& page, TTF_Font* font, float scale, SDL_Color c,
+                 bool snap) {
+    GlyphPage* plain = page.rim > 0 ? &Page(page.px, page.bold) : &page;
     float pen = 0;
     for (size_t i = 0; i < text.size();) {
       const uint32_t cp = NextCodePoint(text, i);
       const Glyph* g = GlyphOf(page, font, cp);
-      const Glyph* o = GlyphOf(rims, rimFont, cp);
-      if (o->src.w > 0 && rims.texture) {
-        UseTexture(rims.texture);
-        const glm::vec2 grow(static_cast<float>(o->src.w - g->src.w) * 0.5f, static_cast<float>(o->src.h - g->src.h) * 0.5f);
-        Quad(tl + glm::vec2(pen, 0) - grow / scale,
-             glm::vec2(static_cast<float>(o->src.w), static_cast<float>(o->src.h)) / scale, o->src,
-             glm::vec2(static_cast<float>(rims.side)), c, snap);
-      }
-      pen += static_cast<float>(g->advance) / scale;
-    }
-  }
-
-  void AtlasText(std::string_view text, glm::vec2 tl, int px, bool bold, TTF_Font* font, float scale, SDL_Color c,
-                 bool snap, glm::vec2 offsetPx) {
-    GlyphPage& page = Page(px, bold);
-    float pen = 0;
-    const glm::vec2 offset = offsetPx / scale;
-    for (size_t i = 0; i < text.size();) {
-      const Glyph* g = GlyphOf(page, font, NextCodePoint(text, i));
+      const int advance = plain == &page ? g->advance : GlyphOf(*plain, font, cp)->advance;
       if (g->src.w > 0 && page.texture) {
         UseTexture(page.texture);
-        Quad(tl + glm::vec2(pen, 0) + offset, glm::vec2(static_cast<float>(g->src.w), static_cast<float>(g->src.h)) / scale,
-             g->src, glm::vec2(static_cast<float>(page.side)), c, snap);
+        const glm::vec2 pad(static_cast<float>(g->padX), static_cast<float>(g->padY));
+        Quad(tl + glm::vec2(pen, 0) - pad / scale,
+             glm::vec2(static_cast<float>(g->src.w), static_cast<float>(g->src.h)) / scale, g->src,
+             glm::vec2(static_cast<float>(page.side)), c, snap);
       }
-      pen += static_cast<float>(g->advance) / scale;
+      pen += static_cast<float>(advance) / scale;
     }
   }
 
-  // Too many sizes in play (a zoom): start over between frames, while no page is in use, rather
-  // than hold them all.
+  // Many sizes in play (labels scaled up and down): between frames, while no page is in use,
+  // the pages drawn least recently go until the rest fit the budget.
   void TrimPages() {
-    if (pages.size() <= kMaxAtlasPages) return;
-    for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
-    pages.clear();
+    ++frame;
+    auto bytes = [](const GlyphPage& p) { return p.texture ? size_t(p.side) * size_t(p.side) * 4 : 0; };
+    size_t total = 0;
+    for (auto& [key, p] : pages) total += bytes(p);
+    while (total > kMaxAtlasBytes) {
+      auto oldest = std::min_element(pages.begin(), pages.end(),
+                                     [](const auto& a, const auto& b) { return a.second.lastFrame < b.second.lastFrame; });
+      total -= bytes(oldest->second);
+      SDL_DestroyTexture(oldest->second.texture);
+      pages.erase(oldest);
+    }
   }
 
-  // Whether the transform keeps axes on axes (no turn, no shear): rectangles stay rectangles.
+  // Whether the transform only moves, turns and scales evenly (a circle stays a circle).
+  bool Similar() const {
+    const glm::mat3& m = owner->transform();
+    const glm::vec2 x(m[0][0], m[0][1]), y(m[1][0], m[1][1]);
+    const float lx = glm::dot(x, x), ly = glm::dot(y, y);
+    return std::fabs(lx - ly) <= 1e-4f * std::max(lx, ly) && std::fabs(glm::dot(x, y)) <= 1e-4f * std::max(lx, ly);
+  }
+
+  // A textured quad given in screen pixels, axis-aligned, from `src` of a square texture.
+  void ScreenQuad(glm::vec2 lo, glm::vec2 size, SDL_Rect src, int texSide, SDL_Color c) {
+    const float s = static_cast<float>(texSide);
+    const float u0 = static_cast<float>(src.x) / s, v0 = static_cast<float>(src.y) / s;
+    const float u1 = static_cast<float>(src.x + src.w) / s, v1 = static_cast<float>(src.y + src.h) / s;
+    const int first = static_cast<int>(verts.size());
+    verts.push_back(SDL_Vertex{{lo.x, lo.y}, c, {u0, v0}});
+    verts.push_back(SDL_Vertex{{lo.x + size.x, lo.y}, c, {u1, v0}});
+    verts.push_back(SDL_Vertex{{lo.x + size.x, lo.y + size.y}, c, {u1, v1}});
+    verts.push_back(SDL_Vertex{{lo.x, lo.y + size.y}, c, {u0, v1}});
+    Tri(first, first + 1, first + 2);
+    Tri(first, first + 2, first + 3);
+  }
+
+  // Whether the transform keeps axes (no turn, no shear): rectangles stay rectangles.
   bool Upright() const {
     const glm::mat3& m = owner->transform();
     return m[0][1] == 0.0f && m[1][0] == 0.0f;
@@ -644,20 +753,9 @@ struct SdlRenderer::Impl {
                                  {half, half, half - edge, half - edge},
                                  {edge, half, half - edge, half - edge}};
     const int at[4][2] = {{x0, y0}, {x1 - rr, y0}, {x1 - rr, y1 - rr}, {x0, y1 - rr}};
-    const float s = static_cast<float>(side);
-    for (int k = 0; k < 4; ++k) {
-      const SDL_Rect& src = corners[k];
-      const float u0 = static_cast<float>(src.x) / s, v0 = static_cast<float>(src.y) / s;
-      const float u1 = static_cast<float>(src.x + src.w) / s, v1 = static_cast<float>(src.y + src.h) / s;
-      const float px = static_cast<float>(at[k][0]), py = static_cast<float>(at[k][1]), d = static_cast<float>(rr);
-      const int first = static_cast<int>(verts.size());
-      verts.push_back(SDL_Vertex{{px, py}, c, {u0, v0}});
-      verts.push_back(SDL_Vertex{{px + d, py}, c, {u1, v0}});
-      verts.push_back(SDL_Vertex{{px + d, py + d}, c, {u1, v1}});
-      verts.push_back(SDL_Vertex{{px, py + d}, c, {u0, v1}});
-      Tri(first, first + 1, first + 2);
-      Tri(first, first + 2, first + 3);
-    }
+    for (int k = 0; k < 4; ++k)
+      ScreenQuad({static_cast<float>(at[k][0]), static_cast<float>(at[k][1])}, glm::vec2(static_cast<float>(rr)),
+                 corners[k], side, c);
   }
 
   void SetClip() {
@@ -799,14 +897,26 @@ void SdlRenderer::FillCircle(glm::vec2 c, float r, Color color) {
   // cost more than their fan.
   if (impl_->antialias && px <= 160.0f && color.a >= 0.3f) {
     // A smooth disc from the texture nearest the circle's size on screen: one blended quad.
-    if (SDL_Texture* disc = impl_->Disc(px)) {
+    SDL_Texture* inked = impl_->InkDisc(px, ToSdl(color));
+    if (SDL_Texture* disc = inked ? inked : impl_->Disc(px)) {
       impl_->UseTexture(disc);
       int side = 0;
       SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
-      // The texture's disc fills it less a margin of one texel on each side.
-      const float k = static_cast<float>(side) / static_cast<float>(side - 2);
+      // The texture's disc fills it less a margin of one texel on each side (an inked disc: the
+      // circle's own size on screen, so it lands texel for pixel).
+      const float k = inked ? static_cast<float>(side) / px : static_cast<float>(side) / static_cast<float>(side - 2);
+      const SDL_Color tint = inked ? SDL_Color{255, 255, 255, 255} : ToSdl(color);
+      if (impl_->Similar()) {
+        // A disc looks the same turned: upright on screen, the quad is a plain copy (a turned
+        // one would be sampled texel by texel); an inked one lands on whole pixels.
+        const float half = r * k * transformScale();
+        glm::vec2 lo = ToScreen(c) - glm::vec2(half);
+        if (inked) lo = glm::round(lo);
+        impl_->ScreenQuad(lo, glm::vec2(2.0f * half), {0, 0, side, side}, side, tint);
+        return;
+      }
       const glm::vec2 h(r * k, r * k);
-      impl_->Quad(c - h, 2.0f * h, SDL_Rect{0, 0, side, side}, {side, side}, ToSdl(color), false);
+      impl_->Quad(c - h, 2.0f * h, SDL_Rect{0, 0, side, side}, {side, side}, tint, false);
       return;
     }
   }
@@ -979,11 +1089,19 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
   const glm::vec2 rims[4] = {{-rim, -rim}, {rim, -rim}, {rim, rim}, {-rim, rim}};
   const bool outlined = style.outline.a > 0.0f;
   if (atlas) {
-    const bool exact = apx == px;
+    const bool crisp = snap && apx == px;
+    const int rimPx = outlined ? static_cast<int>(rim) : 0;
+    const SDL_Color rimInk = ToSdl(style.outline), fade{255, 255, 255, c.a};
+    if (impl_->Bakes(apx, style.bold, rimPx, c, rimInk)) {
+      GlyphPage& page = impl_->Page(apx, style.bold, rimPx, true, c, rimInk);
+      impl_->AtlasDraw(text, tl, page, atlasFont, scale / q, fade, crisp);
+      return extent;
+    }
+    // Colours new or changing: the rim from a page of rims alone, the letters tinted over it.
     if (outlined)
-      impl_->AtlasRims(text, tl, apx, style.bold, atlasFont, static_cast<int>(rim), scale / q, ToSdl(style.outline),
-                       snap && exact);
-    impl_->AtlasText(text, tl, apx, style.bold, atlasFont, scale / q, c, snap && exact, {0, 0});
+      impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold, rimPx, false, {255, 255, 255, 255}, rimInk), atlasFont, scale / q,
+                       SDL_Color{255, 255, 255, 255}, crisp);
+    impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold), atlasFont, scale / q, c, crisp);
     return extent;
   }
   impl_->UseTexture(e->texture);
