@@ -157,7 +157,7 @@ struct SdlRenderer::Impl {
     for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
     for (SDL_Texture* t : discs)
       if (t) SDL_DestroyTexture(t);
-    for (auto& [key, t] : inkDiscs) SDL_DestroyTexture(t);
+    for (auto& [key, t] : inkShapes) SDL_DestroyTexture(t.texture);
     for (auto& [key, a] : art)
       if (a.texture) SDL_DestroyTexture(a.texture);
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
@@ -462,7 +462,8 @@ struct SdlRenderer::Impl {
 
   // Whether text in (fill, rim) at this size has been drawn in enough frames to earn a page in
   // its own colours: a colour that changes every frame (a fade between two colours) would open
-  // a page a frame, so it stays on the tinted pages.
+  // a page a frame, so it stays on the tinted pages. The first frame (a screenshot's only one)
+  // has everything in its own colours.
   bool Bakes(int px, bool bold, int rim, SDL_Color fill, SDL_Color rimInk) {
     if (pages.count({px, bold, rim, true, Pack(fill) | 0xFF000000u, Pack(rimInk)})) return true;
     if (sightings.size() > 4096) sightings.clear();
@@ -471,7 +472,7 @@ struct SdlRenderer::Impl {
       last = frame;
       ++frames;
     }
-    return frames >= 3;
+    return frames >= 3 || frame <= 1;
   }
 
   // The art of `name` rasterised for a box of `px` screen pixels (its longer side), or null.
@@ -545,30 +546,66 @@ struct SdlRenderer::Impl {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     return t;
   }
-  // Discs in the colours and sizes that circles are drawn in again and again (balls, shadows,
-  // shines): made at the size they are drawn, so that they are copied neither scaled nor tinted,
-  // the software renderer's fastest blit. A (size, colour) earns one after a few frames, so a
-  // circle that fades or grows stays on the white discs.
-  std::map<std::pair<int, Uint32>, SDL_Texture*> inkDiscs;
-  std::map<std::pair<int, Uint32>, std::pair<unsigned, int>> discSightings;
-  SDL_Texture* InkDisc(float px, SDL_Color ink) {
-    const int side = 2 * static_cast<int>(std::ceil(px * 0.5f)) + 2;
-    if (side > 200) return nullptr;
-    const std::pair<int, Uint32> key{side, Pack(ink)};
-    if (auto it = inkDiscs.find(key); it != inkDiscs.end()) return it->second;
-    if (discSightings.size() > 4096) discSightings.clear();
-    auto& [last, frames] = discSightings[key];
+  // Discs and rings in the colours and sizes that circles are drawn in again and again (balls,
+  // shadows, outlines): made at the size they are drawn, smooth on both rims, so that they are
+  // copied neither scaled nor tinted, the software renderer's fastest blit. A shape earns one
+  // after a few frames (at once in the first frame), so a circle that fades or grows is drawn
+  // as before.
+  struct InkShape {
+    SDL_Texture* texture = nullptr;
+    int side = 0;
+  };
+  using InkKey = std::tuple<int, int, Uint32>;  // outer and inner radius in quarter pixels, ink
+  std::map<InkKey, InkShape> inkShapes;
+  std::map<InkKey, std::pair<unsigned, int>> inkSightings;
+  size_t inkBytes = 0;
+  static constexpr size_t kMaxInkBytes = size_t{16} << 20;
+  const InkShape* InkRing(float outerPx, float innerPx, SDL_Color ink) {
+    const int side = 2 * static_cast<int>(std::ceil(outerPx)) + 2;
+    if (side > 320 || outerPx <= 0.5f) return nullptr;
+    const InkKey key{static_cast<int>(std::lround(outerPx * 4)), static_cast<int>(std::lround(std::max(innerPx, 0.0f) * 4)),
+                     Pack(ink)};
+    if (auto it = inkShapes.find(key); it != inkShapes.end()) return it->second.texture ? &it->second : nullptr;
+    if (inkSightings.size() > 4096) inkSightings.clear();
+    auto& [last, frames] = inkSightings[key];
     if (last != frame) {
       last = frame;
       ++frames;
     }
-    if (frames < 3) return nullptr;
-    if (inkDiscs.size() >= 128) {
+    if (frames < 3 && frame > 1) return nullptr;
+    inkSightings.erase(key);
+    if (inkBytes > kMaxInkBytes) {
       Flush();
-      for (auto& [k, t] : inkDiscs) SDL_DestroyTexture(t);
-      inkDiscs.clear();
+      for (auto& [k, t] : inkShapes) SDL_DestroyTexture(t.texture);
+      inkShapes.clear();
+      inkBytes = 0;
     }
-    return inkDiscs[key] = MakeDisc(side, ink);
+    const float outer = static_cast<float>(std::get<0>(key)) / 4, inner = static_cast<float>(std::get<1>(key)) / 4;
+    std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
+    const float c = static_cast<float>(side) * 0.5f;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
+        float a = std::clamp(outer - d + 0.5f, 0.0f, 1.0f);
+        if (inner > 0) a *= std::clamp(d - inner + 0.5f, 0.0f, 1.0f);
+        pixels[static_cast<size_t>(y * side + x)] =
+            (static_cast<Uint32>(std::lround(a * static_cast<float>(ink.a))) << 24) | (Pack(ink) & 0xFFFFFFu);
+      }
+    InkShape& shape = inkShapes[key];
+    shape.side = side;
+    shape.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+    if (!shape.texture) return nullptr;
+    SDL_UpdateTexture(shape.texture, nullptr, pixels.data(), side * 4);
+    SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
+    inkBytes += pixels.size() * 4;
+    return &shape;
+  }
+  // Draws `shape` centred on `centerPx` (screen pixels) on whole pixels: a plain copy.
+  void DrawInk(const InkShape& shape, glm::vec2 centerPx) {
+    UseTexture(shape.texture);
+    const float half = static_cast<float>(shape.side) * 0.5f;
+    ScreenQuad(glm::round(centerPx - half), glm::vec2(static_cast<float>(shape.side)), {0, 0, shape.side, shape.side},
+               shape.side, SDL_Color{255, 255, 255, 255});
   }
 
   // The face of (px, bold) drawing only the outline `rim` pixels wide around each glyph (a font
@@ -758,6 +795,42 @@ struct SdlRenderer::Impl {
                  corners[k], side, c);
   }
 
+  // An upright rounded rectangle's outline on whole pixels: straight sides as rectangles, each
+  // corner a quarter of a smooth ring texture. False when the ring has no texture yet.
+  bool ScreenRoundedOutline(Rect r, float radius, float thickness, SDL_Color c) {
+    const float k = owner->transformScale();
+    glm::vec2 lo = owner->ToScreen({r.x, r.y}), hi = owner->ToScreen({r.x + r.w, r.y + r.h});
+    std::tie(lo, hi) = std::make_pair(glm::min(lo, hi), glm::max(lo, hi));
+    const int t = std::max(1, static_cast<int>(std::lround(thickness * k)));
+    const float rad = std::clamp(radius, 0.0f, std::min(std::fabs(r.w), std::fabs(r.h)) * 0.5f) * k;
+    const int x0 = static_cast<int>(std::lround(lo.x - 0.5f * static_cast<float>(t)));
+    const int y0 = static_cast<int>(std::lround(lo.y - 0.5f * static_cast<float>(t)));
+    const int x1 = static_cast<int>(std::lround(hi.x + 0.5f * static_cast<float>(t)));
+    const int y1 = static_cast<int>(std::lround(hi.y + 0.5f * static_cast<float>(t)));
+    const int ro = std::min(static_cast<int>(std::lround(rad + 0.5f * static_cast<float>(t))), std::min(x1 - x0, y1 - y0) / 2);
+    if (ro < 1) {
+      ScreenRect(x0, y0, x1, y0 + t, c);
+      ScreenRect(x0, y1 - t, x1, y1, c);
+      ScreenRect(x0, y0 + t, x0 + t, y1 - t, c);
+      ScreenRect(x1 - t, y0 + t, x1, y1 - t, c);
+      return true;
+    }
+    const InkShape* ring = InkRing(static_cast<float>(ro), static_cast<float>(std::max(ro - t, 0)), c);
+    if (!ring) return false;
+    ScreenRect(x0 + ro, y0, x1 - ro, y0 + t, c);
+    ScreenRect(x0 + ro, y1 - t, x1 - ro, y1, c);
+    ScreenRect(x0, y0 + ro, x0 + t, y1 - ro, c);
+    ScreenRect(x1 - t, y0 + ro, x1, y1 - ro, c);
+    UseTexture(ring->texture);
+    const int half = ring->side / 2, edge = 1;  // the ring's centre stands on texel `half`
+    const SDL_Rect corners[4] = {{edge, edge, ro, ro}, {half, edge, ro, ro}, {half, half, ro, ro}, {edge, half, ro, ro}};
+    const int at[4][2] = {{x0, y0}, {x1 - ro, y0}, {x1 - ro, y1 - ro}, {x0, y1 - ro}};
+    for (int q = 0; q < 4; ++q)
+      ScreenQuad({static_cast<float>(at[q][0]), static_cast<float>(at[q][1])}, glm::vec2(static_cast<float>(ro)),
+                 corners[q], ring->side, SDL_Color{255, 255, 255, 255});
+    return true;
+  }
+
   void SetClip() {
     Flush();
     SDL_RenderSetClipRect(sdl, clips.empty() ? nullptr : &clips.back());
@@ -896,27 +969,27 @@ void SdlRenderer::FillCircle(glm::vec2 c, float r, Color color) {
   // Faint and large discs (a range) show no stair-steps, and blending their whole square would
   // cost more than their fan.
   if (impl_->antialias && px <= 160.0f && color.a >= 0.3f) {
-    // A smooth disc from the texture nearest the circle's size on screen: one blended quad.
-    SDL_Texture* inked = impl_->InkDisc(px, ToSdl(color));
-    if (SDL_Texture* disc = inked ? inked : impl_->Disc(px)) {
+    // A disc in the circle's own colour and size, or the white disc nearest its size tinted:
+    // one blended quad. A disc looks the same turned, so it is drawn upright on screen, a plain
+    // copy (a turned one would be sampled texel by texel).
+    const bool similar = impl_->Similar();
+    if (const auto* inked = similar ? impl_->InkRing(px * 0.5f, 0, ToSdl(color)) : nullptr) {
+      impl_->DrawInk(*inked, ToScreen(c));
+      return;
+    }
+    if (SDL_Texture* disc = impl_->Disc(px)) {
       impl_->UseTexture(disc);
       int side = 0;
       SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
-      // The texture's disc fills it less a margin of one texel on each side (an inked disc: the
-      // circle's own size on screen, so it lands texel for pixel).
-      const float k = inked ? static_cast<float>(side) / px : static_cast<float>(side) / static_cast<float>(side - 2);
-      const SDL_Color tint = inked ? SDL_Color{255, 255, 255, 255} : ToSdl(color);
-      if (impl_->Similar()) {
-        // A disc looks the same turned: upright on screen, the quad is a plain copy (a turned
-        // one would be sampled texel by texel); an inked one lands on whole pixels.
+      // The texture's disc fills it less a margin of one texel on each side.
+      const float k = static_cast<float>(side) / static_cast<float>(side - 2);
+      if (similar) {
         const float half = r * k * transformScale();
-        glm::vec2 lo = ToScreen(c) - glm::vec2(half);
-        if (inked) lo = glm::round(lo);
-        impl_->ScreenQuad(lo, glm::vec2(2.0f * half), {0, 0, side, side}, side, tint);
+        impl_->ScreenQuad(ToScreen(c) - glm::vec2(half), glm::vec2(2.0f * half), {0, 0, side, side}, side, ToSdl(color));
         return;
       }
       const glm::vec2 h(r * k, r * k);
-      impl_->Quad(c - h, 2.0f * h, SDL_Rect{0, 0, side, side}, {side, side}, tint, false);
+      impl_->Quad(c - h, 2.0f * h, SDL_Rect{0, 0, side, side}, {side, side}, ToSdl(color), false);
       return;
     }
   }
@@ -934,6 +1007,14 @@ void SdlRenderer::DrawCircle(glm::vec2 c, float r, float thickness, Color color)
 void SdlRenderer::DrawRing(glm::vec2 c, float inner, float outer, Color color) {
   if (outer <= 0.0f || outer <= inner || color.a <= 0.0f) return;
   if (inner <= 0.0f) return FillCircle(c, outer, color);
+  // A ring drawn again and again (an outline) from its own smooth texture.
+  if (impl_->antialias && impl_->Similar()) {
+    const float k = transformScale();
+    if (const auto* inked = impl_->InkRing(outer * k, inner * k, ToSdl(color))) {
+      impl_->DrawInk(*inked, ToScreen(c));
+      return;
+    }
+  }
   const int segs = impl_->Segments(outer);
   auto& o = impl_->scratch;
   auto& i = impl_->scratch2;
@@ -982,6 +1063,7 @@ void SdlRenderer::FillRoundedRect(Rect r, float radius, Color color) {
 
 void SdlRenderer::DrawRoundedRect(Rect r, float radius, float thickness, Color color) {
   if (thickness <= 0.0f || color.a <= 0.0f) return;
+  if (impl_->antialias && impl_->Upright() && impl_->ScreenRoundedOutline(r, radius, thickness, ToSdl(color))) return;
   auto& pts = impl_->path;
   pts.clear();
   impl_->RoundedRectPath(pts, r, radius);

@@ -174,6 +174,29 @@ TEST_F(SdlRendererTest, SeeThroughRoundedRectsBlendOnceAcrossTheirParts) {
   EXPECT_TRUE(Near(img.At(99, 160), Color::Black()));
 }
 
+TEST_F(SdlRendererTest, OutlinesHaveSmoothEdges) {
+  ASSERT_TRUE(window);
+  system().clearColor = Color::Black();
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    out.DrawCircle({120, 120}, 60, 4, Color::White());
+    out.DrawRoundedRect({250, 60, 200, 120}, 30, 4, Color::White());
+  });
+  PixelImage img = Shot();
+  // Pixels part-way between the outline and the ground: the edges fade rather than step.
+  auto soft = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += img.At(x, y).r > 0.15f && img.At(x, y).r < 0.85f;
+    return n;
+  };
+  EXPECT_GT(soft(50, 50, 190, 190), 100);   // all round the circle
+  EXPECT_GT(soft(240, 50, 290, 100), 10);   // a corner of the rectangle
+  EXPECT_TRUE(Near(img.At(120 + 60, 120), Color::White(), 0.1f));
+  EXPECT_TRUE(Near(img.At(120, 120), Color::Black()));
+  EXPECT_TRUE(Near(img.At(350, 60), Color::White(), 0.1f));  // the straight side stands on the edge
+  EXPECT_TRUE(Near(img.At(350, 120), Color::Black()));
+}
+
 TEST_F(SdlRendererTest, OutlinedTextHasItsRimAroundTheGlyphs) {
   ASSERT_TRUE(window);
   system().clearColor = Color::White();
