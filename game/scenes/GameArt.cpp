@@ -74,6 +74,8 @@ std::optional<std::string> GameArt::Svg(std::string_view name) {
     return TurretSvg(map, stage, type, level);
   // Only plain names reach the resources: the art folder holds drawings, nothing else.
   if (name.empty() || name.find_first_of("/\\.") != std::string_view::npos) return std::nullopt;
+  // The currency's names in the game's tables that share a drawing.
+  if (name == "note") name = "bill";
   return engine::Resources::Load("art/" + std::string(name));
 }
 

@@ -18,6 +18,7 @@
 #include "game/core/UiStyle.h"
 #include "game/gears/CreatePoint.h"
 #include "game/gears/GearManager.h"
+#include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
 #include "game/scenes/DevScene.h"
 #include "game/progression/TutorialManager.h"
@@ -90,6 +91,51 @@ TEST_F(PlayScreenTest, MouthsCellsAndBottomControlsShowOnEveryPhoneShape) {
       EXPECT_LT(at.y + 0.5f * ppu, top.y) << cell->data.name;
     }
   }
+  engine::EventSystem::SetScreenSize({540, 960});
+}
+
+TEST_F(PlayScreenTest, ThePermanentOfferButtonsStandBesideNewGunOverNoCell) {
+  auto* column = engine::FindObjectOfType<PermaButtonsPositionHelper>();
+  ASSERT_NE(column, nullptr);
+  // The row at its fullest: each boost as its button or its countdown (never both), and the
+  // one-more gun.
+  auto& b = column->permaButtons;
+  ASSERT_EQ(b.size(), 5u);  // income, its countdown, fire, its countdown, one more gun
+  auto overlaps = [](const Rect& a, const Rect& c) {
+    return a.x < c.x + c.w && c.x < a.x + a.w && a.y < c.y + c.h && c.y < a.y + a.h;
+  };
+  for (int shown : {0, 1, 2, 3})
+    for (Vec2 screen : {Vec2(540, 960), Vec2(440, 953), Vec2(720, 1600)}) {
+      SCOPED_TRACE(::testing::PrintToString(shown) + " at " + ::testing::PrintToString(screen.x) + "x" +
+                   ::testing::PrintToString(screen.y));
+      b[0]->SetActive(shown % 2 == 0);
+      b[1]->SetActive(shown % 2 == 1);
+      b[2]->SetActive(shown / 2 == 0);
+      b[3]->SetActive(shown / 2 == 1);
+      b[4]->SetActive(true);
+      engine::EventSystem::SetScreenSize(screen);
+      world.Step(2);
+      const Rect gun = ScreenOf(&TurretManager::Instance->upgradeButton->gameObject());
+      const Rect trash = ScreenOf(engine::GameObject::FindGameObjectsWithTag("Trash").front());
+      const float ppu = engine::Camera::main().pixelsPerUnit();
+      std::vector<Rect> placed;
+      for (const auto& button : b) {
+        if (!button->activeSelf()) continue;
+        const Rect r = ScreenOf(button.get());
+        EXPECT_GE(r.x, 0.0f) << button->name();
+        EXPECT_LE(r.x + r.w, screen.x) << button->name();
+        EXPECT_FALSE(overlaps(r, gun)) << button->name();
+        EXPECT_LE(r.y + r.h, trash.y) << button->name();  // under the row of slots
+        for (const Rect& other : placed) EXPECT_FALSE(overlaps(r, other)) << button->name();
+        placed.push_back(r);
+        for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
+          const Vec2 at = WorldOnScreen(*cell);
+          const Rect tile{at.x - 0.5f * ppu, at.y - 0.5f * ppu, ppu, ppu};
+          EXPECT_FALSE(overlaps(r, tile)) << button->name() << " over " << cell->data.name;
+        }
+      }
+      EXPECT_EQ(placed.size(), 3u);
+    }
   engine::EventSystem::SetScreenSize({540, 960});
 }
 
