@@ -261,6 +261,7 @@ void DevScene::RegisterStats() {
   });
   RunStats::Register("mergeBursts", [] { return RunStats::Value(int64_t{Juice::bursts}); });
   RunStats::Register("coinFlights", [] { return RunStats::Value(int64_t{Juice::coinFlights}); });
+  RunStats::Register("turretsLifted", [] { return RunStats::Value(int64_t{Juice::lifts}); });
   RunStats::Register("soundsPlayed", [] { return RunStats::Value(int64_t{GameSounds::played}); });
   RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
   RunStats::Register("nextTurretPrice",

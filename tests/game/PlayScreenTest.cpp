@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -25,6 +26,9 @@
 #include "engine/io/Prefs.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/Juice.h"
+#include "game/board/TurretMover.h"
+#include "engine/render/ShapeRenderer.h"
+#include "game/turrets/Turret.h"
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
 #include "engine/ui/Image.h"
@@ -191,6 +195,45 @@ TEST_F(PlayScreenTest, AKilledProcessLosesAtMostTheLastMinute) {
   auto saved = SaveSystem::LoadPlayer();
   ASSERT_TRUE(saved);
   EXPECT_GE(saved->coins, 1234);
+}
+
+TEST_F(PlayScreenTest, ADraggedTurretFloatsAboveTheFingerAndSettlesWhenLetGo) {
+  // A turret bought into a slot, picked up by a finger that stays on it.
+  auto* area = engine::FindObjectOfType<MergeArea>();
+  ASSERT_TRUE(area);
+  MergePlace* slot = area->GetMergePlace();
+  ASSERT_TRUE(slot);
+  GameManager::Instance->SetCoins(1e6);
+  world.Step();
+  TurretManager::Instance->OnTurretButtonClicked();
+  world.StepSeconds(1.0f);
+  const Vec2 at = slot->GetScreePoint();
+  engine::Input::QueuePointer(at, true);
+  engine::Input::QueuePointer(at + Vec2(0, 120), true, 6);
+  world.Step(6);
+  auto* lift = engine::FindObjectOfType<DragLift>();
+  auto* mover = engine::FindObjectOfType<TurretMover>();
+  ASSERT_TRUE(lift && mover);
+  Turret* turret = lift->lifted();
+  ASSERT_NE(turret, nullptr);
+  EXPECT_EQ(turret, mover->originTurret.get());
+  ASSERT_NE(turret->disc, nullptr);
+  const engine::Vec3 up = turret->transform().position(), finger = mover->targetPosition;
+  EXPECT_NEAR(up.y - finger.y, DragLift::kLift, 1e-3f);  // above where the mover holds it
+  EXPECT_NEAR(up.x, finger.x, 1e-3f);
+  const float scale = turret->transform().localScale().x / DragLift::kScale;
+  EXPECT_NEAR(turret->disc->transform().lossyScale().x, scale, 1e-3f);  // the range shows true
+  auto* shadow = Named("DragShadow");
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_TRUE(shadow->activeInHierarchy());
+  EXPECT_NEAR(shadow->transform().position().y, finger.y, 0.1f);
+
+  engine::Input::QueuePointer(at, true);
+  engine::Input::QueuePointer(at, false);  // back into its slot
+  world.Step(4);
+  EXPECT_EQ(lift->lifted(), nullptr);
+  EXPECT_FALSE(shadow->activeInHierarchy());
+  EXPECT_EQ(slot->data.level >= 0, true);
 }
 
 TEST_F(PlayScreenTest, ABoughtTokenFliesFromTheButtonAndPopsIntoItsSlot) {
