@@ -476,12 +476,31 @@ struct SdlRenderer::Impl {
   }
 
   // The art of `name` rasterised for a box of `px` screen pixels (its longer side), or null.
+  // Art drawn at one size again and again (tiles, icons) is rasterised at that size, so that it
+  // is copied unscaled, the software renderer's fastest blit; at other sizes (art that grows or
+  // shrinks) the power of two above is scaled.
+  std::unordered_map<std::string, std::pair<unsigned, int>> artSightings;
   const ArtEntry* ArtFor(std::string_view name, float px) {
     if (!ArtSource::isSet()) return nullptr;
+    const int exact = std::max(4, static_cast<int>(std::lround(px)));
+    std::string exactKey(name);
+    exactKey += '=' + std::to_string(exact);
+    if (auto it = art.find(exactKey); it != art.end() && it->second.texture) return &it->second;
+    if (artSightings.size() > 4096) artSightings.clear();
+    auto& [last, frames] = artSightings[exactKey];
+    if (last != frame) {
+      last = frame;
+      ++frames;
+    }
     int side = 16;
     while (side < 1024 && side < px) side *= 2;
     std::string key(name);
     key += '@' + std::to_string(side);
+    if ((frames >= 3 || frame <= 1) && exact <= 1024) {
+      side = exact;
+      key = exactKey;
+      artSightings.erase(exactKey);
+    }
     auto it = art.find(key);
     if (it != art.end()) return it->second.texture ? &it->second : nullptr;
     if (art.size() >= 512 || artBytes > (size_t{48} << 20)) {

@@ -52,8 +52,17 @@ bool TextLabel::LocalBounds(Rect& box) const {
 
 void TextLabel::Draw(Renderer& r) {
   if (parsed_.runs.empty() || color.a <= 0.0f) return;
-  // The world's y axis points up; text is laid out downwards, so unflip it here.
-  r.Scale({1.0f, -1.0f});
+  if (upright) {
+    // Straight into screen pixels at the anchor, keeping only the scale.
+    const glm::vec2 anchor = r.ToScreen({0, 0});
+    const float k = r.transformScale();
+    r.ResetTransform();
+    r.Translate(anchor);
+    r.Scale({k, k});
+  } else {
+    // The world's y axis points up; text is laid out downwards, so unflip it here.
+    r.Scale({1.0f, -1.0f});
+  }
   RichSpriteDrawer drawSprite;
   if (!sprites.empty()) {
     drawSprite = [this](Renderer& out, int index, Rect box, Color tint) {

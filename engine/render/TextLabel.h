@@ -30,6 +30,9 @@ class TextLabel final : public Visual {
   /// and shrinks it when it is wider than `maxScreenShare` of the area.
   bool keepOnScreen = false;
   float maxScreenShare = 0.45f;
+  /// Drawn level on the screen whatever its object's turn (a value on a spinning ball, a
+  /// pop-up born turned), at its object's place and scale.
+  bool upright = false;
   /// Where labels that keep on screen may stand, in renderer pixels (top-left origin), given the
   /// output size; unset is the whole output. Process-wide; the game leaves out its top bar.
   static std::function<Rect(glm::vec2 output)> safeArea;

@@ -415,6 +415,7 @@ void DevScene::BuildField() {
   juice->mergeArea = board.mergeArea;
   juice->collector = &collector->transform();
   juice->buyButton = &newGun->gameObject();
+  GameArt::DressCells(*board.gridHelper);
 }
 
 }  // namespace game

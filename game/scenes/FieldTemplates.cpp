@@ -71,6 +71,7 @@ engine::TextLabel* AddText(GameObject* go, float size, int sorting) {
   // Values and pop-ups read over balls, turrets and bills alike, and stay on the screen.
   t->outline = UiStyle::kTextOutline;
   t->keepOnScreen = true;
+  t->upright = true;
   return t;
 }
 

@@ -65,11 +65,12 @@ PermaButton MakePermaButton(engine::RectTransform& column, const char* name, con
   text->raycastTarget = false;
   auto* checker = rt->gameObject().AddComponent<PermaButtonAdChecker>();
   checker->face = face;
-  engine::RectTransform* ad = ui::Pinned("AdMark", rt->transform(), {1, 0}, {8, -8}, {56, 34});
+  // The marks stay inside the face: beside NEW GUN a mark over the edge would touch it.
+  engine::RectTransform* ad = ui::Pinned("AdMark", rt->transform(), {1, 0}, {0, 0}, {56, 34});
   ui::Fill(ad, UiStyle::kGold, engine::Image::Shape::RoundedRect, 12)->raycastTarget = false;
   ui::Label(ui::Stretched("Text", ad), "AD", 24, UiStyle::kTextDark)->raycastTarget = false;
   checker->adImage = &ad->gameObject();
-  engine::RectTransform* loading = ui::Pinned("Loading", rt->transform(), {1, 0}, {8, -8}, {44, 44});
+  engine::RectTransform* loading = ui::Pinned("Loading", rt->transform(), {1, 0}, {-4, 4}, {40, 40});
   engine::Image* spinner = ui::Fill(loading, UiStyle::kText, engine::Image::Shape::Circle);
   spinner->raycastTarget = false;
   ui::Spin(spinner);

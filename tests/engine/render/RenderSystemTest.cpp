@@ -211,6 +211,28 @@ TEST_F(RenderSystemTest, ALabelKeptOnScreenIsBroughtInOnlyWhileItsObjectIsOnTheS
   EXPECT_NEAR(null.calls()[1].at.x, null.calls()[2].at.x, 1e-3);
 }
 
+TEST_F(RenderSystemTest, AnUprightLabelReadsLevelOnATurnedObject) {
+  auto label = [](bool upright) {
+    GameObject* go = GameObject::Create("value");
+    go->transform().SetAngleZ(90);
+    auto* t = go->AddComponent<TextLabel>();
+    t->SetText("ABCDEFGH");
+    t->upright = upright;
+    return t;
+  };
+  label(true);
+  label(false);
+  Step();
+  ASSERT_EQ(null.count(DrawKind::Text), 2);
+  // Centred on the screen's middle: level text starts left of it at about its own height above,
+  // turned text starts below it.
+  const glm::vec2 level = null.calls()[0].at, turned = null.calls()[1].at;
+  EXPECT_LT(level.x, 270 - 40);
+  EXPECT_LT(level.y, 480);
+  EXPECT_GT(level.y, 480 - 30);
+  EXPECT_GT(turned.y, 480 + 40);
+}
+
 TEST(RendererTransform, StackComposesAndUnmatchedPopResets) {
   NullRenderer r;
   r.BeginFrame(Color::Black());
