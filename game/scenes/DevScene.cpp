@@ -46,6 +46,7 @@
 #include "game/scenes/Autosave.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameArt.h"
+#include "game/scenes/PlayScreen.h"
 #include "game/scenes/GameSounds.h"
 #include "game/core/SoundManager.h"
 #include "engine/audio/AudioSource.h"
@@ -416,6 +417,7 @@ void DevScene::BuildField() {
   juice->collector = &collector->transform();
   juice->buyButton = &newGun->gameObject();
   GameArt::DressCells(*board.gridHelper);
+  FirstRunHintPlacer::Install(*board.gridHelper);
 }
 
 }  // namespace game

@@ -134,7 +134,8 @@ TEST_F(PlayScreenTest, ThePermanentOfferButtonsStandBesideNewGunOverNoCell) {
         placed.push_back(r);
         for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
           const Vec2 at = WorldOnScreen(*cell);
-          const Rect tile{at.x - 0.5f * ppu, at.y - 0.5f * ppu, ppu, ppu};
+          const float half = 0.5f * 2.1f * ppu;  // a tile is 2.1 units across
+          const Rect tile{at.x - half, at.y - half, 2 * half, 2 * half};
           EXPECT_FALSE(overlaps(r, tile)) << button->name() << " over " << cell->data.name;
         }
       }
@@ -178,14 +179,29 @@ TEST_F(PlayScreenTest, OnlyANewPlayerIsToldToTapAndWhatToDo) {
     ui->OpenPanel(PanelNames::MainMenu, false);
     EXPECT_EQ(ui->firstRunHint->activeInHierarchy(), c.hint) << c.secondsPlayed;
   }
-  // Wherever it stands, it covers no cell.
-  const Rect hint = ScreenOf(ui->firstRunHint.get());
-  const float ppu = engine::Camera::main().pixelsPerUnit();
-  for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
-    if (cell->data.IsDestruct()) continue;
-    const Vec2 at = WorldOnScreen(*cell);
-    EXPECT_TRUE(at.y + 0.5f * ppu < hint.y || at.y - 0.5f * ppu > hint.y + hint.h) << cell->data.name;
+  // Wherever its lines stand, on every phone shape, they cover no cell's tile.
+  GameManager::Instance->totalSecondsPlayed = 0;
+  ui->ClosePanel(PanelNames::MainMenu);
+  ui->OpenPanel(PanelNames::MainMenu, false);
+  for (Vec2 screen : {Vec2(540, 960), Vec2(440, 953), Vec2(720, 1600)}) {
+    SCOPED_TRACE(::testing::PrintToString(screen.x) + "x" + ::testing::PrintToString(screen.y));
+    engine::EventSystem::SetScreenSize(screen);
+    world.Step(2);
+    const float ppu = engine::Camera::main().pixelsPerUnit();
+    for (const char* line : {"TapToPlay", "Hint"}) {
+      engine::Transform* t = ui->firstRunHint->transform().Find(line);
+      ASSERT_NE(t, nullptr) << line;
+      const Rect r = ScreenOf(&t->gameObject());
+      EXPECT_GT(r.h, 15.0f) << line;
+      for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
+        if (cell->data.IsDestruct()) continue;
+        const Vec2 at = WorldOnScreen(*cell);
+        const float half = 0.5f * 2.1f * ppu;  // a tile is 2.1 units across
+        EXPECT_TRUE(at.y + half <= r.y + 1 || at.y - half >= r.y + r.h - 1) << line << " over " << cell->data.name;
+      }
+    }
   }
+  engine::EventSystem::SetScreenSize({540, 960});
 }
 
 TEST_F(PlayScreenTest, AKilledProcessLosesAtMostTheLastMinute) {
