@@ -90,6 +90,7 @@ void RenderSystem::DrawFrame() {
   camera_.SetScreenSize(size);
 
   drawList_.clear();
+  givenWay_.clear();
   for (Visual* v : visuals_)
     if (v->isActiveAndEnabled() && !v->gameObject().destroying()) drawList_.push_back(v);
   std::sort(drawList_.begin(), drawList_.end(), [](const Visual* a, const Visual* b) {

@@ -50,6 +50,9 @@ class RenderSystem final : public EngineSystem {
   /// Draws one frame now (OnFrameEnd calls it); public for benchmarks and tools.
   void DrawFrame();
 
+  /// The screen boxes of the labels that give way, drawn so far this frame (TextLabel::givesWay).
+  std::vector<Rect>& givenWayBoxes() { return givenWay_; }
+
   // Used by Visual.
   void Add(Visual* v);
   void Remove(Visual* v);
@@ -61,6 +64,7 @@ class RenderSystem final : public EngineSystem {
   Camera camera_;
   std::vector<Visual*> visuals_;
   std::vector<Visual*> drawList_;
+  std::vector<Rect> givenWay_;
   std::shared_ptr<OverlayList> overlays_;
   std::filesystem::path screenshotPath_;
   std::function<void(bool)> screenshotDone_;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Statics.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -74,14 +76,15 @@ void TextLabel::Draw(Renderer& r) {
   Color rim = outline;
   if (rim.a > 0.0f && color.r * 0.3f + color.g * 0.59f + color.b * 0.11f < 0.4f) rim = Color(1, 1, 1, outline.a * 0.8f);
   TextStyle style{fontSize, color, alignment, verticalAlignment, bold, rim};
-  if (keepOnScreen) {
+  Rect box{};  // on the screen, where known
+  if (keepOnScreen || givesWay) {
     // In screen pixels: the label's box, then the shift (and shrink) that brings it inside.
     const glm::vec2 out = r.outputSize();
-    const Rect area = safeArea ? safeArea(out) : Rect{0, 0, out.x, out.y};
+    const Rect area = keepOnScreen && safeArea ? safeArea(out) : Rect{0, 0, out.x, out.y};
     const float k = std::max(r.transformScale(), 1e-6f);
     glm::vec2 size = MeasureRichText(r, parsed_, style) * k;
     const float widest = area.w * maxScreenShare;
-    if (size.x > widest && size.x > 0) {
+    if (keepOnScreen && size.x > widest && size.x > 0) {
       const float shrink = widest / size.x;
       style.size *= shrink;
       size *= shrink;
@@ -94,10 +97,22 @@ void TextLabel::Draw(Renderer& r) {
     const glm::vec2 tl = anchor - glm::vec2(size.x * ax, size.y * ay);
     const glm::vec2 fixed(std::clamp(tl.x, area.x, std::max(area.x, area.x + area.w - size.x)),
                           std::clamp(tl.y, area.y, std::max(area.y, area.y + area.h - size.y)));
-    if (onScreen && fixed != tl) {
+    const bool moves = keepOnScreen && onScreen && fixed != tl;
+    if (moves) {
       // Back into the label's frame (upright labels: the scale is uniform, y already unflipped).
       r.Translate((fixed - tl) / k);
     }
+    box = {moves ? fixed.x : tl.x, moves ? fixed.y : tl.y, size.x, size.y};
+  }
+  if (givesWay) {
+    // Half hidden under one drawn before it this frame: not drawn (it fades soon anyway).
+    std::vector<Rect>& taken = Engine::Current().GetSystem<RenderSystem>().givenWayBoxes();
+    for (const Rect& t : taken) {
+      const float w = std::min(box.x + box.w, t.x + t.w) - std::max(box.x, t.x);
+      const float h = std::min(box.y + box.h, t.y + t.h) - std::max(box.y, t.y);
+      if (w > 0 && h > 0 && w * h > 0.4f * box.w * box.h) return;
+    }
+    taken.push_back(box);
   }
   DrawRichText(r, parsed_, {0.0f, 0.0f}, style, drawSprite);
 }

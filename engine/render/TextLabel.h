@@ -33,6 +33,9 @@ class TextLabel final : public Visual {
   /// Drawn level on the screen whatever its object's turn (a value on a spinning ball, a
   /// pop-up born turned), at its object's place and scale.
   bool upright = false;
+  /// Not drawn while most of it would lie under another such label drawn before it in the same
+  /// frame (pop-ups born in a crowd: the older ones show, the newer wait their turn or fade).
+  bool givesWay = false;
   /// Where labels that keep on screen may stand, in renderer pixels (top-left origin), given the
   /// output size; unset is the whole output. Process-wide; the game leaves out its top bar.
   static std::function<Rect(glm::vec2 output)> safeArea;

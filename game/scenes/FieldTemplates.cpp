@@ -196,6 +196,7 @@ engine::Template DollarGainTemplate(PooleableObject kind) {
     auto* gain = go->AddComponent<DollarGain>();
     gain->pooleableObject = kind;
     gain->text = AddText(go, 0.45f, kTexts);
+    gain->text->givesWay = true;
     return go;
   };
 }
@@ -208,6 +209,7 @@ engine::Template DollarValueTemplate() {
     d->rb2d = rb;
     d->text = AddText(go, 0.45f, kTexts);
     d->text->color = Color::Hex(0x5DDB7A);
+    d->text->givesWay = true;
     return go;
   };
 }

@@ -233,6 +233,27 @@ TEST_F(RenderSystemTest, AnUprightLabelReadsLevelOnATurnedObject) {
   EXPECT_GT(turned.y, 480 + 40);
 }
 
+TEST_F(RenderSystemTest, PopUpsInACrowdGiveWayToTheOneDrawnFirst) {
+  auto popUp = [](const char* text, glm::vec2 at, bool givesWay) {
+    GameObject* go = GameObject::Create(text);
+    go->transform().SetPosition({at, 0});
+    auto* t = go->AddComponent<TextLabel>();
+    t->SetText(text);
+    t->givesWay = givesWay;
+  };
+  popUp("$100", {0, 0}, true);
+  popUp("$200", {0.1f, 0.1f}, true);   // mostly under the first
+  popUp("$300", {0, 3}, true);         // clear of it
+  popUp("BEST", {0, 0}, false);        // not a pop-up: always drawn
+  Step();
+  std::vector<std::string> drawn;
+  for (const DrawCall& c : null.calls())
+    if (c.kind == DrawKind::Text) drawn.push_back(c.text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"$100", "$300", "BEST"}));
+  Step();  // every frame starts with nothing taken
+  EXPECT_EQ(null.count(DrawKind::Text), 3);
+}
+
 TEST(RendererTransform, StackComposesAndUnmatchedPopResets) {
   NullRenderer r;
   r.BeginFrame(Color::Black());
