@@ -97,6 +97,9 @@ void TextLabel::Draw(Renderer& r) {
     const glm::vec2 tl = anchor - glm::vec2(size.x * ax, size.y * ay);
     const glm::vec2 fixed(std::clamp(tl.x, area.x, std::max(area.x, area.x + area.w - size.x)),
                           std::clamp(tl.y, area.y, std::max(area.y, area.y + area.h - size.y)));
+    // A value that has passed the area's foot (a ball gone by the collector, under the bottom
+    // controls) is not shown there.
+    if (keepOnScreen && onScreen && anchor.y > area.y + area.h) return;
     const bool moves = keepOnScreen && onScreen && fixed != tl;
     if (moves) {
       // Back into the label's frame (upright labels: the scale is uniform, y already unflipped).

@@ -27,7 +27,8 @@ class TextLabel final : public Visual {
   /// A dark rim around the glyphs (clear: none).
   Color outline = Color::Clear();
   /// Moves the label into safeArea when it would stand partly outside it (a value at a wall),
-  /// and shrinks it when it is wider than `maxScreenShare` of the area.
+  /// and shrinks it when it is wider than `maxScreenShare` of the area; a label whose object is
+  /// on the screen below the area is not drawn.
   bool keepOnScreen = false;
   float maxScreenShare = 0.45f;
   /// Drawn level on the screen whatever its object's turn (a value on a spinning ball, a

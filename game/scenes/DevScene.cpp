@@ -1,5 +1,6 @@
 #include "game/scenes/DevScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -281,10 +282,12 @@ void DevScene::RegisterStats() {
 void DevScene::BuildField() {
   DefineGameLayers();
   engine::Camera::main().verticalAnchor = 0.0f;
-  // Field labels keep clear of the top bar (the canvas matches the screen's width).
+  // Field labels keep clear of the top bar and of the bottom controls (the canvas matches the
+  // screen's width).
   engine::TextLabel::safeArea = [](glm::vec2 out) {
     const float bar = UiStyle::kTopBarHeight * out.x / 1080.0f;
-    return engine::Rect{2, bar, out.x - 4, out.y - bar};
+    const float controls = (UiStyle::kRowY + UiStyle::kRowItem) * out.x / 1080.0f;
+    return engine::Rect{2, bar, out.x - 4, std::max(0.0f, out.y - bar - controls)};
   };
   // Managers that outlive the scene; a later copy destroys itself.
   LevelLoader* loader = LevelLoader::Instance;

@@ -233,6 +233,20 @@ TEST_F(RenderSystemTest, AnUprightLabelReadsLevelOnATurnedObject) {
   EXPECT_GT(turned.y, 480 + 40);
 }
 
+TEST_F(RenderSystemTest, AValueThatPassedTheSafeAreasFootIsNotShownUnderTheControls) {
+  TextLabel::safeArea = [](glm::vec2 out) { return Rect{0, 100, out.x, out.y - 300}; };  // foot at 760
+  for (float y : {0.0f, -7.0f}) {  // screen y 480 and 816
+    GameObject* go = GameObject::Create("value");
+    go->transform().SetPosition({0, y, 0});
+    auto* t = go->AddComponent<TextLabel>();
+    t->SetText(y == 0 ? "IN" : "PASSED");
+    t->keepOnScreen = true;
+  }
+  Step();
+  ASSERT_EQ(null.count(DrawKind::Text), 1);
+  EXPECT_EQ(null.calls().back().text, "IN");
+}
+
 TEST_F(RenderSystemTest, PopUpsInACrowdGiveWayToTheOneDrawnFirst) {
   auto popUp = [](const char* text, glm::vec2 at, bool givesWay) {
     GameObject* go = GameObject::Create(text);
