@@ -108,12 +108,12 @@ void TextLabel::Draw(Renderer& r) {
     box = {moves ? fixed.x : tl.x, moves ? fixed.y : tl.y, size.x, size.y};
   }
   if (givesWay) {
-    // Half hidden under one drawn before it this frame: not drawn (it fades soon anyway).
+    // A quarter hidden under one drawn before it this frame: not drawn (it fades soon anyway).
     std::vector<Rect>& taken = Engine::Current().GetSystem<RenderSystem>().givenWayBoxes();
     for (const Rect& t : taken) {
       const float w = std::min(box.x + box.w, t.x + t.w) - std::max(box.x, t.x);
       const float h = std::min(box.y + box.h, t.y + t.h) - std::max(box.y, t.y);
-      if (w > 0 && h > 0 && w * h > 0.4f * box.w * box.h) return;
+      if (w > 0 && h > 0 && w * h > 0.25f * box.w * box.h) return;
     }
     taken.push_back(box);
   }
