@@ -51,6 +51,9 @@ void OneMorePromptsManager::Start() {
   if (!EventManager::Instance) return;
   auto reload = [this] {
     if (oneMoreGunPermaButton) oneMoreGunPermaButton->gameObject().SetActive(false);
+    // An advert started on the old board may pay out after the change: its turret takes a type
+    // of the new board, or a destruct missile would multiply growth balls on a normal map.
+    lastGunType = MergePlace::GetTurretType();
     Load();
   };
   subscriptions_.push_back(EventManager::Instance->OnMapChanged.Connect([reload](int) { reload(); }));

@@ -260,7 +260,7 @@ bool Autoplay::Unlock() {
     }
     if (!c->data.isFree && (!cheapest || c->price < cheapest->price)) cheapest = c;
   }
-  if (!cheapest || gm->Coins() < cheapest->price) return false;
+  if (!cheapest || gm->Coins() < cheapest->price || SavingForStage()) return false;
   // A cell only pays while a turret can fill it: keep money for turrets while cells stand open.
   if (anyOpen && cheapest->price > TurretManager::Instance->GetPrice()) return false;
   Tap(ScreenOf(*cheapest));
@@ -299,7 +299,7 @@ bool Autoplay::FollowTutorial() {
 bool Autoplay::Buy() {
   TurretManager* tm = TurretManager::Instance;
   UpgradeButton* button = tm->upgradeButton.get();
-  if (!button || !tm->CanCreateTurret() || !button->button) return false;
+  if (!button || !tm->CanCreateTurret() || !button->button || SavingForStage()) return false;
   if (TutorialManager::TurretTutorialBlocks(TutorialStates::ShowGunBuy)) return false;
   engine::Vec2 at;
   if (!CentreOf(&button->button->gameObject(), at)) return false;
@@ -311,7 +311,9 @@ bool Autoplay::Buy() {
 // The permanent buttons of the right column: a boost whenever one waits, the one-more turret
 // when a slot is free for it.
 bool Autoplay::TakePermaOffers() {
-  if (!AdvertReady()) return false;
+  // The column stands on the turret board: in gear mode its buttons are out of reach, and a tap
+  // on one only holds the bot on the machine.
+  if (!AdvertReady() || GameManager::Instance->gameMode != GameMode::normal) return false;
   auto* column = engine::FindObjectOfType<PermaButtonsPositionHelper>();
   if (!column) return false;
   for (const auto& b : column->permaButtons) {

@@ -25,6 +25,7 @@
 #include "game/offers/AdManager.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/Autoplay.h"
+#include "game/scenes/AutoplayStages.h"
 
 namespace game {
 
@@ -113,7 +114,7 @@ int FreeSlots(const GearManager& gm) {
 
 bool WorthBuying(GearManager& gm) {
   GameManager* game = GameManager::Instance;
-  if (!game || !gm.GetCanCreateGear()) return false;
+  if (!game || !gm.GetCanCreateGear() || SavingForStage()) return false;
   const double price = gm.GetPrice();
   if (game->Coins() < price) return false;
   // A gear lifts every ball; a turret only the balls it hits: gears may cost a little more.
@@ -174,7 +175,8 @@ GearUnlockableArea* RowToOpen(const GearManager& gm) {
   GearUnlockableArea* pick = nullptr;
   for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>()) {
     if (a->area.isOpen || !a->lockObject) continue;
-    const bool can = a->isFree ? AdvertReady() && crowded : coins > a->price && (crowded || a->price * 20 <= coins);
+    const bool can = a->isFree ? AdvertReady() && crowded
+                               : !SavingForStage() && coins > a->price && (crowded || a->price * 20 <= coins);
     if (can && (!pick || a->price < pick->price)) pick = a;
   }
   return pick;

@@ -1,5 +1,8 @@
 #include "game/scenes/AutoplayStages.h"
 
+#include <deque>
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
@@ -26,13 +29,23 @@ constexpr int kTurretsBeforeBlast = 6;
 constexpr double kTrialSeconds = 90;
 // Money kept back at BLAST, as a share of its price, for the second stage's first turret.
 constexpr double kReserveShare = 0.25;
-// BLAST waits until the growth stage earns its price in this many seconds on average, so that a
-// windfall (a burst special ball, a lucky multiplier) does not buy it before the board is ready.
+// BLAST waits until the growth stage earns its price in this many seconds, so that a windfall
+// (a burst special ball, a lucky multiplier) does not buy it before the board is ready.
 constexpr double kBlastPaybackSeconds = 90;
+// Once a full growth board earns BLAST (and its reserve) in this many seconds, the bot stops
+// buying and saves for it, as a player does once the next step is in sight: otherwise every coin
+// goes into turrets whose price follows the income, and BLAST waits for a windfall.
+constexpr double kBlastSavingSeconds = 150;
 // The bot saves for the next map once the destruct stage earns it in this many seconds.
 constexpr double kSavingSeconds = 600;
+// Seconds of destruct play after which the bot goes up to strengthen the growth board.
+constexpr double kDestructStintSeconds = 240;
 // Seconds between two presses of the stage controls.
 constexpr double kPressSeconds = 3;
+// Income is judged over the last minute of the stage in view, not since the stage began: early
+// minutes earn little, and the board as it stands now is what pays for the next step.
+constexpr double kRecentSeconds = 60;
+constexpr double kSampleSeconds = 5;
 
 struct StageRates {
   int map = -1;
@@ -40,8 +53,20 @@ struct StageRates {
   double enteredAt = 0, earnedAtEntry = 0;
   double rate[2] = {-1, -1};  // money per second last measured in each stage, -1 unknown
   double pressedAt = -1e9;
+  std::deque<std::pair<double, double>> samples;  // (seconds, money earned so far) in this stage
+  bool saving = false;
 };
 StageRates g_rates;
+
+// Money per second over the last minute of this stage (or since it began, when shorter).
+double RecentRate(double now) {
+  auto& q = g_rates.samples;
+  if (q.empty() || now - q.back().first >= kSampleSeconds) q.emplace_back(now, FieldStats::totalEarned);
+  while (q.size() > 1 && now - q[1].first >= kRecentSeconds) q.pop_front();
+  const double span = now - q.front().first;
+  return span > 0 ? (FieldStats::totalEarned - q.front().second) / span : 0;
+}
+
 struct ShotsTaken {
   bool blast = false, destruct = false, special = false;
 };
@@ -73,6 +98,13 @@ bool GrowthBoardFull() {
   return turrets >= kTurretsBeforeBlast;
 }
 
+// Once the stage in view earns the next map within a few minutes, the bot saves for it instead
+// of buying turrets whose price would only push it further off.
+void SaveForNextMap(const LevelLoader& loader, double played, double recent, double coins) {
+  if (loader.price > 0 && played >= kTrialSeconds && recent * kSavingSeconds >= loader.price && coins < loader.price)
+    g_rates.saving = true;
+}
+
 }  // namespace
 
 bool PlayStages(void (*tap)(engine::Vec2)) {
@@ -88,10 +120,14 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
     g_rates.stage = loader->mapState;
     g_rates.enteredAt = now;
     g_rates.earnedAtEntry = FieldStats::totalEarned;
+    g_rates.samples.clear();
   }
   const double played = now - g_rates.enteredAt;
   const double rate = played > 0 ? (FieldStats::totalEarned - g_rates.earnedAtEntry) / played : 0;
   if (played >= kTrialSeconds) g_rates.rate[stage] = rate;
+  const double recent = RecentRate(now);
+  const double coins = gm->Coins();
+  g_rates.saving = false;
 
   engine::Vec2 at;
   auto press = [&](const engine::Ref<engine::GameObject>& control, const char* what) {
@@ -104,23 +140,33 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
   // A press starts a change that takes a moment; one press does.
   if (now - g_rates.pressedAt < kPressSeconds) return false;
   if (loader->mapState == MapState::Growth) {
-    if (!loader->secondPartUnlocked)
-      return gm->Coins() >= loader->secondPartPrice * (1 + kReserveShare) &&
-             rate * kBlastPaybackSeconds >= loader->secondPartPrice && GrowthBoardFull() &&
-             press(loader->nextLevelCanBeOpened, "BLAST");
-    // The second stage is bought: down again once growth has had its trial and the other paid more.
+    if (!loader->secondPartUnlocked) {
+      const double target = loader->secondPartPrice * (1 + kReserveShare);
+      if (!GrowthBoardFull()) return false;
+      if (coins < target) {
+        g_rates.saving = played >= kRecentSeconds && recent * kBlastSavingSeconds >= target;
+        return false;
+      }
+      return recent * kBlastPaybackSeconds >= loader->secondPartPrice && press(loader->nextLevelCanBeOpened, "BLAST");
+    }
+    // The second stage is bought: down again once growth has had its trial and the other paid
+    // more, or as soon as the next map can be paid (its control is down there).
     const double destruct = g_rates.rate[1];
-    return played >= kTrialSeconds && (destruct < 0 || destruct > rate) && press(loader->nextMapButton, "down");
+    const bool mapPaid = loader->price > 0 && coins >= loader->price;
+    SaveForNextMap(*loader, played, recent, coins);
+    return ((played >= kTrialSeconds && (destruct < 0 || destruct > rate)) || mapPaid) &&
+           press(loader->nextMapButton, "down");
   }
   if (press(loader->nextLevelCanBeOpened, "next map") || press(loader->nextMapButton, "next map")) return true;
-  // Once this stage earns the next map within a few minutes, the bot saves for it instead of
-  // buying turrets whose price would only push it further off.
-  if (loader->price > 0 && played >= kTrialSeconds && rate * kSavingSeconds >= loader->price &&
-      gm->Coins() < loader->price)
-    return true;
+  SaveForNextMap(*loader, played, recent, coins);
+  // Up again when growth paid more, and now and then anyway: the destruct stage lives on the
+  // balls the growth board sends down, so a stronger growth board lifts both.
   const double growth = g_rates.rate[0];
-  return played >= kTrialSeconds && growth > rate && press(loader->previousMapButton, "back up");
+  return played >= kTrialSeconds && (growth > rate || played >= kDestructStintSeconds) &&
+         press(loader->previousMapButton, "back up");
 }
+
+bool SavingForStage() { return g_rates.saving; }
 
 void TakeStageShots(const std::filesystem::path& folder) {
   LevelLoader* loader = LevelLoader::Instance;

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/render/PixelImage.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
@@ -27,32 +27,9 @@ constexpr int kSeconds = 300;
 constexpr int kSeconds = 900;
 #endif
 
-// Runs the game executable on the world's data folder, offscreen when it opens a window.
-class AutoplayTest : public engine::testing::TestWorld {
+class AutoplayTest : public engine::testing::GameRunTest {
  protected:
-  fs::path Data() const { return world.dataDir() / "game"; }
-
-  int Play(const std::string& args) {
-    const fs::path exe = fs::path(ZANDOR_BINARY_DIR) / "app" / "zandor_idle";
-    const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" +
-                            exe.string() + "' --data '" + Data().string() + "' " + args + " >'" +
-                            (world.dataDir() / "out.txt").string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  json Stats(const std::string& args) {
-    const fs::path stats = world.dataDir() / "stats.json";
-    fs::remove(stats);
-    EXPECT_EQ(Play(args + " --stats '" + stats.string() + "'"), 0) << Log();
-    std::ifstream in(stats);
-    return json::parse(in, nullptr, false);
-  }
-  std::string Log() const {
-    std::ifstream in(world.dataDir() / "out.txt");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str().substr(0, 4000);
-  }
+  std::string Log() const { return Out(4000); }
 };
 
 // A slot holding a mystery box is an offer of the moment, not something the player owns.

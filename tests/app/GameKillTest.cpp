@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "game/core/SaveSystem.h"
+#include "tests/support/Command.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -24,16 +26,12 @@ namespace fs = std::filesystem;
 // The files idle-save names as not decoding, except the feedback service's certificate, which
 // is no record.
 std::string Broken(const std::string& dir) {
-  const std::string cmd = std::string(ZANDOR_BINARY_DIR) + "/app/idle_save/idle-save check " + dir + " 2>&1";
+  const auto run = engine::testing::Captured(engine::testing::Exe("app/idle_save/idle-save") + " check " + dir);
+  if (run.status < 0) return "idle-save did not run";
   std::string out, line;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return "idle-save did not run";
-  char buf[4096];
-  while (std::fgets(buf, sizeof buf, p)) {
-    line = buf;
-    if (line.rfind("BROKEN", 0) == 0 && line.find(".pem:") == std::string::npos) out += line;
-  }
-  ::pclose(p);
+  std::istringstream lines(run.out);
+  while (std::getline(lines, line))
+    if (line.rfind("BROKEN", 0) == 0 && line.find(".pem:") == std::string::npos) out += line + "\n";
   return out;
 }
 

@@ -10,27 +10,15 @@
 
 #include "engine/io/DataFolder.h"
 
+#include "tests/support/Command.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-struct ToolRun {
-  int status = -1;
-  std::string out;
-};
-
-ToolRun IdleSave(const std::string& args) {
-  const std::string cmd = std::string(ZANDOR_BINARY_DIR) + "/app/idle_save/idle-save " + args + " 2>&1";
-  ToolRun r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+engine::testing::CommandRun IdleSave(const std::string& args) {
+  return engine::testing::Captured(engine::testing::Exe("app/idle_save/idle-save") + " " + args);
 }
 
 // Numbers agree when they are the same double or the same float (the samples print floats
@@ -63,7 +51,7 @@ TEST(IdleSave, DumpPrintsEverySampleAsItsReadableJson) {
   for (auto& e : fs::directory_iterator(kSamples)) {
     if (e.path().extension() != ".bin") continue;
     ++samples;
-    ToolRun r = IdleSave("dump " + e.path().string());
+    engine::testing::CommandRun r = IdleSave("dump " + e.path().string());
     ASSERT_EQ(r.status, 0) << e.path() << "\n" << r.out;
     auto got = json::parse(r.out, nullptr, false);
     EXPECT_TRUE(got.is_object()) << e.path() << "\n" << r.out;
@@ -83,7 +71,7 @@ TEST(IdleSave, CheckNamesEveryFileThatDoesNotDecode) {
   std::ofstream(dir / "map_0" / "TurretData.tur", std::ios::binary) << std::string("\0\x01\x02", 3);
   std::ofstream(dir / "OfflineData.json") << "{\"a\":";
   std::ofstream(dir / "Progress.corrupt-1700000000") << "junk";
-  ToolRun r = IdleSave("check " + dir.string());
+  engine::testing::CommandRun r = IdleSave("check " + dir.string());
   EXPECT_EQ(r.status, 1) << r.out;
   EXPECT_NE(r.out.find("BROKEN   map_0/TurretData.tur"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("BROKEN   OfflineData.json"), std::string::npos) << r.out;

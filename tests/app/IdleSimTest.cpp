@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/idle_sim/Report.h"
+#include "tests/support/Command.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -18,24 +19,17 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using engine::testing::Slurp;
 
 class IdleSimTest : public engine::testing::TestWorld {
  protected:
   fs::path Dir() const { return world.dataDir(); }
 
   int Sim(const std::string& args) {
-    const fs::path exe = fs::path(ZANDOR_BINARY_DIR) / "app" / "idle_sim" / "idle-sim";
-    const std::string cmd = "'" + exe.string() + "' " + args + " >'" + (Dir() / "out.txt").string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return engine::testing::Shell(engine::testing::Exe("app/idle_sim/idle-sim") + " " + args + " >'" +
+                                  (Dir() / "out.txt").string() + "' 2>&1");
   }
-  std::string Output() const { return Read(Dir() / "out.txt"); }
+  std::string Output() const { return Slurp(Dir() / "out.txt"); }
 };
 
 // Every element of the report's charts is closed in order, so a browser draws them as they are.
@@ -96,21 +90,21 @@ TEST_F(IdleSimTest, SeededGamesWriteTheSameSeriesTwiceAndAReportWithCharts) {
   ASSERT_EQ(Sim("--minutes 1 --seeds 2 --report '" + a.string() + "'"), 0) << Output();
   ASSERT_EQ(Sim("--minutes 1 --seeds 2 --jobs 1 --report '" + b.string() + "'"), 0) << Output();
 
-  const std::string runs = Read(a / "runs.csv");
-  EXPECT_EQ(runs, Read(b / "runs.csv"));
+  const std::string runs = Slurp(a / "runs.csv");
+  EXPECT_EQ(runs, Slurp(b / "runs.csv"));
   EXPECT_EQ(runs.rfind("set,seed,t,", 0), 0u);
   // Samples every 10 s from 0 to the end, for both seeds.
   for (const char* row : {"\nshipped,1,0,", "\nshipped,1,60,", "\nshipped,2,60,"})
     EXPECT_NE(runs.find(row), std::string::npos) << row;
 
-  const json summary = json::parse(Read(a / "summary.json"));
+  const json summary = json::parse(Slurp(a / "summary.json"));
   ASSERT_EQ(summary["sets"].size(), 1u);
   EXPECT_EQ(summary["sets"][0]["games"], 2);
   EXPECT_TRUE(summary["sets"][0]["failed"].empty());
   EXPECT_EQ(summary["sets"][0]["milestones"][0]["name"], "first merge");
 
   int charts = 0;
-  EXPECT_TRUE(BalancedSvg(Read(a / "report.html"), charts));
+  EXPECT_TRUE(BalancedSvg(Slurp(a / "report.html"), charts));
   EXPECT_GT(charts, 5);
 }
 
@@ -124,10 +118,10 @@ TEST_F(IdleSimTest, AGameThatCrashesIsReportedWithItsSeedAndTheOthersStillCount)
   const fs::path r = Dir() / "r";
   EXPECT_EQ(Sim("--minutes 0.5 --seeds 3 --game '" + game.string() + "' --report '" + r.string() + "'"), 1);
   EXPECT_NE(Output().find("seed 2 killed by signal 11"), std::string::npos) << Output();
-  const json summary = json::parse(Read(r / "summary.json"));
+  const json summary = json::parse(Slurp(r / "summary.json"));
   ASSERT_EQ(summary["sets"][0]["failed"].size(), 1u);
   EXPECT_EQ(summary["sets"][0]["failed"][0]["seed"], 2);
-  const std::string runs = Read(r / "runs.csv");
+  const std::string runs = Slurp(r / "runs.csv");
   EXPECT_NE(runs.find("\nshipped,1,30,"), std::string::npos);
   EXPECT_NE(runs.find("\nshipped,3,30,"), std::string::npos);
 }

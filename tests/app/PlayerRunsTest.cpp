@@ -12,41 +12,14 @@
 #include <string>
 
 #include "engine/render/PixelImage.h"
-#include "tests/support/TestWorld.h"
+#include "tests/support/GameRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class PlayerRunsTest : public engine::testing::TestWorld {
- protected:
-  fs::path Data() const { return world.dataDir() / "game"; }
-  fs::path OutFile() const { return world.dataDir() / "out.txt"; }
-  std::string Command(const std::string& args) const {
-    const fs::path exe = fs::path(ZANDOR_BINARY_DIR) / "app" / "zandor_idle";
-    return "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" + exe.string() +
-           "' --data '" + Data().string() + "' " + args;
-  }
-  int Run(const std::string& shell) const {
-    const int status = std::system(shell.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  int Play(const std::string& args) const { return Run(Command(args) + " >'" + OutFile().string() + "' 2>&1"); }
-  std::string Out() const {
-    std::ifstream in(OutFile());
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  json Stats(const std::string& args) {
-    const fs::path stats = world.dataDir() / "stats.json";
-    fs::remove(stats);
-    EXPECT_EQ(Play(args + " --stats '" + stats.string() + "'"), 0) << Out().substr(0, 3000);
-    std::ifstream in(stats);
-    return json::parse(in, nullptr, false);
-  }
-};
+using PlayerRunsTest = engine::testing::GameRunTest;
 
 TEST_F(PlayerRunsTest, AWindowShowsAdvertsAndTheBotWatchesThemToTheEnd) {
   // Short rewarded adverts, so that a few seconds of play watch one to its end.
@@ -98,7 +71,7 @@ TEST_F(PlayerRunsTest, StopSignalsInAHeadlessRunSaveTheSessionAsAWindowCloseDoes
     // Paced to real time with no limit: only the signal ends it.
     const std::string shell = "(" + Command("--headless --realtime --autoplay --seed 1") + " >'" + OutFile().string() +
                               "' 2>&1 & pid=$!; sleep 4; kill -" + sig + " $pid; wait $pid)";
-    ASSERT_EQ(Run(shell), 0) << Out().substr(0, 3000);
+    ASSERT_EQ(engine::testing::Shell(shell), 0) << Out().substr(0, 3000);
     EXPECT_NE(Out().find("Stopped by signal"), std::string::npos);
     EXPECT_TRUE(fs::exists(Data() / "save2.dat"));
     // The next launch starts from the money the stopped run had.

@@ -7,25 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/Command.h"
+
 namespace {
 namespace fs = std::filesystem;
 
-struct GameRun {
-  int status = -1;
-  std::string out;
-};
-
-GameRun Game(const std::string& args) {
-  const std::string cmd = std::string(ZANDOR_BINARY_DIR) + "/app/zandor_idle --headless --frames 3 " + args + " 2>&1";
-  GameRun r;
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = ::pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+engine::testing::CommandRun Game(const std::string& args) {
+  return engine::testing::Captured(engine::testing::Exe("app/zandor_idle") + " --headless --frames 3 " + args);
 }
 
 TEST(StartupErrors, AnUnusableServicesFileIsOneErrorAndExitTwo) {
@@ -44,7 +32,7 @@ TEST(StartupErrors, AnUnusableServicesFileIsOneErrorAndExitTwo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const GameRun r = Game("--data " + (dir / "data").string() + " --services " + c.file);
+    const engine::testing::CommandRun r = Game("--data " + (dir / "data").string() + " --services " + c.file);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "zandor_idle: --services '" + c.file + "' " + c.line + "\n");
   }

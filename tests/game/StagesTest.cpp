@@ -8,12 +8,14 @@
 #include "engine/input/Input.h"
 #include "engine/io/Prefs.h"
 #include "engine/io/Resources.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/balls/BallBouncePoint.h"
 #include "game/balls/BallDropperNew.h"
 #include "game/balls/BallKiller.h"
 #include "game/balls/BallNew.h"
@@ -24,6 +26,7 @@
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
 #include "game/core/Utility.h"
+#include "game/offers/OneMorePromptsManager.h"
 #include "game/balls/FieldPool.h"
 #include "game/progression/LevelLoader.h"
 #include "game/progression/MapColors.h"
@@ -191,6 +194,28 @@ TEST_F(Stages, UnlockingMap2FromMap1LeavesTheNewCurrencyAtZero) {
   EXPECT_EQ(UIManager::Instance->currencyImage->sprite, "coin");
 }
 
+TEST_F(Stages, AOneMoreTurretStillOwedAfterTheMapChangeTakesTheNewBoardsType) {
+  gm().map = gm().maxUnlockedMap = 1;
+  Level record = loader().levels.levels[1];
+  record.secondPartUnlocked = true;
+  record.mapState = 1;
+  SaveSystem::SaveDataJson(record, LevelLoader::levelFile, "map_1");
+  loader().LoadLevel();
+  ASSERT_EQ(loader().mapState, MapState::Destruct);
+  // Offered on the digit map's destruct board; its advert pays only after the next map opened.
+  auto* oneMore = engine::FindObjectOfType<OneMorePromptsManager>();
+  ASSERT_NE(oneMore, nullptr);
+  oneMore->lastGunLevel = 2;
+  oneMore->lastGunType = TurretType::DestructMissile;
+  gm().SetCoins(loader().price + 100);
+  world.Step();
+  Press(loader().nextLevelCanBeOpened);
+  world.StepSeconds(1.5f);
+  ASSERT_EQ(gm().map, 2);
+  EXPECT_EQ(oneMore->lastGunType, TurretType::Default)
+      << "a destruct missile on a normal map's growth board would multiply every ball it hits";
+}
+
 TEST_F(Stages, ARunStoppedInTheDestructStageResumesThereAndRetryingKeepsTheCells) {
   BuySecondStage();
   gm().RetryLevel();  // the curtain closes and the field is built anew around the loader
@@ -251,6 +276,22 @@ TEST_F(Stages, TheMapsObstaclesStandInTheFieldAndMultiplyBalls) {
     ball->ReturnToPool();
   }
   EXPECT_EQ(MultiplyObstacle::hits, 2);
+}
+
+TEST_F(Stages, ABallInPlayFallsPastTheBouncePointInsteadOfRestingOnIt) {
+  // Two big balls knocked up onto the bumper used to rest there against each other, take every
+  // shot for minutes and hold back the pipe's new balls.
+  auto* bounce = engine::FindObjectOfType<BallBouncePoint>();
+  ASSERT_NE(bounce, nullptr);
+  const engine::Vec3 top = bounce->transform().position();
+  engine::GameObject* go = SpawnPooled(PooleableObject::Ball, {top.x, top.y + 0.7f, 0});
+  auto* ball = go->GetComponent<BallNew>();
+  ball->Initialize(200000);  // full size
+  ball->InitialPipeHit();
+  ASSERT_TRUE(ball->rb2d);
+  ball->rb2d->SetVelocity({0, 0});
+  world.StepSeconds(0.6f);
+  EXPECT_LT(ball->transform().position().y, top.y - 0.5f);
 }
 
 TEST_F(Stages, TheSpecialBallTakesOneHitPointPerHitAndBurstsTougherNextTime) {

@@ -105,7 +105,7 @@ TEST_F(TurretTest, Labels) {
   EXPECT_EQ(add->digitTmp->text(), "+2");
   EXPECT_FALSE(add->tmp->gameObject().activeSelf());
   Turret* mul = Make(4, TurretType::DigitMultiplication);
-  EXPECT_EQ(mul->digitTmp->text(), "x1.5");
+  EXPECT_EQ(mul->digitTmp->text(), "x1.06");  // the fifth entry of "TurretDataMultiplication"
 }
 
 }  // namespace

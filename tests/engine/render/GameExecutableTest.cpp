@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/render/PixelImage.h"
+#include "tests/support/Command.h"
 #include "tests/support/TestWorld.h"
 
 using namespace engine;
@@ -24,13 +25,6 @@ struct RunResult {
   std::string out, err;
 };
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Runs the game executable with the offscreen drivers; arguments are passed as written.
 class GameExecutableTest : public engine::testing::TestWorld {
  protected:
@@ -41,8 +35,7 @@ class GameExecutableTest : public engine::testing::TestWorld {
     const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy " + env + " '" +
                             exe.string() + "' --data '" + (world.dataDir() / "game").string() + "' " + args + " >'" +
                             out.string() + "' 2>'" + err.string() + "'";
-    const int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    return {engine::testing::Shell(cmd), engine::testing::Slurp(out), engine::testing::Slurp(err)};
   }
 };
 
@@ -74,7 +67,7 @@ TEST_F(GameExecutableTest, HeadlessRunPrintsOneLineAndWritesStats) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
   EXPECT_NE(run.out.find("100 frames"), std::string::npos) << run.out;
-  const std::string json = Slurp(stats);
+  const std::string json = engine::testing::Slurp(stats);
   for (const char* key : {"\"frames\":100", "\"simulatedSeconds\":", "\"wallSeconds\":", "\"objectsAlive\":"})
     EXPECT_NE(json.find(key), std::string::npos) << key << " in " << json;
 

@@ -268,6 +268,26 @@ TEST_F(RenderSystemTest, PopUpsInACrowdGiveWayToTheOneDrawnFirst) {
   EXPECT_EQ(null.count(DrawKind::Text), 3);
 }
 
+TEST_F(RenderSystemTest, LabelsKeptOnScreenComeInsideOnlyWhenTheirPointIsInView) {
+  auto label = [](const char* name, float x) {
+    GameObject* go = GameObject::Create(name);
+    go->transform().SetPosition({x, 0, 0});
+    auto* t = go->AddComponent<TextLabel>();
+    t->alignment = TextAlign::Center;
+    t->keepOnScreen = true;
+    t->SetText("$123.4K");
+    return t;
+  };
+  label("edge", 5.5f);   // on screen, its box half past the right edge
+  label("away", 30.0f);  // an object of another board, far off the screen
+  Step();
+  // The one far away is not drawn on this view at all (out of the camera's sight).
+  ASSERT_EQ(null.count(DrawKind::Text), 1);
+  const DrawCall& edge = null.calls()[0];
+  EXPECT_EQ(edge.text, "$123.4K");
+  EXPECT_LT(edge.at.x, 540.0f - 20.0f) << "moved inside the screen";
+}
+
 TEST(RendererTransform, StackComposesAndUnmatchedPopResets) {
   NullRenderer r;
   r.BeginFrame(Color::Black());
