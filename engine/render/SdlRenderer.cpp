@@ -50,7 +50,7 @@ struct TextEntry {
 // every frame cost no texture per string; larger (titles) keeps one texture per string.
 constexpr int kMaxAtlasPixels = 96;
 // The pages kept between frames, by their pixels; the least recently drawn go first.
-constexpr size_t kMaxAtlasBytes = size_t{24} << 20;
+constexpr size_t kMaxAtlasBytes = size_t{16} << 20;
 
 // Atlas sizes: exact up to 24 px, then in steps of 2 and 4 px; text between steps is drawn from
 // the nearest page slightly scaled, so that labels scaled smoothly do not open a page per pixel.
@@ -503,7 +503,7 @@ struct SdlRenderer::Impl {
     }
     auto it = art.find(key);
     if (it != art.end()) return it->second.texture ? &it->second : nullptr;
-    if (art.size() >= 512 || artBytes > (size_t{48} << 20)) {
+    if (art.size() >= 512 || artBytes > (size_t{32} << 20)) {
       Flush();
       for (auto& [k, a] : art)
         if (a.texture) SDL_DestroyTexture(a.texture);
@@ -578,7 +578,7 @@ struct SdlRenderer::Impl {
   std::map<InkKey, InkShape> inkShapes;
   std::map<InkKey, std::pair<unsigned, int>> inkSightings;
   size_t inkBytes = 0;
-  static constexpr size_t kMaxInkBytes = size_t{16} << 20;
+  static constexpr size_t kMaxInkBytes = size_t{8} << 20;
   const InkShape* InkRing(float outerPx, float innerPx, SDL_Color ink) {
     const int side = 2 * static_cast<int>(std::ceil(outerPx)) + 2;
     if (side > 320 || outerPx <= 0.5f) return nullptr;
