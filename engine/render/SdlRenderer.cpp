@@ -206,7 +206,7 @@ struct SdlRenderer::Impl {
   // has none). Vertices `first..first+n-1` are the edge, already on screen; `away` says, for each,
   // which vertex it points away from.
   void Fringe(int first, int n, const std::function<glm::vec2(int)>& from, SDL_Color c, bool closed) {
-    if (!fringes || n < 2) return;
+    if (n < 2) return;
     SDL_Color clear = c;
     clear.a = 0;
     const int outer = static_cast<int>(verts.size());
@@ -240,8 +240,12 @@ struct SdlRenderer::Impl {
   }
 
   // A band between two paths with the same number of points.
-  void Band(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, SDL_Color c, bool closed) {
-    UseTexture(nullptr, c.a < 255 || fringes);
+  // `soft` fades both sides over a pixel even while fringes are off (rings and arcs that change
+  // every frame, too few to cost what fringes on every stroke did).
+  void Band(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, SDL_Color c, bool closed,
+            bool soft = false) {
+    soft = soft || fringes;
+    UseTexture(nullptr, c.a < 255 || soft);
     const int n = static_cast<int>(outer.size());
     if (n < 2) return;
     const int first = static_cast<int>(verts.size());
@@ -255,7 +259,7 @@ struct SdlRenderer::Impl {
       Tri(a, a + 1, b);
       Tri(b, a + 1, b + 1);
     }
-    if (!fringes) return;
+    if (!soft) return;
     // Both sides fade outwards, each away from its partner on the other side.
     const int o = static_cast<int>(verts.size());
     for (int i = 0; i < n; ++i) verts.push_back(verts[static_cast<size_t>(first + 2 * i)]);
@@ -1044,7 +1048,7 @@ void SdlRenderer::DrawRing(glm::vec2 c, float inner, float outer, Color color) {
     o.push_back(c + outer * d);
     i.push_back(c + inner * d);
   }
-  impl_->Band(o, i, ToSdl(color), true);
+  impl_->Band(o, i, ToSdl(color), true, impl_->antialias);
 }
 
 void SdlRenderer::DrawArc(glm::vec2 c, float radius, float width, float start, float sweep, Color color) {
@@ -1061,7 +1065,7 @@ void SdlRenderer::DrawArc(glm::vec2 c, float radius, float width, float start, f
     o.push_back(c + ro * d);
     i.push_back(c + ri * d);
   }
-  impl_->Band(o, i, ToSdl(color), false);
+  impl_->Band(o, i, ToSdl(color), false, impl_->antialias);
 }
 
 void SdlRenderer::FillRoundedRect(Rect r, float radius, Color color) {

@@ -197,6 +197,22 @@ TEST_F(SdlRendererTest, OutlinesHaveSmoothEdges) {
   EXPECT_TRUE(Near(img.At(350, 120), Color::Black()));
 }
 
+TEST_F(SdlRendererTest, ARingThatGrowsEveryFrameHasSmoothEdgesToo) {
+  ASSERT_TRUE(window);
+  system().clearColor = Color::Black();
+  float radius = 40;
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    out.DrawCircle({200, 200}, radius, 4, Color::White());
+    radius += 3;  // a new size every frame: never one of the kept ring textures
+  });
+  Step(3);
+  PixelImage img = Shot();
+  int soft = 0;
+  for (int y = 100; y < 300; ++y)
+    for (int x = 100; x < 300; ++x) soft += img.At(x, y).r > 0.15f && img.At(x, y).r < 0.85f;
+  EXPECT_GT(soft, 100);
+}
+
 TEST_F(SdlRendererTest, OutlinedTextHasItsRimAroundTheGlyphs) {
   ASSERT_TRUE(window);
   system().clearColor = Color::White();
