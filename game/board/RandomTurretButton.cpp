@@ -141,8 +141,12 @@ void RandomTurretButton::OnButtonClicked() {
   engine::Ref<RandomTurretButton> self(this);
   const int level = turretLevel;
   const TurretType type = lastTurretType;
+  // The offer is read when the reward arrives: a stage or map change during the advert has reset
+  // it to the new board's type (a turret of the old board's type would not fit there).
   AdManager::Instance->ShowRewardedVideo({"random_turret_" + std::to_string(level), [self, level, type] {
-                                            if (auto* m = TurretManager::Instance) m->CreateTurret(level, false, type);
+                                            if (auto* m = TurretManager::Instance)
+                                              m->CreateTurret(self ? self->turretLevel : level, false,
+                                                              self ? self->lastTurretType : type);
                                             if (self) self->Reset(false);
                                           }});
 }

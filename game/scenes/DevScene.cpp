@@ -266,8 +266,11 @@ void DevScene::RegisterStats() {
   RunStats::Register("turretsLifted", [] { return RunStats::Value(int64_t{Juice::lifts}); });
   RunStats::Register("soundsPlayed", [] { return RunStats::Value(int64_t{GameSounds::played}); });
   RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
-  RunStats::Register("nextTurretPrice",
-                     [] { return RunStats::Value(TurretManager::Instance ? TurretManager::Instance->GetPrice() : 0.0); });
+  // The price the button shows. GetPrice would fix the next price at the moment of the reading,
+  // so that watching a run would change it.
+  RunStats::Register("nextTurretPrice", [] {
+    return RunStats::Value(TurretManager::Instance ? TurretManager::Instance->lastTurretPrice.value : 0.0);
+  });
   RegisterProgressionStats();
   RunStats::Register("highScore", [] {
     auto* killer = engine::FindObjectOfType<BallKiller>();

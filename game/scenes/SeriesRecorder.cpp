@@ -6,7 +6,6 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/RunStats.h"
@@ -48,19 +47,16 @@ bool SeriesRecorder::Begin(const std::filesystem::path& path) {
     engine::Log::Error("Series file '{}' could not be opened", path.string());
     return false;
   }
-  engine::GameObject* go = engine::GameObject::Create("SeriesRecorder");
-  engine::DontDestroyOnLoad(go);
-  go->AddComponent<SeriesRecorder>()->out_ = std::move(out);
+  engine::Engine::Current().GetSystem<SeriesRecorder>().out_ = std::move(out);
   return true;
 }
 
-void SeriesRecorder::Update() {
+void SeriesRecorder::OnFrameEnd() {
+  if (!out_.is_open()) return;
   // Rows stand at whole multiples of the sample time, so the games of one report line up.
   const double next = static_cast<double>(samples_) * kSampleSeconds;
   if (engine::Time::time() + 1e-9 >= next) Sample(next);
 }
-
-void SeriesRecorder::OnApplicationQuit() { out_.flush(); }
 
 void SeriesRecorder::Sample(double t) {
   const nlohmann::ordered_json figures = nlohmann::ordered_json::parse(engine::RunStats::ToJson(), nullptr, false);

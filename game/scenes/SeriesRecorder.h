@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
+#include "engine/core/Engine.h"
 
 namespace game {
 
@@ -13,17 +13,17 @@ namespace game {
 /// how it ended. The columns are the figures registered when the first row is written; figures
 /// that depend on the wall clock are left out, and an income per second over the last minute
 /// is added so that a seeded run writes the same bytes twice.
-/// Lives across scene loads. Main thread only.
-class SeriesRecorder final : public engine::Behaviour {
+/// An engine system rather than an object: an object would take an instance identifier, and
+/// identifiers seed the game's random draws, so recording a run would change it. Main thread only.
+class SeriesRecorder final : public engine::EngineSystem {
  public:
   static constexpr double kSampleSeconds = 10.0;
 
-  /// Creates the recorder in the current engine; rows go to `path` (created or truncated).
+  /// Starts the recorder of the current engine; rows go to `path` (created or truncated).
   /// False (logged) when the file cannot be opened.
   static bool Begin(const std::filesystem::path& path);
 
-  void Update() override;
-  void OnApplicationQuit() override;
+  void OnFrameEnd() override;
 
  private:
   void Sample(double t);

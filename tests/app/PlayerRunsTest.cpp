@@ -99,3 +99,18 @@ TEST_F(PlayerRunsTest, ANormalRunLogsWhatAPlayerNeedsAndVerboseAddsTheDetail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerRunsTest, RecordingASeriesLeavesTheSeededRunAsItWas) {
+  const json plain = Stats("--headless --autoplay --seconds 120 --seed 3");
+  std::filesystem::remove_all(Data());
+  const fs::path series = world.dataDir() / "series.csv";
+  const json recorded = Stats("--headless --autoplay --seconds 120 --seed 3 --series '" + series.string() + "'");
+  ASSERT_TRUE(plain.is_object() && recorded.is_object()) << Out(3000);
+  for (const char* figure : {"frames", "ballsCollected", "ballHits", "coins", "board", "nextTurretPrice"})
+    EXPECT_EQ(plain[figure], recorded[figure]) << figure;
+  EXPECT_NE(engine::testing::Slurp(series).find("\n120,"), std::string::npos);
+}
+
+}  // namespace

@@ -22,6 +22,8 @@
 #include "game/balls/MultiplyObstacle.h"
 #include "game/balls/SpecialBall.h"
 #include "game/board/GridHelper.h"
+#include "game/board/RandomTurretButton.h"
+#include "game/board/TurretManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
@@ -32,6 +34,7 @@
 #include "game/progression/MapColors.h"
 #include "game/progression/MapChangeHelper.h"
 #include "game/scenes/DevScene.h"
+#include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
 namespace game {
@@ -213,6 +216,36 @@ TEST_F(Stages, AOneMoreTurretStillOwedAfterTheMapChangeTakesTheNewBoardsType) {
   world.StepSeconds(1.5f);
   ASSERT_EQ(gm().map, 2);
   EXPECT_EQ(oneMore->lastGunType, TurretType::Default)
+      << "a destruct missile on a normal map's growth board would multiply every ball it hits";
+}
+
+TEST_F(Stages, ARandomTurretWhoseAdvertEndsAfterTheMapChangeTakesTheNewBoardsType) {
+  testing::FakeAds ads;
+  ads.Install();
+  ads.rewardedReady = true;
+  gm().map = gm().maxUnlockedMap = 1;
+  Level record = loader().levels.levels[1];
+  record.secondPartUnlocked = true;
+  record.mapState = 1;
+  SaveSystem::SaveDataJson(record, LevelLoader::levelFile, "map_1");
+  loader().LoadLevel();
+  ASSERT_EQ(loader().mapState, MapState::Destruct);
+  auto* random = engine::FindObjectOfType<RandomTurretButton>();
+  ASSERT_NE(random, nullptr);
+  random->lastTurretType = TurretType::DestructMissile;  // offered on the destruct board
+  random->OnButtonClicked();
+  ASSERT_EQ(ads.rewardedShown.size(), 1u);
+  gm().SetCoins(loader().price + 100);
+  world.Step();
+  Press(loader().nextLevelCanBeOpened);
+  world.StepSeconds(2.0f);
+  ASSERT_EQ(gm().map, 2);
+  TurretManager& turrets = *TurretManager::Instance;
+  const int created = turrets.turretGoWrapped.createdTurretCount;
+  ads.CompleteRewarded();
+  world.Step();
+  EXPECT_EQ(turrets.turretGoWrapped.createdTurretCount, created + 1);
+  EXPECT_EQ(turrets.createdTurretType, TurretType::Default)
       << "a destruct missile on a normal map's growth board would multiply every ball it hits";
 }
 
