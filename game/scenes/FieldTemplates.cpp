@@ -337,6 +337,8 @@ engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
     ball->valueText = AddText(label, 0.28f, kBalls);
     ball->valueText->orderInLayer = 3;
     ball->valueText->color = Color::Hex(0x222222);
+    // Balls piled at the pipe: one value a pile reads, a heap of them does not.
+    ball->valueText->givesWay = true;
     return go;
   };
 }
