@@ -190,7 +190,14 @@ int main(int argc, char** argv) {
 
   RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn
+  // How long a player waits for the picture: from the start to the first frame the window shows.
+  double firstFrameSeconds = -1;
+  RunStats::Register("firstFrameSeconds", [&] { return RunStats::Value(firstFrameSeconds); });
   auto beforeFrame = [&] {
+    if (window && firstFrameSeconds < 0 && renderSystem.framesDrawn() > 0) {
+      firstFrameSeconds = WallSeconds() - startWall;
+      Log::Info("First frame shown {:.0f} ms after the start", firstFrameSeconds * 1000.0);
+    }
     if (stopSignal || limits.Reached(engine, WallSeconds())) return false;
     // The last frame of a counted run is the one the screenshot shows.
     if (window && !options->screenshot.empty() && options->frames > 0 && engine.frameCount() + 1 == options->frames)

@@ -34,6 +34,9 @@ TEST_F(PlayerRunsTest, AWindowShowsAdvertsAndTheBotWatchesThemToTheEnd) {
   ASSERT_TRUE(s.is_object()) << Out().substr(0, 3000);
   EXPECT_GE(s["advertsClosedOnScreen"].get<int>(), 1) << s.dump();
   EXPECT_GE(s["advertsWatched"].get<int>(), 1) << s.dump();
+  // When the window first showed a frame, within the run's own wall time.
+  EXPECT_GT(s["firstFrameSeconds"].get<double>(), 0.0) << s.dump();
+  EXPECT_LT(s["firstFrameSeconds"].get<double>(), s["wallSeconds"].get<double>()) << s.dump();
   auto advert = engine::PixelImage::Load(shots / "advert.png");
   ASSERT_TRUE(advert);
   // The overlay's own dark ground covers the field.
