@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/RunStats.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -43,16 +44,31 @@ namespace {
 constexpr float kFps = 60.0f;
 constexpr int kExitStartupFailed = 2;
 
+// A headless game that stands still this long (its own clock) waits for a tap nobody will give.
+constexpr double kLongestStandStill = 600.0;
+
 struct RunLimits {
   int frames;
   double seconds;
   bool gameSeconds;  // headless runs count game time, windows count real time
   double startWall;
-  bool Reached(Engine& eng, double wallNow) const {
+  bool Reached(Engine& eng, double wallNow) {
     if (frames > 0 && eng.frameCount() >= frames) return true;
     const double t = gameSeconds ? eng.time() : wallNow - startWall;
-    return seconds > 0 && t + 1e-9 >= seconds;
+    if (seconds > 0 && t + 1e-9 >= seconds) return true;
+    // Game time stands while a window waits for a tap, so a run counted in it would never end.
+    if (!gameSeconds || seconds <= 0) return false;
+    if (eng.time() != lastGameTime_) {
+      lastGameTime_ = eng.time();
+      movedAt_ = eng.unscaledTime();
+      return false;
+    }
+    if (eng.unscaledTime() - movedAt_ < kLongestStandStill) return false;
+    Log::Warning("The game has stood still for {:.0f} s waiting for a tap; ending the run at {:.0f} s of game time",
+                 kLongestStandStill, eng.time());
+    return true;
   }
+  double lastGameTime_ = -1, movedAt_ = 0;  // when game time last moved, on the engine's own clock
 };
 
 // Ctrl-C and SIGTERM end the run as a closed window does: the loop stops, then the engine's
@@ -100,6 +116,19 @@ int main(int argc, char** argv) {
   RunStats::Register("simulatedSeconds", [&] { return RunStats::Value(engine.time()); });
   RunStats::Register("wallSeconds", [&] { return RunStats::Value(WallSeconds() - startWall); });
   RunStats::Register("objectsAlive", [&] { return RunStats::Value(static_cast<int64_t>(engine.objectCount())); });
+  // What the physics step works on: most of a headless frame's cost follows these.
+  RunStats::Register("physicsBodies", [&] {
+    auto* physics = engine.FindSystem<engine::Physics2D>();
+    return RunStats::Value(int64_t{physics ? physics->bodyCount() : 0});
+  });
+  RunStats::Register("physicsAwakeBodies", [&] {
+    auto* physics = engine.FindSystem<engine::Physics2D>();
+    return RunStats::Value(int64_t{physics ? physics->awakeBodyCount() : 0});
+  });
+  RunStats::Register("physicsTouchingContacts", [&] {
+    auto* physics = engine.FindSystem<engine::Physics2D>();
+    return RunStats::Value(int64_t{physics ? physics->touchingContactCount() : 0});
+  });
   // Frames per second of wall time: what a window run's player saw (a headless run's is its speed).
   RunStats::Register("fps", [&] {
     const double wall = WallSeconds() - startWall;
@@ -159,9 +188,16 @@ int main(int argc, char** argv) {
   }
   if (!options->series.empty() && !demo && !game::SeriesRecorder::Begin(options->series)) return kExitStartupFailed;
 
-  const RunLimits limits{options->frames, options->seconds, options->headless, startWall};
+  RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn
+  // How long a player waits for the picture: from the start to the first frame the window shows.
+  double firstFrameSeconds = -1;
+  RunStats::Register("firstFrameSeconds", [&] { return RunStats::Value(firstFrameSeconds); });
   auto beforeFrame = [&] {
+    if (window && firstFrameSeconds < 0 && renderSystem.framesDrawn() > 0) {
+      firstFrameSeconds = WallSeconds() - startWall;
+      Log::Info("First frame shown {:.0f} ms after the start", firstFrameSeconds * 1000.0);
+    }
     if (stopSignal || limits.Reached(engine, WallSeconds())) return false;
     // The last frame of a counted run is the one the screenshot shows.
     if (window && !options->screenshot.empty() && options->frames > 0 && engine.frameCount() + 1 == options->frames)

@@ -1,10 +1,11 @@
 // Frames of the game as it is played: the real game scene with its interface, driven headless by
 // the autoplay bot (a few balls, a dozen or two turrets, the bot's touches), and the same scene
 // left alone in a window for a long time (no input, the bill pile at its cap, every frame drawn).
-// Each is set beside the time Box2D itself spent stepping the very same bodies in those frames,
+// Each is set beside the time Box2D itself spent stepping the same bodies in as many frames again,
 // and the heap allocations of the measured frames are counted.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -78,10 +81,10 @@ struct GameWorld {
   int Count(const char* tag) const { return static_cast<int>(GameObject::FindGameObjectsWithTag(tag).size()); }
 };
 
-// Measures frames made by `frame`, with the share of them that Box2D's step took.
+// Measures frames made by `frame`, as the game runs them (Box2D's profile clock off); then as
+// many frames again, at most 3,000, with the clock on, for the time Box2D's step takes per frame.
 template <class F>
 void MeasureFrames(benchmark::State& state, F&& frame) {
-  const double box2dBefore = Physics2D::Instance().box2dStepSeconds();
   const int64_t allocBefore = g_allocations.load();
   int64_t frames = 0;
   g_trace = std::getenv("PLAY_TRACE_ALLOCATIONS") != nullptr;
@@ -90,9 +93,14 @@ void MeasureFrames(benchmark::State& state, F&& frame) {
     ++frames;
   }
   g_trace = false;
-  const double n = static_cast<double>(frames);
-  state.counters["allocsPerFrame"] = static_cast<double>(g_allocations.load() - allocBefore) / n;
-  state.counters["box2dStepUs"] = 1e6 * (Physics2D::Instance().box2dStepSeconds() - box2dBefore) / n;
+  state.counters["allocsPerFrame"] = static_cast<double>(g_allocations.load() - allocBefore) / static_cast<double>(frames);
+  Physics2D::SetProfiling(true);
+  const double box2dBefore = Physics2D::Instance().box2dStepSeconds();
+  const int64_t profiled = std::min<int64_t>(frames, 3000);
+  for (int64_t i = 0; i < profiled; ++i) frame();
+  state.counters["box2dStepUs"] =
+      1e6 * (Physics2D::Instance().box2dStepSeconds() - box2dBefore) / static_cast<double>(profiled);
+  Physics2D::SetProfiling(false);
 }
 
 // Twenty minutes of the bot's play first, so that the board and the pools are those of a
@@ -104,13 +112,23 @@ void BM_TypicalPlayFrame(benchmark::State& state) {
   state.counters["balls"] = w.Count("Ball");
   state.counters["turrets"] = static_cast<double>(FindObjectsOfType<game::Turret>().size());
 }
-BENCHMARK(BM_TypicalPlayFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+// A fixed count of frames, so that two builds measure the very same stretch of play.
+BENCHMARK(BM_TypicalPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000);
 
-// A window left alone: no touches for ten minutes of play (balls keep dropping and paying, the
-// bills pile up to their cap), then frames that are drawn, as a window draws each one.
+// A window left alone after play: twenty minutes of the bot's play (past the tutorial, the
+// level-up cards taken), then ten minutes with no touch (balls keep dropping and paying, the
+// bills pile up to their cap), then frames that are drawn, as a window draws each one. A window
+// left alone can stand still: a level-up card or an offer window (a burst special ball's reward)
+// waits for a tap with the field paused, as a fresh game's first card does. `paused` reports
+// whether the measured field stood still.
 void BM_IdleWindowFrame(benchmark::State& state) {
-  GameWorld w("zandor-bench-idle", false);
+  GameWorld w("zandor-bench-idle", true);
+  w.RunSeconds(1200.0f);
+  // The bot leaves between two gestures, so that no finger stays down.
+  while (Input::scriptPending()) w.engine->Frame(kFrame);
+  if (auto* bot = FindObjectOfType<game::Autoplay>()) Destroy(&bot->gameObject());
   w.RunSeconds(600.0f);
+  state.counters["paused"] = Time::timeScale() == 0.0f ? 1.0 : 0.0;
   RenderSystem& render = w.engine->GetSystem<RenderSystem>();
   MeasureFrames(state, [&] {
     w.engine->Frame(kFrame);
@@ -122,7 +140,7 @@ void BM_IdleWindowFrame(benchmark::State& state) {
   state.counters["visualsDrawn"] = render.visualsDrawn();
   state.counters["objects"] = static_cast<double>(w.engine->objectCount());
 }
-BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000);
 
 }  // namespace
 

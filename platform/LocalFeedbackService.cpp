@@ -88,8 +88,10 @@ class Server {
     apiKey_ = std::move(apiKey);
     Key caKey, serverKey;
     Cert ca, leaf;
-    caKey.p = EVP_RSA_gen(2048);
-    serverKey.p = EVP_RSA_gen(2048);
+    // P-256 keys: at least RSA-2048's strength, and made in microseconds where two RSA keys
+    // took most of a second of every start.
+    caKey.p = EVP_EC_gen("P-256");
+    serverKey.p = EVP_EC_gen("P-256");
     if (!caKey.p || !serverKey.p || !MakeCert(ca, caKey.p, "Local Feedback Test Authority", nullptr, caKey.p, 1, true) ||
         !MakeCert(leaf, serverKey.p, "127.0.0.1", ca.p, caKey.p, 2, false))
       return Fail("the test certificates could not be made");

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +58,11 @@ Engine::Engine(EngineDef def) : def_(std::move(def)), fixedDeltaTime_(def_.fixed
   StaticReset::RunAll();
 }
 
+size_t detail::NextSystemTypeId() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
 Engine::~Engine() {
   // Routines first: their frames may hold subscriptions and references into objects.
   routines_.reset();
@@ -73,6 +79,7 @@ Engine::~Engine() {
   objects_.clear();
   routines_.reset();
   systems_.clear();
+  systemById_.clear();
   dispatcher_->Clear();
   g_current = nullptr;
 }

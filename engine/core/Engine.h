@@ -4,8 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +12,16 @@
 #include "engine/core/Routine.h"
 
 namespace engine {
+
+namespace detail {
+/// A small dense number per engine system class, handed out on first use. Any thread.
+size_t NextSystemTypeId();
+template <class T>
+size_t SystemTypeId() {
+  static const size_t id = NextSystemTypeId();
+  return id;
+}
+}  // namespace detail
 
 class GameObject;
 class Behaviour;
@@ -94,18 +102,20 @@ class Engine {
   /// The system of type T, created on first use.
   template <class T>
   T& GetSystem() {
-    auto it = systemIndex_.find(typeid(T));
-    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    // Asked for many times a frame (the camera, the renderer): a slot per system class.
+    const size_t id = detail::SystemTypeId<T>();
+    if (id < systemById_.size() && systemById_[id]) return static_cast<T&>(*systemById_[id]);
     auto sys = std::make_unique<T>();
     T& ref = *sys;
-    systemIndex_[typeid(T)] = systems_.size();
+    if (systemById_.size() <= id) systemById_.resize(id + 1, nullptr);
+    systemById_[id] = &ref;
     systems_.push_back(std::move(sys));
     return ref;
   }
   template <class T>
   T* FindSystem() {
-    auto it = systemIndex_.find(typeid(T));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    const size_t id = detail::SystemTypeId<T>();
+    return id < systemById_.size() ? static_cast<T*>(systemById_[id]) : nullptr;
   }
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -200,7 +210,7 @@ class Engine {
   std::vector<GameObject*> untagged_;  // scratch for the default tag, which has no kept list
 
   std::vector<std::unique_ptr<EngineSystem>> systems_;
-  std::unordered_map<std::type_index, size_t> systemIndex_;
+  std::vector<EngineSystem*> systemById_;  // indexed by detail::SystemTypeId
 
   std::unordered_map<std::string, std::function<void()>> scenes_;
   std::string activeScene_;

@@ -1,13 +1,20 @@
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
+#include <iterator>
 #include <mutex>
 
 namespace engine {
 namespace {
 constexpr size_t kMaxLines = 10000;
 std::vector<LogLine>& Sink() {
-  static std::vector<LogLine> lines;
+  static std::vector<LogLine> lines = [] {
+    std::vector<LogLine> v;
+    v.reserve(kMaxLines);
+    return v;
+  }();
   return lines;
 }
 bool& Echo() {
@@ -22,7 +29,19 @@ std::mutex& Mutex() {
   static std::mutex m;
   return m;
 }
+// The texts of lines dropped from the sink, whose storage the next lines reuse.
+std::vector<std::string>& SpareTexts() {
+  static std::vector<std::string> spare;
+  return spare;
+}
 }  // namespace
+
+void Log::WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args) {
+  thread_local fmt::memory_buffer buffer;
+  buffer.clear();
+  fmt::vformat_to(std::back_inserter(buffer), format, args);
+  Write(level, std::string_view(buffer.data(), buffer.size()));
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
   // Background threads (saves, service stand-ins) log too, so the sink takes a lock.
@@ -32,8 +51,18 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)], static_cast<int>(text.size()), text.data());
   }
   auto& lines = Sink();
-  if (lines.size() >= kMaxLines) lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
-  lines.push_back({level, std::string(text)});
+  auto& spare = SpareTexts();
+  if (lines.size() >= kMaxLines) {
+    for (size_t i = 0; i < kMaxLines / 2; ++i) spare.push_back(std::move(lines[i].text));
+    lines.erase(lines.begin(), lines.begin() + kMaxLines / 2);
+  }
+  std::string kept;
+  if (!spare.empty()) {
+    kept = std::move(spare.back());
+    spare.pop_back();
+  }
+  kept.assign(text);
+  lines.push_back({level, std::move(kept)});
 }
 
 const std::vector<LogLine>& Log::Lines() { return Sink(); }
@@ -49,6 +78,7 @@ int Log::Count(std::string_view needle) {
 
 void Log::Clear() {
   std::lock_guard lock(Mutex());
+  for (auto& line : Sink()) SpareTexts().push_back(std::move(line.text));
   Sink().clear();
 }
 

@@ -26,16 +26,18 @@ class Log {
   static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 
   template <class... A>
-  static void Info(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...)); }
+  static void Info(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Info, f, fmt::make_format_args(a...)); }
   template <class... A>
-  static void Warning(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...)); }
+  static void Warning(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Warning, f, fmt::make_format_args(a...)); }
   template <class... A>
-  static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
+  static void Error(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Error, f, fmt::make_format_args(a...)); }
 
   template <class... A>
-  static void Debug(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...)); }
+  static void Debug(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Debug, f, fmt::make_format_args(a...)); }
 
   static void Write(LogLevel level, std::string_view text);
+  /// Formats into a buffer kept by the thread, so a line of a steady frame allocates nothing.
+  static void WriteFormatted(LogLevel level, fmt::string_view format, fmt::format_args args);
 
   /// Lines kept since the last Clear (at most the newest 10,000).
   static const std::vector<LogLine>& Lines();

@@ -13,6 +13,7 @@
 namespace engine {
 
 void Transform::MarkDirty() {
+  changed_ = ++detail::poseEpoch;
   if (dirty_) return;
   dirty_ = true;
   inverseDirty_ = true;

@@ -15,6 +15,8 @@ namespace detail {
 /// Bumped whenever a parent link or an object's set of components changes, so caches of what
 /// lies up the hierarchy (UI layout) know when to look again. Main thread only.
 inline uint64_t hierarchyVersion = 1;
+/// Counts changes of any transform's local values or parent (see Transform::poseStamp).
+inline uint64_t poseEpoch = 0;
 }  // namespace detail
 
 enum class Space { Self, World };
@@ -88,6 +90,15 @@ class Transform {
   Transform* Find(const std::string& name) const;
   bool IsChildOf(const Transform* other) const;
 
+  /// A number that stays the same until this transform's world pose or scale may have changed
+  /// (a local value of it or of a parent is set, or it is re-parented), and then grows. Lets a
+  /// caller skip recomputing what it derived from the pose. Walks the parents, nothing more.
+  uint64_t poseStamp() const {
+    uint64_t stamp = changed_;
+    for (const Transform* p = parent_; p; p = p->parent_) stamp = stamp > p->changed_ ? stamp : p->changed_;
+    return stamp;
+  }
+
  private:
   friend class GameObject;
   friend class Engine;
@@ -113,6 +124,7 @@ class Transform {
   mutable Vec3 worldScale_{1.0f};
   mutable bool dirty_ = true;
   mutable bool inverseDirty_ = true;
+  uint64_t changed_ = 0;  // detail::poseEpoch at the last change of a local value or parent
 };
 
 }  // namespace engine

@@ -36,17 +36,17 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
   }
 }
 
-int Prefs::GetInt(const std::string& key, int fallback) const {
+int Prefs::GetInt(std::string_view key, int fallback) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : fallback;
 }
 
-float Prefs::GetFloat(const std::string& key, float fallback) const {
+float Prefs::GetFloat(std::string_view key, float fallback) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : fallback;
 }
 
-std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
+std::string Prefs::GetString(std::string_view key, const std::string& fallback) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second)
                                                                                 : fallback;
@@ -60,10 +60,16 @@ bool Prefs::Save() const {
     if (auto* f = std::get_if<float>(&v)) j["float"][k] = *f;
     if (auto* s = std::get_if<std::string>(&v)) j["string"][k] = *s;
   }
-  if (!WriteFileAtomic(file_, j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace))) {
+  std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // Many saves during play change nothing (the periodic one, a flag set again): each write waits
+  // for the disk.
+  std::error_code ec;
+  if (text == written_ && std::filesystem::exists(file_, ec)) return true;
+  if (!WriteFileAtomic(file_, text)) {
     Log::Error("preferences could not be written to {}", file_.string());
     return false;
   }
+  written_ = std::move(text);
   return true;
 }
 

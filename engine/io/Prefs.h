@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace engine {
@@ -14,16 +15,18 @@ class Prefs {
  public:
   explicit Prefs(std::filesystem::path file);
 
-  int GetInt(const std::string& key, int fallback = 0) const;
-  float GetFloat(const std::string& key, float fallback = 0.0f) const;
-  std::string GetString(const std::string& key, const std::string& fallback = "") const;
+  // Reads take a view, so a literal key is looked up without building a string.
+  int GetInt(std::string_view key, int fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  std::string GetString(std::string_view key, const std::string& fallback = "") const;
   void SetInt(const std::string& key, int value) { values_[key] = value; }
   void SetFloat(const std::string& key, float value) { values_[key] = value; }
   void SetString(const std::string& key, std::string value) { values_[key] = std::move(value); }
-  bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+  bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
   void DeleteKey(const std::string& key) { values_.erase(key); }
   void DeleteAll() { values_.clear(); }
-  /// Writes the store; false (logged) when the file cannot be written.
+  /// Writes the store; false (logged) when the file cannot be written. A store unchanged since
+  /// its last write, whose file is still there, is not written again.
   bool Save() const;
 
   // The current engine's store.
@@ -32,20 +35,21 @@ class Prefs {
  private:
   using Value = std::variant<int, float, std::string>;
   std::filesystem::path file_;
-  std::map<std::string, Value> values_;
+  std::map<std::string, Value, std::less<>> values_;
+  mutable std::string written_;  // the text of the last successful write
 };
 
 /// The current engine's preferences, under the names the game code uses.
 struct PlayerPrefs {
-  static int GetInt(const std::string& key, int fallback = 0) { return Prefs::Current().GetInt(key, fallback); }
-  static float GetFloat(const std::string& key, float fallback = 0.0f) { return Prefs::Current().GetFloat(key, fallback); }
-  static std::string GetString(const std::string& key, const std::string& fallback = "") {
+  static int GetInt(std::string_view key, int fallback = 0) { return Prefs::Current().GetInt(key, fallback); }
+  static float GetFloat(std::string_view key, float fallback = 0.0f) { return Prefs::Current().GetFloat(key, fallback); }
+  static std::string GetString(std::string_view key, const std::string& fallback = "") {
     return Prefs::Current().GetString(key, fallback);
   }
   static void SetInt(const std::string& key, int v) { Prefs::Current().SetInt(key, v); }
   static void SetFloat(const std::string& key, float v) { Prefs::Current().SetFloat(key, v); }
   static void SetString(const std::string& key, std::string v) { Prefs::Current().SetString(key, std::move(v)); }
-  static bool HasKey(const std::string& key) { return Prefs::Current().HasKey(key); }
+  static bool HasKey(std::string_view key) { return Prefs::Current().HasKey(key); }
   static void DeleteKey(const std::string& key) { Prefs::Current().DeleteKey(key); }
   static void DeleteAll() { Prefs::Current().DeleteAll(); }
   static bool Save() { return Prefs::Current().Save(); }

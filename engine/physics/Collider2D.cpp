@@ -138,6 +138,7 @@ void Collider2D::Rebuild() {
   WorldPose(transform(), syncedPosition_, syncedRotation_);
   Vec3 s = transform().lossyScale();
   syncedScale_ = Vec2(s.x, s.y);
+  syncedStamp_ = transform().poseStamp();
 
   b2FixtureDef def;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -205,6 +206,11 @@ void Collider2D::Sync() {
     for (b2Fixture* f : fixtures_) f->Refilter();
   }
   const Transform& t = go.transform();
+  // Most colliders stand still: an unchanged stamp means the pose and scale below are those
+  // synced last time.
+  const uint64_t stamp = t.poseStamp();
+  if (stamp == syncedStamp_) return;
+  syncedStamp_ = stamp;
   if (ownBody_) {
     Vec3 p;
     Quat q;

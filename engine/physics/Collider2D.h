@@ -97,6 +97,7 @@ class Collider2D : public Component {
   Vec3 syncedPosition_{0.0f};
   Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec2 syncedScale_{1.0f};
+  uint64_t syncedStamp_ = ~uint64_t{0};  // the transform's pose stamp when the synced values were taken
   Vec2 offset_{0.0f};
   float friction_ = 0.4f;
   float bounciness_ = 0.0f;

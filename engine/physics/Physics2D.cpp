@@ -3,7 +3,10 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <sys/time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/Behaviour.h"
@@ -12,6 +15,33 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+
+namespace {
+std::atomic<bool> g_profiling{false};
+}  // namespace
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Debian's shared Box2D calls its profile timer through the dynamic linker, so these stand in
+// for its own: the same wall clock, read only while profiling is on. A timer started while it
+// was off reads 0.
+b2Timer::b2Timer() { Reset(); }
+
+void b2Timer::Reset() {
+  timeval t{};
+  if (g_profiling.load(std::memory_order_relaxed)) gettimeofday(&t, nullptr);
+  m_start_sec = static_cast<unsigned long long>(t.tv_sec);
+  m_start_usec = static_cast<unsigned long long>(t.tv_usec);
+}
+
+float b2Timer::GetMilliseconds() const {
+  if (m_start_sec == 0 || !g_profiling.load(std::memory_order_relaxed)) return 0.0f;
+  timeval t{};
+  gettimeofday(&t, nullptr);
+  const double us = (static_cast<double>(t.tv_sec) - static_cast<double>(m_start_sec)) * 1e6 +
+                    (static_cast<double>(t.tv_usec) - static_cast<double>(m_start_usec));
+  return static_cast<float>(us / 1000.0);
+}
+#endif
 
 namespace engine {
 namespace {
@@ -140,6 +170,18 @@ b2World& Physics2D::world() { return impl_->world; }
 
 int Physics2D::bodyCount() const { return impl_->world.GetBodyCount(); }
 
+int Physics2D::awakeBodyCount() const {
+  int n = 0;
+  for (const b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+  return n;
+}
+
+int Physics2D::touchingContactCount() const {
+  int n = 0;
+  for (const b2Contact* c = impl_->world.GetContactList(); c; c = c->GetNext()) n += c->IsTouching();
+  return n;
+}
+
 void Physics2D::WarnOnce(Warning kind, const char* text) {
   const uint32_t bit = 1u << kind;
   if (warned_ & bit) return;
@@ -223,6 +265,9 @@ void Physics2D::Sync() {
 }
 
 void Physics2D::SyncTransforms() { Instance().Sync(); }
+
+void Physics2D::SetProfiling(bool on) { g_profiling.store(on, std::memory_order_relaxed); }
+bool Physics2D::profiling() { return g_profiling.load(std::memory_order_relaxed); }
 
 void Physics2D::Step(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;

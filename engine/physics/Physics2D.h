@@ -99,9 +99,19 @@ class Physics2D final : public EngineSystem {
 
   /// Number of bodies (own static bodies of colliders included) in the world.
   int bodyCount() const;
+  /// Of those, the dynamic bodies that are awake (what a step really simulates), and the
+  /// contacts whose shapes touch.
+  int awakeBodyCount() const;
+  int touchingContactCount() const;
   /// Seconds spent inside Box2D's own world step over every step so far (its profile), so
-  /// benchmarks can set a frame beside the raw simulation of the very same bodies.
+  /// benchmarks can set a frame beside the raw simulation of the very same bodies. Counts only
+  /// while the profile clock runs (see SetProfiling).
   double box2dStepSeconds() const { return box2dStepSeconds_; }
+  /// Whether Box2D's profile reads the clock in every world of the process (off at start: its
+  /// readings, several per island and step, cost more than some of the steps they time).
+  /// Benchmarks that report box2dStepSeconds turn it on. Any thread; takes effect at the next step.
+  static void SetProfiling(bool on);
+  static bool profiling();
 
  private:
   friend class Collider2D;

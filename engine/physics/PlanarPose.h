@@ -34,12 +34,17 @@ inline void WorldPose(const Transform& t, Vec3& position, Quat& rotation) {
 }
 
 /// Places `t` at a world pose, the inverse of WorldPose. A parent scaled to zero on an axis
-/// leaves that axis of the local position as it was.
-inline void SetWorldPose(Transform& t, Vec3 position, Quat rotation) {
+/// leaves that axis of the local position as it was. When `placed` is given, it receives the
+/// pose WorldPose reads back from `t` afterwards (the local values round), found without a
+/// second walk up the parents.
+inline void SetWorldPose(Transform& t, Vec3 position, Quat rotation, Vec3* placedPosition = nullptr,
+                         Quat* placedRotation = nullptr) {
   const Transform* parent = t.parent();
   if (!parent) {
     t.SetLocalPosition(position);
     t.SetLocalRotation(rotation);
+    if (placedPosition) *placedPosition = t.localPosition();
+    if (placedRotation) *placedRotation = t.localRotation();
     return;
   }
   Vec3 pp;
@@ -52,6 +57,9 @@ inline void SetWorldPose(Transform& t, Vec3 position, Quat rotation) {
   t.SetLocalPosition(Vec3(s.x != 0.0f ? local.x / s.x : old.x, s.y != 0.0f ? local.y / s.y : old.y,
                           s.z != 0.0f ? local.z / s.z : old.z));
   t.SetLocalRotation(inv * rotation);
+  // As WorldPose composes them; setting a child changes neither the parent's pose nor its scale.
+  if (placedPosition) *placedPosition = pp + pq * (s * t.localPosition());
+  if (placedRotation) *placedRotation = pq * t.localRotation();
 }
 
 }  // namespace engine::physics_detail

@@ -70,7 +70,7 @@ void Rigidbody2D::Teardown() {
 void Rigidbody2D::CreateBody() {
   if (body_ || destroyed_) return;
   Physics2D& physics = Physics2D::Instance();
-  WorldPose(transform(), syncedPosition_, syncedRotation_);
+  TakeSyncedPose();
   b2BodyDef bd;
   bd.type = ToB2(def_.bodyType);
   bd.position.Set(syncedPosition_.x, syncedPosition_.y);
@@ -137,7 +137,16 @@ void Rigidbody2D::UpdateMass() {
   body_->SetMassData(&md);
 }
 
+void Rigidbody2D::TakeSyncedPose() {
+  WorldPose(transform(), syncedPosition_, syncedRotation_);
+  syncedStamp_ = transform().poseStamp();
+}
+
 void Rigidbody2D::SyncFromTransform() {
+  // An unchanged stamp: the transform still holds the pose synced last.
+  const uint64_t stamp = transform().poseStamp();
+  if (stamp == syncedStamp_) return;
+  syncedStamp_ = stamp;
   Vec3 p;
   Quat q;
   WorldPose(transform(), p, q);
@@ -167,9 +176,9 @@ void Rigidbody2D::WriteToTransform() {
   const float z = w > 1e-4f ? xf.q.s / (2.0f * w) : 1.0f;
   const Quat rot(w, 0.0f, 0.0f, z);
   Transform& t = transform();
-  SetWorldPose(t, pos, rot);
   // Read back: the transform normalises and a parent's pose rounds.
-  WorldPose(t, syncedPosition_, syncedRotation_);
+  SetWorldPose(t, pos, rot, &syncedPosition_, &syncedRotation_);
+  syncedStamp_ = t.poseStamp();
 }
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
@@ -195,7 +204,7 @@ void Rigidbody2D::SetPosition(Vec2 position) {
   Transform& t = transform();
   t.SetPosition(Vec3(position, t.position().z));
   if (!body_) return;
-  WorldPose(t, syncedPosition_, syncedRotation_);
+  TakeSyncedPose();
   body_->SetTransform(b2Vec2(position.x, position.y), body_->GetAngle());
   body_->SetAwake(true);
   MarkWritten();
@@ -210,7 +219,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   Transform& t = transform();
   t.SetRotation(Transform::AngleZ(degrees));
   if (!body_) return;
-  WorldPose(t, syncedPosition_, syncedRotation_);
+  TakeSyncedPose();
   body_->SetTransform(body_->GetPosition(), glm::radians(degrees));
   body_->SetAwake(true);
   MarkWritten();

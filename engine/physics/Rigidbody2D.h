@@ -94,6 +94,8 @@ class Rigidbody2D final : public Component {
   void MarkWritten();
   /// After a step: the pose of a moving body goes to the transform.
   void WriteToTransform();
+  /// The transform's world pose becomes the synced one.
+  void TakeSyncedPose();
   // True when the body exists; pushing the body of a destroyed object warns once.
   bool Pushable() const;
   bool CheckFinite(Vec2 v, const char* what) const;
@@ -103,6 +105,7 @@ class Rigidbody2D final : public Component {
   b2Body* body_ = nullptr;
   Vec3 syncedPosition_{0.0f};
   Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  uint64_t syncedStamp_ = ~uint64_t{0};  // the transform's pose stamp when the synced pose was taken
   std::array<float, 4> written_{};  // body position, sine and cosine last written to the transform
   int slot_ = -1;                   // index in Physics2D's body list
   bool destroyed_ = false;

@@ -385,29 +385,7 @@ glm::vec2 BrowserRenderer::DrawText(std::string_view text, glm::vec2 pos, const 
 }
 
 void BrowserRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
-  const glm::vec2 c = r.center();
-  const float hw = r.w * 0.5f, hh = r.h * 0.5f;
-  switch (SpriteShapeFor(name)) {
-    case SpriteShape::Circle: {
-      const float rad = std::min(std::fabs(hw), std::fabs(hh));
-      FillCircle(c, rad, tint);
-      DrawCircle(c, rad * 0.8f, rad * 0.12f, Color::Lerp(tint, Color::Black(), 0.25f).WithAlpha(tint.a));
-      break;
-    }
-    case SpriteShape::Diamond: {
-      const glm::vec2 pts[4] = {{c.x, c.y - hh}, {c.x + hw, c.y}, {c.x, c.y + hh}, {c.x - hw, c.y}};
-      FillPolygon(pts, tint);
-      break;
-    }
-    case SpriteShape::Triangle: {
-      const glm::vec2 pts[3] = {{c.x - hw, c.y - hh}, {c.x + hw, c.y}, {c.x - hw, c.y + hh}};
-      FillPolygon(pts, tint);
-      break;
-    }
-    case SpriteShape::RoundedBox:
-      FillRoundedRect(r, std::min(std::fabs(r.w), std::fabs(r.h)) * 0.2f, tint);
-      break;
-  }
+  DrawPlaceholderSprite(name, r, tint);
 }
 
 }  // namespace engine

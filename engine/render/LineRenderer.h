@@ -20,6 +20,7 @@ class LineRenderer final : public Visual {
 
   void Draw(Renderer& renderer) override;
   bool drawsInWorldSpace() const override { return useWorldSpace; }
+  bool LocalBounds(Rect& box) const override;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include <glm/common.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
@@ -88,6 +90,7 @@ void RenderSystem::DrawFrame() {
   camera_.SetScreenSize(size);
 
   drawList_.clear();
+  givenWay_.clear();
   for (Visual* v : visuals_)
     if (v->isActiveAndEnabled() && !v->gameObject().destroying()) drawList_.push_back(v);
   std::sort(drawList_.begin(), drawList_.end(), [](const Visual* a, const Visual* b) {
@@ -97,21 +100,36 @@ void RenderSystem::DrawFrame() {
 
   r.BeginFrame(clearColor);
   const glm::mat3 view = camera_.worldToPixels();
+  // What the camera sees, in world units; a visual whose box lies wholly outside is left out.
+  const glm::vec2 a = camera_.ScreenToWorldPoint(glm::vec2(0, 0)), b = camera_.ScreenToWorldPoint(size);
+  const glm::vec2 seenLo = glm::min(a, b), seenHi = glm::max(a, b);
+  int drawn = 0;
   for (Visual* v : drawList_) {
-    r.PushTransform();
-    r.MultiplyTransform(view);
+    glm::mat3 local(1.0f);
     if (!v->drawsInWorldSpace()) {
       const glm::mat4 m = v->transform().localToWorldMatrix();
-      glm::mat3 local(1.0f);
       local[0] = {m[0].x, m[0].y, 0};
       local[1] = {m[1].x, m[1].y, 0};
       local[2] = {m[3].x, m[3].y, 1};
-      r.MultiplyTransform(local);
     }
+    if (Rect box; v->LocalBounds(box)) {
+      glm::vec2 lo(1e30f), hi(-1e30f);
+      for (glm::vec2 c : {glm::vec2(box.x, box.y), glm::vec2(box.x + box.w, box.y), glm::vec2(box.x, box.y + box.h),
+                          glm::vec2(box.x + box.w, box.y + box.h)}) {
+        const glm::vec2 w(local * glm::vec3(c, 1.0f));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+      }
+      if (hi.x < seenLo.x || hi.y < seenLo.y || lo.x > seenHi.x || lo.y > seenHi.y) continue;
+    }
+    r.PushTransform();
+    r.MultiplyTransform(view);
+    if (!v->drawsInWorldSpace()) r.MultiplyTransform(local);
     v->Draw(r);
     r.PopTransform();
+    ++drawn;
   }
-  visualsDrawn_ = static_cast<int>(drawList_.size());
+  visualsDrawn_ = drawn;
   r.ResetTransform();
   overlays_->DrawAll(r);
 

@@ -42,13 +42,16 @@ class RenderSystem final : public EngineSystem {
   /// Frames drawn so far (frames without a renderer or area, and frames skipped because the
   /// renderer's frames are not shown, are not counted).
   int framesDrawn() const { return framesDrawn_; }
-  /// Visuals drawn in the last frame.
+  /// Visuals drawn in the last frame (those out of the camera's view are not drawn).
   int visualsDrawn() const { return visualsDrawn_; }
 
   /// Draws the frame, unless the renderer's frames are not shown and no screenshot is due.
   void OnFrameEnd() override;
   /// Draws one frame now (OnFrameEnd calls it); public for benchmarks and tools.
   void DrawFrame();
+
+  /// The screen boxes of the labels that give way, drawn so far this frame (TextLabel::givesWay).
+  std::vector<Rect>& givenWayBoxes() { return givenWay_; }
 
   // Used by Visual.
   void Add(Visual* v);
@@ -61,6 +64,7 @@ class RenderSystem final : public EngineSystem {
   Camera camera_;
   std::vector<Visual*> visuals_;
   std::vector<Visual*> drawList_;
+  std::vector<Rect> givenWay_;
   std::shared_ptr<OverlayList> overlays_;
   std::filesystem::path screenshotPath_;
   std::function<void(bool)> screenshotDone_;

@@ -134,6 +134,9 @@ class Renderer {
   Renderer() = default;
   /// For backends' BeginFrame.
   void ResetTransformStack();
+  /// For backends' DrawSprite when a name has no art: the placeholder shape of SpriteShapeFor,
+  /// drawn with the primitives.
+  void DrawPlaceholderSprite(std::string_view name, Rect rect, Color tint);
 
  private:
   std::vector<glm::mat3> stack_{glm::mat3(1.0f)};

@@ -9,8 +9,10 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
@@ -47,29 +49,43 @@ struct TextEntry {
 // Text up to this pixel size is drawn glyph by glyph from an atlas, so labels whose text changes
 // every frame cost no texture per string; larger (titles) keeps one texture per string.
 constexpr int kMaxAtlasPixels = 96;
-constexpr int kMaxAtlasPages = 24;
+// The pages kept between frames, by their pixels; the least recently drawn go first.
+constexpr size_t kMaxAtlasBytes = size_t{16} << 20;
 
 // Atlas sizes: exact up to 24 px, then in steps of 2 and 4 px; text between steps is drawn from
 // the nearest page slightly scaled, so that labels scaled smoothly do not open a page per pixel.
 int AtlasPixels(int px) { return px <= 24 ? px : px <= 48 ? (px + 1) / 2 * 2 : (px + 2) / 4 * 4; }
-// A page holds about 150 glyphs of its size.
-int AtlasSide(int px) {
-  int side = 128;
-  while (side < 1024 && side < px * 12) side *= 2;
-  return side;
-}
+// A page holds about 80 glyphs of its size (digits, capitals and signs with room to spare).
+int AtlasSide(int px) { return std::clamp((px * 9 + 63) / 64 * 64, 128, 1024); }
 
 struct Glyph {
   SDL_Rect src{0, 0, 0, 0};  // empty for a glyph without pixels (a space)
   int advance = 0;
+  // Where the plain glyph's top-left stands in src: a rim widens the glyph on every side.
+  int padX = 0, padY = 0;
 };
+
+Uint32 Pack(SDL_Color c) {
+  return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
+}
 
 // The glyphs of one font size and weight, packed in rows into one texture.
 struct GlyphPage {
   SDL_Texture* texture = nullptr;
   int side = 0;
   int penX = 0, penY = 0, rowH = 0;
+  // What the glyphs are rendered as: the letters in `ink` (unless `fill` is off) over their rim
+  // `rim` pixels wide in `rimInk` (none when 0). The plain white page is tinted when drawn; a
+  // page in the text's own colours is copied untinted, the software renderer's fastest blit,
+  // and draws an outlined text in one pass.
+  int px = 0;
+  bool bold = true;
+  int rim = 0;
+  bool fill = true;
+  SDL_Color ink{255, 255, 255, 255};
+  SDL_Color rimInk{0, 0, 0, 0};
   std::unordered_map<uint32_t, Glyph> glyphs;
+  unsigned lastFrame = 0;
 };
 
 // The next code point of UTF-8 text (a bad byte reads as U+FFFD and moves one byte on).
@@ -116,7 +132,13 @@ struct SdlRenderer::Impl {
   std::unordered_map<std::string, Lru::iterator> byKey;
   size_t cacheBytes = 0;
 
-  std::map<std::pair<int, bool>, GlyphPage> pages;
+  // By pixel size, weight, rim, whether the letters are filled and the colours.
+  using PageKey = std::tuple<int, bool, int, bool, Uint32, Uint32>;
+  std::map<PageKey, GlyphPage> pages;
+  // Colours waiting for a page of their own: the frame they were last asked for and in how many.
+  std::map<PageKey, std::pair<unsigned, int>> sightings;
+  unsigned frame = 0;
+  std::map<std::tuple<int, bool, int>, TTF_Font*> rimFonts;
   std::unordered_map<std::string, ArtEntry> art;
   size_t artBytes = 0;
 
@@ -135,9 +157,11 @@ struct SdlRenderer::Impl {
     for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
     for (SDL_Texture* t : discs)
       if (t) SDL_DestroyTexture(t);
+    for (auto& [key, t] : inkShapes) SDL_DestroyTexture(t.texture);
     for (auto& [key, a] : art)
       if (a.texture) SDL_DestroyTexture(a.texture);
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
+    for (auto& [key, f] : rimFonts) TTF_CloseFont(f);
   }
 
   // --- batching ----------------------------------------------------------------------
@@ -182,7 +206,7 @@ struct SdlRenderer::Impl {
   // has none). Vertices `first..first+n-1` are the edge, already on screen; `away` says, for each,
   // which vertex it points away from.
   void Fringe(int first, int n, const std::function<glm::vec2(int)>& from, SDL_Color c, bool closed) {
-    if (!fringes || n < 2) return;
+    if (n < 2) return;
     SDL_Color clear = c;
     clear.a = 0;
     const int outer = static_cast<int>(verts.size());
@@ -216,8 +240,12 @@ struct SdlRenderer::Impl {
   }
 
   // A band between two paths with the same number of points.
-  void Band(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, SDL_Color c, bool closed) {
-    UseTexture(nullptr, c.a < 255 || fringes);
+  // `soft` fades both sides over a pixel even while fringes are off (rings and arcs that change
+  // every frame, too few to cost what fringes on every stroke did).
+  void Band(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, SDL_Color c, bool closed,
+            bool soft = false) {
+    soft = soft || fringes;
+    UseTexture(nullptr, c.a < 255 || soft);
     const int n = static_cast<int>(outer.size());
     if (n < 2) return;
     const int first = static_cast<int>(verts.size());
@@ -231,7 +259,7 @@ struct SdlRenderer::Impl {
       Tri(a, a + 1, b);
       Tri(b, a + 1, b + 1);
     }
-    if (!fringes) return;
+    if (!soft) return;
     // Both sides fade outwards, each away from its partner on the other side.
     const int o = static_cast<int>(verts.size());
     for (int i = 0; i < n; ++i) verts.push_back(verts[static_cast<size_t>(first + 2 * i)]);
@@ -375,9 +403,22 @@ struct SdlRenderer::Impl {
     const Uint16 ch = cp > 0xFFFF ? Uint16{0xFFFD} : static_cast<Uint16>(cp);
     int minx = 0, maxx = 0, miny = 0, maxy = 0;
     if (TTF_GlyphMetrics(font, ch, &minx, &maxx, &miny, &maxy, &g.advance) != 0) g.advance = 0;
-    SDL_Surface* raw = TTF_RenderGlyph_Blended(font, ch, SDL_Color{255, 255, 255, 255});
-    SDL_Surface* surf = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
+    SDL_Surface* surf = GlyphSurface(font, ch, page.ink);
+    if (page.rim > 0) {
+      TTF_Font* rimFont = RimFont(page.px, page.bold, page.rim);
+      SDL_Surface* rimmed = rimFont ? GlyphSurface(rimFont, ch, page.rimInk) : nullptr;
+      if (rimmed && surf) {
+        g.padX = (rimmed->w - surf->w) / 2;
+        g.padY = (rimmed->h - surf->h) / 2;
+        if (page.fill) {
+          SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_BLEND);
+          SDL_Rect at{g.padX, g.padY, surf->w, surf->h};
+          SDL_BlitSurface(surf, nullptr, rimmed, &at);
+        }
+      }
+      if (surf) SDL_FreeSurface(surf);
+      surf = rimmed;
+    }
     const int kAtlasSide = page.side;
     if (surf && surf->w > 0 && surf->h > 0 && surf->w <= kAtlasSide && surf->h <= kAtlasSide) {
       if (!page.texture) {
@@ -416,16 +457,57 @@ struct SdlRenderer::Impl {
 
   static bool UsesAtlas(int px) { return px <= kMaxAtlasPixels; }
 
+  SDL_Surface* GlyphSurface(TTF_Font* font, Uint16 ch, SDL_Color ink) {
+    SDL_Surface* raw = TTF_RenderGlyph_Blended(font, ch, ink);
+    SDL_Surface* surf = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    return surf;
+  }
+
+  // Whether text in (fill, rim) at this size has been drawn in enough frames to earn a page in
+  // its own colours: a colour that changes every frame (a fade between two colours) would open
+  // a page a frame, so it stays on the tinted pages. The first frame (a screenshot's only one)
+  // has everything in its own colours.
+  bool Bakes(int px, bool bold, int rim, SDL_Color fill, SDL_Color rimInk) {
+    if (pages.count({px, bold, rim, true, Pack(fill) | 0xFF000000u, Pack(rimInk)})) return true;
+    if (sightings.size() > 4096) sightings.clear();
+    auto& [last, frames] = sightings[{px, bold, rim, true, Pack(fill) | 0xFF000000u, Pack(rimInk)}];
+    if (last != frame) {
+      last = frame;
+      ++frames;
+    }
+    return frames >= 3 || frame <= 1;
+  }
+
   // The art of `name` rasterised for a box of `px` screen pixels (its longer side), or null.
+  // Art drawn at one size again and again (tiles, icons) is rasterised at that size, so that it
+  // is copied unscaled, the software renderer's fastest blit; at other sizes (art that grows or
+  // shrinks) the power of two above is scaled.
+  std::unordered_map<std::string, std::pair<unsigned, int>> artSightings;
   const ArtEntry* ArtFor(std::string_view name, float px) {
     if (!ArtSource::isSet()) return nullptr;
+    const int exact = std::max(4, static_cast<int>(std::lround(px)));
+    std::string exactKey(name);
+    exactKey += '=' + std::to_string(exact);
+    if (auto it = art.find(exactKey); it != art.end() && it->second.texture) return &it->second;
+    if (artSightings.size() > 4096) artSightings.clear();
+    auto& [last, frames] = artSightings[exactKey];
+    if (last != frame) {
+      last = frame;
+      ++frames;
+    }
     int side = 16;
     while (side < 1024 && side < px) side *= 2;
     std::string key(name);
     key += '@' + std::to_string(side);
+    if ((frames >= 3 || frame <= 1) && exact <= 1024) {
+      side = exact;
+      key = exactKey;
+      artSightings.erase(exactKey);
+    }
     auto it = art.find(key);
     if (it != art.end()) return it->second.texture ? &it->second : nullptr;
-    if (art.size() >= 512 || artBytes > (size_t{48} << 20)) {
+    if (art.size() >= 512 || artBytes > (size_t{32} << 20)) {
       Flush();
       for (auto& [k, a] : art)
         if (a.texture) SDL_DestroyTexture(a.texture);
@@ -468,35 +550,124 @@ struct SdlRenderer::Impl {
   SDL_Texture* Disc(float px) {
     int level = 0;
     while (level < 7 && (8 << level) < px * 0.85f) ++level;
-    if (discs[level]) return discs[level];
-    const int side = 8 << level;
+    if (!discs[level]) discs[level] = MakeDisc(8 << level, {255, 255, 255, 255});
+    return discs[level];
+  }
+  // A disc `side` texels wide (its rim one texel in from the border) in `ink`.
+  SDL_Texture* MakeDisc(int side, SDL_Color ink) {
     std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
     const float c = static_cast<float>(side) * 0.5f, radius = c - 1.0f;
     for (int y = 0; y < side; ++y)
       for (int x = 0; x < side; ++x) {
         const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
-        const float a = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-        pixels[static_cast<size_t>(y * side + x)] = (static_cast<Uint32>(std::lround(a * 255.0f)) << 24) | 0xFFFFFFu;
+        const float a = std::clamp(radius - d + 0.5f, 0.0f, 1.0f) * static_cast<float>(ink.a);
+        pixels[static_cast<size_t>(y * side + x)] = (static_cast<Uint32>(std::lround(a)) << 24) | (Pack(ink) & 0xFFFFFFu);
       }
     SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
     if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, pixels.data(), side * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    discs[level] = t;
     return t;
   }
-
-  GlyphPage& Page(int px, bool bold) {
-    auto it = pages.find({px, bold});
-    if (it != pages.end()) return it->second;
-    if (pages.size() >= kMaxAtlasPages) {
-      // Too many sizes at once (a zoom): start over rather than hold them all.
-      Flush();
-      for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
-      pages.clear();
+  // Discs and rings in the colours and sizes that circles are drawn in again and again (balls,
+  // shadows, outlines): made at the size they are drawn, smooth on both rims, so that they are
+  // copied neither scaled nor tinted, the software renderer's fastest blit. A shape earns one
+  // after a few frames (at once in the first frame), so a circle that fades or grows is drawn
+  // as before.
+  struct InkShape {
+    SDL_Texture* texture = nullptr;
+    int side = 0;
+  };
+  using InkKey = std::tuple<int, int, Uint32>;  // outer and inner radius in quarter pixels, ink
+  std::map<InkKey, InkShape> inkShapes;
+  std::map<InkKey, std::pair<unsigned, int>> inkSightings;
+  size_t inkBytes = 0;
+  static constexpr size_t kMaxInkBytes = size_t{8} << 20;
+  const InkShape* InkRing(float outerPx, float innerPx, SDL_Color ink) {
+    const int side = 2 * static_cast<int>(std::ceil(outerPx)) + 2;
+    if (side > 320 || outerPx <= 0.5f) return nullptr;
+    const InkKey key{static_cast<int>(std::lround(outerPx * 4)), static_cast<int>(std::lround(std::max(innerPx, 0.0f) * 4)),
+                     Pack(ink)};
+    if (auto it = inkShapes.find(key); it != inkShapes.end()) return it->second.texture ? &it->second : nullptr;
+    if (inkSightings.size() > 4096) inkSightings.clear();
+    auto& [last, frames] = inkSightings[key];
+    if (last != frame) {
+      last = frame;
+      ++frames;
     }
-    GlyphPage& page = pages[{px, bold}];
-    page.side = AtlasSide(px);
+    if (frames < 3 && frame > 1) return nullptr;
+    inkSightings.erase(key);
+    if (inkBytes > kMaxInkBytes) {
+      Flush();
+      for (auto& [k, t] : inkShapes) SDL_DestroyTexture(t.texture);
+      inkShapes.clear();
+      inkBytes = 0;
+    }
+    const float outer = static_cast<float>(std::get<0>(key)) / 4, inner = static_cast<float>(std::get<1>(key)) / 4;
+    std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
+    const float c = static_cast<float>(side) * 0.5f;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
+        float a = std::clamp(outer - d + 0.5f, 0.0f, 1.0f);
+        if (inner > 0) a *= std::clamp(d - inner + 0.5f, 0.0f, 1.0f);
+        pixels[static_cast<size_t>(y * side + x)] =
+            (static_cast<Uint32>(std::lround(a * static_cast<float>(ink.a))) << 24) | (Pack(ink) & 0xFFFFFFu);
+      }
+    InkShape& shape = inkShapes[key];
+    shape.side = side;
+    shape.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+    if (!shape.texture) return nullptr;
+    SDL_UpdateTexture(shape.texture, nullptr, pixels.data(), side * 4);
+    SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
+    inkBytes += pixels.size() * 4;
+    return &shape;
+  }
+  // Draws `shape` centred on `centerPx` (screen pixels) on whole pixels: a plain copy.
+  void DrawInk(const InkShape& shape, glm::vec2 centerPx) {
+    UseTexture(shape.texture);
+    const float half = static_cast<float>(shape.side) * 0.5f;
+    ScreenQuad(glm::round(centerPx - half), glm::vec2(static_cast<float>(shape.side)), {0, 0, shape.side, shape.side},
+               shape.side, SDL_Color{255, 255, 255, 255});
+  }
+
+  // The face of (px, bold) drawing only the outline `rim` pixels wide around each glyph (a font
+  // of its own: the outline is a setting of the open font).
+  TTF_Font* RimFont(int px, bool bold, int rim) {
+    const auto key = std::make_tuple(px, bold, rim);
+    if (auto it = rimFonts.find(key); it != rimFonts.end()) return it->second;
+    if (rimFonts.size() >= 24) {
+      Flush();
+      for (auto& [k, f] : rimFonts) TTF_CloseFont(f);
+      rimFonts.clear();
+    }
+    TTF_Font* f = TTF_OpenFont((bold ? files.bold : files.regular).string().c_str(), px);
+    if (f) TTF_SetFontOutline(f, rim);
+    return rimFonts[key] = f;
+  }
+
+  // The plain white page of (px, bold) by default; else the page of letters in `ink` (or none)
+  // over a rim in `rimInk`.
+  GlyphPage& Page(int px, bool bold, int rim = 0, bool fill = true, SDL_Color ink = {255, 255, 255, 255},
+                  SDL_Color rimInk = {0, 0, 0, 0}) {
+    ink.a = 255;
+    if (rim <= 0) rimInk = {0, 0, 0, 0};
+    const PageKey key{px, bold, rim, fill, Pack(ink), Pack(rimInk)};
+    auto it = pages.find(key);
+    if (it != pages.end()) {
+      it->second.lastFrame = frame;
+      return it->second;
+    }
+    sightings.erase(key);
+    GlyphPage& page = pages[key];
+    page.lastFrame = frame;
+    page.side = AtlasSide(px + 2 * rim);
+    page.px = px;
+    page.bold = bold;
+    page.rim = rim;
+    page.fill = fill;
+    page.ink = ink;
+    page.rimInk = rimInk;
     return page;
   }
 
@@ -545,20 +716,142 @@ struct SdlRenderer::Impl {
   }
 
   // Text from the atlas, its top-left at local `tl`; `offsetPx` shifts it in screen pixels.
-  void AtlasText(std::string_view text, glm::vec2 tl, int px, bool bold, TTF_Font* font, float scale, SDL_Color c,
-                 bool snap, glm::vec2 offsetPx) {
-    GlyphPage& page = Page(px, bold);
+  // Text from `page` (its glyphs' advances from the plain page of `font`), its top-left at local
+  // `tl`, each glyph copied in `c`.
+  void AtlasDraw(std::string_view text, glm::vec2 tl, GlyphPage& page, TTF_Font* font, float scale, SDL_Color c,
+                 bool snap) {
+    GlyphPage* plain = page.rim > 0 ? &Page(page.px, page.bold) : &page;
     float pen = 0;
-    const glm::vec2 offset = offsetPx / scale;
     for (size_t i = 0; i < text.size();) {
-      const Glyph* g = GlyphOf(page, font, NextCodePoint(text, i));
+      const uint32_t cp = NextCodePoint(text, i);
+      const Glyph* g = GlyphOf(page, font, cp);
+      const int advance = plain == &page ? g->advance : GlyphOf(*plain, font, cp)->advance;
       if (g->src.w > 0 && page.texture) {
         UseTexture(page.texture);
-        Quad(tl + glm::vec2(pen, 0) + offset, glm::vec2(static_cast<float>(g->src.w), static_cast<float>(g->src.h)) / scale,
-             g->src, glm::vec2(static_cast<float>(page.side)), c, snap);
+        const glm::vec2 pad(static_cast<float>(g->padX), static_cast<float>(g->padY));
+        Quad(tl + glm::vec2(pen, 0) - pad / scale,
+             glm::vec2(static_cast<float>(g->src.w), static_cast<float>(g->src.h)) / scale, g->src,
+             glm::vec2(static_cast<float>(page.side)), c, snap);
       }
-      pen += static_cast<float>(g->advance) / scale;
+      pen += static_cast<float>(advance) / scale;
     }
+  }
+
+  // Many sizes in play (labels scaled up and down): between frames, while no page is in use,
+  // the pages drawn least recently go until the rest fit the budget.
+  void TrimPages() {
+    ++frame;
+    auto bytes = [](const GlyphPage& p) { return p.texture ? size_t(p.side) * size_t(p.side) * 4 : 0; };
+    size_t total = 0;
+    for (auto& [key, p] : pages) total += bytes(p);
+    while (total > kMaxAtlasBytes) {
+      auto oldest = std::min_element(pages.begin(), pages.end(),
+                                     [](const auto& a, const auto& b) { return a.second.lastFrame < b.second.lastFrame; });
+      total -= bytes(oldest->second);
+      SDL_DestroyTexture(oldest->second.texture);
+      pages.erase(oldest);
+    }
+  }
+
+  // Whether the transform only moves, turns and scales evenly (a circle stays a circle).
+  bool Similar() const {
+    const glm::mat3& m = owner->transform();
+    const glm::vec2 x(m[0][0], m[0][1]), y(m[1][0], m[1][1]);
+    const float lx = glm::dot(x, x), ly = glm::dot(y, y);
+    return std::fabs(lx - ly) <= 1e-4f * std::max(lx, ly) && std::fabs(glm::dot(x, y)) <= 1e-4f * std::max(lx, ly);
+  }
+
+  // A textured quad given in screen pixels, axis-aligned, from `src` of a square texture.
+  void ScreenQuad(glm::vec2 lo, glm::vec2 size, SDL_Rect src, int texSide, SDL_Color c) {
+    const float s = static_cast<float>(texSide);
+    const float u0 = static_cast<float>(src.x) / s, v0 = static_cast<float>(src.y) / s;
+    const float u1 = static_cast<float>(src.x + src.w) / s, v1 = static_cast<float>(src.y + src.h) / s;
+    const int first = static_cast<int>(verts.size());
+    verts.push_back(SDL_Vertex{{lo.x, lo.y}, c, {u0, v0}});
+    verts.push_back(SDL_Vertex{{lo.x + size.x, lo.y}, c, {u1, v0}});
+    verts.push_back(SDL_Vertex{{lo.x + size.x, lo.y + size.y}, c, {u1, v1}});
+    verts.push_back(SDL_Vertex{{lo.x, lo.y + size.y}, c, {u0, v1}});
+    Tri(first, first + 1, first + 2);
+    Tri(first, first + 2, first + 3);
+  }
+
+  // Whether the transform keeps axes (no turn, no shear): rectangles stay rectangles.
+  bool Upright() const {
+    const glm::mat3& m = owner->transform();
+    return m[0][1] == 0.0f && m[1][0] == 0.0f;
+  }
+
+  // A rectangle in whole screen pixels straight into the target: the software renderer fills
+  // it row by row (an opaque one as plain stores), far faster than rasterising two triangles.
+  void ScreenRect(int x0, int y0, int x1, int y1, SDL_Color c) {
+    if (x1 <= x0 || y1 <= y0) return;
+    Flush();
+    SDL_SetRenderDrawBlendMode(sdl, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, c.r, c.g, c.b, c.a);
+    const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(sdl, &rect);
+  }
+
+  // A rounded rectangle from `lo` to `hi` in screen pixels, its corners `radiusPx` round: edges
+  // on whole pixels, the body as rectangles that tile it without overlap (so a see-through one
+  // blends once everywhere) and each corner a quarter of the smooth disc texture.
+  void ScreenRoundedRect(glm::vec2 lo, glm::vec2 hi, float radiusPx, SDL_Color c) {
+    const int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
+    const int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
+    const int rr = std::clamp(static_cast<int>(std::lround(radiusPx)), 0, std::min(x1 - x0, y1 - y0) / 2);
+    SDL_Texture* disc = rr >= 1 ? Disc(2.0f * static_cast<float>(rr)) : nullptr;
+    if (!disc) return ScreenRect(x0, y0, x1, y1, c);
+    ScreenRect(x0 + rr, y0, x1 - rr, y1, c);
+    ScreenRect(x0, y0 + rr, x0 + rr, y1 - rr, c);
+    ScreenRect(x1 - rr, y0 + rr, x1, y1 - rr, c);
+    int side = 0;
+    SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
+    UseTexture(disc);
+    const int half = side / 2, edge = 1;  // the disc's rim stands one texel in from the border
+    const SDL_Rect corners[4] = {{edge, edge, half - edge, half - edge},
+                                 {half, edge, half - edge, half - edge},
+                                 {half, half, half - edge, half - edge},
+                                 {edge, half, half - edge, half - edge}};
+    const int at[4][2] = {{x0, y0}, {x1 - rr, y0}, {x1 - rr, y1 - rr}, {x0, y1 - rr}};
+    for (int k = 0; k < 4; ++k)
+      ScreenQuad({static_cast<float>(at[k][0]), static_cast<float>(at[k][1])}, glm::vec2(static_cast<float>(rr)),
+                 corners[k], side, c);
+  }
+
+  // An upright rounded rectangle's outline on whole pixels: straight sides as rectangles, each
+  // corner a quarter of a smooth ring texture. False when the ring has no texture yet.
+  bool ScreenRoundedOutline(Rect r, float radius, float thickness, SDL_Color c) {
+    const float k = owner->transformScale();
+    glm::vec2 lo = owner->ToScreen({r.x, r.y}), hi = owner->ToScreen({r.x + r.w, r.y + r.h});
+    std::tie(lo, hi) = std::make_pair(glm::min(lo, hi), glm::max(lo, hi));
+    const int t = std::max(1, static_cast<int>(std::lround(thickness * k)));
+    const float rad = std::clamp(radius, 0.0f, std::min(std::fabs(r.w), std::fabs(r.h)) * 0.5f) * k;
+    const int x0 = static_cast<int>(std::lround(lo.x - 0.5f * static_cast<float>(t)));
+    const int y0 = static_cast<int>(std::lround(lo.y - 0.5f * static_cast<float>(t)));
+    const int x1 = static_cast<int>(std::lround(hi.x + 0.5f * static_cast<float>(t)));
+    const int y1 = static_cast<int>(std::lround(hi.y + 0.5f * static_cast<float>(t)));
+    const int ro = std::min(static_cast<int>(std::lround(rad + 0.5f * static_cast<float>(t))), std::min(x1 - x0, y1 - y0) / 2);
+    if (ro < 1) {
+      ScreenRect(x0, y0, x1, y0 + t, c);
+      ScreenRect(x0, y1 - t, x1, y1, c);
+      ScreenRect(x0, y0 + t, x0 + t, y1 - t, c);
+      ScreenRect(x1 - t, y0 + t, x1, y1 - t, c);
+      return true;
+    }
+    const InkShape* ring = InkRing(static_cast<float>(ro), static_cast<float>(std::max(ro - t, 0)), c);
+    if (!ring) return false;
+    ScreenRect(x0 + ro, y0, x1 - ro, y0 + t, c);
+    ScreenRect(x0 + ro, y1 - t, x1 - ro, y1, c);
+    ScreenRect(x0, y0 + ro, x0 + t, y1 - ro, c);
+    ScreenRect(x1 - t, y0 + ro, x1, y1 - ro, c);
+    UseTexture(ring->texture);
+    const int half = ring->side / 2, edge = 1;  // the ring's centre stands on texel `half`
+    const SDL_Rect corners[4] = {{edge, edge, ro, ro}, {half, edge, ro, ro}, {half, half, ro, ro}, {edge, half, ro, ro}};
+    const int at[4][2] = {{x0, y0}, {x1 - ro, y0}, {x1 - ro, y1 - ro}, {x0, y1 - ro}};
+    for (int q = 0; q < 4; ++q)
+      ScreenQuad({static_cast<float>(at[q][0]), static_cast<float>(at[q][1])}, glm::vec2(static_cast<float>(ro)),
+                 corners[q], ring->side, SDL_Color{255, 255, 255, 255});
+    return true;
   }
 
   void SetClip() {
@@ -611,6 +904,7 @@ Rect SdlRenderer::viewport() const {
 
 void SdlRenderer::BeginFrame(Color clear) {
   ResetTransformStack();
+  impl_->TrimPages();
   impl_->verts.clear();
   impl_->indices.clear();
   impl_->clips.clear();
@@ -698,13 +992,25 @@ void SdlRenderer::FillCircle(glm::vec2 c, float r, Color color) {
   // Faint and large discs (a range) show no stair-steps, and blending their whole square would
   // cost more than their fan.
   if (impl_->antialias && px <= 160.0f && color.a >= 0.3f) {
-    // A smooth disc from the texture nearest the circle's size on screen: one blended quad.
+    // A disc in the circle's own colour and size, or the white disc nearest its size tinted:
+    // one blended quad. A disc looks the same turned, so it is drawn upright on screen, a plain
+    // copy (a turned one would be sampled texel by texel).
+    const bool similar = impl_->Similar();
+    if (const auto* inked = similar ? impl_->InkRing(px * 0.5f, 0, ToSdl(color)) : nullptr) {
+      impl_->DrawInk(*inked, ToScreen(c));
+      return;
+    }
     if (SDL_Texture* disc = impl_->Disc(px)) {
       impl_->UseTexture(disc);
       int side = 0;
       SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
       // The texture's disc fills it less a margin of one texel on each side.
       const float k = static_cast<float>(side) / static_cast<float>(side - 2);
+      if (similar) {
+        const float half = r * k * transformScale();
+        impl_->ScreenQuad(ToScreen(c) - glm::vec2(half), glm::vec2(2.0f * half), {0, 0, side, side}, side, ToSdl(color));
+        return;
+      }
       const glm::vec2 h(r * k, r * k);
       impl_->Quad(c - h, 2.0f * h, SDL_Rect{0, 0, side, side}, {side, side}, ToSdl(color), false);
       return;
@@ -724,6 +1030,14 @@ void SdlRenderer::DrawCircle(glm::vec2 c, float r, float thickness, Color color)
 void SdlRenderer::DrawRing(glm::vec2 c, float inner, float outer, Color color) {
   if (outer <= 0.0f || outer <= inner || color.a <= 0.0f) return;
   if (inner <= 0.0f) return FillCircle(c, outer, color);
+  // A ring drawn again and again (an outline) from its own smooth texture.
+  if (impl_->antialias && impl_->Similar()) {
+    const float k = transformScale();
+    if (const auto* inked = impl_->InkRing(outer * k, inner * k, ToSdl(color))) {
+      impl_->DrawInk(*inked, ToScreen(c));
+      return;
+    }
+  }
   const int segs = impl_->Segments(outer);
   auto& o = impl_->scratch;
   auto& i = impl_->scratch2;
@@ -734,7 +1048,7 @@ void SdlRenderer::DrawRing(glm::vec2 c, float inner, float outer, Color color) {
     o.push_back(c + outer * d);
     i.push_back(c + inner * d);
   }
-  impl_->Band(o, i, ToSdl(color), true);
+  impl_->Band(o, i, ToSdl(color), true, impl_->antialias);
 }
 
 void SdlRenderer::DrawArc(glm::vec2 c, float radius, float width, float start, float sweep, Color color) {
@@ -751,7 +1065,7 @@ void SdlRenderer::DrawArc(glm::vec2 c, float radius, float width, float start, f
     o.push_back(c + ro * d);
     i.push_back(c + ri * d);
   }
-  impl_->Band(o, i, ToSdl(color), false);
+  impl_->Band(o, i, ToSdl(color), false, impl_->antialias);
 }
 
 void SdlRenderer::FillRoundedRect(Rect r, float radius, Color color) {
@@ -759,39 +1073,10 @@ void SdlRenderer::FillRoundedRect(Rect r, float radius, Color color) {
   if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
   if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
   const float rad = std::clamp(radius, 0.0f, std::min(r.w, r.h) * 0.5f);
-  const float px = 2.0f * rad * transformScale();
-  // Opaque: a cross of rectangles filled without blending and four smooth corners cut from the
-  // disc texture. (A see-through one would overlap its own parts: it keeps the fan.)
-  if (impl_->antialias && color.a >= 1.0f && px >= 2.0f) {
-    if (SDL_Texture* disc = impl_->Disc(px)) {
-      const SDL_Color c = ToSdl(color);
-      auto quad = [&](Rect q) {
-        const glm::vec2 pts[4] = {{q.x, q.y}, {q.x + q.w, q.y}, {q.x + q.w, q.y + q.h}, {q.x, q.y + q.h}};
-        if (q.w <= 0 || q.h <= 0) return;
-        const int first = static_cast<int>(impl_->verts.size());
-        for (auto p : pts) impl_->Vertex(p, c);
-        impl_->Tri(first, first + 1, first + 2);
-        impl_->Tri(first, first + 2, first + 3);
-      };
-      impl_->UseColor(c);
-      // The parts overlap by a pixel so no seam opens between them on fractional positions.
-      const float e = 1.0f / std::max(transformScale(), 1e-6f);
-      quad({r.x + rad - e, r.y, r.w - 2 * rad + 2 * e, r.h});
-      quad({r.x, r.y + rad - e, rad, r.h - 2 * rad + 2 * e});
-      quad({r.x + r.w - rad, r.y + rad - e, rad, r.h - 2 * rad + 2 * e});
-      int side = 0;
-      SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
-      impl_->UseTexture(disc);
-      const int half = side / 2, edge = 1;  // the disc's rim stands one texel in from the border
-      const SDL_Rect corners[4] = {{edge, edge, half - edge, half - edge},
-                                   {half, edge, half - edge, half - edge},
-                                   {half, half, half - edge, half - edge},
-                                   {edge, half, half - edge, half - edge}};
-      const glm::vec2 at[4] = {{r.x, r.y}, {r.x + r.w - rad, r.y}, {r.x + r.w - rad, r.y + r.h - rad},
-                               {r.x, r.y + r.h - rad}};
-      for (int k = 0; k < 4; ++k) impl_->Quad(at[k], {rad, rad}, corners[k], {side, side}, c, false);
-      return;
-    }
+  if (impl_->antialias && impl_->Upright()) {
+    const glm::vec2 a = ToScreen({r.x, r.y}), b = ToScreen({r.x + r.w, r.y + r.h});
+    impl_->ScreenRoundedRect(glm::min(a, b), glm::max(a, b), rad * transformScale(), ToSdl(color));
+    return;
   }
   auto& pts = impl_->scratch2;
   pts.clear();
@@ -801,6 +1086,7 @@ void SdlRenderer::FillRoundedRect(Rect r, float radius, Color color) {
 
 void SdlRenderer::DrawRoundedRect(Rect r, float radius, float thickness, Color color) {
   if (thickness <= 0.0f || color.a <= 0.0f) return;
+  if (impl_->antialias && impl_->Upright() && impl_->ScreenRoundedOutline(r, radius, thickness, ToSdl(color))) return;
   auto& pts = impl_->path;
   pts.clear();
   impl_->RoundedRectPath(pts, r, radius);
@@ -908,11 +1194,19 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
   const glm::vec2 rims[4] = {{-rim, -rim}, {rim, -rim}, {rim, rim}, {-rim, rim}};
   const bool outlined = style.outline.a > 0.0f;
   if (atlas) {
-    const bool exact = apx == px;
+    const bool crisp = snap && apx == px;
+    const int rimPx = outlined ? static_cast<int>(rim) : 0;
+    const SDL_Color rimInk = ToSdl(style.outline), fade{255, 255, 255, c.a};
+    if (impl_->Bakes(apx, style.bold, rimPx, c, rimInk)) {
+      GlyphPage& page = impl_->Page(apx, style.bold, rimPx, true, c, rimInk);
+      impl_->AtlasDraw(text, tl, page, atlasFont, scale / q, fade, crisp);
+      return extent;
+    }
+    // Colours new or changing: the rim from a page of rims alone, the letters tinted over it.
     if (outlined)
-      for (glm::vec2 o : rims)
-        impl_->AtlasText(text, tl, apx, style.bold, atlasFont, scale / q, ToSdl(style.outline), snap && exact, o);
-    impl_->AtlasText(text, tl, apx, style.bold, atlasFont, scale / q, c, snap && exact, {0, 0});
+      impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold, rimPx, false, {255, 255, 255, 255}, rimInk), atlasFont, scale / q,
+                       SDL_Color{255, 255, 255, 255}, crisp);
+    impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold), atlasFont, scale / q, c, crisp);
     return extent;
   }
   impl_->UseTexture(e->texture);
@@ -940,29 +1234,7 @@ void SdlRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
                 SDL_Color{255, 255, 255, alpha}, false);
     return;
   }
-  const glm::vec2 c = r.center();
-  const float hw = r.w * 0.5f, hh = r.h * 0.5f;
-  switch (SpriteShapeFor(name)) {
-    case SpriteShape::Circle: {
-      const float rad = std::min(std::fabs(hw), std::fabs(hh));
-      FillCircle(c, rad, tint);
-      DrawCircle(c, rad * 0.8f, rad * 0.12f, Color::Lerp(tint, Color::Black(), 0.25f).WithAlpha(tint.a));
-      break;
-    }
-    case SpriteShape::Diamond: {
-      const glm::vec2 pts[4] = {{c.x, c.y - hh}, {c.x + hw, c.y}, {c.x, c.y + hh}, {c.x - hw, c.y}};
-      FillPolygon(pts, tint);
-      break;
-    }
-    case SpriteShape::Triangle: {
-      const glm::vec2 pts[3] = {{c.x - hw, c.y - hh}, {c.x + hw, c.y}, {c.x - hw, c.y + hh}};
-      FillPolygon(pts, tint);
-      break;
-    }
-    case SpriteShape::RoundedBox:
-      FillRoundedRect(r, std::min(std::fabs(r.w), std::fabs(r.h)) * 0.2f, tint);
-      break;
-  }
+  DrawPlaceholderSprite(name, r, tint);
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/render/ShapeRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/common.hpp>
 
 #include "engine/render/Renderer.h"
 
@@ -23,6 +26,29 @@ std::vector<glm::vec2> ShapeRenderer::GearOutline() const {
     pts.push_back(Polar(innerRadius, a + step * 0.5f));
   }
   return pts;
+}
+
+bool ShapeRenderer::LocalBounds(Rect& box) const {
+  const float pad = outlineWidth > 0.0f ? outlineWidth * 0.5f : 0.0f;
+  glm::vec2 lo, hi;
+  const bool isBox = shape == ShapeKind::Box || shape == ShapeKind::RoundedBox;
+  if (isBox) {
+    lo = -glm::abs(size) * 0.5f;
+    hi = -lo;
+  } else if (shape == ShapeKind::Polygon && sprite.empty()) {
+    if (points.empty()) return false;
+    lo = hi = points.front();
+    for (glm::vec2 p : points) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  } else {
+    const float r = shape == ShapeKind::Gear && sprite.empty() ? std::max(innerRadius, outerRadius) : std::fabs(radius);
+    lo = glm::vec2(-r);
+    hi = glm::vec2(r);
+  }
+  box = {lo.x - pad, lo.y - pad, hi.x - lo.x + 2 * pad, hi.y - lo.y + 2 * pad};
+  return true;
 }
 
 void ShapeRenderer::Draw(Renderer& r) {

@@ -46,6 +46,7 @@ class ShapeRenderer final : public Visual {
   std::string sprite;
 
   void Draw(Renderer& renderer) override;
+  bool LocalBounds(Rect& box) const override;
   /// The gear's outline, root and tip corners in turn, starting at angle 0.
   std::vector<glm::vec2> GearOutline() const;
 };

@@ -27,9 +27,16 @@ class TextLabel final : public Visual {
   /// A dark rim around the glyphs (clear: none).
   Color outline = Color::Clear();
   /// Moves the label into safeArea when it would stand partly outside it (a value at a wall),
-  /// and shrinks it when it is wider than `maxScreenShare` of the area.
+  /// and shrinks it when it is wider than `maxScreenShare` of the area; a label whose object is
+  /// on the screen below the area is not drawn.
   bool keepOnScreen = false;
   float maxScreenShare = 0.45f;
+  /// Drawn level on the screen whatever its object's turn (a value on a spinning ball, a
+  /// pop-up born turned), at its object's place and scale.
+  bool upright = false;
+  /// Not drawn while most of it would lie under another such label drawn before it in the same
+  /// frame (pop-ups born in a crowd: the older ones show, the newer wait their turn or fade).
+  bool givesWay = false;
   /// Where labels that keep on screen may stand, in renderer pixels (top-left origin), given the
   /// output size; unset is the whole output. Process-wide; the game leaves out its top bar.
   static std::function<Rect(glm::vec2 output)> safeArea;
@@ -40,10 +47,14 @@ class TextLabel final : public Visual {
   /// The parsed text.
   const RichText& richText() const { return parsed_; }
   void Draw(Renderer& renderer) override;
+  /// An estimate from the text's length that errs on the large side (no font is measured).
+  bool LocalBounds(Rect& box) const override;
 
  private:
   std::string text_;
   RichText parsed_;
+  // The widest line and the height of all lines, in font sizes.
+  glm::vec2 extentEm_{0, 0};
 };
 
 }  // namespace engine

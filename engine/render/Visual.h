@@ -1,9 +1,8 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
-
-class Renderer;
 
 /// Base of the components the render system draws in the world each frame. Draw order: lower
 /// `sortingLayer` first, then lower `orderInLayer`, then creation order. Nothing is drawn while
@@ -21,6 +20,13 @@ class Visual : public Behaviour {
   virtual void Draw(Renderer& renderer) = 0;
   /// True for visuals whose geometry is already in world coordinates (particles).
   virtual bool drawsInWorldSpace() const { return false; }
+  /// The box that Draw stays inside, in the units it draws in (local, or world when
+  /// drawsInWorldSpace), or false when it cannot say (always drawn). The render system leaves
+  /// out a visual whose box does not touch the camera's view.
+  virtual bool LocalBounds(Rect& box) const {
+    (void)box;
+    return false;
+  }
 };
 
 }  // namespace engine

@@ -74,6 +74,35 @@ using Node = detail::TweenNode;
 // tween that happens to sit in the same slot.
 uint64_t g_lastSerial = 0;
 
+// Nodes of retired tweens, emptied, for the next tweens: a turret's every shot starts a sequence
+// of several, so a steady frame would otherwise allocate a node per tween.
+constexpr size_t kSpareNodes = 1024;
+thread_local std::vector<std::unique_ptr<Node>> t_spareNodes;
+
+std::unique_ptr<Node> NewNode() {
+  if (t_spareNodes.empty()) return std::make_unique<Node>();
+  std::unique_ptr<Node> n = std::move(t_spareNodes.back());
+  t_spareNodes.pop_back();
+  return n;
+}
+
+// Resets the node (and its children) to a fresh one, keeping only the storage of its lists.
+void Recycle(std::unique_ptr<Node> n) {
+  if (!n) return;
+  for (auto& child : n->children) Recycle(std::move(child.node));
+  auto children = std::move(n->children);
+  auto bindings = std::move(n->bindings);
+  std::string id = std::move(n->id);
+  *n = Node{};
+  children.clear();
+  bindings.clear();
+  id.clear();
+  n->children = std::move(children);
+  n->bindings = std::move(bindings);
+  n->id = std::move(id);
+  if (t_spareNodes.size() < kSpareNodes) t_spareNodes.push_back(std::move(n));
+}
+
 bool Forever(const Node& n) { return n.loops < 0; }
 double Length(const Node& n) { return n.delay + static_cast<double>(n.duration) * std::max(n.loops, 1); }
 
@@ -123,7 +152,7 @@ void Apply(Node& n, float u) {
 }
 
 std::unique_ptr<Node> ValueNode(detail::Getter get, detail::Setter set, glm::vec4 end, float duration) {
-  auto n = std::make_unique<Node>();
+  auto n = NewNode();
   n->get = std::move(get);
   n->set = std::move(set);
   n->end = end;
@@ -303,7 +332,7 @@ void TweenSystem::Retire(Node& n) {
 void TweenSystem::ReclaimRetired() {
   for (uint32_t slot : retired_) {
     if (slot < slots_.size() && slots_[slot] && slots_[slot]->retired) {
-      slots_[slot].reset();
+      Recycle(std::move(slots_[slot]));
       freeSlots_.push_back(slot);
     }
   }
@@ -505,7 +534,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
 }
 Sequence& Sequence::AppendCallback(std::function<void()> callback) {
   if (Node* seq = OpenSequence(node())) {
-    auto item = std::make_unique<Node>();
+    auto item = NewNode();
     item->kind = Node::Kind::Callback;
     item->onComplete = std::move(callback);
     TweenSystem::Current()->AddChild(*seq, seq->duration, std::move(item));
@@ -610,7 +639,7 @@ Tween Tweens::PunchRotation(Transform& tr, Vec3 punchDegrees, float duration, in
 }
 
 Sequence Tweens::NewSequence() {
-  auto n = std::make_unique<Node>();
+  auto n = NewNode();
   n->kind = Node::Kind::Sequence;
   n->ease = Ease::Linear;
   Tween t = TweenSystem::Spawn(std::move(n));

@@ -263,7 +263,7 @@ void BallNew::CalculateDollarValue(float dmg, float multiplier, bool isDestruct,
     SetDollarValue(BallValueRule::Growth(dollarValue, dmg, multiplier, static_cast<int>(turretType)));
     return;
   }
-  engine::Log::Info("is destruct");
+  engine::Log::Debug("is destruct");
   const double u = dollarValue;
   if (!destructionStarted) {
     destructionStarted = true;

@@ -67,8 +67,12 @@ void Cell::SetVisual() {
 }
 
 void Cell::SetPrice(double value) {
+  // Every change of money lands here: the label is written again only for a new price.
+  const bool shown = priceText && priceText.get() == pricedLabel_ && value == price;
   price = value;
-  if (priceText) priceText->SetText(Utility::FormatBigNumbers(value, false) + "<br><size=120%><sprite=0>");
+  if (!priceText || shown) return;
+  priceText->SetText(Utility::FormatBigNumbers(value, false) + "<br><size=120%><sprite=0>");
+  pricedLabel_ = priceText.get();
 }
 
 void Cell::HandleAffordability(double coins, double value) {

@@ -50,6 +50,8 @@ class Cell final : public engine::Behaviour {
 
  private:
   void Unlocked(double coinsSpent);
+
+  const engine::TextLabel* pricedLabel_ = nullptr;  // the label that shows `price` already
 };
 
 }  // namespace game

@@ -401,6 +401,11 @@ void GearManager::CheckInputs() {
     RevertCurrentGear();
     return;
   }
+  // Asking the interface walks every canvas; without a touch or a carried gear no branch below
+  // does anything with the answer.
+  const bool touched =
+      engine::Input::GetMouseButtonDown(0) || engine::Input::GetMouseButton(0) || engine::Input::GetMouseButtonUp(0);
+  if (!touched && !currentGear) return;
   const bool overUi = Utility::IsPointerOverUIObject();
   if (engine::Input::GetMouseButtonDown(0) && !overUi) {
     RevertCurrentGear();

@@ -21,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
+#include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
 #include "game/board/MergeTextController.h"
 #include "game/board/RandomTurretButton.h"
@@ -92,7 +93,16 @@ std::vector<Cell*> Cells() {
   return out;
 }
 
-std::vector<MergePlace*> Slots() { return engine::FindObjectsOfType<MergePlace>(); }
+// The board's own list (the only merge places there are, in creation order) rather than a scan
+// of every object on each think.
+std::vector<MergePlace*> Slots() {
+  MergeArea* area = TurretManager::Instance ? TurretManager::Instance->mergeArea.get() : nullptr;
+  if (!area) return engine::FindObjectsOfType<MergePlace>();
+  std::vector<MergePlace*> out;
+  for (MergePlace* p : area->mergePlaces)
+    if (p && p->gameObject().activeInHierarchy() && !p->gameObject().destroying()) out.push_back(p);
+  return out;
+}
 
 bool HoldsTurret(const Cell& c) { return c.data.isUnlocked && c.data.isOccupied && c.occupyingTurret; }
 

@@ -1,5 +1,6 @@
 #include "game/scenes/DevScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -47,6 +48,7 @@
 #include "game/scenes/BallAirtime.h"
 #include "game/scenes/FieldTemplates.h"
 #include "game/scenes/GameArt.h"
+#include "game/scenes/PlayScreen.h"
 #include "game/scenes/GameSounds.h"
 #include "game/core/SoundManager.h"
 #include "engine/audio/AudioSource.h"
@@ -263,6 +265,7 @@ void DevScene::RegisterStats() {
   });
   RunStats::Register("mergeBursts", [] { return RunStats::Value(int64_t{Juice::bursts}); });
   RunStats::Register("coinFlights", [] { return RunStats::Value(int64_t{Juice::coinFlights}); });
+  RunStats::Register("turretsLifted", [] { return RunStats::Value(int64_t{Juice::lifts}); });
   RunStats::Register("soundsPlayed", [] { return RunStats::Value(int64_t{GameSounds::played}); });
   RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
   // The price the button shows. GetPrice would fix the next price at the moment of the reading,
@@ -284,10 +287,12 @@ void DevScene::RegisterStats() {
 void DevScene::BuildField() {
   DefineGameLayers();
   engine::Camera::main().verticalAnchor = 0.0f;
-  // Field labels keep clear of the top bar (the canvas matches the screen's width).
+  // Field labels keep clear of the top bar and of the bottom controls (the canvas matches the
+  // screen's width).
   engine::TextLabel::safeArea = [](glm::vec2 out) {
     const float bar = UiStyle::kTopBarHeight * out.x / 1080.0f;
-    return engine::Rect{2, bar, out.x - 4, out.y - bar};
+    const float controls = (UiStyle::kRowY + UiStyle::kRowItem) * out.x / 1080.0f;
+    return engine::Rect{2, bar, out.x - 4, std::max(0.0f, out.y - bar - controls)};
   };
   // Managers that outlive the scene; a later copy destroys itself.
   LevelLoader* loader = LevelLoader::Instance;
@@ -420,6 +425,8 @@ void DevScene::BuildField() {
   juice->mergeArea = board.mergeArea;
   juice->collector = &collector->transform();
   juice->buyButton = &newGun->gameObject();
+  GameArt::DressCells(*board.gridHelper);
+  FirstRunHintPlacer::Install(*board.gridHelper);
 }
 
 }  // namespace game

@@ -71,6 +71,7 @@ engine::TextLabel* AddText(GameObject* go, float size, int sorting) {
   // Values and pop-ups read over balls, turrets and bills alike, and stay on the screen.
   t->outline = UiStyle::kTextOutline;
   t->keepOnScreen = true;
+  t->upright = true;
   return t;
 }
 
@@ -195,6 +196,7 @@ engine::Template DollarGainTemplate(PooleableObject kind) {
     auto* gain = go->AddComponent<DollarGain>();
     gain->pooleableObject = kind;
     gain->text = AddText(go, 0.45f, kTexts);
+    gain->text->givesWay = true;
     return go;
   };
 }
@@ -207,6 +209,7 @@ engine::Template DollarValueTemplate() {
     d->rb2d = rb;
     d->text = AddText(go, 0.45f, kTexts);
     d->text->color = Color::Hex(0x5DDB7A);
+    d->text->givesWay = true;
     return go;
   };
 }
@@ -342,6 +345,8 @@ engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
     ball->valueText = AddText(label, 0.28f, kBalls);
     ball->valueText->orderInLayer = 3;
     ball->valueText->color = Color::Hex(0x222222);
+    // Balls piled at the pipe: one value a pile reads, a heap of them does not.
+    ball->valueText->givesWay = true;
     return go;
   };
 }

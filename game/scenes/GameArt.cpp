@@ -7,6 +7,9 @@
 #include <cstdio>
 
 #include "engine/io/Resources.h"
+#include "engine/render/ShapeRenderer.h"
+#include "game/board/Cell.h"
+#include "game/board/GridHelper.h"
 #include "engine/render/ArtSource.h"
 #include "game/core/GameTypes.h"
 #include "game/scenes/FieldTemplates.h"
@@ -74,7 +77,26 @@ std::optional<std::string> GameArt::Svg(std::string_view name) {
     return TurretSvg(map, stage, type, level);
   // Only plain names reach the resources: the art folder holds drawings, nothing else.
   if (name.empty() || name.find_first_of("/\\.") != std::string_view::npos) return std::nullopt;
+  // The currency's names in the game's tables that share a drawing.
+  if (name == "note") name = "bill";
   return engine::Resources::Load("art/" + std::string(name));
+}
+
+void GameArt::DressCells(GridHelper& grid) {
+  struct Tile {
+    const char* child;
+    const char* art;
+  };
+  static constexpr Tile kTiles[] = {{"Unlocked", "cell_free"}, {"Priced", "cell_price"}, {"Rewarded", "cell_advert"}};
+  for (Cell* cell : grid.cells) {
+    if (!cell) continue;
+    for (const Tile& tile : kTiles)
+      if (engine::Transform* t = cell->transform().Find(tile.child))
+        if (auto* shape = t->gameObject().GetComponent<engine::ShapeRenderer>()) {
+          shape->sprite = tile.art;
+          shape->fillColor = engine::Color::White();
+        }
+  }
 }
 
 void GameArt::Install() { engine::ArtSource::Set([](std::string_view name) { return Svg(name); }); }

@@ -18,6 +18,8 @@
 #include "game/board/GridHelper.h"
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
+#include "game/board/TurretMover.h"
+#include "engine/render/ShapeRenderer.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/core/UiStyle.h"
@@ -26,9 +28,9 @@
 
 namespace game {
 
-int Juice::bursts = 0, Juice::pops = 0, Juice::coinFlights = 0;
+int Juice::bursts = 0, Juice::pops = 0, Juice::coinFlights = 0, Juice::lifts = 0;
 namespace {
-const engine::StaticReset kReset([] { Juice::bursts = Juice::pops = Juice::coinFlights = 0; });
+const engine::StaticReset kReset([] { Juice::bursts = Juice::pops = Juice::coinFlights = Juice::lifts = 0; });
 // Above the interface canvases' layer, below the topmost one (adverts).
 constexpr int kOverlayOrder = 10;
 constexpr float kCoinSeconds = 0.55f;
@@ -58,6 +60,53 @@ void Juice::Start() {
   coins_ = GameManager::Instance ? GameManager::Instance->Coins() : 0;
   overlay_ = engine::Engine::Current().GetSystem<engine::RenderSystem>().AddOverlay(
       kOverlayOrder, [this](engine::Renderer& r) { Draw(r); });
+  if (!gameObject().GetComponent<DragLift>()) gameObject().AddComponent<DragLift>();
+}
+
+void DragLift::LateUpdate() {
+  if (!mover_) mover_ = engine::FindObjectOfType<TurretMover>();
+  Turret* t = mover_ && TurretMover::isMoving ? mover_->originTurret.get() : nullptr;
+  if (lifted_.get() != t) Drop();
+  if (!t) return;
+  engine::Transform& tr = t->transform();
+  const engine::Vec3 p = tr.position();
+  if (!lifted_) {
+    lifted_ = t;
+    base_ = p;
+    scale_ = tr.localScale();
+    discScale_ = t->disc ? t->disc->transform().localScale() : engine::Vec3(1.0f);
+    ++Juice::lifts;
+  } else if (p != shown_) {
+    base_ = p;  // the mover moved it with the finger
+  }
+  shown_ = base_ + engine::Vec3(0, kLift, 0);
+  tr.SetPosition(shown_);
+  tr.SetLocalScale(scale_ * kScale);
+  if (t->disc) t->disc->transform().SetLocalScale(discScale_ / kScale);
+  if (!shadow_) {
+    auto* go = engine::GameObject::Create("DragShadow", &transform());
+    shadow_ = go->AddComponent<engine::ShapeRenderer>();
+    shadow_->shape = engine::ShapeKind::Box;
+    shadow_->sprite = "soft_shadow";
+    shadow_->size = {1.2f, 1.2f};
+    shadow_->fillColor = engine::Color::White().WithAlpha(0.8f);
+  }
+  // Under every turret, on the field under the finger.
+  if (auto* body = t->gameObject().GetComponent<engine::ShapeRenderer>()) shadow_->sortingLayer = body->sortingLayer;
+  shadow_->orderInLayer = -100;
+  shadow_->transform().SetPosition(base_ + engine::Vec3(0, -0.05f, 0));
+  shadow_->gameObject().SetActive(true);
+}
+
+void DragLift::Drop() {
+  if (Turret* t = lifted_.get()) {
+    engine::Transform& tr = t->transform();
+    if (tr.position() == shown_) tr.SetPosition(base_);  // left where the drag ended
+    tr.SetLocalScale(scale_);
+    if (t->disc) t->disc->transform().SetLocalScale(discScale_);
+  }
+  lifted_ = nullptr;
+  if (shadow_) shadow_->gameObject().SetActive(false);
 }
 
 void Juice::OnDestroy() { overlay_ = {}; }

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/board/TurretManager.h"
+#include "game/board/UpgradeButton.h"
 #include "game/core/UiBuild.h"
 #include "game/core/UiStyle.h"
 #include "game/offers/OneMorePromptsManager.h"
@@ -16,10 +17,39 @@
 namespace game {
 namespace {
 
-// Small enough to stand at the screen's edge over no more than the border of the right cells,
-// where the field leaves no margin at 9:16.
+// Two of them stand on each side of NEW GUN, in the band that the bottom controls leave free.
 constexpr float kButton = 112;
 constexpr float kCaption = 32;
+constexpr float kGap = 12;
+
+// Lays the active permanent buttons out in a row beside NEW GUN, right of it first, then left,
+// then the second places outwards: at 9:16 the field fills the screen's width, and only the
+// bottom band beside NEW GUN is free of cells and controls. The column's helper keeps stacking
+// them (its spacing is what the buttons' stack reports); this runs after it and has the last word.
+class OfferRow final : public engine::Behaviour {
+ public:
+  PermaButtonsPositionHelper* column = nullptr;
+  engine::Ref<engine::RectTransform> newGun;
+
+  void LateUpdate() override {
+    if (!column) return;
+    if (!newGun && TurretManager::Instance && TurretManager::Instance->upgradeButton)
+      newGun = TurretManager::Instance->upgradeButton->gameObject().GetComponent<engine::RectTransform>();
+    const float half = (newGun ? newGun->sizeDelta.x : 440.0f) * 0.5f;
+    int placed = 0;
+    for (const auto& b : column->permaButtons) {
+      if (!b || !b->activeInHierarchy()) continue;
+      auto* rt = b->GetComponent<engine::RectTransform>();
+      if (!rt) continue;
+      // The column stands on the screen's middle, and so does a button at 0.
+      const float side = placed % 2 == 0 ? 1.0f : -1.0f;
+      const float centre = half + kGap + kButton * 0.5f + static_cast<float>(placed / 2) * (kButton + kGap);
+      const engine::Vec2 at{side * centre, 0};
+      if (rt->anchoredPosition != at) rt->anchoredPosition = at;
+      ++placed;
+    }
+  }
+};
 
 struct PermaButton {
   engine::RectTransform* rt;
@@ -35,11 +65,12 @@ PermaButton MakePermaButton(engine::RectTransform& column, const char* name, con
   text->raycastTarget = false;
   auto* checker = rt->gameObject().AddComponent<PermaButtonAdChecker>();
   checker->face = face;
-  engine::RectTransform* ad = ui::Pinned("AdMark", rt->transform(), {1, 0}, {8, -8}, {56, 34});
+  // The marks stay inside the face: beside NEW GUN a mark over the edge would touch it.
+  engine::RectTransform* ad = ui::Pinned("AdMark", rt->transform(), {1, 0}, {0, 0}, {56, 34});
   ui::Fill(ad, UiStyle::kGold, engine::Image::Shape::RoundedRect, 12)->raycastTarget = false;
   ui::Label(ui::Stretched("Text", ad), "AD", 24, UiStyle::kTextDark)->raycastTarget = false;
   checker->adImage = &ad->gameObject();
-  engine::RectTransform* loading = ui::Pinned("Loading", rt->transform(), {1, 0}, {8, -8}, {44, 44});
+  engine::RectTransform* loading = ui::Pinned("Loading", rt->transform(), {1, 0}, {-4, 4}, {40, 40});
   engine::Image* spinner = ui::Fill(loading, UiStyle::kText, engine::Image::Shape::Circle);
   spinner->raycastTarget = false;
   ui::Spin(spinner);
@@ -76,10 +107,13 @@ PopUpInfo BoostLook(const char* icon, const char* offer) {
 }  // namespace
 
 void BuildPrompts(engine::RectTransform& hud, TurretManager& turretManager) {
-  // The column stands under the clone offer at the right edge.
+  // The buttons' home: the band of NEW GUN, centred on it; OfferRow puts them beside it.
   engine::RectTransform* column =
-      ui::Pinned("PermaButtons", hud.transform(), {1, 1}, {-14, -UiStyle::kTopBarHeight - 270}, {kButton, 900});
+      ui::Pinned("PermaButtons", hud.transform(), {0.5f, 0},
+                 {0, UiStyle::kNewGunY + (UiStyle::kButtonHeight - kButton) * 0.5f}, {kButton, kButton});
   auto* positions = column->gameObject().AddComponent<PermaButtonsPositionHelper>();
+  auto* row = column->gameObject().AddComponent<OfferRow>();
+  row->column = positions;
 
   auto* prompts = engine::GameObject::Create("PromptsManager")->AddComponent<PromptsManager>();
   prompts->income = BoostLook("double_income", "DOUBLE INCOME");

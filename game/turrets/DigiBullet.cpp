@@ -9,7 +9,8 @@
 namespace game {
 
 std::string DigiBullet::Text(float effector, TurretType turretType) {
-  if (turretType == TurretType::DigitMultiplication) return "x" + fmt::format("{}", effector);
+  // Seven significant digits, as a float holds: a product such as 1.3 x 1.3 reads x1.69, not x1.6899999.
+  if (turretType == TurretType::DigitMultiplication) return "x" + fmt::format("{:.7g}", effector);
   if (turretType == TurretType::DigitAddition) return "+" + std::to_string(static_cast<int32_t>(effector));
   return {};
 }

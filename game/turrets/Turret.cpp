@@ -31,7 +31,8 @@ T Clamped(const std::vector<T>& v, int i, T fallback) {
   return v[static_cast<size_t>(std::clamp(i, 0, static_cast<int>(v.size()) - 1))];
 }
 bool Growth2Map() { return GameManager::Instance && (GameManager::Instance->map + 1) % 4 == 3; }
-std::string DecimalText(float v) { return fmt::format("{}", v); }
+// Seven significant digits, as a float holds, so a computed factor does not show its rounding noise.
+std::string DecimalText(float v) { return fmt::format("{:.7g}", v); }
 }  // namespace
 
 void Turret::Initialize(int level, bool isDestruct, bool animate, TurretType type) {

@@ -1,6 +1,7 @@
 #include "game/turrets/TurretData.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -13,7 +14,16 @@ namespace game {
 
 namespace {
 std::set<std::string> g_warned;
-engine::StaticReset resetWarned([] { g_warned.clear(); });
+// Each turret made reads five tables: a document is parsed again only when its text changed.
+struct ParsedTable {
+  std::string text;
+  TurretDataInfoWrapper table;
+};
+std::map<std::string, ParsedTable, std::less<>> g_parsed;
+engine::StaticReset resetWarned([] {
+  g_warned.clear();
+  g_parsed.clear();
+});
 }  // namespace
 
 TurretDataInfo TurretDataInfoWrapper::GetData(int index) const {
@@ -30,10 +40,14 @@ const std::vector<std::string>& TurretData::DocumentKeys() {
 
 TurretDataInfoWrapper TurretData::LoadTable(const std::string& key) {
   TurretDataInfoWrapper table;
-  const std::string text = RemoteConfigManager::GetJsonString(key);
+  std::string text = RemoteConfigManager::GetJsonString(key);
+  if (auto it = g_parsed.find(key); it != g_parsed.end() && it->second.text == text) return it->second.table;
   std::string error;
   const bool ok = !text.empty() && engine::JsonRead(text, table, &error) && !table.wrappedTurretDataInfo.empty();
-  if (ok) return table;
+  if (ok) {
+    g_parsed[key] = ParsedTable{std::move(text), table};
+    return table;
+  }
   if (g_warned.insert(key).second)
     engine::Log::Error("Turret stats \"{}\" missing or malformed ({}); a one-level default table is used", key,
                        error.empty() ? "no entries" : error);

@@ -34,6 +34,9 @@ TEST_F(PlayerRunsTest, AWindowShowsAdvertsAndTheBotWatchesThemToTheEnd) {
   ASSERT_TRUE(s.is_object()) << Out().substr(0, 3000);
   EXPECT_GE(s["advertsClosedOnScreen"].get<int>(), 1) << s.dump();
   EXPECT_GE(s["advertsWatched"].get<int>(), 1) << s.dump();
+  // When the window first showed a frame, within the run's own wall time.
+  EXPECT_GT(s["firstFrameSeconds"].get<double>(), 0.0) << s.dump();
+  EXPECT_LT(s["firstFrameSeconds"].get<double>(), s["wallSeconds"].get<double>()) << s.dump();
   auto advert = engine::PixelImage::Load(shots / "advert.png");
   ASSERT_TRUE(advert);
   // The overlay's own dark ground covers the field.
@@ -108,6 +111,12 @@ TEST_F(PlayerRunsTest, RecordingASeriesLeavesTheSeededRunAsItWas) {
   for (const char* figure : {"frames", "ballsCollected", "ballHits", "coins", "board", "nextTurretPrice"})
     EXPECT_EQ(plain[figure], recorded[figure]) << figure;
   EXPECT_NE(engine::testing::Slurp(series).find("\n120,"), std::string::npos);
+}
+
+TEST_F(PlayerRunsTest, AHeadlessRunNobodyPlaysEndsWhenTheGameWaitsForATap) {
+  // The first level-up card stops game time at about 99 s; nothing in this run answers it.
+  ASSERT_EQ(Play("--headless --seconds 300 --seed 1"), 0) << Out(3000);
+  EXPECT_NE(Out().find("waiting for a tap; ending the run"), std::string::npos) << Out(3000);
 }
 
 }  // namespace

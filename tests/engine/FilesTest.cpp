@@ -42,6 +42,23 @@ TEST_F(FilesTest, PrefsSurviveARestartOnlyAfterSave) {
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << "no temporary file is left behind";
 }
 
+TEST_F(FilesTest, PrefsSavesThatChangeNothingLeaveTheFileAlone) {
+  const auto file = engine().dataFolder() / "prefs.json";
+  PlayerPrefs::SetInt("SoundOn", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const auto written = std::filesystem::last_write_time(file);
+  PlayerPrefs::SetInt("SoundOn", 1);  // set again to the same value
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(std::filesystem::last_write_time(file), written);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_TRUE(std::filesystem::exists(file)) << "a file gone is written again";
+  PlayerPrefs::SetInt("SoundOn", 0);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  world.Restart();
+  EXPECT_EQ(PlayerPrefs::GetInt("SoundOn", 1), 0) << "a change is written";
+}
+
 TEST(FilesCorrupt, CorruptPrefsLoadEmptyAndAreKeptAside) {
   auto dir = std::filesystem::temp_directory_path() / "zandor-corrupt-prefs";
   std::filesystem::remove_all(dir);

@@ -173,3 +173,34 @@ TEST_F(FrameCachesTest, UnseenFramesAreNotDrawnButAScreenshotFrameIs) {
 }
 
 }  // namespace
+
+TEST_F(FrameCachesTest, PoseStampsMoveWithEveryChangeUpTheChainAndOnlyThen) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* mid = GameObject::Create("Mid", &root->transform());
+  GameObject* leaf = GameObject::Create("Leaf", &mid->transform());
+  const Transform& t = leaf->transform();
+  uint64_t last = t.poseStamp();
+  auto changed = [&](const char* what) {
+    const uint64_t now = t.poseStamp();
+    EXPECT_GT(now, last) << what;
+    last = now;
+  };
+  (void)t.position();
+  (void)t.lossyScale();
+  EXPECT_EQ(t.poseStamp(), last) << "reads change nothing";
+  mid->transform().SetLocalPosition({1, 0, 0});
+  changed("parent moved");
+  // Two changes with no read between: the second must count although the leaf is still stale.
+  root->transform().SetLocalAngleZ(30);
+  const uint64_t afterFirst = t.poseStamp();
+  root->transform().SetLocalScale({2, 2, 1});
+  EXPECT_GT(t.poseStamp(), afterFirst) << "grandparent changed again while stale";
+  last = t.poseStamp();
+  leaf->transform().SetLocalRotation(Transform::AngleZ(10));
+  changed("own turn");
+  GameObject* other = GameObject::Create("Other");
+  mid->transform().SetParent(&other->transform());
+  changed("parent re-parented");
+  root->transform().SetLocalPosition({5, 5, 0});
+  EXPECT_EQ(t.poseStamp(), last) << "the old grandparent no longer counts";
+}

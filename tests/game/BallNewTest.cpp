@@ -86,6 +86,11 @@ TEST_F(BallNewWorld, DestructHitPaysTheRemovedPartAtOnce) {
   EXPECT_TRUE(ball->destructionStarted);
   EXPECT_DOUBLE_EQ(ball->destructionStartValue, 100);
   ASSERT_EQ(turrets->recentBallIncomes.incomes.size(), 1u);
+  // Every hit on the destruct stage: a development line at most, not one for a normal run's log.
+  for (const engine::LogLine& line : engine::Log::Lines())
+    if (line.text == "is destruct") {
+      EXPECT_EQ(line.level, engine::LogLevel::Debug);
+    }
 }
 
 TEST_F(BallNewWorld, DestructHitBelowZeroPaysWhatIsLeftAndPops) {

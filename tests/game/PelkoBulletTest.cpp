@@ -102,6 +102,7 @@ TEST_F(PelkoBulletTest, ABulletWhoseTurretWasMergedAwayStillHits) {
 TEST(DigiBullet, Texts) {
   EXPECT_EQ(DigiBullet::Text(2.7f, TurretType::DigitAddition), "+2");
   EXPECT_EQ(DigiBullet::Text(1.5f, TurretType::DigitMultiplication), "x1.5");
+  EXPECT_EQ(DigiBullet::Text(1.3f * 1.3f, TurretType::DigitMultiplication), "x1.69");
   EXPECT_EQ(DigiBullet::Text(1.5f, TurretType::Default), "");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
@@ -18,12 +19,16 @@
 #include "game/core/UiStyle.h"
 #include "game/gears/CreatePoint.h"
 #include "game/gears/GearManager.h"
+#include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
 #include "game/scenes/DevScene.h"
 #include "game/progression/TutorialManager.h"
 #include "engine/io/Prefs.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/Juice.h"
+#include "game/board/TurretMover.h"
+#include "engine/render/ShapeRenderer.h"
+#include "game/turrets/Turret.h"
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
 #include "engine/ui/Image.h"
@@ -93,6 +98,52 @@ TEST_F(PlayScreenTest, MouthsCellsAndBottomControlsShowOnEveryPhoneShape) {
   engine::EventSystem::SetScreenSize({540, 960});
 }
 
+TEST_F(PlayScreenTest, ThePermanentOfferButtonsStandBesideNewGunOverNoCell) {
+  auto* column = engine::FindObjectOfType<PermaButtonsPositionHelper>();
+  ASSERT_NE(column, nullptr);
+  // The row at its fullest: each boost as its button or its countdown (never both), and the
+  // one-more gun.
+  auto& b = column->permaButtons;
+  ASSERT_EQ(b.size(), 5u);  // income, its countdown, fire, its countdown, one more gun
+  auto overlaps = [](const Rect& a, const Rect& c) {
+    return a.x < c.x + c.w && c.x < a.x + a.w && a.y < c.y + c.h && c.y < a.y + a.h;
+  };
+  for (int shown : {0, 1, 2, 3})
+    for (Vec2 screen : {Vec2(540, 960), Vec2(440, 953), Vec2(720, 1600)}) {
+      SCOPED_TRACE(::testing::PrintToString(shown) + " at " + ::testing::PrintToString(screen.x) + "x" +
+                   ::testing::PrintToString(screen.y));
+      b[0]->SetActive(shown % 2 == 0);
+      b[1]->SetActive(shown % 2 == 1);
+      b[2]->SetActive(shown / 2 == 0);
+      b[3]->SetActive(shown / 2 == 1);
+      b[4]->SetActive(true);
+      engine::EventSystem::SetScreenSize(screen);
+      world.Step(2);
+      const Rect gun = ScreenOf(&TurretManager::Instance->upgradeButton->gameObject());
+      const Rect trash = ScreenOf(engine::GameObject::FindGameObjectsWithTag("Trash").front());
+      const float ppu = engine::Camera::main().pixelsPerUnit();
+      std::vector<Rect> placed;
+      for (const auto& button : b) {
+        if (!button->activeSelf()) continue;
+        const Rect r = ScreenOf(button.get());
+        EXPECT_GE(r.x, 0.0f) << button->name();
+        EXPECT_LE(r.x + r.w, screen.x) << button->name();
+        EXPECT_FALSE(overlaps(r, gun)) << button->name();
+        EXPECT_LE(r.y + r.h, trash.y) << button->name();  // under the row of slots
+        for (const Rect& other : placed) EXPECT_FALSE(overlaps(r, other)) << button->name();
+        placed.push_back(r);
+        for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
+          const Vec2 at = WorldOnScreen(*cell);
+          const float half = 0.5f * 2.1f * ppu;  // a tile is 2.1 units across
+          const Rect tile{at.x - half, at.y - half, 2 * half, 2 * half};
+          EXPECT_FALSE(overlaps(r, tile)) << button->name() << " over " << cell->data.name;
+        }
+      }
+      EXPECT_EQ(placed.size(), 3u);
+    }
+  engine::EventSystem::SetScreenSize({540, 960});
+}
+
 TEST_F(PlayScreenTest, TheOpenOptionsDrawerCoversTheOfferButtonsAndTheDeclineStaysInItsCard) {
   UIManager* ui = UIManager::Instance;
   engine::GameObject* clone = engine::FindObjectOfType<GridHelper>()->clonerPermaButton.get();
@@ -128,14 +179,29 @@ TEST_F(PlayScreenTest, OnlyANewPlayerIsToldToTapAndWhatToDo) {
     ui->OpenPanel(PanelNames::MainMenu, false);
     EXPECT_EQ(ui->firstRunHint->activeInHierarchy(), c.hint) << c.secondsPlayed;
   }
-  // Wherever it stands, it covers no cell.
-  const Rect hint = ScreenOf(ui->firstRunHint.get());
-  const float ppu = engine::Camera::main().pixelsPerUnit();
-  for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
-    if (cell->data.IsDestruct()) continue;
-    const Vec2 at = WorldOnScreen(*cell);
-    EXPECT_TRUE(at.y + 0.5f * ppu < hint.y || at.y - 0.5f * ppu > hint.y + hint.h) << cell->data.name;
+  // Wherever its lines stand, on every phone shape, they cover no cell's tile.
+  GameManager::Instance->totalSecondsPlayed = 0;
+  ui->ClosePanel(PanelNames::MainMenu);
+  ui->OpenPanel(PanelNames::MainMenu, false);
+  for (Vec2 screen : {Vec2(540, 960), Vec2(440, 953), Vec2(720, 1600)}) {
+    SCOPED_TRACE(::testing::PrintToString(screen.x) + "x" + ::testing::PrintToString(screen.y));
+    engine::EventSystem::SetScreenSize(screen);
+    world.Step(2);
+    const float ppu = engine::Camera::main().pixelsPerUnit();
+    for (const char* line : {"TapToPlay", "Hint"}) {
+      engine::Transform* t = ui->firstRunHint->transform().Find(line);
+      ASSERT_NE(t, nullptr) << line;
+      const Rect r = ScreenOf(&t->gameObject());
+      EXPECT_GT(r.h, 15.0f) << line;
+      for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
+        if (cell->data.IsDestruct()) continue;
+        const Vec2 at = WorldOnScreen(*cell);
+        const float half = 0.5f * 2.1f * ppu;  // a tile is 2.1 units across
+        EXPECT_TRUE(at.y + half <= r.y + 1 || at.y - half >= r.y + r.h - 1) << line << " over " << cell->data.name;
+      }
+    }
   }
+  engine::EventSystem::SetScreenSize({540, 960});
 }
 
 TEST_F(PlayScreenTest, AKilledProcessLosesAtMostTheLastMinute) {
@@ -145,6 +211,45 @@ TEST_F(PlayScreenTest, AKilledProcessLosesAtMostTheLastMinute) {
   auto saved = SaveSystem::LoadPlayer();
   ASSERT_TRUE(saved);
   EXPECT_GE(saved->coins, 1234);
+}
+
+TEST_F(PlayScreenTest, ADraggedTurretFloatsAboveTheFingerAndSettlesWhenLetGo) {
+  // A turret bought into a slot, picked up by a finger that stays on it.
+  auto* area = engine::FindObjectOfType<MergeArea>();
+  ASSERT_TRUE(area);
+  MergePlace* slot = area->GetMergePlace();
+  ASSERT_TRUE(slot);
+  GameManager::Instance->SetCoins(1e6);
+  world.Step();
+  TurretManager::Instance->OnTurretButtonClicked();
+  world.StepSeconds(1.0f);
+  const Vec2 at = slot->GetScreePoint();
+  engine::Input::QueuePointer(at, true);
+  engine::Input::QueuePointer(at + Vec2(0, 120), true, 6);
+  world.Step(6);
+  auto* lift = engine::FindObjectOfType<DragLift>();
+  auto* mover = engine::FindObjectOfType<TurretMover>();
+  ASSERT_TRUE(lift && mover);
+  Turret* turret = lift->lifted();
+  ASSERT_NE(turret, nullptr);
+  EXPECT_EQ(turret, mover->originTurret.get());
+  ASSERT_NE(turret->disc, nullptr);
+  const engine::Vec3 up = turret->transform().position(), finger = mover->targetPosition;
+  EXPECT_NEAR(up.y - finger.y, DragLift::kLift, 1e-3f);  // above where the mover holds it
+  EXPECT_NEAR(up.x, finger.x, 1e-3f);
+  const float scale = turret->transform().localScale().x / DragLift::kScale;
+  EXPECT_NEAR(turret->disc->transform().lossyScale().x, scale, 1e-3f);  // the range shows true
+  auto* shadow = Named("DragShadow");
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_TRUE(shadow->activeInHierarchy());
+  EXPECT_NEAR(shadow->transform().position().y, finger.y, 0.1f);
+
+  engine::Input::QueuePointer(at, true);
+  engine::Input::QueuePointer(at, false);  // back into its slot
+  world.Step(4);
+  EXPECT_EQ(lift->lifted(), nullptr);
+  EXPECT_FALSE(shadow->activeInHierarchy());
+  EXPECT_EQ(slot->data.level >= 0, true);
 }
 
 TEST_F(PlayScreenTest, ABoughtTokenFliesFromTheButtonAndPopsIntoItsSlot) {

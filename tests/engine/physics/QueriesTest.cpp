@@ -216,3 +216,50 @@ TEST_F(QueriesTest, ShapesFollowSizeScaleOffsetAndParent) {
   poly->SetPoints({{0, 0}, {1, 0}, {0, 1}});
   EXPECT_TRUE(poly->isActiveAndEnabled());
 }
+
+// The step skips colliders whose transforms did not change since the last one; every change up
+// the chain, however many come between two steps, must still reach the world.
+TEST_F(QueriesTest, StandingCollidersFollowEveryMoveBetweenSteps) {
+  GameObject* grand = GameObject::Create("grand");
+  GameObject* parent = GameObject::Create("parent", &grand->transform());
+  GameObject* go = StaticCircle({0, 0}, 0.5f);
+  go->transform().SetParent(&parent->transform(), false);
+  GameObject* still = StaticCircle({-5, 0}, 0.5f);
+  auto pickAt = [](Vec2 p) { return Physics2D::Pick(p); };
+  Physics2D::Instance().Step(0.02f);
+  EXPECT_EQ(pickAt({0, 0}), go->GetComponent<CircleCollider2D>());
+  grand->transform().SetPosition({3, 0, 0});
+  parent->transform().SetLocalPosition({0, 2, 0});
+  grand->transform().SetLocalScale(Vec3(2.0f));
+  Physics2D::Instance().Step(0.02f);
+  EXPECT_EQ(pickAt({0, 0}), nullptr);
+  EXPECT_EQ(pickAt({3, 4}), go->GetComponent<CircleCollider2D>());
+  EXPECT_EQ(pickAt({3.9f, 4}), go->GetComponent<CircleCollider2D>()) << "scaled with its grandparent";
+  EXPECT_EQ(pickAt({-5, 0}), still->GetComponent<CircleCollider2D>());
+}
+
+TEST_F(QueriesTest, BodiesMovedByCodeBetweenStepsStartFromThere) {
+  GameObject* ball = engine::testing::MakeBall({0, 10});
+  auto* rb = ball->GetComponent<Rigidbody2D>();
+  rb->SetGravityScale(0.0f);
+  Physics2D::Instance().Step(0.02f);
+  ball->transform().SetPosition({4, 1, 0});
+  Physics2D::Instance().Step(0.02f);
+  EXPECT_NEAR(rb->position().x, 4.0f, 1e-5f);
+  EXPECT_NEAR(rb->position().y, 1.0f, 1e-5f);
+  Physics2D::Instance().Step(0.02f);
+  EXPECT_NEAR(ball->transform().position().x, 4.0f, 1e-5f) << "an untouched body stays where it was put";
+}
+
+TEST_F(QueriesTest, Box2DProfileCountsOnlyWhileAsked) {
+  engine::testing::MakeGround();
+  for (int i = 0; i < 30; ++i) engine::testing::MakeBall({static_cast<float>(i % 10) - 5.0f, 1.0f + i / 10});
+  Physics2D& world = Physics2D::Instance();
+  ASSERT_FALSE(Physics2D::profiling());
+  for (int i = 0; i < 20; ++i) world.Step(0.02f);
+  EXPECT_EQ(world.box2dStepSeconds(), 0.0);
+  Physics2D::SetProfiling(true);
+  for (int i = 0; i < 20; ++i) world.Step(0.02f);
+  Physics2D::SetProfiling(false);
+  EXPECT_GT(world.box2dStepSeconds(), 0.0);
+}

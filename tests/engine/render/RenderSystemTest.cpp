@@ -156,6 +156,118 @@ TEST_F(RenderSystemTest, GearAndLabelDrawTheirParts) {
   EXPECT_GT(y.at.y, null.calls()[null.calls().size() - 2].at.y);  // the second line is lower on screen
 }
 
+TEST_F(RenderSystemTest, LeavesOutWhatLiesWhollyOutsideTheCamerasView) {
+  // 11.25 x 20 units around (0, 0): x within 5.625, y within 10. Circles have radius 0.5.
+  Circle(1, {0, 0});
+  Circle(2, {6.0f, 0});      // its edge reaches in
+  Circle(3, {6.2f, 0});      // just outside
+  Circle(4, {30, 2});        // a board beside the field
+  Circle(5, {0, -22.5f});    // a stage below
+  Circle(6, {0, 10.4f});     // over the top edge
+  ShapeRenderer* big = Circle(7, {7.0f, 0});
+  big->transform().SetLocalScale(Vec3(3.0f));  // three times the size: reaches in
+  ShapeRenderer* parked = Circle(8);
+  GameObject* holder = GameObject::Create("holder");
+  holder->transform().SetPosition({0, 40, 0});
+  parked->transform().SetParent(&holder->transform(), false);  // under a parent far away
+  auto label = [](glm::vec2 at, const char* text, TextAlign align) {
+    GameObject* go = GameObject::Create(text);
+    go->transform().SetPosition({at, 0});
+    auto* t = go->AddComponent<TextLabel>();
+    t->SetText(text);
+    t->alignment = align;
+    return t;
+  };
+  label({8, 0}, "REACHES IN", TextAlign::Right);
+  label({8, 1}, "STAYS OUT", TextAlign::Left);
+  label({0, 10.5f}, "ABOVE", TextAlign::Center);
+  Step();
+  EXPECT_EQ(Order(), (std::vector<int>{1, 2, 6, 7}));
+  ASSERT_EQ(null.count(DrawKind::Text), 1);
+  EXPECT_EQ(null.calls().back().text, "REACHES IN");
+  EXPECT_EQ(system().visualsDrawn(), 5);
+
+  system().camera().SetPosition(glm::vec2(30, 0));  // the camera moves to the board
+  Step();
+  EXPECT_EQ(Order(), (std::vector<int>{4}));
+}
+
+TEST_F(RenderSystemTest, ALabelKeptOnScreenIsBroughtInOnlyWhileItsObjectIsOnTheScreen) {
+  auto label = [](glm::vec2 at, TextAlign align) {
+    GameObject* go = GameObject::Create("value");
+    go->transform().SetPosition({at, 0});
+    auto* t = go->AddComponent<TextLabel>();
+    t->SetText("$123456");
+    t->alignment = align;
+    t->keepOnScreen = true;
+    return t;
+  };
+  label({5.4f, 0}, TextAlign::Left);   // on the screen at its right edge: moved left to show whole
+  label({5.8f, 2}, TextAlign::Right);  // off the screen, its text reaching in: left where it is
+  label({5.8f, 4}, TextAlign::Right)->keepOnScreen = false;
+  Step();
+  ASSERT_EQ(null.count(DrawKind::Text), 3);
+  EXPECT_LT(null.calls()[0].at.x, 270 + 5.4f * 48 - 1);
+  EXPECT_NEAR(null.calls()[1].at.x, null.calls()[2].at.x, 1e-3);
+}
+
+TEST_F(RenderSystemTest, AnUprightLabelReadsLevelOnATurnedObject) {
+  auto label = [](bool upright) {
+    GameObject* go = GameObject::Create("value");
+    go->transform().SetAngleZ(90);
+    auto* t = go->AddComponent<TextLabel>();
+    t->SetText("ABCDEFGH");
+    t->upright = upright;
+    return t;
+  };
+  label(true);
+  label(false);
+  Step();
+  ASSERT_EQ(null.count(DrawKind::Text), 2);
+  // Centred on the screen's middle: level text starts left of it at about its own height above,
+  // turned text starts below it.
+  const glm::vec2 level = null.calls()[0].at, turned = null.calls()[1].at;
+  EXPECT_LT(level.x, 270 - 40);
+  EXPECT_LT(level.y, 480);
+  EXPECT_GT(level.y, 480 - 30);
+  EXPECT_GT(turned.y, 480 + 40);
+}
+
+TEST_F(RenderSystemTest, AValueThatPassedTheSafeAreasFootIsNotShownUnderTheControls) {
+  TextLabel::safeArea = [](glm::vec2 out) { return Rect{0, 100, out.x, out.y - 300}; };  // foot at 760
+  for (float y : {0.0f, -7.0f}) {  // screen y 480 and 816
+    GameObject* go = GameObject::Create("value");
+    go->transform().SetPosition({0, y, 0});
+    auto* t = go->AddComponent<TextLabel>();
+    t->SetText(y == 0 ? "IN" : "PASSED");
+    t->keepOnScreen = true;
+  }
+  Step();
+  ASSERT_EQ(null.count(DrawKind::Text), 1);
+  EXPECT_EQ(null.calls().back().text, "IN");
+}
+
+TEST_F(RenderSystemTest, PopUpsInACrowdGiveWayToTheOneDrawnFirst) {
+  auto popUp = [](const char* text, glm::vec2 at, bool givesWay) {
+    GameObject* go = GameObject::Create(text);
+    go->transform().SetPosition({at, 0});
+    auto* t = go->AddComponent<TextLabel>();
+    t->SetText(text);
+    t->givesWay = givesWay;
+  };
+  popUp("$100", {0, 0}, true);
+  popUp("$200", {0.1f, 0.1f}, true);   // mostly under the first
+  popUp("$300", {0, 3}, true);         // clear of it
+  popUp("BEST", {0, 0}, false);        // not a pop-up: always drawn
+  Step();
+  std::vector<std::string> drawn;
+  for (const DrawCall& c : null.calls())
+    if (c.kind == DrawKind::Text) drawn.push_back(c.text);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"$100", "$300", "BEST"}));
+  Step();  // every frame starts with nothing taken
+  EXPECT_EQ(null.count(DrawKind::Text), 3);
+}
+
 TEST_F(RenderSystemTest, LabelsKeptOnScreenComeInsideOnlyWhenTheirPointIsInView) {
   auto label = [](const char* name, float x) {
     GameObject* go = GameObject::Create(name);
@@ -169,11 +281,11 @@ TEST_F(RenderSystemTest, LabelsKeptOnScreenComeInsideOnlyWhenTheirPointIsInView)
   label("edge", 5.5f);   // on screen, its box half past the right edge
   label("away", 30.0f);  // an object of another board, far off the screen
   Step();
-  ASSERT_EQ(null.count(DrawKind::Text), 2);
+  // The one far away is not drawn on this view at all (out of the camera's sight).
+  ASSERT_EQ(null.count(DrawKind::Text), 1);
   const DrawCall& edge = null.calls()[0];
-  const DrawCall& away = null.calls()[1];
+  EXPECT_EQ(edge.text, "$123.4K");
   EXPECT_LT(edge.at.x, 540.0f - 20.0f) << "moved inside the screen";
-  EXPECT_GT(away.at.x, 540.0f * 2) << "left where it is, not pulled onto this view";
 }
 
 TEST(RendererTransform, StackComposesAndUnmatchedPopResets) {

@@ -153,6 +153,91 @@ TEST_F(SdlRendererTest, TextIsMeasuredAndDrawnInItsBox) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST_F(SdlRendererTest, SeeThroughRoundedRectsBlendOnceAcrossTheirParts) {
+  ASSERT_TRUE(window);
+  system().clearColor = Color::Black();
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    out.FillRoundedRect({100.3f, 100.6f, 200, 120}, 30, Color(1, 1, 1, 0.5f));
+    out.FillRoundedRect({100, 300, 200, 120}, 30, Color(0, 1, 0));
+  });
+  PixelImage img = Shot();
+  const Color half(0.5f, 0.5f, 0.5f);
+  // Across the body, through the side strips and the middle: one even shade, no seam.
+  for (int x = 102; x <= 298; x += 2) {
+    EXPECT_TRUE(Near(img.At(x, 160), half, 0.03f)) << x;
+    EXPECT_TRUE(Near(img.At(x, 360), Color(0, 1, 0))) << x;
+  }
+  for (int y = 104; y <= 216; y += 2) EXPECT_TRUE(Near(img.At(200, y), half, 0.03f)) << y;
+  // The corners are round: their very tips stay clear.
+  EXPECT_TRUE(Near(img.At(102, 103), Color::Black()));
+  EXPECT_TRUE(Near(img.At(298, 418), Color::Black()));
+  EXPECT_TRUE(Near(img.At(99, 160), Color::Black()));
+}
+
+TEST_F(SdlRendererTest, OutlinesHaveSmoothEdges) {
+  ASSERT_TRUE(window);
+  system().clearColor = Color::Black();
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    out.DrawCircle({120, 120}, 60, 4, Color::White());
+    out.DrawRoundedRect({250, 60, 200, 120}, 30, 4, Color::White());
+  });
+  PixelImage img = Shot();
+  // Pixels part-way between the outline and the ground: the edges fade rather than step.
+  auto soft = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += img.At(x, y).r > 0.15f && img.At(x, y).r < 0.85f;
+    return n;
+  };
+  EXPECT_GT(soft(50, 50, 190, 190), 100);   // all round the circle
+  EXPECT_GT(soft(240, 50, 290, 100), 10);   // a corner of the rectangle
+  EXPECT_TRUE(Near(img.At(120 + 60, 120), Color::White(), 0.1f));
+  EXPECT_TRUE(Near(img.At(120, 120), Color::Black()));
+  EXPECT_TRUE(Near(img.At(350, 60), Color::White(), 0.1f));  // the straight side stands on the edge
+  EXPECT_TRUE(Near(img.At(350, 120), Color::Black()));
+}
+
+TEST_F(SdlRendererTest, ARingThatGrowsEveryFrameHasSmoothEdgesToo) {
+  ASSERT_TRUE(window);
+  system().clearColor = Color::Black();
+  float radius = 40;
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    out.DrawCircle({200, 200}, radius, 4, Color::White());
+    radius += 3;  // a new size every frame: never one of the kept ring textures
+  });
+  Step(3);
+  PixelImage img = Shot();
+  int soft = 0;
+  for (int y = 100; y < 300; ++y)
+    for (int x = 100; x < 300; ++x) soft += img.At(x, y).r > 0.15f && img.At(x, y).r < 0.85f;
+  EXPECT_GT(soft, 100);
+}
+
+TEST_F(SdlRendererTest, OutlinedTextHasItsRimAroundTheGlyphs) {
+  ASSERT_TRUE(window);
+  system().clearColor = Color::White();
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    TextStyle style{40, Color(1, 0, 0), TextAlign::Left, TextVAlign::Top};
+    style.outline = Color::Black();
+    out.DrawText("HI", {100, 100}, style);
+  });
+  PixelImage img = Shot();
+  int red = 0, rim = 0, rimBesideRed = 0;
+  for (int y = 90; y < 160; ++y)
+    for (int x = 90; x < 200; ++x) {
+      if (Near(img.At(x, y), Color(1, 0, 0), 0.1f)) ++red;
+      if (!Near(img.At(x, y), Color::Black(), 0.1f)) continue;
+      ++rim;
+      bool nearRed = false;
+      for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx) nearRed |= Near(img.At(x + dx, y + dy), Color(1, 0, 0), 0.2f);
+      rimBesideRed += nearRed;
+    }
+  EXPECT_GT(red, 200);
+  EXPECT_GT(rim, 100);
+  EXPECT_EQ(rimBesideRed, rim);  // the rim hugs the glyphs
+}
+
 TEST_F(SdlRendererTest, TextCacheEvictsTheLeastRecentlyUsedAndKeepsDrawing) {
   ASSERT_TRUE(window);
   auto* sdl = dynamic_cast<SdlRenderer*>(&r());
