@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 
 namespace engine {
 namespace {
@@ -142,40 +143,67 @@ struct Item {
   float size;
 };
 struct Line {
-  std::vector<Item> items;
+  size_t begin = 0, end = 0;  // its items
   glm::vec2 extent{0.0f};
 };
+struct Layout {
+  std::vector<Item> items;
+  std::vector<Line> lines;
+};
 
-std::vector<Line> Layout(Renderer& r, const RichText& text, const TextStyle& base) {
-  std::vector<Line> lines(1);
+void LayOut(Renderer& r, const RichText& text, const TextStyle& base, Layout& out) {
+  out.items.clear();
+  out.lines.assign(1, Line{});
   // An empty line keeps the height of the base size so "<br><br>" leaves a visible gap.
   auto emptyHeight = [&](float size) { return r.MeasureText("", size, base.bold).y; };
   for (const RichRun& run : text.runs) {
     const float size = base.size * run.sizeScale;
     if (run.kind == RichRun::Kind::LineBreak) {
-      if (lines.back().items.empty()) lines.back().extent.y = emptyHeight(size);
-      lines.emplace_back();
+      if (out.lines.back().begin == out.lines.back().end) out.lines.back().extent.y = emptyHeight(size);
+      out.lines.push_back({out.items.size(), out.items.size(), glm::vec2(0.0f)});
       continue;
     }
     glm::vec2 e = run.kind == RichRun::Kind::Text ? r.MeasureText(run.text, size, base.bold)
                                                   : glm::vec2(emptyHeight(size));
-    Line& line = lines.back();
-    line.items.push_back({&run, e, size});
+    Line& line = out.lines.back();
+    out.items.push_back({&run, e, size});
+    line.end = out.items.size();
     line.extent.x += e.x;
     line.extent.y = std::max(line.extent.y, e.y);
   }
-  if (lines.back().items.empty() && lines.back().extent.y == 0.0f) lines.back().extent.y = emptyHeight(base.size);
-  return lines;
+  Line& last = out.lines.back();
+  if (last.begin == last.end && last.extent.y == 0.0f) last.extent.y = emptyHeight(base.size);
 }
 
-glm::vec2 Extent(const std::vector<Line>& lines) {
+glm::vec2 Extent(const Layout& layout) {
   glm::vec2 e(0.0f);
-  for (const Line& l : lines) {
+  for (const Line& l : layout.lines) {
     e.x = std::max(e.x, l.extent.x);
     e.y += l.extent.y;
   }
   return e;
 }
+
+// Layouts are reused from call to call, so a label drawn every frame lays itself out without
+// allocating; a call made while one is in use (a sprite drawer that draws text) takes the next.
+class LayoutLease {
+ public:
+  LayoutLease() {
+    if (depth_ == pool_.size()) pool_.emplace_back();
+    layout_ = &pool_[depth_++];
+  }
+  ~LayoutLease() { --depth_; }
+  LayoutLease(const LayoutLease&) = delete;
+  LayoutLease& operator=(const LayoutLease&) = delete;
+  Layout& operator*() { return *layout_; }
+
+ private:
+  static thread_local std::deque<Layout> pool_;
+  static thread_local size_t depth_;
+  Layout* layout_;
+};
+thread_local std::deque<Layout> LayoutLease::pool_;
+thread_local size_t LayoutLease::depth_ = 0;
 
 }  // namespace
 
@@ -191,19 +219,24 @@ std::string RichText::PlainText() const {
 }
 
 glm::vec2 MeasureRichText(Renderer& renderer, const RichText& text, const TextStyle& base) {
-  return Extent(Layout(renderer, text, base));
+  LayoutLease layout;
+  LayOut(renderer, text, base, *layout);
+  return Extent(*layout);
 }
 
 glm::vec2 DrawRichText(Renderer& renderer, const RichText& text, glm::vec2 pos, const TextStyle& base,
                        const RichSpriteDrawer& drawSprite) {
-  const std::vector<Line> lines = Layout(renderer, text, base);
-  const glm::vec2 total = Extent(lines);
+  LayoutLease lease;
+  const Layout& layout = *lease;
+  LayOut(renderer, text, base, *lease);
+  const glm::vec2 total = Extent(layout);
   float y = pos.y - (base.valign == TextVAlign::Middle ? total.y * 0.5f : base.valign == TextVAlign::Bottom ? total.y : 0.0f);
-  for (const Line& line : lines) {
+  for (const Line& line : layout.lines) {
     float x = pos.x - (base.align == TextAlign::Center ? line.extent.x * 0.5f
                        : base.align == TextAlign::Right ? line.extent.x : 0.0f);
     const float bottom = y + line.extent.y;
-    for (const Item& it : line.items) {
+    for (size_t i = line.begin; i < line.end; ++i) {
+      const Item& it = layout.items[i];
       const Color color = it.run->color.value_or(base.color).WithAlpha(it.run->color.value_or(base.color).a * base.color.a);
       const glm::vec2 at(x, bottom - it.extent.y);
       if (it.run->kind == RichRun::Kind::Text) {
