@@ -73,6 +73,21 @@ class Stages : public ::testing::Test {
     engine::Input::QueuePointer(at, false);
     world.Step(3);
   }
+  // Map 1 (the digit map) with its destruct stage bought and in view.
+  void OnTheDigitMapsDestructStage() {
+    gm().map = gm().maxUnlockedMap = 1;
+    Level record = loader().levels.levels[1];
+    record.secondPartUnlocked = true;
+    record.mapState = 1;
+    SaveSystem::SaveDataJson(record, LevelLoader::levelFile, "map_1");
+    loader().LoadLevel();
+    ASSERT_EQ(loader().mapState, MapState::Destruct);
+  }
+  void OpenTheNextMap() {
+    gm().SetCoins(loader().price + 100);
+    world.Step();
+    Press(loader().nextLevelCanBeOpened);
+  }
   void BuySecondStage() {
     gm().SetCoins(loader().secondPartPrice + 5);
     world.Step();
@@ -185,16 +200,8 @@ TEST_F(Stages, TheNextMapIsPaidOnceAndEnteredInGrowthWithANewBoard) {
 }
 
 TEST_F(Stages, UnlockingMap2FromMap1LeavesTheNewCurrencyAtZero) {
-  gm().map = gm().maxUnlockedMap = 1;
-  Level record = loader().levels.levels[1];
-  record.secondPartUnlocked = true;
-  record.mapState = 1;
-  SaveSystem::SaveDataJson(record, LevelLoader::levelFile, "map_1");
-  loader().LoadLevel();
-  ASSERT_EQ(loader().mapState, MapState::Destruct);
-  gm().SetCoins(loader().price + 100);
-  world.Step();
-  Press(loader().nextLevelCanBeOpened);
+  ASSERT_NO_FATAL_FAILURE(OnTheDigitMapsDestructStage());
+  ASSERT_NO_FATAL_FAILURE(OpenTheNextMap());
   world.StepSeconds(1.5f);
   EXPECT_EQ(gm().map, 2);
   EXPECT_DOUBLE_EQ(gm().Coins(), 0) << "new currency, and the price is not taken below zero";
@@ -203,21 +210,13 @@ TEST_F(Stages, UnlockingMap2FromMap1LeavesTheNewCurrencyAtZero) {
 }
 
 TEST_F(Stages, AOneMoreTurretStillOwedAfterTheMapChangeTakesTheNewBoardsType) {
-  gm().map = gm().maxUnlockedMap = 1;
-  Level record = loader().levels.levels[1];
-  record.secondPartUnlocked = true;
-  record.mapState = 1;
-  SaveSystem::SaveDataJson(record, LevelLoader::levelFile, "map_1");
-  loader().LoadLevel();
-  ASSERT_EQ(loader().mapState, MapState::Destruct);
+  ASSERT_NO_FATAL_FAILURE(OnTheDigitMapsDestructStage());
   // Offered on the digit map's destruct board; its advert pays only after the next map opened.
   auto* oneMore = engine::FindObjectOfType<OneMorePromptsManager>();
   ASSERT_NE(oneMore, nullptr);
   oneMore->lastGunLevel = 2;
   oneMore->lastGunType = TurretType::DestructMissile;
-  gm().SetCoins(loader().price + 100);
-  world.Step();
-  Press(loader().nextLevelCanBeOpened);
+  ASSERT_NO_FATAL_FAILURE(OpenTheNextMap());
   world.StepSeconds(1.5f);
   ASSERT_EQ(gm().map, 2);
   EXPECT_EQ(oneMore->lastGunType, TurretType::Default)
@@ -228,21 +227,13 @@ TEST_F(Stages, ARandomTurretWhoseAdvertEndsAfterTheMapChangeTakesTheNewBoardsTyp
   testing::FakeAds ads;
   ads.Install();
   ads.rewardedReady = true;
-  gm().map = gm().maxUnlockedMap = 1;
-  Level record = loader().levels.levels[1];
-  record.secondPartUnlocked = true;
-  record.mapState = 1;
-  SaveSystem::SaveDataJson(record, LevelLoader::levelFile, "map_1");
-  loader().LoadLevel();
-  ASSERT_EQ(loader().mapState, MapState::Destruct);
+  ASSERT_NO_FATAL_FAILURE(OnTheDigitMapsDestructStage());
   auto* random = engine::FindObjectOfType<RandomTurretButton>();
   ASSERT_NE(random, nullptr);
   random->lastTurretType = TurretType::DestructMissile;  // offered on the destruct board
   random->OnButtonClicked();
   ASSERT_EQ(ads.rewardedShown.size(), 1u);
-  gm().SetCoins(loader().price + 100);
-  world.Step();
-  Press(loader().nextLevelCanBeOpened);
+  ASSERT_NO_FATAL_FAILURE(OpenTheNextMap());
   world.StepSeconds(2.0f);
   ASSERT_EQ(gm().map, 2);
   TurretManager& turrets = *TurretManager::Instance;
