@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/CountAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -32,22 +33,6 @@
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/Turret.h"
 
-namespace {
-std::atomic<int64_t> g_allocations{0};
-bool g_trace = false;
-// A place for a debugger's breakpoint: every allocation of a traced stretch passes here.
-[[gnu::noinline]] void TraceAllocation() { asm volatile(""); }
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // both halves are replaced together
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_trace) TraceAllocation();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -182,16 +167,16 @@ struct RawWorld {
 
 void BM_FieldFrame(benchmark::State& state) {
   FieldWorld w;
-  g_trace = std::getenv("FIELD_TRACE_ALLOCATIONS") != nullptr;
-  const int64_t allocBefore = g_allocations.load();
+  bench::traceAllocations = std::getenv("FIELD_TRACE_ALLOCATIONS") != nullptr;
+  const int64_t allocBefore = bench::allocations.load();
   int64_t frames = 0;
   for (auto _ : state) {
     w.engine->Frame(kFrame);
     ++frames;
   }
-  g_trace = false;
+  bench::traceAllocations = false;
   state.counters["allocsPerFrame"] =
-      benchmark::Counter(static_cast<double>(g_allocations.load() - allocBefore) / static_cast<double>(frames));
+      benchmark::Counter(static_cast<double>(bench::allocations.load() - allocBefore) / static_cast<double>(frames));
   state.counters["hitsPerFrame"] = w.hitsPerFrame;
   state.counters["turretShotsPerFrame"] = w.shotsPerFrame;
   state.counters["ballsInPlay"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Ball").size());
@@ -248,16 +233,16 @@ void BM_PoolSpawnReturn(benchmark::State& state) {
     pooler->DeSpawnObject(game::PooleableObject::Ball, ball);
   };
   for (int i = 0; i < 200; ++i) cycle();
-  g_trace = std::getenv("FIELD_TRACE_ALLOCATIONS") != nullptr;
-  const int64_t before = g_allocations.load();
+  bench::traceAllocations = std::getenv("FIELD_TRACE_ALLOCATIONS") != nullptr;
+  const int64_t before = bench::allocations.load();
   int64_t cycles = 0;
   for (auto _ : state) {
     cycle();
     ++cycles;
   }
-  g_trace = false;
+  bench::traceAllocations = false;
   state.counters["allocsPerCycle"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(cycles);
+      static_cast<double>(bench::allocations.load() - before) / static_cast<double>(cycles);
 }
 BENCHMARK(BM_PoolSpawnReturn)->Unit(benchmark::kMicrosecond);
 

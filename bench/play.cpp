@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "bench/CountAllocations.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -28,23 +29,6 @@
 #include "game/scenes/DevScene.h"
 #include "game/turrets/Turret.h"
 
-namespace {
-std::atomic<int64_t> g_allocations{0};
-bool g_trace = false;
-// A place for a debugger's breakpoint: every allocation of a traced stretch passes here
-// (PLAY_TRACE_ALLOCATIONS=1 traces the measured frames).
-[[gnu::noinline]] void TraceAllocation() { asm volatile(""); }
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // both halves are replaced together
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_trace) TraceAllocation();
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 using namespace engine;
 
@@ -85,15 +69,15 @@ struct GameWorld {
 // many frames again, at most 3,000, with the clock on, for the time Box2D's step takes per frame.
 template <class F>
 void MeasureFrames(benchmark::State& state, F&& frame) {
-  const int64_t allocBefore = g_allocations.load();
+  const int64_t allocBefore = bench::allocations.load();
   int64_t frames = 0;
-  g_trace = std::getenv("PLAY_TRACE_ALLOCATIONS") != nullptr;
+  bench::traceAllocations = std::getenv("PLAY_TRACE_ALLOCATIONS") != nullptr;
   for (auto _ : state) {
     frame();
     ++frames;
   }
-  g_trace = false;
-  state.counters["allocsPerFrame"] = static_cast<double>(g_allocations.load() - allocBefore) / static_cast<double>(frames);
+  bench::traceAllocations = false;
+  state.counters["allocsPerFrame"] = static_cast<double>(bench::allocations.load() - allocBefore) / static_cast<double>(frames);
   Physics2D::SetProfiling(true);
   const double box2dBefore = Physics2D::Instance().box2dStepSeconds();
   const int64_t profiled = std::min<int64_t>(frames, 3000);
