@@ -251,9 +251,11 @@ bool Autoplay::Merge() {
         return true;
       }
   }
-  // Two equal tokens in the slots: one slot more for the next purchase.
+  // Two equal tokens in the slots: one slot more for the next purchase. Only below the board's
+  // best, which may be the highest level there is: a pair at the top would not merge.
+  const int highest = TurretManager::Instance->GetHighest();
   for (size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i]->isMysteryBox || slots[i]->data.level < 0) continue;
+    if (slots[i]->isMysteryBox || slots[i]->data.level < 0 || slots[i]->data.level >= highest) continue;
     for (size_t j = i + 1; j < slots.size(); ++j)
       if (!slots[j]->isMysteryBox && slots[j]->data.level == slots[i]->data.level &&
           slots[j]->data.turretType == slots[i]->data.turretType) {
@@ -393,19 +395,16 @@ bool Autoplay::TakeAdvertOffers() {
 }
 
 bool Autoplay::ThrowAway() {
-  // With every slot taken and nothing to merge or place, the lowest token makes room.
-  // Only a token below every turret on the board goes: it could never merge again.
+  // With every slot taken and nothing to merge or place (those come first), no turret can be
+  // bought: the lowest token makes room.
   MergePlace* lowest = nullptr;
   for (MergePlace* s : Slots()) {
     if (s->IsEmpty()) return false;
     if (!s->isMysteryBox && s->data.level >= 0 && (!lowest || s->data.level < lowest->data.level)) lowest = s;
   }
-  int lowestOnBoard = std::numeric_limits<int>::max();
-  for (Cell* c : Cells())
-    if (HoldsTurret(*c)) lowestOnBoard = std::min(lowestOnBoard, c->data.occupiedTurretLevel);
   auto trash = engine::GameObject::FindGameObjectsWithTag("Trash");
   engine::Vec2 at;
-  if (!lowest || lowest->data.level >= lowestOnBoard || trash.empty() || !CentreOf(trash.front(), at)) return false;
+  if (!lowest || trash.empty() || !CentreOf(trash.front(), at)) return false;
   Drag(lowest->GetScreePoint(), at);
   return true;
 }

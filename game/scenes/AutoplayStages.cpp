@@ -31,6 +31,9 @@ constexpr double kReserveShare = 0.25;
 // BLAST waits until the growth stage earns its price in this many seconds, so that a windfall
 // (a burst special ball, a lucky multiplier) does not buy it before the board is ready.
 constexpr double kBlastPaybackSeconds = 90;
+// Coins that many times BLAST's price buy it whatever the board earns now: no windfall is that big,
+// and a board that cannot grow further (full, nothing to merge) would otherwise wait forever.
+constexpr double kBlastPurse = 4;
 // Once a full growth board earns BLAST (and its reserve) in this many seconds, the bot stops
 // buying and saves for it, as a player does once the next step is in sight: otherwise every coin
 // goes into turrets whose price follows the income, and BLAST waits for a windfall.
@@ -167,7 +170,8 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
         g_rates.saving = played >= kRecentSeconds && recent * kBlastSavingSeconds >= target;
         return false;
       }
-      return recent * kBlastPaybackSeconds >= loader->secondPartPrice && press(loader->nextLevelCanBeOpened, "BLAST");
+      const bool ready = recent * kBlastPaybackSeconds >= loader->secondPartPrice || coins >= kBlastPurse * loader->secondPartPrice;
+      return ready && press(loader->nextLevelCanBeOpened, "BLAST");
     }
     // Down again once the destruct board lets more through than it takes, or as soon as the next
     // map can be paid (its control is down there).
