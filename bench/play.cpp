@@ -70,14 +70,22 @@ struct GameWorld {
 template <class F>
 void MeasureFrames(benchmark::State& state, F&& frame) {
   const int64_t allocBefore = bench::allocations.load();
-  int64_t frames = 0;
+  const int64_t ownBefore = bench::threadAllocations;
+  int64_t frames = 0, allocatingFrames = 0;
   bench::traceAllocations = std::getenv("PLAY_TRACE_ALLOCATIONS") != nullptr;
   for (auto _ : state) {
+    const int64_t before = bench::threadAllocations;
     frame();
     ++frames;
+    allocatingFrames += bench::threadAllocations != before;
   }
   bench::traceAllocations = false;
-  state.counters["allocsPerFrame"] = static_cast<double>(bench::allocations.load() - allocBefore) / static_cast<double>(frames);
+  const auto perFrame = [&](int64_t n) { return static_cast<double>(n) / static_cast<double>(frames); };
+  // Every thread's: a save's thread (one a minute) counts too.
+  state.counters["allocsPerFrame"] = perFrame(bench::allocations.load() - allocBefore);
+  // The frame's own (the main thread's), and how many of the frames allocated at all.
+  state.counters["ownAllocsPerFrame"] = perFrame(bench::threadAllocations - ownBefore);
+  state.counters["allocatingFrames"] = static_cast<double>(allocatingFrames);
   Physics2D::SetProfiling(true);
   const double box2dBefore = Physics2D::Instance().box2dStepSeconds();
   const int64_t profiled = std::min<int64_t>(frames, 3000);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <mutex>
@@ -61,6 +62,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     kept = std::move(spare.back());
     spare.pop_back();
   }
+  // A reused text that is too short grows to a usual line's length at once, so that the spares
+  // soon all fit the lines that follow and a steady stream of lines allocates nothing.
+  constexpr size_t kUsualLine = 160;
+  if (kept.capacity() < text.size()) kept.reserve(std::max(text.size(), kUsualLine));
   kept.assign(text);
   lines.push_back({level, std::move(kept)});
 }

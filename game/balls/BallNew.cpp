@@ -140,14 +140,20 @@ void BallNew::InitializeForLoad(const BallSave& save) {
 
 BallSave BallNew::GetSaveData() const {
   BallSave s;
+  GetSaveData(s);
+  return s;
+}
+
+void BallNew::GetSaveData(BallSave& s) const {
   s.value = dollarValue;
   const engine::Vec3 p = transform().position();
   s.position = Vec2D(p.x, p.y);
   const engine::Vec2 v = rb2d ? rb2d->velocity() : engine::Vec2{0, 0};
   s.velocity = Vec2D(v.x, v.y);
   s.angularVelocity = rb2d ? rb2d->angularVelocity() : 0.0f;
-  s.layerMaskName = engine::Layers::LayerToName(gameObject().layer());
-  return s;
+  const std::string& layer = engine::Layers::LayerToName(gameObject().layer());
+  // One text object per ball, as a fresh record has: kept only while no other record shares it.
+  if (s.layerMaskName.instance().use_count() != 1 || !(s.layerMaskName == std::string_view(layer))) s.layerMaskName = layer;
 }
 
 void BallNew::OnFactoryCreate() {

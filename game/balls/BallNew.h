@@ -77,6 +77,8 @@ class BallNew final : public engine::Behaviour, public IShootable {
   void Initialize(double value);
   void InitializeForLoad(const BallSave& save);
   BallSave GetSaveData() const;
+  /// The same into `s`; its layer name is kept when it already reads so and nothing else holds it.
+  void GetSaveData(BallSave& s) const;
   void OnFactoryCreate();
   void InitialPipeHit();
   void OnMultiplierHit(float multiply);

@@ -84,9 +84,13 @@ bool AdvertReady() { return AdManager::Instance && AdManager::Instance->IsReward
 
 bool DestructStage() { return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct; }
 
+// The bot thinks every few frames: its lists are filled into buffers kept from think to think,
+// so that thinking allocates nothing. A list holds until the next call of its function.
+
 // The cells of the stage in view.
-std::vector<Cell*> Cells() {
-  std::vector<Cell*> out;
+const std::vector<Cell*>& Cells() {
+  thread_local std::vector<Cell*> out;
+  out.clear();
   if (auto* grid = engine::FindObjectOfType<GridHelper>())
     for (Cell* c : grid->cells)
       if (c && c->data.IsDestruct() == DestructStage()) out.push_back(c);
@@ -95,10 +99,11 @@ std::vector<Cell*> Cells() {
 
 // The board's own list (the only merge places there are, in creation order) rather than a scan
 // of every object on each think.
-std::vector<MergePlace*> Slots() {
+const std::vector<MergePlace*>& Slots() {
+  thread_local std::vector<MergePlace*> out;
   MergeArea* area = TurretManager::Instance ? TurretManager::Instance->mergeArea.get() : nullptr;
-  if (!area) return engine::FindObjectsOfType<MergePlace>();
-  std::vector<MergePlace*> out;
+  if (!area) return out = engine::FindObjectsOfType<MergePlace>();
+  out.clear();
   for (MergePlace* p : area->mergePlaces)
     if (p && p->gameObject().activeInHierarchy() && !p->gameObject().destroying()) out.push_back(p);
   return out;
@@ -218,7 +223,7 @@ bool Autoplay::ClosePopUp() {
 }
 
 bool Autoplay::Merge() {
-  std::vector<Cell*> cells = Cells();
+  const std::vector<Cell*>& cells = Cells();
   // A token in a slot onto an equal turret on the board first: it frees a slot and a cell at once.
   for (MergePlace* s : Slots()) {
     if (s->isMysteryBox || s->data.level < 0) continue;
@@ -380,7 +385,8 @@ bool Autoplay::ThrowAway() {
   int lowestOnBoard = std::numeric_limits<int>::max();
   for (Cell* c : Cells())
     if (HoldsTurret(*c)) lowestOnBoard = std::min(lowestOnBoard, c->data.occupiedTurretLevel);
-  auto trash = engine::GameObject::FindGameObjectsWithTag("Trash");
+  thread_local std::vector<engine::GameObject*> trash;
+  engine::GameObject::FindGameObjectsWithTag("Trash", trash);
   engine::Vec2 at;
   if (!lowest || lowest->data.level >= lowestOnBoard || trash.empty() || !CentreOf(trash.front(), at)) return false;
   Drag(lowest->GetScreePoint(), at);
