@@ -207,8 +207,8 @@ void BallNew::LateUpdate() {
     flashing = false;
     if (meshRenderer) meshRenderer->fillColor = BodyColor();
   }
-  // The body spins; its value stays upright to be read.
-  if (valueText) valueText->transform().SetRotation(engine::Quat(1, 0, 0, 0));
+  // The body spins; its value label is drawn upright (TextLabel::upright), so it is not turned
+  // back every frame.
 }
 
 void BallNew::OnShot(engine::Vec3 position, float dmg, float multiplier, BulletType bulletType, bool isDestruct,
