@@ -168,7 +168,8 @@ void PelkoBullet::FixedUpdate() {
 }
 
 engine::GameObject* PelkoBullet::NextBall() const {
-  const auto balls = engine::GameObject::FindGameObjectsWithTag("Ball");
+  thread_local std::vector<engine::GameObject*> balls;
+  engine::GameObject::FindGameObjectsWithTag("Ball", balls);
   if (balls.size() < 2) return nullptr;
   for (engine::GameObject* b : balls)
     if (b != lastShotObject.get()) return b;
