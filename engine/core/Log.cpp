@@ -62,10 +62,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     kept = std::move(spare.back());
     spare.pop_back();
   }
-  // A reused text that is too short grows to a usual line's length at once, so that the spares
-  // soon all fit the lines that follow and a steady stream of lines allocates nothing.
+  // Every text holds at least a usual line's length, so that once the spares have gone round
+  // they fit the lines that follow and a steady stream of lines allocates nothing.
   constexpr size_t kUsualLine = 160;
-  if (kept.capacity() < text.size()) kept.reserve(std::max(text.size(), kUsualLine));
+  if (const size_t want = std::max(text.size(), kUsualLine); kept.capacity() < want) kept.reserve(want);
   kept.assign(text);
   lines.push_back({level, std::move(kept)});
 }

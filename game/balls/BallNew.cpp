@@ -404,10 +404,17 @@ float BallNew::GetScaleValue() const {
 }
 
 std::string BallNew::RichValueText(const std::string& s) {
-  if (s.empty()) return s;
+  std::string out;
+  RichValueText(s, out);
+  return out;
+}
+
+void BallNew::RichValueText(const std::string& s, std::string& out) {
+  out.assign(s);
+  if (s.empty()) return;
   const char last = s.back();
-  if (last >= '0' && last <= '9') return s;
-  return s.substr(0, s.size() - 1) + "<size=70%>" + s.substr(s.size() - 1);
+  if (last >= '0' && last <= '9') return;
+  out.insert(out.size() - 1, "<size=70%>");
 }
 
 void BallNew::DollarValueChange() {
@@ -422,7 +429,12 @@ void BallNew::DollarValueChange() {
   const std::string s = Utility::FormatBigNumbers(dollarValue * inflation, false);
   if (boxCollider2D) boxCollider2D->SetSize({std::min(0.5f * static_cast<float>(s.size()), 1.5f), 1.0f});
   stringValue = s;
-  if (valueText) valueText->SetText(RichValueText(s));
+  if (valueText) {
+    // Every hit changes the value: its markup is made in a buffer kept from ball to ball.
+    thread_local std::string rich;
+    RichValueText(s, rich);
+    valueText->SetText(rich);
+  }
 }
 
 }  // namespace game

@@ -95,6 +95,8 @@ class BallNew final : public engine::Behaviour, public IShootable {
   void DollarValueChange();
   /// The rich label's text for an already formatted value: the suffix letter smaller.
   static std::string RichValueText(const std::string& s);
+  /// The same into `out`, reusing its storage.
+  static void RichValueText(const std::string& s, std::string& out);
 
   void Awake() override;
   void OnEnable() override;
