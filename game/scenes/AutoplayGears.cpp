@@ -177,7 +177,9 @@ GearUnlockableArea* RowToOpen(const GearManager& gm) {
   const double coins = game ? game->Coins() : 0;
   const bool crowded = FreeHolders(gm) <= 2;
   GearUnlockableArea* pick = nullptr;
-  for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>()) {
+  thread_local std::vector<GearUnlockableArea*> areas;  // asked on most thinks
+  engine::FindObjectsOfType(areas);
+  for (GearUnlockableArea* a : areas) {
     if (a->area.isOpen || !a->lockObject) continue;
     const bool can = a->isFree ? AdvertReady() && crowded
                                : !SavingForStage() && coins > a->price && (crowded || a->price * 20 <= coins);
