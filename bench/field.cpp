@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -108,16 +109,18 @@ struct FieldWorld {
   }
 };
 
+// The field's balls as bare Box2D bodies: the same shape, mass, damping, friction, bounce and
+// gravity scale as the ball template gives them, in the same box, as many as the field holds.
 struct RawWorld {
   b2World world{b2Vec2(0.0f, -9.81f)};
   std::vector<b2Body*> balls;
-  int next = 0;
+  size_t next = 0;
   /// Kicks per frame: the hits per frame that the field measured in its warm-up.
   double kicksPerFrame = 0, owed = 0;
   /// Kicks as the turrets' hits do (knock-back plus the upward help), a few balls per frame.
   void Kick() {
     for (owed += kicksPerFrame; owed >= 1; owed -= 1) {
-      b2Body* b = balls[static_cast<size_t>(next++ % kBalls)];
+      b2Body* b = balls[next++ % balls.size()];
       b->ApplyLinearImpulseToCenter(b2Vec2((next % 2 ? 0.75f : -0.75f), 1.05f), true);
     }
   }
@@ -127,6 +130,32 @@ struct RawWorld {
     while (carried >= kStep) {
       world.Step(kStep, 8, 3);
       carried -= kStep;
+    }
+  }
+  void AddBall() {
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    const Vec2 p = BallStart(static_cast<int>(balls.size()) % kBalls);
+    bd.position.Set(p.x, p.y);
+    bd.linearDamping = 0.1f;
+    bd.angularDamping = 0.05f;
+    bd.gravityScale = game::FieldTemplates::ballPhysics.gravity;
+    b2CircleShape s;
+    s.m_radius = kBallRadius;
+    b2FixtureDef fd;
+    fd.shape = &s;
+    fd.friction = game::FieldTemplates::ballPhysics.friction;
+    fd.restitution = 0.3f;
+    fd.density = 1.0f / (b2_pi * kBallRadius * kBallRadius);
+    balls.push_back(world.CreateBody(&bd));
+    balls.back()->CreateFixture(&fd);
+  }
+  /// As many balls as `count` (clone shots add balls to the field as it runs).
+  void Match(size_t count) {
+    while (balls.size() < count) AddBall();
+    while (balls.size() > count && balls.size() > 1) {
+      world.DestroyBody(balls.back());
+      balls.pop_back();
     }
   }
   explicit RawWorld(double hitsPerFrame) : kicksPerFrame(hitsPerFrame) {
@@ -143,27 +172,18 @@ struct RawWorld {
     box({0, kHalfHeight}, {2 * kHalfWidth, 0.4f});
     box({-kHalfWidth, 0}, {0.4f, 2 * kHalfHeight});
     box({kHalfWidth, 0}, {0.4f, 2 * kHalfHeight});
-    for (int i = 0; i < kBalls; ++i) {
-      b2BodyDef bd;
-      bd.type = b2_dynamicBody;
-      const Vec2 p = BallStart(i);
-      bd.position.Set(p.x, p.y);
-      bd.linearDamping = 0.1f;
-      bd.angularDamping = 0.05f;
-      b2CircleShape s;
-      s.m_radius = kBallRadius;
-      b2FixtureDef fd;
-      fd.shape = &s;
-      fd.friction = 0.4f;
-      fd.restitution = 0.3f;
-      fd.density = 1.0f / (b2_pi * kBallRadius * kBallRadius);
-      balls.push_back(world.CreateBody(&bd));
-      balls.back()->CreateFixture(&fd);
-    }
+    for (int i = 0; i < kBalls; ++i) AddBall();
     double carried = 0;
     for (int i = 0; i < 600; ++i) Frame(carried);
   }
 };
+
+// The field's balls in play (active ones; pooled balls wait inactive).
+size_t BallsInPlay() {
+  thread_local std::vector<GameObject*> tagged;
+  GameObject::FindGameObjectsWithTag("Ball", tagged);
+  return static_cast<size_t>(std::count_if(tagged.begin(), tagged.end(), [](GameObject* go) { return go->activeInHierarchy(); }));
+}
 
 void BM_FieldFrame(benchmark::State& state) {
   FieldWorld w;
@@ -200,6 +220,7 @@ void BM_SideBySide(benchmark::State& state) {
   double fieldSeconds = 0, rawSeconds = 0, carried = 0;
   int64_t frames = 0;
   for (auto _ : state) {
+    raw.Match(BallsInPlay());
     auto t0 = clock::now();
     field.engine->Frame(kFrame);
     auto t1 = clock::now();
@@ -213,6 +234,7 @@ void BM_SideBySide(benchmark::State& state) {
   state.counters["rawBox2DFrameMs"] = 1000.0 * rawSeconds / static_cast<double>(frames);
   state.counters["ratio"] = fieldSeconds / rawSeconds;
   state.counters["hitsPerFrame"] = field.hitsPerFrame;
+  state.counters["balls"] = static_cast<double>(raw.balls.size());
 }
 BENCHMARK(BM_SideBySide)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

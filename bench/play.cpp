@@ -25,6 +25,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "game/balls/BallKiller.h"
+#include "game/core/SaveSystem.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/DevScene.h"
 #include "game/turrets/Turret.h"
@@ -70,14 +71,33 @@ struct GameWorld {
 template <class F>
 void MeasureFrames(benchmark::State& state, F&& frame) {
   const int64_t allocBefore = bench::allocations.load();
-  int64_t frames = 0;
+  const int64_t ownBefore = bench::threadAllocations;
+  // Frames that save the game (the autosave, once a minute) are told apart from the others.
+  bool saving = false;
+  const auto onSave = game::SaveSystem::BeforeSave().Connect([&] { saving = true; });
+  int64_t frames = 0, allocatingFrames = 0, savingFrames = 0, steadyAllocs = 0;
   bench::traceAllocations = std::getenv("PLAY_TRACE_ALLOCATIONS") != nullptr;
   for (auto _ : state) {
+    const int64_t before = bench::threadAllocations;
+    saving = false;
     frame();
     ++frames;
+    const int64_t own = bench::threadAllocations - before;
+    allocatingFrames += own != 0;
+    savingFrames += saving;
+    if (!saving) steadyAllocs += own;
   }
   bench::traceAllocations = false;
-  state.counters["allocsPerFrame"] = static_cast<double>(bench::allocations.load() - allocBefore) / static_cast<double>(frames);
+  const auto perFrame = [&](int64_t n) { return static_cast<double>(n) / static_cast<double>(frames); };
+  // Every thread's: a save's own thread counts too.
+  state.counters["allocsPerFrame"] = perFrame(bench::allocations.load() - allocBefore);
+  // The frame's own (the main thread's); the same without the frames that save; how many frames
+  // allocated at all, and how many saved.
+  state.counters["ownAllocsPerFrame"] = perFrame(bench::threadAllocations - ownBefore);
+  state.counters["ownAllocsPerFrameNotSaving"] =
+      static_cast<double>(steadyAllocs) / static_cast<double>(std::max<int64_t>(1, frames - savingFrames));
+  state.counters["allocatingFrames"] = static_cast<double>(allocatingFrames);
+  state.counters["savingFrames"] = static_cast<double>(savingFrames);
   Physics2D::SetProfiling(true);
   const double box2dBefore = Physics2D::Instance().box2dStepSeconds();
   const int64_t profiled = std::min<int64_t>(frames, 3000);

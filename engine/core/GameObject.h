@@ -169,6 +169,9 @@ template <class T>
 T* FindObjectOfType();
 template <class T>
 std::vector<T*> FindObjectsOfType();
+/// The same into `out` (cleared first), for callers that ask every frame.
+template <class T>
+void FindObjectsOfType(std::vector<T*>& out);
 
 }  // namespace engine
 
@@ -185,10 +188,15 @@ T* FindObjectOfType() {
 template <class T>
 std::vector<T*> FindObjectsOfType() {
   std::vector<T*> out;
+  FindObjectsOfType(out);
+  return out;
+}
+template <class T>
+void FindObjectsOfType(std::vector<T*>& out) {
+  out.clear();
   for (auto& go : Engine::Current().objects())
     if (go->activeInHierarchy() && !go->destroying())
       for (auto& c : go->components())
         if (IsComponentOf<T>(*c)) out.push_back(ComponentAs<T>(c.get()));
-  return out;
 }
 }  // namespace engine

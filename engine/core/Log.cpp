@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <mutex>
@@ -61,6 +62,10 @@ void Log::Write(LogLevel level, std::string_view text) {
     kept = std::move(spare.back());
     spare.pop_back();
   }
+  // Every text holds at least a usual line's length, so that once the spares have gone round
+  // they fit the lines that follow and a steady stream of lines allocates nothing.
+  constexpr size_t kUsualLine = 160;
+  if (const size_t want = std::max(text.size(), kUsualLine); kept.capacity() < want) kept.reserve(want);
   kept.assign(text);
   lines.push_back({level, std::move(kept)});
 }

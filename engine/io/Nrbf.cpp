@@ -314,6 +314,17 @@ const char kStringTag = 0;
 class Writer {
  public:
   std::string Run(const void* root, const TypeInfo& type) {
+    Build(root, type);
+    return std::move(out_);
+  }
+  // The same into `out`; the writer keeps `out`'s old storage for the next record.
+  void Run(const void* root, const TypeInfo& type, std::string& out) {
+    Build(root, type);
+    out.swap(out_);
+  }
+
+ private:
+  void Build(const void* root, const TypeInfo& type) {
     out_.clear();
     out_.reserve(512);
     next_ = 1;
@@ -337,8 +348,9 @@ class Writer {
       Object(p);
     }
     Byte(RecordType::MessageEnd);
-    return std::move(out_);
   }
+
+ public:
 
  private:
   struct Pending {
@@ -424,13 +436,19 @@ class Writer {
     return IsSystemType(t) ? BinaryType::SystemClass : BinaryType::Class;
   }
   bool NeedsLibrary(const TypeInfo& t) { return MemberBinaryType(t) == BinaryType::Class; }
+  // A type's .NET name, made once per type and kept with the writer: records are written often.
+  const std::string& NameOf(const TypeInfo& t) {
+    for (const auto& [type, name] : names_)
+      if (type == &t) return name;
+    return names_.emplace_back(&t, NetTypeName(t)).second;
+  }
   void MemberTypeInfo(const TypeInfo& t) {
     switch (MemberBinaryType(t)) {
       case BinaryType::Primitive: U8(static_cast<uint8_t>(PrimOf(t.kind))); break;
       case BinaryType::PrimitiveArray: U8(static_cast<uint8_t>(PrimOf(t.element().kind))); break;
-      case BinaryType::SystemClass: Text(NetTypeName(t)); break;
+      case BinaryType::SystemClass: Text(NameOf(t)); break;
       case BinaryType::Class:
-        Text(NetTypeName(t));
+        Text(NameOf(t));
         I32(library_);
         break;
       default: break;
@@ -632,6 +650,7 @@ class Writer {
   }
 
   std::string out_;
+  std::vector<std::pair<const TypeInfo*, std::string>> names_;
   int32_t next_ = 1;
   int32_t library_ = 0;
   IdTable ids_;
@@ -649,11 +668,14 @@ class Writer {
 
 }  // namespace
 
-std::string WriteNrbf(const void* root, const TypeInfo& type) {
-  // One writer per thread, reused: its tables keep their memory from one record to the next.
-  static thread_local Writer writer;
-  return writer.Run(type.get(root), type);
-}
+namespace {
+// One writer per thread, reused: its tables keep their memory from one record to the next.
+thread_local Writer writer;
+}  // namespace
+
+std::string WriteNrbf(const void* root, const TypeInfo& type) { return writer.Run(type.get(root), type); }
+
+void WriteNrbf(const void* root, const TypeInfo& type, std::string& out) { writer.Run(type.get(root), type, out); }
 
 bool ReadNrbf(std::string_view bytes, void* root, const TypeInfo& type, std::string* error, uint32_t maxArray) {
   // One document per thread, reused: reading a record then allocates almost nothing.

@@ -373,6 +373,8 @@ FieldInfo MakeField(std::string_view name) {
 
 // The non-template halves of the codecs (engine/io/Nrbf.cpp, engine/io/RecordJson.cpp).
 std::string WriteNrbf(const void* root, const TypeInfo& type);
+/// The same into `out`, reusing its storage.
+void WriteNrbf(const void* root, const TypeInfo& type, std::string& out);
 bool ReadNrbf(std::string_view bytes, void* root, const TypeInfo& type, std::string* error,
               uint32_t maxArray = 1u << 22);
 std::string WriteJson(const void* root, const TypeInfo& type);
@@ -397,6 +399,12 @@ template <class T>
 std::string NrbfWrite(const T& record) {
   static_assert(schema::DescribedRecord<T>, "the root of a binary record is an NRBF_RECORD or NRBF_STRUCT");
   return schema::WriteNrbf(&record, schema::TypeOf<T>());
+}
+/// The same into `out`, reusing its storage (for records written again and again).
+template <class T>
+void NrbfWrite(const T& record, std::string& out) {
+  static_assert(schema::DescribedRecord<T>, "the root of a binary record is an NRBF_RECORD or NRBF_STRUCT");
+  schema::WriteNrbf(&record, schema::TypeOf<T>(), out);
 }
 
 /// Decodes MS-NRBF bytes holding one T. On success `out` holds the record (members the bytes

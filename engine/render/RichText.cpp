@@ -42,9 +42,16 @@ std::optional<int> ParseIndex(std::string_view v) {
   return n;
 }
 
+// Parses into a RichText in place: the runs it already holds are written over, so that text
+// parsed again into the same object (a label whose value changes) keeps their buffers and
+// allocates nothing once it has held text of that shape. The style stacks are kept per thread.
 class Parser {
  public:
-  RichText Run(std::string_view s) {
+  explicit Parser(RichText& out) : out_(out) {
+    sizes_.clear();
+    colors_.clear();
+  }
+  void Run(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
       char c = s[i];
@@ -63,7 +70,7 @@ class Parser {
       Append(c);
       ++i;
     }
-    return std::move(out_);
+    out_.runs.resize(used_);
   }
 
  private:
@@ -101,41 +108,50 @@ class Parser {
     if (auto v = value("sprite")) {
       auto idx = ParseIndex(*v);
       if (!idx) return false;
-      RichRun r = Styled(RichRun::Kind::Sprite);
-      r.sprite = *idx;
-      out_.runs.push_back(std::move(r));
+      NewRun(RichRun::Kind::Sprite).sprite = *idx;
       return true;
     }
     return false;
   }
 
-  RichRun Styled(RichRun::Kind kind) const {
-    RichRun r;
+  float sizeScale() const { return sizes_.empty() ? 1.0f : sizes_.back(); }
+  std::optional<Color> color() const {
+    if (colors_.empty()) return std::nullopt;
+    return colors_.back();
+  }
+
+  // The next run in the current style, reusing one the text held before.
+  RichRun& NewRun(RichRun::Kind kind) {
+    if (used_ == out_.runs.size()) out_.runs.emplace_back();
+    RichRun& r = out_.runs[used_++];
     r.kind = kind;
-    r.sizeScale = sizes_.empty() ? 1.0f : sizes_.back();
-    if (!colors_.empty()) r.color = colors_.back();
+    r.text.clear();
+    r.sizeScale = sizeScale();
+    r.color = color();
+    r.sprite = -1;
     return r;
   }
 
   void Append(char c) {
-    RichRun style = Styled(RichRun::Kind::Text);
-    if (!out_.runs.empty()) {
-      RichRun& last = out_.runs.back();
-      if (last.kind == RichRun::Kind::Text && last.sizeScale == style.sizeScale && last.color == style.color) {
+    if (used_ > 0) {
+      RichRun& last = out_.runs[used_ - 1];
+      if (last.kind == RichRun::Kind::Text && last.sizeScale == sizeScale() && last.color == color()) {
         last.text.push_back(c);
         return;
       }
     }
-    style.text.push_back(c);
-    out_.runs.push_back(std::move(style));
+    NewRun(RichRun::Kind::Text).text.push_back(c);
   }
 
-  void Break() { out_.runs.push_back(Styled(RichRun::Kind::LineBreak)); }
+  void Break() { NewRun(RichRun::Kind::LineBreak); }
 
-  RichText out_;
-  std::vector<float> sizes_;
-  std::vector<Color> colors_;
+  RichText& out_;
+  size_t used_ = 0;
+  static thread_local std::vector<float> sizes_;
+  static thread_local std::vector<Color> colors_;
 };
+thread_local std::vector<float> Parser::sizes_;
+thread_local std::vector<Color> Parser::colors_;
 
 struct Item {
   const RichRun* run;
@@ -207,7 +223,13 @@ thread_local size_t LayoutLease::depth_ = 0;
 
 }  // namespace
 
-RichText RichText::Parse(std::string_view markup) { return Parser().Run(markup); }
+RichText RichText::Parse(std::string_view markup) {
+  RichText text;
+  Parse(markup, text);
+  return text;
+}
+
+void RichText::Parse(std::string_view markup, RichText& out) { Parser(out).Run(markup); }
 
 std::string RichText::PlainText() const {
   std::string s;

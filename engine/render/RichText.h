@@ -35,6 +35,8 @@ struct RichText {
   std::vector<RichRun> runs;
 
   static RichText Parse(std::string_view markup);
+  /// Parses into `out`, reusing the runs and buffers it holds (for text that is set again).
+  static void Parse(std::string_view markup, RichText& out);
   /// The text without markup; line breaks become '\n', sprites nothing.
   std::string PlainText() const;
 };

@@ -14,10 +14,10 @@ namespace {
 const StaticReset kResetSafeArea([] { TextLabel::safeArea = {}; });
 }
 
-void TextLabel::SetText(std::string text) {
+void TextLabel::SetText(std::string_view text) {
   if (text == text_) return;
-  text_ = std::move(text);
-  parsed_ = RichText::Parse(text_);
+  text_.assign(text);
+  RichText::Parse(text_, parsed_);
   // Wider than any glyph of the bold face but the widest capitals, taller than a line.
   constexpr float kEmPerChar = 0.85f, kLineEm = 1.3f;
   extentEm_ = {0, 0};

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -16,8 +17,8 @@ namespace engine {
 class TextLabel final : public Visual {
  public:
   const std::string& text() const { return text_; }
-  /// Sets and parses the markup (only when it changed).
-  void SetText(std::string text);
+  /// Sets and parses the markup (only when it changed), into the storage of the text before.
+  void SetText(std::string_view text);
 
   float fontSize = 0.5f;
   Color color = Color::White();

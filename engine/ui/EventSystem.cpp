@@ -55,15 +55,29 @@ const std::vector<Canvas*>& EventSystem::LiveCanvases() {
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) {
-  const std::vector<Canvas*>& canvases = Engine::Current().GetSystem<EventSystem>().LiveCanvases();
   std::vector<RaycastResult> hits;
-  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) (*it)->Raycast(screenPoint, hits);
+  RaycastAll(screenPoint, hits);
   return hits;
 }
 
+void EventSystem::RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& out) {
+  const std::vector<Canvas*>& canvases = Engine::Current().GetSystem<EventSystem>().LiveCanvases();
+  out.clear();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) (*it)->Raycast(screenPoint, out);
+}
+
+namespace {
+// Hits of the pointer's own questions, kept from one touch to the next (main thread only).
+std::vector<RaycastResult>& PointerHits() {
+  static std::vector<RaycastResult> hits;
+  return hits;
+}
+}  // namespace
+
 bool EventSystem::IsPointerOverUI() {
   const Vec3 p = Input::mousePosition();
-  return !RaycastAll(Vec2(p.x, p.y)).empty();
+  RaycastAll(Vec2(p.x, p.y), PointerHits());
+  return !PointerHits().empty();
 }
 
 void EventSystem::Draw(Renderer& renderer) {
@@ -76,13 +90,17 @@ void EventSystem::DrawLayer(Renderer& renderer, bool top) {
 }
 
 Button* EventSystem::ButtonUnderPointer(Vec2 screenPoint) {
-  const std::vector<RaycastResult> hits = RaycastAll(screenPoint);
+  std::vector<RaycastResult>& hits = PointerHits();
+  RaycastAll(screenPoint, hits);
   if (hits.empty()) return nullptr;
   // The nearest live button at or above the topmost hit handles the press; a disabled one
   // still swallows it, as the element is in the way either way.
-  for (const Transform* t = &hits.front().gameObject->transform(); t; t = t->parent())
-    for (Button* b : t->gameObject().GetComponents<Button>())
+  static std::vector<Button*> buttons;
+  for (const Transform* t = &hits.front().gameObject->transform(); t; t = t->parent()) {
+    t->gameObject().GetComponents(buttons);
+    for (Button* b : buttons)
       if (b->isActiveAndEnabled()) return b;
+  }
   return nullptr;
 }
 

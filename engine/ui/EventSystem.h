@@ -31,6 +31,8 @@ class EventSystem final : public EngineSystem {
   /// topmost first: higher sorting orders first, then later-drawn elements first. Elements under
   /// a canvas group that does not block rays are skipped; alpha does not matter.
   static std::vector<RaycastResult> RaycastAll(Vec2 screenPoint);
+  /// The same into `out` (cleared first), for callers that ask often.
+  static void RaycastAll(Vec2 screenPoint, std::vector<RaycastResult>& out);
   /// True when some UI element is under the pointer.
   static bool IsPointerOverUI();
   /// The screen size canvases lay out for, in pixels: the main camera's, which the render

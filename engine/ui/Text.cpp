@@ -68,7 +68,7 @@ void Text::SetText(std::string text) {
 const RichText& Text::parsed() const {
   if (dirty_ || parsedRich_ != richText) {
     if (richText) {
-      parsed_ = RichText::Parse(text_);
+      RichText::Parse(text_, parsed_);
     } else {
       // Plain text still breaks lines where it says so, as rich text does.
       parsed_.runs.clear();

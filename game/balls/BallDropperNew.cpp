@@ -87,10 +87,19 @@ engine::Transform* BallDropperNew::CreateBall(engine::Vec3 position, int dollarV
 }
 
 void BallDropperNew::SaveBallData() {
-  ballsData.balls.clear();
-  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("Ball"))
-    if (auto* ball = go->GetComponent<BallNew>()) ballsData.balls.push_back(ball->GetSaveData());
-  SaveSystem::SaveData(ballsData, "BallData");
+  // Saved on every drop: the entries of the last save are written over in place.
+  thread_local std::vector<engine::GameObject*> tagged;
+  engine::GameObject::FindGameObjectsWithTag("Ball", tagged);
+  auto& balls = ballsData.balls;
+  size_t n = 0;
+  for (engine::GameObject* go : tagged)
+    if (auto* ball = go->GetComponent<BallNew>()) {
+      if (n == balls.size()) balls.emplace_back();
+      ball->GetSaveData(balls[n++]);
+    }
+  balls.resize(n);
+  static const std::string kFile = "BallData";
+  SaveSystem::SaveData(ballsData, kFile);
 }
 
 void BallDropperNew::LoadBalls() {

@@ -140,14 +140,20 @@ void BallNew::InitializeForLoad(const BallSave& save) {
 
 BallSave BallNew::GetSaveData() const {
   BallSave s;
+  GetSaveData(s);
+  return s;
+}
+
+void BallNew::GetSaveData(BallSave& s) const {
   s.value = dollarValue;
   const engine::Vec3 p = transform().position();
   s.position = Vec2D(p.x, p.y);
   const engine::Vec2 v = rb2d ? rb2d->velocity() : engine::Vec2{0, 0};
   s.velocity = Vec2D(v.x, v.y);
   s.angularVelocity = rb2d ? rb2d->angularVelocity() : 0.0f;
-  s.layerMaskName = engine::Layers::LayerToName(gameObject().layer());
-  return s;
+  const std::string& layer = engine::Layers::LayerToName(gameObject().layer());
+  // One text object per ball, as a fresh record has: kept only while no other record shares it.
+  if (s.layerMaskName.instance().use_count() != 1 || !(s.layerMaskName == std::string_view(layer))) s.layerMaskName = layer;
 }
 
 void BallNew::OnFactoryCreate() {
@@ -204,8 +210,8 @@ void BallNew::LateUpdate() {
     flashing = false;
     if (meshRenderer) meshRenderer->fillColor = BodyColor();
   }
-  // The body spins; its value stays upright to be read.
-  if (valueText) valueText->transform().SetRotation(engine::Quat(1, 0, 0, 0));
+  // The body spins; its value label is drawn upright (TextLabel::upright), so it is not turned
+  // back every frame.
 }
 
 void BallNew::OnShot(engine::Vec3 position, float dmg, float multiplier, BulletType bulletType, bool isDestruct,
@@ -401,10 +407,17 @@ float BallNew::GetScaleValue() const {
 }
 
 std::string BallNew::RichValueText(const std::string& s) {
-  if (s.empty()) return s;
+  std::string out;
+  RichValueText(s, out);
+  return out;
+}
+
+void BallNew::RichValueText(const std::string& s, std::string& out) {
+  out.assign(s);
+  if (s.empty()) return;
   const char last = s.back();
-  if (last >= '0' && last <= '9') return s;
-  return s.substr(0, s.size() - 1) + "<size=70%>" + s.substr(s.size() - 1);
+  if (last >= '0' && last <= '9') return;
+  out.insert(out.size() - 1, "<size=70%>");
 }
 
 void BallNew::DollarValueChange() {
@@ -419,7 +432,12 @@ void BallNew::DollarValueChange() {
   const std::string s = Utility::FormatBigNumbers(dollarValue * inflation, false);
   if (boxCollider2D) boxCollider2D->SetSize({std::min(0.5f * static_cast<float>(s.size()), 1.5f), 1.0f});
   stringValue = s;
-  if (valueText) valueText->SetText(RichValueText(s));
+  if (valueText) {
+    // Every hit changes the value: its markup is made in a buffer kept from ball to ball.
+    thread_local std::string rich;
+    RichValueText(s, rich);
+    valueText->SetText(rich);
+  }
 }
 
 }  // namespace game

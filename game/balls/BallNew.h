@@ -77,6 +77,8 @@ class BallNew final : public engine::Behaviour, public IShootable {
   void Initialize(double value);
   void InitializeForLoad(const BallSave& save);
   BallSave GetSaveData() const;
+  /// The same into `s`; its layer name is kept when it already reads so and nothing else holds it.
+  void GetSaveData(BallSave& s) const;
   void OnFactoryCreate();
   void InitialPipeHit();
   void OnMultiplierHit(float multiply);
@@ -93,6 +95,8 @@ class BallNew final : public engine::Behaviour, public IShootable {
   void DollarValueChange();
   /// The rich label's text for an already formatted value: the suffix letter smaller.
   static std::string RichValueText(const std::string& s);
+  /// The same into `out`, reusing its storage.
+  static void RichValueText(const std::string& s, std::string& out);
 
   void Awake() override;
   void OnEnable() override;

@@ -105,6 +105,7 @@ void SpecialBall::ShowDamage() {
     const float degrees = RingDegrees();
     const int n = std::max(1, static_cast<int>(std::ceil(kRingSegments * degrees / 360.0f)));
     disc->points.clear();
+    disc->points.reserve(kRingSegments + 1);  // the whole ring, once
     if (degrees > 0)
       for (int i = 0; i <= n; ++i) {
         const float a = glm::radians(90.0f - degrees * static_cast<float>(i) / static_cast<float>(n));

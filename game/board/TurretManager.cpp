@@ -385,15 +385,46 @@ void TurretManager::RefreshButton() {
 // ---- After every release ---------------------------------------------------------------------
 
 void TurretManager::RebuildTurretGOs() {
-  auto list = std::make_shared<engine::List<TurretGO>>();
+  // Rebuilt on every move of a turret. The list is refilled as a new one would be (the same
+  // capacity, version and one id and position object per turret, so the same record bytes), but
+  // from the storage of the last one when nothing else holds it, so that a move allocates nothing.
+  thread_local std::vector<engine::GameObject*> tagged;
+  thread_local std::vector<std::shared_ptr<Vec2D>> positions;
+  thread_local std::vector<engine::NullableString> ids;
+  auto& list = turretGoWrapped.turretGOs;
+  if (list && list.use_count() == 1) {
+    for (TurretGO& t : list->items) {
+      if (t.pos && t.pos.use_count() == 1) positions.push_back(std::move(t.pos));
+      if (t.id.instance().use_count() == 1 && t.id == "a") ids.push_back(std::move(t.id));
+    }
+    list->items.clear();  // keeps its storage
+    list->capacity = 0;
+    list->version = 0;
+  } else {
+    list = std::make_shared<engine::List<TurretGO>>();
+  }
   const bool destruct = DestructStage();
-  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("Turret")) {
+  engine::GameObject::FindGameObjectsWithTag("Turret", tagged);
+  for (engine::GameObject* go : tagged) {
     const Turret* turret = go->GetComponent<Turret>();
     if (!turret || turret->isDestructTurret != destruct) continue;
-    list->Add({turret->turretData.Level(), "a", std::make_shared<Vec2D>(go->transform().position()),
-               static_cast<int32_t>(turret->turretType)});
+    const Vec2D at(go->transform().position());
+    TurretGO t{turret->turretData.Level(), {}, nullptr, static_cast<int32_t>(turret->turretType)};
+    if (positions.empty()) {
+      t.pos = std::make_shared<Vec2D>(at);
+    } else {
+      t.pos = std::move(positions.back());
+      positions.pop_back();
+      *t.pos = at;
+    }
+    if (ids.empty()) {
+      t.id = "a";
+    } else {
+      t.id = std::move(ids.back());
+      ids.pop_back();
+    }
+    list->Add(std::move(t));
   }
-  turretGoWrapped.turretGOs = list;
 }
 
 void TurretManager::OnIngameTurretChange() {

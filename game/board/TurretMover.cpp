@@ -48,7 +48,9 @@ engine::Vec3 TurretMover::PointerWorld() const {
 
 MergePlace* TurretMover::SlotUnderPointer() const {
   const engine::Vec3 screen = engine::Input::mousePosition();
-  for (const engine::RaycastResult& hit : engine::EventSystem::RaycastAll({screen.x, screen.y}))
+  thread_local std::vector<engine::RaycastResult> hits;
+  engine::EventSystem::RaycastAll({screen.x, screen.y}, hits);
+  for (const engine::RaycastResult& hit : hits)
     if (hit.gameObject && hit.gameObject->CompareTag("MergePlace"))
       return hit.gameObject->GetComponentInParent<MergePlace>();
   return nullptr;
@@ -56,7 +58,9 @@ MergePlace* TurretMover::SlotUnderPointer() const {
 
 bool TurretMover::PointerOverTag(const char* tag) const {
   const engine::Vec3 screen = engine::Input::mousePosition();
-  for (const engine::RaycastResult& hit : engine::EventSystem::RaycastAll({screen.x, screen.y}))
+  thread_local std::vector<engine::RaycastResult> hits;
+  engine::EventSystem::RaycastAll({screen.x, screen.y}, hits);
+  for (const engine::RaycastResult& hit : hits)
     if (hit.gameObject && hit.gameObject->CompareTag(tag)) return true;
   return false;
 }

@@ -21,11 +21,18 @@ AnalyticsSink SdkSink() {
   return {[](const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
             auto* firebase = Zandor::FirebaseIntegration::ZandorFirebaseManager::TryInstance();
             if (!firebase) return;  // the SDK is not up yet: like its own logger, drop the event
-            platform::EventParams params;
-            for (const auto& p : parameters) {
-              if (auto* i = std::get_if<int64_t>(&p.value)) params.push_back({p.name, static_cast<double>(*i)});
-              else if (auto* d = std::get_if<double>(&p.value)) params.push_back({p.name, *d});
-              else params.push_back({p.name, std::get<std::string>(p.value)});
+            // Written over from event to event (one goes out per collected ball), so that the
+            // parameters' texts keep their buffers.
+            thread_local platform::EventParams params;
+            params.resize(parameters.size());
+            for (size_t i = 0; i < parameters.size(); ++i) {
+              const AnalyticsParameter& p = parameters[i];
+              platform::EventParam& out = params[i];
+              out.key.assign(p.name);
+              if (auto* n = std::get_if<int64_t>(&p.value)) out.value = static_cast<double>(*n);
+              else if (auto* d = std::get_if<double>(&p.value)) out.value = *d;
+              else if (auto* text = std::get_if<std::string>(&out.value)) text->assign(std::get<std::string>(p.value));
+              else out.value = std::get<std::string>(p.value);
             }
             firebase->LogEvent(name, &params);
           },
@@ -59,8 +66,14 @@ void AnalyticsManager::LevelCompleted(int oldLevel) {
   Send("level_completed", {{"level", int64_t{oldLevel}}, {"map", PlainMap()}});
 }
 
-void AnalyticsManager::CustomTransaction(const std::string& source, double amount, double total) {
-  Send("custom_transaction", {{"source", source}, {"amount", amount}, {"total", total}});
+void AnalyticsManager::CustomTransaction(std::string_view source, double amount, double total) {
+  // Sent for every collected ball: the event's name and parameters are kept and written over.
+  static const std::string kName = "custom_transaction";
+  thread_local std::vector<AnalyticsParameter> parameters{{"source", std::string()}, {"amount", 0.0}, {"total", 0.0}};
+  std::get<std::string>(parameters[0].value).assign(source);
+  parameters[1].value = amount;
+  parameters[2].value = total;
+  if (Sink().logEvent) Sink().logEvent(kName, parameters);
 }
 
 void AnalyticsManager::FullscreenAdsWatched(int total) {

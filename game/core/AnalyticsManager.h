@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -39,7 +40,7 @@ class AnalyticsManager final : public engine::Behaviour {
   int map() const;
 
   void LevelCompleted(int oldLevel);
-  void CustomTransaction(const std::string& source, double amount, double total);
+  void CustomTransaction(std::string_view source, double amount, double total);
   void FullscreenAdsWatched(int total);
   void RewardedAdsWatched(int total);
   void PlayTransaction();

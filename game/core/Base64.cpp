@@ -30,7 +30,13 @@ constexpr auto kPairs = MakePairTable();
 }  // namespace
 
 std::string Base64Encode(std::string_view bytes) {
-  std::string out((bytes.size() + 2) / 3 * 4, '=');
+  std::string out;
+  Base64Encode(bytes, out);
+  return out;
+}
+
+void Base64Encode(std::string_view bytes, std::string& out) {
+  out.assign((bytes.size() + 2) / 3 * 4, '=');
   const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
   char* o = out.data();
   size_t i = 0;
@@ -48,7 +54,6 @@ std::string Base64Encode(std::string_view bytes) {
     *o++ = kAlphabet[n >> 12 & 63];
     if (rest == 2) *o++ = kAlphabet[n >> 6 & 63];
   }
-  return out;
 }
 
 std::optional<std::string> Base64Decode(std::string_view text) {

@@ -189,6 +189,19 @@ void SaveSystem::StoreCache(const std::string& path, std::string content) {
   S().cache[path] = std::move(content);
 }
 
+void SaveSystem::StoreEncoded(const std::string& folderName, const std::string& fileName, std::string_view bytes) {
+  // The path and the text are made in buffers kept per thread and the text is copied into the
+  // cached one's storage, so that saving a record again allocates nothing.
+  thread_local std::string path, text;
+  path.assign(persistentDataPath()).append("/");
+  if (!folderName.empty()) path.append(folderName).append("/");
+  path.append(fileName);
+  Base64Encode(bytes, text);
+  std::lock_guard lock(S().cacheMutex);
+  if (auto it = S().cache.find(path); it != S().cache.end()) it->second.assign(text);
+  else S().cache.emplace(path, text);
+}
+
 std::optional<std::string> SaveSystem::CachedContent(const std::string& path) {
   std::lock_guard lock(S().cacheMutex);
   auto it = S().cache.find(path);

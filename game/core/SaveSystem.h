@@ -97,6 +97,8 @@ struct SaveSystem {
  private:
   static bool CheckNames(const std::string& folderName, const std::string& fileName);
   static void StoreCache(const std::string& path, std::string content);
+  /// Caches `bytes` in Base64 under the record's path, into the storage of the text it replaces.
+  static void StoreEncoded(const std::string& folderName, const std::string& fileName, std::string_view bytes);
   static bool FileExists(const std::string& path);
   static bool ReadWholeFile(const std::string& path, std::string& out);
   static void SetAside(const std::string& path, const std::string& why);
@@ -109,7 +111,10 @@ struct SaveSystem {
 template <class T>
 void SaveSystem::SaveData(const T& data, const std::string& fileName, const std::string& folderName) {
   if (!CheckNames(folderName, fileName)) return;
-  StoreCache(Path(folderName, fileName, false), EncodeBase64(engine::NrbfWrite(data)));
+  // Some records are saved on every step: their bytes are made in a buffer kept per thread.
+  thread_local std::string bytes;
+  engine::NrbfWrite(data, bytes);
+  StoreEncoded(folderName, fileName, bytes);
 }
 
 template <class T>

@@ -218,9 +218,16 @@ void GearManager::ChangePriceVisual() {
 
 std::vector<Gear*> GearManager::Gears() const {
   std::vector<Gear*> out;
-  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("Gear"))
-    if (Gear* g = go->GetComponent<Gear>(); g && !g->merging() && !go->destroying()) out.push_back(g);
+  Gears(out);
   return out;
+}
+
+void GearManager::Gears(std::vector<Gear*>& out) const {
+  thread_local std::vector<engine::GameObject*> tagged;
+  engine::GameObject::FindGameObjectsWithTag("Gear", tagged);
+  out.clear();
+  for (engine::GameObject* go : tagged)
+    if (Gear* g = go->GetComponent<Gear>(); g && !g->merging() && !go->destroying()) out.push_back(g);
 }
 
 int GearManager::GetHighest() const {
@@ -470,7 +477,9 @@ void GearManager::CheckTimer() {
   turnTimer += dt * timeMultiplier;
   if (turnTimer > turnTime) {
     bool turned = false;
-    for (Gear* g : Gears()) {
+    thread_local std::vector<Gear*> gears;
+    Gears(gears);
+    for (Gear* g : gears) {
       GearHolder* h = g->holder.get();
       if (g == currentGear.get() || g->gearInfo.state() != GearState::GearHolder || !h || !h->occupied || !h->canTurn)
         continue;

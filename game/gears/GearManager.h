@@ -122,6 +122,8 @@ class GearManager final : public engine::Behaviour {
   int TurningGears() const;
   /// Every gear on the board and in the tray that is not merging away.
   std::vector<Gear*> Gears() const;
+  /// The same list, filled into `out` (for callers that ask every frame).
+  void Gears(std::vector<Gear*>& out) const;
 
   /// The pointer as the gear board reads it.
   void CheckInputs();

@@ -84,9 +84,13 @@ bool AdvertReady() { return AdManager::Instance && AdManager::Instance->IsReward
 
 bool DestructStage() { return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct; }
 
+// The bot thinks every few frames: its lists are filled into buffers kept from think to think,
+// so that thinking allocates nothing. A list holds until the next call of its function.
+
 // The cells of the stage in view.
-std::vector<Cell*> Cells() {
-  std::vector<Cell*> out;
+const std::vector<Cell*>& Cells() {
+  thread_local std::vector<Cell*> out;
+  out.clear();
   if (auto* grid = engine::FindObjectOfType<GridHelper>())
     for (Cell* c : grid->cells)
       if (c && c->data.IsDestruct() == DestructStage()) out.push_back(c);
@@ -95,10 +99,11 @@ std::vector<Cell*> Cells() {
 
 // The board's own list (the only merge places there are, in creation order) rather than a scan
 // of every object on each think.
-std::vector<MergePlace*> Slots() {
+const std::vector<MergePlace*>& Slots() {
+  thread_local std::vector<MergePlace*> out;
   MergeArea* area = TurretManager::Instance ? TurretManager::Instance->mergeArea.get() : nullptr;
-  if (!area) return engine::FindObjectsOfType<MergePlace>();
-  std::vector<MergePlace*> out;
+  if (!area) return out = engine::FindObjectsOfType<MergePlace>();
+  out.clear();
   for (MergePlace* p : area->mergePlaces)
     if (p && p->gameObject().activeInHierarchy() && !p->gameObject().destroying()) out.push_back(p);
   return out;
@@ -218,7 +223,7 @@ bool Autoplay::ClosePopUp() {
 }
 
 bool Autoplay::Merge() {
-  std::vector<Cell*> cells = Cells();
+  const std::vector<Cell*>& cells = Cells();
   // Every turret on the board hits: two turrets earn more than the one a merge makes of them, so
   // the bot merges only to make room, once no open cell is left.
   for (Cell* c : cells)
@@ -240,7 +245,7 @@ bool Autoplay::Merge() {
     ++merges;
     return true;
   }
-  std::vector<MergePlace*> slots = Slots();
+  const std::vector<MergePlace*>& slots = Slots();
   // A token in a slot onto an equal turret on the board: it frees a slot.
   for (MergePlace* s : slots) {
     if (s->isMysteryBox || s->data.level < 0) continue;
@@ -402,7 +407,8 @@ bool Autoplay::ThrowAway() {
     if (s->IsEmpty()) return false;
     if (!s->isMysteryBox && s->data.level >= 0 && (!lowest || s->data.level < lowest->data.level)) lowest = s;
   }
-  auto trash = engine::GameObject::FindGameObjectsWithTag("Trash");
+  thread_local std::vector<engine::GameObject*> trash;
+  engine::GameObject::FindGameObjectsWithTag("Trash", trash);
   engine::Vec2 at;
   if (!lowest || trash.empty() || !CentreOf(trash.front(), at)) return false;
   Drag(lowest->GetScreePoint(), at);

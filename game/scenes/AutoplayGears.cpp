@@ -125,7 +125,8 @@ bool WorthBuying(GearManager& gm) {
 
 // A tray gear onto an equal gear, else the later of two equal grid gears onto the earlier.
 bool MergeStep(GearManager& gm) {
-  std::vector<Gear*> gears = gm.Gears();
+  thread_local std::vector<Gear*> gears;  // kept from think to think
+  gm.Gears(gears);
   for (Gear* a : gears) {
     if (OnGrid(*a)) continue;
     for (Gear* b : gears)
@@ -154,7 +155,9 @@ bool PlaceStep(GearManager& gm) {
   GearHolder* free = FirstFreeHolder(gm);
   if (!free) return false;
   Gear* best = nullptr;
-  for (Gear* g : gm.Gears())
+  thread_local std::vector<Gear*> gears;
+  gm.Gears(gears);
+  for (Gear* g : gears)
     if (!OnGrid(*g) && (!best || g->gearInfo.level > best->gearInfo.level)) best = g;
   if (!best) return false;
   Drag(Screen(best->transform().position()), Screen(free->PlacePosition()));
@@ -174,7 +177,9 @@ GearUnlockableArea* RowToOpen(const GearManager& gm) {
   const double coins = game ? game->Coins() : 0;
   const bool crowded = FreeHolders(gm) <= 2;
   GearUnlockableArea* pick = nullptr;
-  for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>()) {
+  thread_local std::vector<GearUnlockableArea*> areas;  // asked on most thinks
+  engine::FindObjectsOfType(areas);
+  for (GearUnlockableArea* a : areas) {
     if (a->area.isOpen || !a->lockObject) continue;
     const bool can = a->isFree ? AdvertReady() && crowded
                                : !SavingForStage() && coins > a->price && (crowded || a->price * 20 <= coins);
@@ -244,7 +249,8 @@ bool FollowGearTutorial(GearManager& gm, TutorialManager& t) {
 
 bool SomethingToDo(GearManager& gm) {
   if (GearTutorial()) return CanAffordGear(gm);
-  std::vector<Gear*> gears = gm.Gears();
+  thread_local std::vector<Gear*> gears;  // kept from think to think
+  gm.Gears(gears);
   bool trayGear = false, pair = false;
   for (Gear* g : gears) {
     trayGear = trayGear || !OnGrid(*g);

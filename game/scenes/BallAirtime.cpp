@@ -25,18 +25,19 @@ void BallAirtime::RegisterStats() {
 void BallAirtime::Update() {
   const float dt = engine::Time::deltaTime();
   engine::GameObject::FindGameObjectsWithTag("Ball", inPlay_);
-  std::unordered_map<const engine::GameObject*, float> next;
-  next.reserve(inPlay_.size());
+  const auto byBall = [](const Age& a, const Age& b) { return a.first < b.first; };
+  next_.clear();
   for (engine::GameObject* go : inPlay_) {
     if (!go->activeInHierarchy()) continue;
-    const auto it = ages_.find(go);
-    const float before = it == ages_.end() ? 0.0f : it->second;
+    const auto it = std::lower_bound(ages_.begin(), ages_.end(), Age{go, 0.0f}, byBall);
+    const float before = it == ages_.end() || it->first != go ? 0.0f : it->second;
     const float age = before + dt;
     if (before <= kStuckSeconds && age > kStuckSeconds) ++stuckBalls;
     longestSeconds = std::max(longestSeconds, age);
-    next.emplace(go, age);
+    next_.emplace_back(go, age);
   }
-  ages_.swap(next);
+  std::sort(next_.begin(), next_.end(), byBall);
+  ages_.swap(next_);
 }
 
 }  // namespace game

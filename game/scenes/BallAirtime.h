@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -21,7 +21,10 @@ class BallAirtime final : public engine::Behaviour {
   void Update() override;
 
  private:
-  std::unordered_map<const engine::GameObject*, float> ages_;
+  using Age = std::pair<const engine::GameObject*, float>;
+  // Sorted by ball, so that a frame finds each ball's age by a binary search; the two lists swap
+  // every frame and keep their capacity, so a steady frame allocates nothing.
+  std::vector<Age> ages_, next_;
   std::vector<engine::GameObject*> inPlay_;
 };
 

@@ -26,7 +26,7 @@ void ChainLightning::Awake() {
 void ChainLightning::OnDestroy() { ReleaseInstance(Instance, this); }
 
 void ChainLightning::ActivatePower() {
-  sceneBalls = engine::GameObject::FindGameObjectsWithTag("Ball");
+  engine::GameObject::FindGameObjectsWithTag("Ball", sceneBalls);  // into the list of the last strike
   for (engine::GameObject* ball : sceneBalls) {
     if (!ball->activeInHierarchy()) continue;
     engine::Random::InitState(ball->GetInstanceID());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -46,22 +47,26 @@ double Value(IncrementType t) {
 }  // namespace
 
 void PelkoBullet::ShuffleWeights() {
-  std::vector<std::pair<BulletType, double>> list = {{BulletType::Normal, 1.0},
-                                                      {BulletType::Clone, Value(IncrementType::Clone)},
-                                                      {BulletType::Richochet, Value(IncrementType::Ricochet)},
-                                                      {BulletType::Lightning, Value(IncrementType::Lightning)},
-                                                      {BulletType::Stun, Value(IncrementType::StunBullet)}};
-  std::vector<std::pair<uint32_t, std::pair<BulletType, double>>> keyed;
-  for (auto& e : list) keyed.emplace_back(rng.NextU32(), e);
-  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::pair<int, double>> pairs;
-  list.clear();
+  // Every few seconds: the kinds go in a random order, kept stable among equal keys, and the
+  // draw is rebuilt in the storage of the last one.
+  const std::pair<BulletType, double> kinds[] = {{BulletType::Normal, 1.0},
+                                                 {BulletType::Clone, Value(IncrementType::Clone)},
+                                                 {BulletType::Richochet, Value(IncrementType::Ricochet)},
+                                                 {BulletType::Lightning, Value(IncrementType::Lightning)},
+                                                 {BulletType::Stun, Value(IncrementType::StunBullet)}};
+  constexpr size_t kKinds = std::size(kinds);
+  std::pair<uint32_t, std::pair<BulletType, double>> keyed[kKinds];
+  for (size_t i = 0; i < kKinds; ++i) keyed[i] = {rng.NextU32(), kinds[i]};
+  for (size_t i = 1; i < kKinds; ++i)
+    for (size_t j = i; j > 0 && keyed[j].first < keyed[j - 1].first; --j) std::swap(keyed[j], keyed[j - 1]);
+  if (!weights) weights.emplace();
+  weights->clear();
+  weightedRandom.ClearList();
   for (auto& [key, e] : keyed) {
-    list.push_back(e);
-    pairs.emplace_back(static_cast<int>(e.first), e.second);
+    weights->push_back(e);
+    weightedRandom.AddWeight(static_cast<int>(e.first), e.second);
   }
-  weights = list;
-  weightedRandom = WeightedRandomIncrementType(std::move(pairs), static_cast<int>(rng.NextU32() & 0x7fffffff));
+  weightedRandom.Reseed(static_cast<int>(rng.NextU32() & 0x7fffffff));
 }
 
 void PelkoBullet::ReadDrawLimits() {
@@ -163,7 +168,8 @@ void PelkoBullet::FixedUpdate() {
 }
 
 engine::GameObject* PelkoBullet::NextBall() const {
-  const auto balls = engine::GameObject::FindGameObjectsWithTag("Ball");
+  thread_local std::vector<engine::GameObject*> balls;
+  engine::GameObject::FindGameObjectsWithTag("Ball", balls);
   if (balls.size() < 2) return nullptr;
   for (engine::GameObject* b : balls)
     if (b != lastShotObject.get()) return b;

@@ -131,8 +131,12 @@ void ZandorFirebaseManager::LogEvent(const std::string& eventName, const platfor
     LogError(kProvider, "Firebase is not initialized yet to log events: " + eventName);
     return;
   }
-  LogDebug(kProvider, "Firebase event logging for: " + eventName);
-  Service().LogEvent(eventName, parameters ? *parameters : platform::EventParams{});
+  // Kept from event to event: events go out at the rate balls are collected.
+  thread_local std::string message;
+  message.assign("Firebase event logging for: ").append(eventName);
+  LogDebug(kProvider, message);
+  static const platform::EventParams kNone;
+  Service().LogEvent(eventName, parameters ? *parameters : kNone);  // both lvalues: no copy
 }
 
 void ZandorFirebaseManager::LogLevelProgressionEvent(BasicGameProgressionAction action, const std::string& level) {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 
@@ -14,7 +16,10 @@ const engine::StaticReset kReset([] { ZandorLogger::isLoggingEnabled = false; })
 
 void ZandorLogger::Log(std::string_view provider, std::string_view message, AdLogType type) {
   if (!isLoggingEnabled) return;
-  std::string line = fmt::format("[{}] {} : {}", Tag, provider, message);
+  // Kept from line to line: the SDK logs every analytics event it sends.
+  thread_local std::string line;
+  line.clear();
+  fmt::format_to(std::back_inserter(line), "[{}] {} : {}", Tag, provider, message);
   switch (type) {
     case AdLogType::Debug: engine::Log::Debug(line); return;
     case AdLogType::Warn: engine::Log::Warning(line); return;

@@ -47,6 +47,12 @@ TEST(Base64, RoundTripsAndRefusesBadText) {
   EXPECT_EQ(Base64Encode("Man"), "TWFu");
   EXPECT_EQ(Base64Encode("Ma"), "TWE=");
   for (const char* bad : {"TWE", "TW=u", "T!Fu", "TQ==TWFu"}) EXPECT_FALSE(Base64Decode(bad)) << bad;
+  // Into a buffer that held a longer or a shorter text: the same text as a fresh encoding.
+  std::string buffer(100, '?');
+  for (const std::string& s : std::vector<std::string>{"abcd", "", std::string(70, 'z'), "Ma"}) {
+    Base64Encode(s, buffer);
+    EXPECT_EQ(buffer, Base64Encode(s));
+  }
 }
 
 TEST_F(SaveSystemTest, PathsFollowTheFolderConvention) {
@@ -64,6 +70,11 @@ TEST_F(SaveSystemTest, SavesAreServedFromTheCacheAndReachTheDiskOnTheNextFlush) 
   EXPECT_EQ(SaveSystem::LoadData<Vec2D>("pos", "map_0"), Vec2D(1, 2));
   EXPECT_EQ(SaveSystem::LoadDataJson<Vec2D>("posj", "map_7"), Vec2D(3, 4));
   EXPECT_FALSE(SaveSystem::LoadData<Vec2D>("never"));
+  EXPECT_EQ(SaveSystem::CacheSize(), 2u);
+  // Saved again, a record replaces its cached text.
+  SaveSystem::SaveData(Vec2D(7, 8), "pos", "map_0");
+  SaveSystem::SaveData(Vec2D(1, 2), "pos", "map_0");
+  EXPECT_EQ(SaveSystem::LoadData<Vec2D>("pos", "map_0"), Vec2D(1, 2));
   EXPECT_EQ(SaveSystem::CacheSize(), 2u);
 
   Save();  // also creates the folder of a map that has none yet

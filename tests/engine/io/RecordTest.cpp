@@ -98,3 +98,21 @@ TEST(RecordSchema, NullableStringSharesInstancesAndComparesText) {
   EXPECT_EQ(a, c);
   EXPECT_FALSE(null == engine::NullableString(""));
 }
+
+// Records saved again and again are written into one buffer: the bytes are a fresh write's,
+// whatever the buffer and the writer held before.
+TEST(NrbfWrite, IntoABufferGivesTheBytesOfAFreshWrite) {
+  recordtest::Everything big;
+  big.name = std::string(300, 'x');
+  big.label = "label";
+  big.pairs.resize(20);
+  big.wrapped.data.resize(5);
+  const recordtest::Point small{1, 2};
+  std::string buffer = "left over";
+  for (int round = 0; round < 2; ++round) {
+    engine::NrbfWrite(big, buffer);
+    EXPECT_EQ(buffer, engine::NrbfWrite(big));
+    engine::NrbfWrite(small, buffer);
+    EXPECT_EQ(buffer, engine::NrbfWrite(small));
+  }
+}

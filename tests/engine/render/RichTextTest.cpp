@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/RichText.h"
@@ -63,6 +64,20 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"<b>x</b> 1<2 <size=big>", "<b>x</b> 1<2 <size=big>"},
         ParseCase{"<color=red>x", "<color=red>x"}, ParseCase{"<sprite=-1>", "<sprite=-1>"},
         ParseCase{"a < b > c", "a < b > c"}, ParseCase{"<color=#12345>", "<color=#12345>"}));
+
+// A label parses its new text into the runs of its old one: the result is a fresh parse's,
+// whatever the runs held before (more or fewer, other kinds, other styles).
+TEST(RichText, ParsingIntoUsedRunsGivesAFreshParse) {
+  const std::vector<const char*> texts = {"12.5<size=70%>K", "<color=#FF0000>a<br><sprite=2>b</color>", "x", "",
+                                          "<size=50%><sprite=3></size>tail\n\nend", "1.5K<size=60%>/s</size>"};
+  RichText reused;
+  for (int round = 0; round < 2; ++round)
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const char* markup = texts[round == 0 ? i : texts.size() - 1 - i];
+      RichText::Parse(markup, reused);
+      EXPECT_EQ(reused.runs, RichText::Parse(markup).runs) << markup;
+    }
+}
 
 TEST(RichText, PlainTextAndAlpha) {
   RichText t = RichText::Parse("<color=#FF000080>half</color><br><sprite=1>x");
