@@ -160,6 +160,27 @@ void Engine::Untag(GameObject* go) {
   if (at != list.end() && *at == go) list.erase(at);
 }
 
+namespace {
+void SetLiveBit(std::vector<uint64_t>& bits, size_t i, bool on) {
+  if (bits.size() <= i / 64) bits.resize(i / 64 + 1, 0);
+  const uint64_t bit = uint64_t{1} << (i % 64);
+  bits[i / 64] = on ? bits[i / 64] | bit : bits[i / 64] & ~bit;
+}
+
+// The first index at or after i whose bit is set, or n. Read afresh on every call: the hooks
+// called meanwhile may enable or disable behaviours further on.
+size_t NextLive(const std::vector<uint64_t>& bits, size_t i, size_t n) {
+  while (i < n) {
+    const size_t w = i / 64;
+    if (w >= bits.size()) return n;
+    const uint64_t word = bits[w] >> (i % 64);
+    if (word) return std::min(n, i + static_cast<size_t>(__builtin_ctzll(word)));
+    i = (w + 1) * 64;
+  }
+  return n;
+}
+}  // namespace
+
 void Engine::AddBehaviour(Behaviour* b) {
   b->slot_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(b);
@@ -169,6 +190,14 @@ void Engine::AddBehaviour(Behaviour* b) {
     if (!(b->hooks_ & wants[l])) continue;
     b->hookSlots_[l] = static_cast<int>(hookLists_[l].size());
     hookLists_[l].push_back(b);
+    if (l > 0) SetLiveBit(hookLive_[l], hookLists_[l].size() - 1, b->live_);
+  }
+}
+
+void Engine::BehaviourLiveChanged(Behaviour* b) {
+  for (int l = 1; l < 4; ++l) {
+    const int i = b->hookSlots_[l];
+    if (i >= 0) SetLiveBit(hookLive_[l], static_cast<size_t>(i), b->live_);
   }
 }
 
@@ -182,6 +211,7 @@ void Engine::RemoveBehaviour(Behaviour* b) {
     const int i = b->hookSlots_[l];
     if (i >= 0 && static_cast<size_t>(i) < hookLists_[l].size() && hookLists_[l][i] == b) {
       hookLists_[l][i] = nullptr;
+      if (l > 0) SetLiveBit(hookLive_[l], static_cast<size_t>(i), false);
       hookListsDirty_ = true;
     }
     b->hookSlots_[l] = -1;
@@ -224,8 +254,9 @@ void Engine::ForEachBehaviour(F&& f) {
 template <class F>
 void Engine::ForEachWithHook(int list, F&& f) {
   auto& v = hookLists_[list];
+  const auto& live = hookLive_[list];
   const size_t n = v.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = NextLive(live, 0, n); i < n; i = NextLive(live, i + 1, n)) {
     Behaviour* b = v[i];
     if (b && b->live_) f(*b);
   }
@@ -412,6 +443,10 @@ void Engine::FlushDestroys() {
       auto& v = hookLists_[l];
       std::erase(v, nullptr);
       for (size_t i = 0; i < v.size(); ++i) v[i]->hookSlots_[l] = static_cast<int>(i);
+      if (l == 0) continue;
+      hookLive_[l].assign((v.size() + 63) / 64, 0);
+      for (size_t i = 0; i < v.size(); ++i)
+        if (v[i]->live_) SetLiveBit(hookLive_[l], i, true);
     }
     hookListsDirty_ = false;
   }

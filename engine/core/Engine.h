@@ -158,6 +158,8 @@ class Engine {
   void EndBuild(GameObject* root);
   bool building() const { return buildDepth_ > 0; }
   void RemoveBehaviour(Behaviour* b);
+  /// A behaviour became live (enabled and active in hierarchy) or stopped being live.
+  void BehaviourLiveChanged(Behaviour* b);
   /// Every object (active or not) with `tag`, in creation order; kept as tags change.
   const std::vector<GameObject*>& Tagged(const std::string& tag);
   void Tag(GameObject* go);
@@ -192,6 +194,9 @@ class Engine {
   // per-frame hook) and those whose class overrides FixedUpdate, Update, LateUpdate. Calling
   // only these is what calling every behaviour's hook would do, without the empty calls.
   std::vector<Behaviour*> hookLists_[4];
+  // One bit per entry of hookLists_[1..3]: set while that behaviour is live. The frame's walks
+  // skip whole words of pooled, inactive behaviours without touching them.
+  std::vector<uint64_t> hookLive_[4];
   bool hookListsDirty_ = false;
   bool behavioursDirty_ = false;
   struct PendingDestroy {
