@@ -190,12 +190,12 @@ void Engine::AddBehaviour(Behaviour* b) {
     if (!(b->hooks_ & wants[l])) continue;
     b->hookSlots_[l] = static_cast<int>(hookLists_[l].size());
     hookLists_[l].push_back(b);
-    if (l > 0) SetLiveBit(hookLive_[l], hookLists_[l].size() - 1, b->live_);
+    SetLiveBit(hookLive_[l], hookLists_[l].size() - 1, b->live_);
   }
 }
 
 void Engine::BehaviourLiveChanged(Behaviour* b) {
-  for (int l = 1; l < 4; ++l) {
+  for (int l = 0; l < 4; ++l) {
     const int i = b->hookSlots_[l];
     if (i >= 0) SetLiveBit(hookLive_[l], static_cast<size_t>(i), b->live_);
   }
@@ -211,7 +211,7 @@ void Engine::RemoveBehaviour(Behaviour* b) {
     const int i = b->hookSlots_[l];
     if (i >= 0 && static_cast<size_t>(i) < hookLists_[l].size() && hookLists_[l][i] == b) {
       hookLists_[l][i] = nullptr;
-      if (l > 0) SetLiveBit(hookLive_[l], static_cast<size_t>(i), false);
+      SetLiveBit(hookLive_[l], static_cast<size_t>(i), false);
       hookListsDirty_ = true;
     }
     b->hookSlots_[l] = -1;
@@ -265,8 +265,9 @@ void Engine::ForEachWithHook(int list, F&& f) {
 void Engine::StartPending() {
   // List 0 holds only behaviours not started yet; a started one leaves it.
   auto& v = hookLists_[0];
+  const auto& live = hookLive_[0];
   const size_t n = v.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = NextLive(live, 0, n); i < n; i = NextLive(live, i + 1, n)) {
     Behaviour* b = v[i];
     if (!b || !b->live_) continue;
     if (!b->started_) {
@@ -275,6 +276,7 @@ void Engine::StartPending() {
     }
     if (i < v.size() && v[i] == b) {
       v[i] = nullptr;
+      SetLiveBit(hookLive_[0], i, false);
       b->hookSlots_[0] = -1;
       hookListsDirty_ = true;
     }
@@ -443,7 +445,6 @@ void Engine::FlushDestroys() {
       auto& v = hookLists_[l];
       std::erase(v, nullptr);
       for (size_t i = 0; i < v.size(); ++i) v[i]->hookSlots_[l] = static_cast<int>(i);
-      if (l == 0) continue;
       hookLive_[l].assign((v.size() + 63) / 64, 0);
       for (size_t i = 0; i < v.size(); ++i)
         if (v[i]->live_) SetLiveBit(hookLive_[l], i, true);

@@ -194,7 +194,7 @@ class Engine {
   // per-frame hook) and those whose class overrides FixedUpdate, Update, LateUpdate. Calling
   // only these is what calling every behaviour's hook would do, without the empty calls.
   std::vector<Behaviour*> hookLists_[4];
-  // One bit per entry of hookLists_[1..3]: set while that behaviour is live. The frame's walks
+  // One bit per entry of hookLists_: set while that behaviour is live. The frame's walks
   // skip whole words of pooled, inactive behaviours without touching them.
   std::vector<uint64_t> hookLive_[4];
   bool hookListsDirty_ = false;
