@@ -342,21 +342,43 @@ void Engine::RunFrames(int n, float dt) {
   for (int i = 0; i < n && !quitRequested_; ++i) Frame(dt);
 }
 
+void Engine::FrameTimes::Add(double ms) {
+  ++frames;
+  maxMs = std::max(maxMs, ms);
+  counts[static_cast<size_t>(std::clamp(ms * 10.0, 0.0, static_cast<double>(kBuckets - 1)))]++;
+}
+
+double Engine::FrameTimes::Percentile(double p) const {
+  const double want = p * static_cast<double>(frames);
+  int64_t seen = 0;
+  for (int i = 0; i < kBuckets; ++i) {
+    seen += counts[static_cast<size_t>(i)];
+    if (seen > 0 && static_cast<double>(seen) >= want) return i == kBuckets - 1 ? maxMs : std::min(maxMs, (i + 1) / 10.0);
+  }
+  return maxMs;
+}
+
 void Engine::RunRealtime(float fps, const std::function<bool()>& keepRunning) {
   using clock = std::chrono::steady_clock;
-  const auto frame = std::chrono::duration<double>(1.0 / std::max(1.0f, fps));
+  const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / std::max(1.0f, fps)));
+  // Sleeps oversleep by up to a few milliseconds on a busy machine and a frame now and then
+  // runs long; beyond this the game was stalled (suspended, a debugger) rather than slow.
+  const auto stall = 4 * frame;
   auto last = clock::now();
   auto next = last;
+  bool first = true;
   while (!quitRequested_ && (!keepRunning || keepRunning())) {
     auto now = clock::now();
+    if (!first) frameTimes_.Add(std::chrono::duration<double, std::milli>(now - last).count());
+    first = false;
     Frame(static_cast<float>(std::chrono::duration<double>(now - last).count()));
     last = now;
-    next += std::chrono::duration_cast<clock::duration>(frame);
+    next += frame;
     auto after = clock::now();
     if (next > after) {
       std::this_thread::sleep_until(next);
-    } else {
-      next = after;  // running late: do not try to catch up
+    } else if (after - next > stall) {
+      next = after;
     }
   }
 }
