@@ -1,6 +1,7 @@
 #include "game/scenes/BallAirtime.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
@@ -25,18 +26,18 @@ void BallAirtime::RegisterStats() {
 void BallAirtime::Update() {
   const float dt = engine::Time::deltaTime();
   engine::GameObject::FindGameObjectsWithTag("Ball", inPlay_);
-  std::unordered_map<const engine::GameObject*, float> next;
-  next.reserve(inPlay_.size());
+  // Updated in place: a ball that was not in play this frame starts again from 0 next time.
+  ++frame_;
   for (engine::GameObject* go : inPlay_) {
     if (!go->activeInHierarchy()) continue;
-    const auto it = ages_.find(go);
-    const float before = it == ages_.end() ? 0.0f : it->second;
+    auto [it, fresh] = ages_.try_emplace(go);
+    const float before = fresh || it->second.frame != frame_ - 1 ? 0.0f : it->second.seconds;
     const float age = before + dt;
     if (before <= kStuckSeconds && age > kStuckSeconds) ++stuckBalls;
     longestSeconds = std::max(longestSeconds, age);
-    next.emplace(go, age);
+    it->second = {age, frame_};
   }
-  ages_.swap(next);
+  for (auto it = ages_.begin(); it != ages_.end();) it = it->second.frame == frame_ ? std::next(it) : ages_.erase(it);
 }
 
 }  // namespace game

@@ -21,7 +21,12 @@ class BallAirtime final : public engine::Behaviour {
   void Update() override;
 
  private:
-  std::unordered_map<const engine::GameObject*, float> ages_;
+  struct Age {
+    float seconds = 0.0f;
+    uint64_t frame = 0;  // the last Update that saw the ball in play
+  };
+  std::unordered_map<const engine::GameObject*, Age> ages_;
+  uint64_t frame_ = 0;
   std::vector<engine::GameObject*> inPlay_;
 };
 
