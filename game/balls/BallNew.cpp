@@ -193,7 +193,10 @@ void BallNew::FixedUpdate() {
     const float speed = std::sqrt(v.x * v.x + v.y * v.y);
     if (speed > maxSpeed && speed > 0) rb2d->SetVelocity(v * (maxSpeed / speed));
   }
-  if (transform().position().y < -40.0f) ReturnToPool();
+  if (transform().position().y < -40.0f) {
+    if (GameManager* gm = GameManager::Instance) FieldStats::valueEscaped += dollarValue * gm->inflation();
+    ReturnToPool();
+  }
 }
 
 void BallNew::LateUpdate() {

@@ -13,6 +13,9 @@ struct FieldStats {
   static double totalEarned;
   /// Hits that reached a ball.
   static int64_t ballHits;
+  /// Money that left the field unpaid: the value (times inflation) of balls that fell past the
+  /// destruct stage's turrets.
+  static double valueEscaped;
 };
 
 }  // namespace game

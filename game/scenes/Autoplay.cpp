@@ -219,8 +219,30 @@ bool Autoplay::ClosePopUp() {
 
 bool Autoplay::Merge() {
   std::vector<Cell*> cells = Cells();
-  // A token in a slot onto an equal turret on the board first: it frees a slot and a cell at once.
-  for (MergePlace* s : Slots()) {
+  // Every turret on the board hits: two turrets earn more than the one a merge makes of them, so
+  // the bot merges only to make room, once no open cell is left.
+  for (Cell* c : cells)
+    if (c->CanBeOccupied()) return false;
+  // The highest pair on the board: the button's turrets follow the highest level.
+  Cell *into = nullptr, *from = nullptr;
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (!HoldsTurret(*cells[i]) || (into && cells[i]->data.occupiedTurretLevel <= into->data.occupiedTurretLevel)) continue;
+    for (size_t j = i + 1; j < cells.size(); ++j)
+      if (HoldsTurret(*cells[j]) &&
+          cells[j]->CanBeMergedInto(cells[i]->data.occupiedTurretLevel, static_cast<TurretType>(cells[i]->data.turretType))) {
+        into = cells[i];
+        from = cells[j];
+        break;
+      }
+  }
+  if (into) {
+    Drag(ScreenOf(*into), ScreenOf(*from));
+    ++merges;
+    return true;
+  }
+  std::vector<MergePlace*> slots = Slots();
+  // A token in a slot onto an equal turret on the board: it frees a slot.
+  for (MergePlace* s : slots) {
     if (s->isMysteryBox || s->data.level < 0) continue;
     for (Cell* c : cells)
       if (HoldsTurret(*c) && c->CanBeMergedInto(s->data.level, static_cast<TurretType>(s->data.turretType))) {
@@ -229,12 +251,13 @@ bool Autoplay::Merge() {
         return true;
       }
   }
-  for (size_t i = 0; i < cells.size(); ++i) {
-    if (!HoldsTurret(*cells[i])) continue;
-    for (size_t j = i + 1; j < cells.size(); ++j)
-      if (HoldsTurret(*cells[j]) &&
-          cells[j]->CanBeMergedInto(cells[i]->data.occupiedTurretLevel, static_cast<TurretType>(cells[i]->data.turretType))) {
-        Drag(ScreenOf(*cells[i]), ScreenOf(*cells[j]));
+  // Two equal tokens in the slots: one slot more for the next purchase.
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i]->isMysteryBox || slots[i]->data.level < 0) continue;
+    for (size_t j = i + 1; j < slots.size(); ++j)
+      if (!slots[j]->isMysteryBox && slots[j]->data.level == slots[i]->data.level &&
+          slots[j]->data.turretType == slots[i]->data.turretType) {
+        Drag(slots[j]->GetScreePoint(), slots[i]->GetScreePoint());
         ++merges;
         return true;
       }

@@ -23,6 +23,7 @@
 #include "game/gears/MultiplierButton.h"
 #include "game/gears/RandomGearButton.h"
 #include "game/offers/AdManager.h"
+#include "game/offers/PromptsManager.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/Autoplay.h"
 #include "game/scenes/AutoplayStages.h"
@@ -189,8 +190,15 @@ bool UnlockStep(GearManager& gm) {
   return true;
 }
 
+// A boost offer waiting on the turret board: it pays back more than any gear advert.
+bool BoostWaiting() {
+  auto* prompts = engine::FindObjectOfType<PromptsManager>();
+  auto shown = [](const engine::Ref<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
+  return prompts && (shown(prompts->permaIncomeButton) || shown(prompts->permaFireButton));
+}
+
 bool AdvertStep(GearManager& gm) {
-  if (!AdvertReady()) return false;
+  if (!AdvertReady() || BoostWaiting()) return false;
   for (MultiplierButton* m : gm.multipliers)
     if (m && !m->multiplerData.isUnlocked && m->multiplierActive && m->locked) {
       Tap(Screen(m->transform().position()));

@@ -1,7 +1,6 @@
 #include "game/scenes/AutoplayStages.h"
 
 #include <deque>
-#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -37,9 +36,12 @@ constexpr double kBlastPaybackSeconds = 90;
 // goes into turrets whose price follows the income, and BLAST waits for a windfall.
 constexpr double kBlastSavingSeconds = 150;
 // The bot saves for the next map once the destruct stage earns it in this many seconds.
-constexpr double kSavingSeconds = 600;
-// Seconds of destruct play after which the bot goes up to strengthen the growth board.
-constexpr double kDestructStintSeconds = 240;
+constexpr double kSavingSeconds = 1200;
+// Once the second stage is open every ball falls through both stages, whichever is in view, so
+// the stage in view only says which board the bot buys for. It goes down while the balls leave
+// the destruct stage carrying more than its turrets took from them, and up once they take nearly
+// all: then only bigger balls from the growth board pay more.
+constexpr double kGrowthBoundShare = 0.25;
 // Seconds between two presses of the stage controls.
 constexpr double kPressSeconds = 3;
 // Income is judged over the last minute of the stage in view, not since the stage began: early
@@ -47,25 +49,40 @@ constexpr double kPressSeconds = 3;
 constexpr double kRecentSeconds = 60;
 constexpr double kSampleSeconds = 5;
 
+struct FlowSample {
+  double seconds, earned, escaped;
+};
+
+// Money earned and money that escaped unpaid over the last minute (or since the samples began).
+class RecentFlow {
+ public:
+  void Clear() { samples_.clear(); }
+  void Sample(double now) {
+    if (samples_.empty() || now - samples_.back().seconds >= kSampleSeconds)
+      samples_.push_back({now, FieldStats::totalEarned, FieldStats::valueEscaped});
+    while (samples_.size() > 1 && now - samples_[1].seconds >= kRecentSeconds) samples_.pop_front();
+  }
+  double Earned() const { return FieldStats::totalEarned - samples_.front().earned; }
+  double Escaped() const { return FieldStats::valueEscaped - samples_.front().escaped; }
+  double EarnedPerSecond(double now) const {
+    const double span = now - samples_.front().seconds;
+    return span > 0 ? Earned() / span : 0;
+  }
+
+ private:
+  std::deque<FlowSample> samples_;
+};
+
 struct StageRates {
   int map = -1;
   MapState stage = MapState::Growth;
-  double enteredAt = 0, earnedAtEntry = 0;
-  double rate[2] = {-1, -1};  // money per second last measured in each stage, -1 unknown
+  double enteredAt = 0;
   double pressedAt = -1e9;
-  std::deque<std::pair<double, double>> samples;  // (seconds, money earned so far) in this stage
+  RecentFlow stageFlow;  // in this stage, for BLAST and saving
+  RecentFlow mapFlow;    // on this map, whichever stage is in view
   bool saving = false;
 };
 StageRates g_rates;
-
-// Money per second over the last minute of this stage (or since it began, when shorter).
-double RecentRate(double now) {
-  auto& q = g_rates.samples;
-  if (q.empty() || now - q.back().first >= kSampleSeconds) q.emplace_back(now, FieldStats::totalEarned);
-  while (q.size() > 1 && now - q[1].first >= kRecentSeconds) q.pop_front();
-  const double span = now - q.front().first;
-  return span > 0 ? (FieldStats::totalEarned - q.front().second) / span : 0;
-}
 
 struct ShotsTaken {
   bool blast = false, destruct = false, special = false;
@@ -113,19 +130,21 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
   if (!loader || !gm || gm->gameMode != GameMode::normal) return false;
   if (auto* rig = engine::FindObjectOfType<engine::CameraRig>(); rig && rig->isBlending()) return true;
   const double now = engine::Time::unscaledTime();
-  const int stage = static_cast<int>(loader->mapState);
-  if (g_rates.map != gm->map || g_rates.stage != loader->mapState) {
-    if (g_rates.map != gm->map) g_rates.rate[0] = g_rates.rate[1] = -1;
+  if (g_rates.map != gm->map) {
     g_rates.map = gm->map;
+    g_rates.mapFlow.Clear();
     g_rates.stage = loader->mapState;
     g_rates.enteredAt = now;
-    g_rates.earnedAtEntry = FieldStats::totalEarned;
-    g_rates.samples.clear();
+    g_rates.stageFlow.Clear();
+  } else if (g_rates.stage != loader->mapState) {
+    g_rates.stage = loader->mapState;
+    g_rates.enteredAt = now;
+    g_rates.stageFlow.Clear();
   }
+  g_rates.stageFlow.Sample(now);
+  g_rates.mapFlow.Sample(now);
   const double played = now - g_rates.enteredAt;
-  const double rate = played > 0 ? (FieldStats::totalEarned - g_rates.earnedAtEntry) / played : 0;
-  if (played >= kTrialSeconds) g_rates.rate[stage] = rate;
-  const double recent = RecentRate(now);
+  const double recent = g_rates.stageFlow.EarnedPerSecond(now);
   const double coins = gm->Coins();
   g_rates.saving = false;
 
@@ -139,6 +158,7 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
   };
   // A press starts a change that takes a moment; one press does.
   if (now - g_rates.pressedAt < kPressSeconds) return false;
+  const RecentFlow& flow = g_rates.mapFlow;
   if (loader->mapState == MapState::Growth) {
     if (!loader->secondPartUnlocked) {
       const double target = loader->secondPartPrice * (1 + kReserveShare);
@@ -149,20 +169,16 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
       }
       return recent * kBlastPaybackSeconds >= loader->secondPartPrice && press(loader->nextLevelCanBeOpened, "BLAST");
     }
-    // The second stage is bought: down again once growth has had its trial and the other paid
-    // more, or as soon as the next map can be paid (its control is down there).
-    const double destruct = g_rates.rate[1];
+    // Down again once the destruct board lets more through than it takes, or as soon as the next
+    // map can be paid (its control is down there).
     const bool mapPaid = loader->price > 0 && coins >= loader->price;
     SaveForNextMap(*loader, played, recent, coins);
-    return ((played >= kTrialSeconds && (destruct < 0 || destruct > rate)) || mapPaid) &&
+    return ((played >= kTrialSeconds && flow.Escaped() > flow.Earned()) || mapPaid) &&
            press(loader->nextMapButton, "down");
   }
   if (press(loader->nextLevelCanBeOpened, "next map") || press(loader->nextMapButton, "next map")) return true;
   SaveForNextMap(*loader, played, recent, coins);
-  // Up again when growth paid more, and now and then anyway: the destruct stage lives on the
-  // balls the growth board sends down, so a stronger growth board lifts both.
-  const double growth = g_rates.rate[0];
-  return played >= kTrialSeconds && (growth > rate || played >= kDestructStintSeconds) &&
+  return played >= kTrialSeconds && flow.Escaped() < kGrowthBoundShare * flow.Earned() &&
          press(loader->previousMapButton, "back up");
 }
 

@@ -242,6 +242,7 @@ void DevScene::RegisterStats() {
     RunStats::Register(names[i], [i] { return RunStats::Value(FieldStats::specialShots[static_cast<size_t>(i)]); });
   RunStats::Register("coins", [] { return RunStats::Value(GameManager::Instance ? GameManager::Instance->Coins() : 0.0); });
   RunStats::Register("totalEarned", [] { return RunStats::Value(FieldStats::totalEarned); });
+  RunStats::Register("valueEscaped", [] { return RunStats::Value(FieldStats::valueEscaped); });
   // The board as the player sees it: every cell (locked "-", open "o", or the level of the
   // turret standing on it) and every slot's token, so that two runs can be compared.
   RunStats::Register("board", [] {

@@ -65,6 +65,7 @@ TEST(BallNewLooks, SuffixLetterIsSmaller) {
 }  // namespace game
 
 #include "engine/core/Log.h"
+#include "game/balls/FieldStats.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/TextLabel.h"
 #include "game/offers/PromptsManager.h"
@@ -100,6 +101,19 @@ TEST_F(BallNewWorld, DestructHitBelowZeroPaysWhatIsLeftAndPops) {
   ball->OnShot({0, 1, 0}, 1, 1.05f, BulletType::Normal, true, TurretType::Default);
   EXPECT_DOUBLE_EQ(gm->Coins() - before, 5 * gm->inflation());
   EXPECT_FALSE(ball->gameObject().activeSelf());
+}
+
+TEST_F(BallNewWorld, ABallThatFallsPastTheDestructStageLeavesUnpaidAndCountsAsEscaped) {
+  LevelLoader::Instance->mapState = MapState::Destruct;
+  const double before = gm->Coins();
+  const double escapedBefore = FieldStats::valueEscaped;
+  BallNew* kept = MakeBall(7, {0, -39.9f, 0});
+  BallNew* gone = MakeBall(40, {0, -40.5f, 0});
+  Step();
+  EXPECT_FALSE(gone->gameObject().activeSelf());
+  EXPECT_TRUE(kept->gameObject().activeSelf());
+  EXPECT_DOUBLE_EQ(FieldStats::valueEscaped - escapedBefore, 40 * gm->inflation());
+  EXPECT_DOUBLE_EQ(gm->Coins(), before);
 }
 
 TEST_F(BallNewWorld, GrowthStageDestructHitPaysWithBaseInflation) {
