@@ -188,6 +188,13 @@ int main(int argc, char** argv) {
   }
   if (!options->series.empty() && !demo && !game::SeriesRecorder::Begin(options->series)) return kExitStartupFailed;
 
+  if (window || options->realtime) {
+    // How evenly the paced loop starts its frames (60 fps is 16.7 ms apart).
+    const auto& times = engine.frameTimes();
+    for (auto [name, p] : {std::pair{"frameIntervalMsP50", 0.5}, {"frameIntervalMsP99", 0.99}, {"frameIntervalMsP999", 0.999}})
+      RunStats::Register(name, [&times, p = p] { return RunStats::Value(times.Percentile(p)); });
+    RunStats::Register("frameIntervalMsMax", [&times] { return RunStats::Value(times.maxMs); });
+  }
   RunLimits limits{options->frames, options->seconds, options->headless, startWall};
   std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn
   // How long a player waits for the picture: from the start to the first frame the window shows.

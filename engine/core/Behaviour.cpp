@@ -22,6 +22,7 @@ void Behaviour::RefreshEnabled() {
   bool live = enabled_ && gameObject().activeInHierarchy();
   if (live == live_) return;
   live_ = live;
+  Engine::Current().BehaviourLiveChanged(this);
   if (live) {
     OnEnable();
   } else {
@@ -33,6 +34,7 @@ void Behaviour::Teardown() {
   if (destroyed_) return;
   if (live_) {
     live_ = false;
+    Engine::Current().BehaviourLiveChanged(this);
     OnDisable();
   }
   destroyed_ = true;

@@ -160,6 +160,27 @@ void Engine::Untag(GameObject* go) {
   if (at != list.end() && *at == go) list.erase(at);
 }
 
+namespace {
+void SetLiveBit(std::vector<uint64_t>& bits, size_t i, bool on) {
+  if (bits.size() <= i / 64) bits.resize(i / 64 + 1, 0);
+  const uint64_t bit = uint64_t{1} << (i % 64);
+  bits[i / 64] = on ? bits[i / 64] | bit : bits[i / 64] & ~bit;
+}
+
+// The first index at or after i whose bit is set, or n. Read afresh on every call: the hooks
+// called meanwhile may enable or disable behaviours further on.
+size_t NextLive(const std::vector<uint64_t>& bits, size_t i, size_t n) {
+  while (i < n) {
+    const size_t w = i / 64;
+    if (w >= bits.size()) return n;
+    const uint64_t word = bits[w] >> (i % 64);
+    if (word) return std::min(n, i + static_cast<size_t>(__builtin_ctzll(word)));
+    i = (w + 1) * 64;
+  }
+  return n;
+}
+}  // namespace
+
 void Engine::AddBehaviour(Behaviour* b) {
   b->slot_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(b);
@@ -169,6 +190,14 @@ void Engine::AddBehaviour(Behaviour* b) {
     if (!(b->hooks_ & wants[l])) continue;
     b->hookSlots_[l] = static_cast<int>(hookLists_[l].size());
     hookLists_[l].push_back(b);
+    SetLiveBit(hookLive_[l], hookLists_[l].size() - 1, b->live_);
+  }
+}
+
+void Engine::BehaviourLiveChanged(Behaviour* b) {
+  for (int l = 0; l < 4; ++l) {
+    const int i = b->hookSlots_[l];
+    if (i >= 0) SetLiveBit(hookLive_[l], static_cast<size_t>(i), b->live_);
   }
 }
 
@@ -182,6 +211,7 @@ void Engine::RemoveBehaviour(Behaviour* b) {
     const int i = b->hookSlots_[l];
     if (i >= 0 && static_cast<size_t>(i) < hookLists_[l].size() && hookLists_[l][i] == b) {
       hookLists_[l][i] = nullptr;
+      SetLiveBit(hookLive_[l], static_cast<size_t>(i), false);
       hookListsDirty_ = true;
     }
     b->hookSlots_[l] = -1;
@@ -224,8 +254,9 @@ void Engine::ForEachBehaviour(F&& f) {
 template <class F>
 void Engine::ForEachWithHook(int list, F&& f) {
   auto& v = hookLists_[list];
+  const auto& live = hookLive_[list];
   const size_t n = v.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = NextLive(live, 0, n); i < n; i = NextLive(live, i + 1, n)) {
     Behaviour* b = v[i];
     if (b && b->live_) f(*b);
   }
@@ -234,8 +265,9 @@ void Engine::ForEachWithHook(int list, F&& f) {
 void Engine::StartPending() {
   // List 0 holds only behaviours not started yet; a started one leaves it.
   auto& v = hookLists_[0];
+  const auto& live = hookLive_[0];
   const size_t n = v.size();
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = NextLive(live, 0, n); i < n; i = NextLive(live, i + 1, n)) {
     Behaviour* b = v[i];
     if (!b || !b->live_) continue;
     if (!b->started_) {
@@ -244,6 +276,7 @@ void Engine::StartPending() {
     }
     if (i < v.size() && v[i] == b) {
       v[i] = nullptr;
+      SetLiveBit(hookLive_[0], i, false);
       b->hookSlots_[0] = -1;
       hookListsDirty_ = true;
     }
@@ -309,21 +342,43 @@ void Engine::RunFrames(int n, float dt) {
   for (int i = 0; i < n && !quitRequested_; ++i) Frame(dt);
 }
 
+void Engine::FrameTimes::Add(double ms) {
+  ++frames;
+  maxMs = std::max(maxMs, ms);
+  counts[static_cast<size_t>(std::clamp(ms * 10.0, 0.0, static_cast<double>(kBuckets - 1)))]++;
+}
+
+double Engine::FrameTimes::Percentile(double p) const {
+  const double want = p * static_cast<double>(frames);
+  int64_t seen = 0;
+  for (int i = 0; i < kBuckets; ++i) {
+    seen += counts[static_cast<size_t>(i)];
+    if (seen > 0 && static_cast<double>(seen) >= want) return i == kBuckets - 1 ? maxMs : std::min(maxMs, (i + 1) / 10.0);
+  }
+  return maxMs;
+}
+
 void Engine::RunRealtime(float fps, const std::function<bool()>& keepRunning) {
   using clock = std::chrono::steady_clock;
-  const auto frame = std::chrono::duration<double>(1.0 / std::max(1.0f, fps));
+  const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / std::max(1.0f, fps)));
+  // Sleeps oversleep by up to a few milliseconds on a busy machine and a frame now and then
+  // runs long; beyond this the game was stalled (suspended, a debugger) rather than slow.
+  const auto stall = 4 * frame;
   auto last = clock::now();
   auto next = last;
+  bool first = true;
   while (!quitRequested_ && (!keepRunning || keepRunning())) {
     auto now = clock::now();
+    if (!first) frameTimes_.Add(std::chrono::duration<double, std::milli>(now - last).count());
+    first = false;
     Frame(static_cast<float>(std::chrono::duration<double>(now - last).count()));
     last = now;
-    next += std::chrono::duration_cast<clock::duration>(frame);
+    next += frame;
     auto after = clock::now();
     if (next > after) {
       std::this_thread::sleep_until(next);
-    } else {
-      next = after;  // running late: do not try to catch up
+    } else if (after - next > stall) {
+      next = after;
     }
   }
 }
@@ -412,6 +467,9 @@ void Engine::FlushDestroys() {
       auto& v = hookLists_[l];
       std::erase(v, nullptr);
       for (size_t i = 0; i < v.size(); ++i) v[i]->hookSlots_[l] = static_cast<int>(i);
+      hookLive_[l].assign((v.size() + 63) / 64, 0);
+      for (size_t i = 0; i < v.size(); ++i)
+        if (v[i]->live_) SetLiveBit(hookLive_[l], i, true);
     }
     hookListsDirty_ = false;
   }

@@ -90,7 +90,21 @@ class Engine {
   /// Runs `n` frames of `dt` seconds each (headless runs and tests).
   void RunFrames(int n, float dt);
   /// Runs frames paced by the real clock at `fps` until `keepRunning` answers false or Quit.
+  /// Frames start on a fixed schedule: one that starts a little late (a slow frame, a sleep
+  /// that overslept) is made up by the next ones, so the rate holds; after a stall of more
+  /// than a few frames the schedule starts afresh instead of rushing.
   void RunRealtime(float fps, const std::function<bool()>& keepRunning);
+  /// The spread of the wall time between frame starts in RunRealtime, in 0.1 ms steps.
+  struct FrameTimes {
+    static constexpr int kBuckets = 2000;  // up to 200 ms; longer ones count in the last
+    std::vector<int> counts = std::vector<int>(kBuckets, 0);
+    int64_t frames = 0;
+    double maxMs = 0;
+    void Add(double ms);
+    /// The interval that fraction `p` of the frames stay at or under, in milliseconds.
+    double Percentile(double p) const;
+  };
+  const FrameTimes& frameTimes() const { return frameTimes_; }
   /// Sends OnApplicationQuit, saves the preferences and stops the loops.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
@@ -158,6 +172,8 @@ class Engine {
   void EndBuild(GameObject* root);
   bool building() const { return buildDepth_ > 0; }
   void RemoveBehaviour(Behaviour* b);
+  /// A behaviour became live (enabled and active in hierarchy) or stopped being live.
+  void BehaviourLiveChanged(Behaviour* b);
   /// Every object (active or not) with `tag`, in creation order; kept as tags change.
   const std::vector<GameObject*>& Tagged(const std::string& tag);
   void Tag(GameObject* go);
@@ -192,6 +208,9 @@ class Engine {
   // per-frame hook) and those whose class overrides FixedUpdate, Update, LateUpdate. Calling
   // only these is what calling every behaviour's hook would do, without the empty calls.
   std::vector<Behaviour*> hookLists_[4];
+  // One bit per entry of hookLists_: set while that behaviour is live. The frame's walks
+  // skip whole words of pooled, inactive behaviours without touching them.
+  std::vector<uint64_t> hookLive_[4];
   bool hookListsDirty_ = false;
   bool behavioursDirty_ = false;
   struct PendingDestroy {
@@ -221,6 +240,7 @@ class Engine {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1, fixedDeltaTime_;
   double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
   int frameCount_ = 0;
+  FrameTimes frameTimes_;
   bool inFixedStep_ = false;
   bool inFrame_ = false;
   bool quitRequested_ = false;

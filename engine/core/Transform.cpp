@@ -56,10 +56,12 @@ void Transform::SetPosition(Vec3 p) {
   MarkDirty();
 }
 
+// A stale rotation or scale is the parent's times the local one, the very product Refresh
+// caches, without building the matrices that Refresh builds too.
 Quat Transform::rotation() const {
   if (!parent_) return localRotation_;
-  world();
-  return worldRotation_;
+  if (!dirty_) return worldRotation_;
+  return parent_->rotation() * localRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -69,8 +71,8 @@ void Transform::SetRotation(Quat q) {
 
 Vec3 Transform::lossyScale() const {
   if (!parent_) return localScale_;
-  world();
-  return worldScale_;
+  if (!dirty_) return worldScale_;
+  return parent_->lossyScale() * localScale_;
 }
 
 namespace {

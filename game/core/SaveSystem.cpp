@@ -37,6 +37,14 @@ struct State {
   // copy both take cacheMutex, so a copy never sees an entry half replaced.
   std::mutex cacheMutex;
   std::unordered_map<std::string, std::string> cache;
+  // What each file last reached the disk with (its cache content and its size there), and the
+  // player record's bytes: a commit writes only what differs from these. Under cacheMutex.
+  struct Committed {
+    std::string content;
+    uintmax_t size = 0;
+  };
+  std::unordered_map<std::string, Committed> committed;
+  std::optional<Committed> committedPlayer;
   SaveLockType saveMutex;
   std::vector<SaveThread> threads;  // main thread only
   std::atomic<int64_t> commits{0};
@@ -69,6 +77,8 @@ engine::StaticReset resetSaveSystem([] {
   s.JoinAll();
   std::lock_guard lock(s.cacheMutex);
   s.cache.clear();
+  s.committed.clear();
+  s.committedPlayer.reset();
   s.persistentDataPath.reset();
   s.commits = 0;
   s.staleRemoved = 0;
@@ -105,21 +115,51 @@ bool PrepareFile(const std::string& path, const std::string& data, std::string& 
   return true;
 }
 
+// Whether the file still holds what the last commit wrote there (nothing else writes these
+// files, but one that was removed or replaced behind our back is written again).
+bool OnDiskAsCommitted(const std::string& path, uintmax_t size) {
+  std::error_code ec;
+  return fs::file_size(path, ec) == size && !ec;
+}
+
 // Writes every cached entry (SaveCache), and the player record when one is given, as one
 // commit: a consistent copy of the cache, then one atomic unit across all the files, so a
-// kill at any instant leaves the whole previous save or the whole new one.
+// kill at any instant leaves the whole previous save or the whole new one. Files whose bytes
+// did not change since they were last committed are already on disk and are left out; a save
+// that changed nothing writes nothing. The caller holds the save lock.
 bool CommitSave(const std::string& root, const std::string* playerBytes, std::vector<std::string>& errors) {
   std::vector<std::pair<std::string, std::string>> copy;
+  std::vector<std::pair<std::string, uintmax_t>> unchanged;
+  std::optional<State::Committed> lastPlayer;
   {
     std::lock_guard lock(S().cacheMutex);
-    copy.assign(S().cache.begin(), S().cache.end());
+    for (auto& [path, data] : S().cache) {
+      auto it = S().committed.find(path);
+      if (it != S().committed.end() && it->second.content == data) {
+        unchanged.emplace_back(path, it->second.size);
+      } else {
+        copy.emplace_back(path, data);
+      }
+    }
+    lastPlayer = S().committedPlayer;
   }
+  // Checked outside the cache lock: the main thread stores into the cache meanwhile.
+  for (auto& [path, size] : unchanged)
+    if (!OnDiskAsCommitted(path, size)) {
+      std::lock_guard lock(S().cacheMutex);
+      auto it = S().cache.find(path);
+      if (it != S().cache.end()) copy.emplace_back(path, it->second);
+    }
   std::vector<std::string> contents;
   contents.reserve(copy.size());
   std::vector<engine::CommitFile> batch;
   batch.reserve(copy.size() + 1);
+  std::vector<std::pair<std::string, State::Committed>> written;
+  written.reserve(copy.size());
   const std::string playerPath = root + SaveSystem::playerFileName;
-  if (playerBytes) batch.push_back({playerPath, *playerBytes});
+  const bool writePlayer = playerBytes && !(lastPlayer && lastPlayer->content == *playerBytes &&
+                                            OnDiskAsCommitted(playerPath, lastPlayer->size));
+  if (writePlayer) batch.push_back({playerPath, *playerBytes});
   std::unordered_set<std::string> folders;  // looked at once per flush
   for (auto& [path, data] : copy) {
     std::string bytes, error;
@@ -128,12 +168,22 @@ bool CommitSave(const std::string& root, const std::string* playerBytes, std::ve
       errors.push_back(std::move(error));
       continue;
     }
+    written.push_back({path, {std::move(data), bytes.size()}});
     contents.push_back(std::move(bytes));
     batch.push_back({path, contents.back()});
   }
-  if (!engine::CommitFiles(root, batch)) {
+  if (!batch.empty() && !engine::CommitFiles(root, batch)) {
+    // Old or new bytes may be on disk now: whatever was in this batch is written again next time.
+    std::lock_guard lock(S().cacheMutex);
+    for (auto& [path, entry] : written) S().committed.erase(path);
+    if (writePlayer) S().committedPlayer.reset();
     errors.push_back("cannot write the save in " + root);
     return false;
+  }
+  {
+    std::lock_guard lock(S().cacheMutex);
+    for (auto& [path, entry] : written) S().committed[path] = std::move(entry);
+    if (writePlayer) S().committedPlayer = State::Committed{*playerBytes, playerBytes->size()};
   }
   ++S().commits;
   return errors.empty();
@@ -151,6 +201,12 @@ void SavePlayerThreadSafe(const std::string& playerBytes, const std::string& roo
       for (auto& e : errors) engine::Log::Error("SaveSystem: " + e + "; the old file is kept");
     });
   }
+}
+
+// Folder moves change files behind the cache's back: the next commit writes every entry again.
+void ForgetCommitted() {
+  std::lock_guard lock(S().cacheMutex);
+  S().committed.clear();
 }
 
 }  // namespace
@@ -241,6 +297,7 @@ void SaveSystem::Delete(const std::string& fileName, const std::string& folderNa
   {
     std::lock_guard lock(S().cacheMutex);
     S().cache.erase(p);
+    S().committed.erase(p);
   }
   std::error_code ec;
   fs::remove(p, ec);
@@ -252,6 +309,7 @@ void SaveSystem::DeleteData(const std::string& fileName, const std::string& fold
   {
     std::lock_guard lock(S().cacheMutex);
     S().cache.erase(p);
+    S().committed.erase(p);
   }
   std::error_code ec;
   fs::remove(p, ec);
@@ -260,6 +318,7 @@ void SaveSystem::DeleteData(const std::string& fileName, const std::string& fold
 void SaveSystem::DeleteFolder(const std::string& folderName) {
   if (!CheckNames("", folderName)) return;
   const fs::path p = persistentDataPath() + "/" + folderName;
+  ForgetCommitted();
   std::error_code ec;
   if (fs::is_directory(p, ec)) fs::remove_all(p, ec);
   if (ec) engine::Log::Error("SaveSystem: cannot delete the folder {}: {}", p.string(), ec.message());
@@ -271,6 +330,7 @@ void SaveSystem::RenameFolder(const std::string& folderName, const std::string& 
   const fs::path to = persistentDataPath() + "/" + newFolderName;
   std::error_code ec;
   if (!fs::is_directory(from, ec)) return;
+  ForgetCommitted();
   if (fs::exists(to, ec)) DeleteFolder(newFolderName);
   fs::rename(from, to, ec);
   if (ec) engine::Log::Error("SaveSystem: cannot rename {} to {}: {}", from.string(), to.string(), ec.message());

@@ -67,7 +67,8 @@ struct SaveSystem {
 
   /// Writes the player record and every cached file as one unit on a new background thread,
   /// returns at once: after a crash the folder holds the whole previous save or the whole new
-  /// one. A save that cannot take the save lock within 1000 ms writes nothing.
+  /// one. Files whose bytes did not change since their last commit are on disk already and
+  /// are not written again. A save that cannot take the save lock within 1000 ms writes nothing.
   static void SavePlayer(const PlayerData& player);
   /// Raised on the main thread at the start of SavePlayer: owners of records that change too
   /// often to encode on every change cache them here, so the save carries their last state.
@@ -76,8 +77,9 @@ struct SaveSystem {
   /// which is moved aside). Does not look at the cache.
   static std::optional<PlayerData> LoadPlayer();
 
-  /// Writes every cached entry now, on the calling thread (what a save thread does after the
-  /// player record). False when some file could not be written. Any thread.
+  /// Writes every cached entry that changed since its last commit now, on the calling thread
+  /// (what a save thread does after the player record). False when some file could not be
+  /// written. Any thread.
   static bool FlushCache();
   /// Saves committed to disk in this world (each one the player record and the cache together).
   static int64_t CommittedSaves();

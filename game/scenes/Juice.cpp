@@ -146,13 +146,14 @@ void Juice::Update() {
       if (!c) continue;
       const CellState now{c->data.isUnlocked, c->data.isOccupied, c->data.occupiedTurretLevel};
       CellState& was = cells_[i];
-      const engine::Vec2 at = Pixels(c->transform().position());
       if (now.unlocked && !was.unlocked) {
+        const engine::Vec2 at = Pixels(c->transform().position());
         Punch(c->transform(), 0.25f);
         Spawn(Effect::Kind::Ring, at, at, 0.45f, UiStyle::kGold);
         ++pops;
       } else if (now.occupied && was.occupied && now.level > was.level) {
         // Two became one of the next level, here.
+        const engine::Vec2 at = Pixels(c->transform().position());
         if (Turret* t = c->occupyingTurret.get()) Punch(t->transform(), 0.35f);
         const engine::Color color = FieldTemplates::LevelColor(now.level);
         Spawn(Effect::Kind::Burst, at, at, 0.5f, color);

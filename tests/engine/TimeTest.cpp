@@ -8,7 +8,9 @@
 #include "engine/core/Time.h"
 #include "tests/support/TestWorld.h"
 
+#include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace engine;
 using engine::testing::TestWorld;
@@ -110,4 +112,44 @@ TEST_F(TimeTest, FakeClockFollowsFramesAndConvertsToCivilTime) {
   EXPECT_EQ(civil.day, 14);
   EXPECT_EQ(civil.hour, 22);
   EXPECT_EQ(DateTime::FromUnixMicros(0).ticks, DateTime::kUnixEpochTicks);
+}
+
+namespace {
+// Records when each frame starts; one frame runs `slowMs` long.
+struct FrameClock : Behaviour {
+  std::vector<std::chrono::steady_clock::time_point> starts;
+  int slowFrame = 3;
+  int slowMs = 0;
+  void Update() override {
+    starts.push_back(std::chrono::steady_clock::now());
+    if (static_cast<int>(starts.size()) == slowFrame) std::this_thread::sleep_for(std::chrono::milliseconds(slowMs));
+  }
+  double GapMs(size_t i) const { return std::chrono::duration<double, std::milli>(starts[i] - starts[i - 1]).count(); }
+};
+}  // namespace
+
+// A late frame is made up by starting the next ones at once, so the rate holds; a stall much
+// longer than a frame starts the schedule afresh instead of rushing frames out.
+TEST_F(TimeTest, PacedFramesMakeUpALateFrameButNotAStall) {
+  for (int slowMs : {50, 300}) {
+    auto* clock = GameObject::Create("clock")->AddComponent<FrameClock>();
+    clock->slowMs = slowMs;
+    Step();
+    clock->starts.clear();
+    Engine::Current().RunRealtime(50.0f, [&] { return clock->starts.size() < 8; });
+    ASSERT_GE(clock->starts.size(), 6u);
+    EXPECT_GE(clock->GapMs(3), slowMs);  // the frame after the slow one
+    if (slowMs < 80) {
+      EXPECT_LT(clock->GapMs(4), 12.0) << "the next frame started on time instead of at once";
+    } else {
+      EXPECT_GE(clock->GapMs(4), 15.0) << "frames were rushed after a stall";
+    }
+    Destroy(&clock->gameObject());
+    Step();
+  }
+  const auto& times = Engine::Current().frameTimes();
+  EXPECT_GT(times.frames, 10);
+  EXPECT_GE(times.maxMs, 300.0);
+  EXPECT_LE(times.Percentile(0.5), 25.0);
+  EXPECT_EQ(times.Percentile(1.0), times.maxMs);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,49 @@ TEST_F(SaveSystemTest, LoadingAFileCachesItSoTheNextFlushRewritesIt) {
   fs::remove(root() + "/pos");
   Save();
   EXPECT_TRUE(fs::exists(root() + "/pos"));
+}
+
+// Every commit renames fresh files into place, so a file that keeps its inode was not written.
+TEST_F(SaveSystemTest, SavesWriteOnlyTheFilesThatChanged) {
+  auto inode = [&](const std::string& rel) {
+    struct stat st {};
+    return ::stat((root() + rel).c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  SaveSystem::SaveData(Counter{1}, "a", "map_0");
+  SaveSystem::SaveData(Counter{1}, "b", "map_0");
+  SaveSystem::SaveDataJson(Vec2D(1, 1), "j");
+  Save();
+  const auto a = inode("/map_0/a"), b = inode("/map_0/b"), player = inode("/save2.dat");
+  ASSERT_NE(a, 0u);
+
+  Save();  // nothing changed: nothing is written
+  EXPECT_EQ(inode("/map_0/a"), a);
+  EXPECT_EQ(inode("/save2.dat"), player);
+
+  SaveSystem::SaveData(Counter{2}, "a", "map_0");
+  SaveSystem::SaveData(Counter{1}, "b", "map_0");  // stored again with the same bytes
+  fs::remove(root() + "/j.json");                  // gone behind the cache's back
+  Save();
+  EXPECT_NE(inode("/map_0/a"), a);
+  EXPECT_EQ(inode("/map_0/b"), b);
+  EXPECT_TRUE(fs::exists(root() + "/j.json"));
+
+  // A deleted entry saved again with its old bytes is written again, and so is everything
+  // after a folder move.
+  SaveSystem::DeleteData("b", "map_0");
+  SaveSystem::SaveData(Counter{1}, "b", "map_0");
+  SaveSystem::RenameFolder("map_9", "map_8");  // no such folder: changes nothing
+  Save();
+  EXPECT_TRUE(fs::exists(root() + "/map_0/b"));
+  const auto a2 = inode("/map_0/a");
+  fs::create_directories(root() + "/old");
+  SaveSystem::RenameFolder("old", "older");
+  Save();
+  EXPECT_NE(inode("/map_0/a"), a2);
+  world.Restart();
+  EXPECT_EQ(SaveSystem::LoadData<Counter>("a", "map_0")->value, 2);
+  EXPECT_EQ(SaveSystem::LoadData<Counter>("b", "map_0")->value, 1);
+  EXPECT_EQ(SaveSystem::LoadDataJson<Vec2D>("j"), Vec2D(1, 1));
 }
 
 TEST_F(SaveSystemTest, DeleteRemovesTheJsonFileAndItsEntryOnly) {
