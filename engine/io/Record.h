@@ -378,6 +378,8 @@ void WriteNrbf(const void* root, const TypeInfo& type, std::string& out);
 bool ReadNrbf(std::string_view bytes, void* root, const TypeInfo& type, std::string* error,
               uint32_t maxArray = 1u << 22);
 std::string WriteJson(const void* root, const TypeInfo& type);
+/// The same text written over `out`, whose storage is kept.
+void WriteJson(const void* root, const TypeInfo& type, std::string& out);
 bool ReadJson(std::string_view text, void* root, const TypeInfo& type, std::string* error);
 
 }  // namespace schema
@@ -429,6 +431,12 @@ bool NrbfRead(std::string_view bytes, T& out, std::string* error = nullptr) {
 template <class T>
 std::string JsonWrite(const T& record) {
   return schema::WriteJson(&record, schema::TypeOf<T>());
+}
+/// The same text written over `out`, for records saved again and again: no allocation once `out`
+/// has grown to the text's size (strings other than plain printable ASCII excepted).
+template <class T>
+void JsonWrite(const T& record, std::string& out) {
+  schema::WriteJson(&record, schema::TypeOf<T>(), out);
 }
 
 /// Reads JSON text into `out`: keys that are missing leave their field as it was, unknown keys

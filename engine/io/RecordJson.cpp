@@ -1,6 +1,7 @@
 // The JSON envelope of schema records: fields by name in declaration order.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,48 +18,6 @@ using Json = nlohmann::ordered_json;
 // A graph that refers to itself through shared pointers has no finite JSON text; it is cut
 // (null) at this depth. Reading follows the schema, so the same bound holds there.
 constexpr int kMaxDepth = 1000;
-
-Json Number(double d) {
-  if (std::isnan(d)) return "NaN";
-  if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
-  return d;
-}
-
-Json ToJson(const void* field, const TypeInfo& t, int depth) {
-  const void* target = t.get(field);
-  if (!target || depth > kMaxDepth) return nullptr;
-  switch (t.kind) {
-    case Kind::Bool: return *static_cast<const bool*>(target);
-    case Kind::Int32: return *static_cast<const int32_t*>(target);
-    case Kind::Int64: return *static_cast<const int64_t*>(target);
-    case Kind::Float: {
-      float f = *static_cast<const float*>(target);
-      // Through the shortest text that reads back as this float, so 0.1f is written 0.1.
-      return std::isfinite(f) ? Json(std::strtod(fmt::format("{}", f).c_str(), nullptr)) : Number(f);
-    }
-    case Kind::Double: return Number(*static_cast<const double*>(target));
-    case Kind::String: return *static_cast<const std::string*>(target);
-    case Kind::Enum: {
-      int32_t v;
-      std::memcpy(&v, target, sizeof v);
-      return v;
-    }
-    case Kind::Record: {
-      Json out = Json::object();
-      for (const FieldInfo& f : t.record().fields)
-        out[std::string(f.name)] = ToJson(f.access(const_cast<void*>(target)), f.type(), depth + 1);
-      return out;
-    }
-    case Kind::Array:
-    case Kind::List: {
-      Json out = Json::array();
-      std::size_t n = t.size(target);
-      for (std::size_t i = 0; i < n; ++i) out.push_back(ToJson(t.at(const_cast<void*>(target), i), t.element(), depth + 1));
-      return out;
-    }
-  }
-  return nullptr;
-}
 
 class Reader {
  public:
@@ -192,8 +151,99 @@ class Reader {
 
 }  // namespace
 
+// Writes the compact text that the library's dump(-1, ' ', false, replace) gives for the record's
+// tree, straight into a string: no tree of nodes, keys and strings per field. The numbers go through the library's own
+// shortest-round-trip formatting.
+class TextWriter {
+ public:
+  explicit TextWriter(std::string& out) : out_(out) {}
+
+  void Field(const void* field, const TypeInfo& t, int depth) {
+    const void* target = t.get(field);
+    if (!target || depth > kMaxDepth) return out_.append("null"), void();
+    switch (t.kind) {
+      case Kind::Bool: out_.append(*static_cast<const bool*>(target) ? "true" : "false"); return;
+      case Kind::Int32: return Integer(*static_cast<const int32_t*>(target));
+      case Kind::Int64: return Integer(*static_cast<const int64_t*>(target));
+      case Kind::Float: {
+        const float f = *static_cast<const float*>(target);
+        if (!std::isfinite(f)) return NonFinite(f);
+        // Through the shortest text that reads back as this float, so 0.1f is written 0.1.
+        char text[32];
+        *fmt::format_to_n(text, sizeof text - 1, "{}", f).out = '\0';
+        return Finite(std::strtod(text, nullptr));
+      }
+      case Kind::Double: {
+        const double d = *static_cast<const double*>(target);
+        return std::isfinite(d) ? Finite(d) : NonFinite(d);
+      }
+      case Kind::String: return String(*static_cast<const std::string*>(target));
+      case Kind::Enum: {
+        int32_t v;
+        std::memcpy(&v, target, sizeof v);
+        return Integer(v);
+      }
+      case Kind::Record: {
+        out_.push_back('{');
+        bool first = true;
+        for (const FieldInfo& f : t.record().fields) {
+          if (!first) out_.push_back(',');
+          first = false;
+          String(f.name);
+          out_.push_back(':');
+          Field(f.access(const_cast<void*>(target)), f.type(), depth + 1);
+        }
+        out_.push_back('}');
+        return;
+      }
+      case Kind::Array:
+      case Kind::List: {
+        out_.push_back('[');
+        const std::size_t n = t.size(target);
+        for (std::size_t i = 0; i < n; ++i) {
+          if (i > 0) out_.push_back(',');
+          Field(t.at(const_cast<void*>(target), i), t.element(), depth + 1);
+        }
+        out_.push_back(']');
+        return;
+      }
+    }
+    out_.append("null");
+  }
+
+ private:
+  template <class I>
+  void Integer(I v) {
+    char text[24];
+    out_.append(text, fmt::format_to_n(text, sizeof text, "{}", v).out);
+  }
+  void Finite(double d) {
+    char text[64];
+    out_.append(text, nlohmann::detail::to_chars(text, text + sizeof text, d));
+  }
+  void NonFinite(double d) { out_.append(std::isnan(d) ? "\"NaN\"" : d > 0 ? "\"Infinity\"" : "\"-Infinity\""); }
+  // Printable ASCII without quote or backslash is written as it stands; anything else (escapes,
+  // UTF-8, bytes that are not UTF-8) takes the library's own escaping.
+  void String(std::string_view s) {
+    const bool plain = std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    if (!plain) return out_.append(Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace)), void();
+    out_.push_back('"');
+    out_.append(s);
+    out_.push_back('"');
+  }
+
+  std::string& out_;
+};
+
 std::string WriteJson(const void* root, const TypeInfo& type) {
-  return ToJson(root, type, 0).dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  WriteJson(root, type, out);
+  return out;
+}
+
+void WriteJson(const void* root, const TypeInfo& type, std::string& out) {
+  out.clear();
+  TextWriter(out).Field(root, type, 0);
 }
 
 bool ReadJson(std::string_view text, void* root, const TypeInfo& type, std::string* error) {

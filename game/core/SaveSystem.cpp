@@ -240,19 +240,20 @@ bool SaveSystem::CheckNames(const std::string& folderName, const std::string& fi
   return false;
 }
 
-void SaveSystem::StoreCache(const std::string& path, std::string content) {
-  std::lock_guard lock(S().cacheMutex);
-  S().cache[path] = std::move(content);
+void SaveSystem::StoreEncoded(const std::string& folderName, const std::string& fileName, std::string_view bytes) {
+  thread_local std::string text;
+  Base64Encode(bytes, text);
+  StoreText(folderName, fileName, "", text);
 }
 
-void SaveSystem::StoreEncoded(const std::string& folderName, const std::string& fileName, std::string_view bytes) {
-  // The path and the text are made in buffers kept per thread and the text is copied into the
-  // cached one's storage, so that saving a record again allocates nothing.
-  thread_local std::string path, text;
+void SaveSystem::StoreText(const std::string& folderName, const std::string& fileName, std::string_view suffix,
+                           std::string_view text) {
+  // The path is made in a buffer kept per thread and the text is copied into the cached one's
+  // storage, so that saving a record again allocates nothing.
+  thread_local std::string path;
   path.assign(persistentDataPath()).append("/");
   if (!folderName.empty()) path.append(folderName).append("/");
-  path.append(fileName);
-  Base64Encode(bytes, text);
+  path.append(fileName).append(suffix);
   std::lock_guard lock(S().cacheMutex);
   if (auto it = S().cache.find(path); it != S().cache.end()) it->second.assign(text);
   else S().cache.emplace(path, text);

@@ -98,9 +98,11 @@ struct SaveSystem {
 
  private:
   static bool CheckNames(const std::string& folderName, const std::string& fileName);
-  static void StoreCache(const std::string& path, std::string content);
   /// Caches `bytes` in Base64 under the record's path, into the storage of the text it replaces.
   static void StoreEncoded(const std::string& folderName, const std::string& fileName, std::string_view bytes);
+  /// Caches `text` under folder/fileName + suffix, into the storage of the text it replaces.
+  static void StoreText(const std::string& folderName, const std::string& fileName, std::string_view suffix,
+                        std::string_view text);
   static bool FileExists(const std::string& path);
   static bool ReadWholeFile(const std::string& path, std::string& out);
   static void SetAside(const std::string& path, const std::string& why);
@@ -149,7 +151,11 @@ std::optional<T> SaveSystem::LoadData(const std::string& fileName, const std::st
 template <class T>
 void SaveSystem::SaveDataJson(const T& data, const std::string& fileName, const std::string& folderName) {
   if (!CheckNames(folderName, fileName)) return;
-  StoreCache(Path(folderName, fileName + ".json", false), engine::JsonWrite(data));
+  // Some records (the recent incomes, a cell) are saved again and again: their text is made in a
+  // buffer kept per thread.
+  thread_local std::string text;
+  engine::JsonWrite(data, text);
+  StoreText(folderName, fileName, ".json", text);
 }
 
 template <class T>

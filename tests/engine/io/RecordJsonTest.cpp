@@ -27,6 +27,31 @@ TEST(RecordJson, WritesCompactFieldsInDeclarationOrder) {
             R"({"amount":"NaN","targetAmount":"-Infinity","level":1})");
 }
 
+TEST(RecordJson, EscapesStringsAndWritesOverTheBufferItIsGiven) {
+  struct Case {
+    const char* id;
+    const char* json;
+  };
+  const Case cases[] = {
+      {"plain ~!", R"("plain ~!")"},
+      {"q\"b\\s", R"("q\"b\\s")"},
+      {"tab\tnl\n\x01", R"("tab\tnl\n\u0001")"},
+      {"\xc3\xa9t\xc3\xa9", "\"\xc3\xa9t\xc3\xa9\""},
+      // A byte that is not UTF-8 becomes the replacement character.
+      {"a\xff", "\"a\xef\xbf\xbd\""},
+  };
+  std::string out = "left over from an earlier, longer record";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    TurretGoWrapped w;
+    w.turretGOs.Add(std::make_shared<TurretGO>(TurretGO{1, c.id, std::nullopt, 0}));
+    engine::JsonWrite(w, out);
+    EXPECT_EQ(out, std::string(R"({"turretGOs":[{"level":1,"id":)") + c.json +
+                       R"(,"pos":null,"turretType":0}],"createdTurretCount":0,"createdTurretCountFromLastMaxChange":0,"maxTurretLevel":0})");
+    EXPECT_EQ(out, engine::JsonWrite(w));
+  }
+}
+
 TEST(RecordJson, EveryRecordReadsBackWhatWasWritten) {
   for (const Case& c : AllCases()) {
     SCOPED_TRACE(c.name);
