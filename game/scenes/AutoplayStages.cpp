@@ -24,7 +24,7 @@ namespace {
 
 // Turrets standing on growth cells before the bot pays for the second stage.
 constexpr int kTurretsBeforeBlast = 6;
-// Seconds a stage is played before its earnings are weighed against the other's.
+// Seconds a stage is played before the bot weighs leaving it.
 constexpr double kTrialSeconds = 90;
 // Money kept back at BLAST, as a share of its price, for the second stage's first turret.
 constexpr double kReserveShare = 0.25;
@@ -133,13 +133,12 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
   if (!loader || !gm || gm->gameMode != GameMode::normal) return false;
   if (auto* rig = engine::FindObjectOfType<engine::CameraRig>(); rig && rig->isBlending()) return true;
   const double now = engine::Time::unscaledTime();
-  if (g_rates.map != gm->map) {
+  const bool newMap = g_rates.map != gm->map;
+  if (newMap) {
     g_rates.map = gm->map;
     g_rates.mapFlow.Clear();
-    g_rates.stage = loader->mapState;
-    g_rates.enteredAt = now;
-    g_rates.stageFlow.Clear();
-  } else if (g_rates.stage != loader->mapState) {
+  }
+  if (newMap || g_rates.stage != loader->mapState) {
     g_rates.stage = loader->mapState;
     g_rates.enteredAt = now;
     g_rates.stageFlow.Clear();
