@@ -10,6 +10,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/tween/Tween.h"
 #include "game/balls/BallNew.h"
+#include "game/balls/DollarBillController.h"
 #include "game/balls/DollarGain.h"
 #include "game/balls/FieldPool.h"
 #include "game/balls/FieldStats.h"
@@ -157,13 +158,53 @@ void BallKiller::RecycleOldestBills() {
   const size_t cap = static_cast<size_t>(maxDollarBillAmount);
   if (createdDollars.size() <= cap) return;
   const size_t extra = createdDollars.size() - cap;
-  for (size_t i = 0; i < extra; ++i)
-    if (createdDollars[i]) DespawnPooled(PooleableObject::DollarBill, createdDollars[i].get());
-  createdDollars.erase(createdDollars.begin(), createdDollars.begin() + static_cast<std::ptrdiff_t>(extra));
   // The saved positions run in the same order; they are rewritten at the next periodic save.
   auto& saved = dollarPositions.pos.items;
   saved.erase(saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(std::min(extra, saved.size())));
   ++dollarPositions.pos.version;
+  RemoveOldest(extra, false);
+}
+
+void BallKiller::RemoveOldest(size_t n, bool popped) {
+  gone_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    engine::GameObject* bill = createdDollars[i].get();
+    if (!bill) continue;
+    const engine::Vec3 at = bill->transform().position();
+    gone_.emplace_back(at.x, at.y);
+    if (popped) SpawnPooled(PooleableObject::PopVfx, at);
+    DespawnPooled(PooleableObject::DollarBill, bill);
+  }
+  createdDollars.erase(createdDollars.begin(), createdDollars.begin() + static_cast<std::ptrdiff_t>(n));
+  LoosenAbove();
+}
+
+void BallKiller::LoosenAbove() {
+  // A bill lies on what is under or beside it: one whose centre is within two half-diagonals of
+  // a bill that went, and not below it, may have rested on it, and so may the bills on those.
+  constexpr float kReach = 0.62f, kReachSq = kReach * kReach, kBelow = 0.1f;
+  for (size_t first = 0; first < gone_.size();) {
+    const size_t end = gone_.size();
+    for (auto& ref : createdDollars) {
+      auto* bill = ref ? ref->GetComponent<DollarBillController>() : nullptr;
+      if (!bill || !bill->settled()) continue;
+      const engine::Vec3 p = ref->transform().position();
+      for (size_t i = first; i < end; ++i) {
+        const engine::Vec2 d{p.x - gone_[i].x, p.y - gone_[i].y};
+        if (d.y > -kBelow && d.x * d.x + d.y * d.y < kReachSq) {
+          bill->Loosen();
+          gone_.emplace_back(p.x, p.y);
+          break;
+        }
+      }
+    }
+    first = end;
+  }
+}
+
+void BallKiller::LoosenPile() {
+  for (auto& ref : createdDollars)
+    if (auto* bill = ref ? ref->GetComponent<DollarBillController>() : nullptr) bill->Loosen();
 }
 
 int BallKiller::GetDollarCreateAmount(double dollarValue) {
@@ -186,16 +227,10 @@ void BallKiller::OnCoinsUsed(double initialAmount, double useAmount) {
   int k = static_cast<int>(share * static_cast<float>(bills - 1) + 1.0f);
   k = std::min({k, bills, dollarPositions.pos.Count()});
   if (k <= 0) return;
-  std::vector<engine::Ref<engine::GameObject>> popped(createdDollars.begin(), createdDollars.begin() + k);
-  createdDollars.erase(createdDollars.begin(), createdDollars.begin() + k);
   dollarPositions.pos.items.erase(dollarPositions.pos.items.begin(), dollarPositions.pos.items.begin() + k);
   ++dollarPositions.pos.version;
   SaveSystem::SaveData(dollarPositions, "DollarPositions");
-  for (auto& bill : popped) {
-    if (!bill) continue;
-    SpawnPooled(PooleableObject::PopVfx, bill->transform().position());
-    DespawnPooled(PooleableObject::DollarBill, bill.get());
-  }
+  RemoveOldest(static_cast<size_t>(k), true);
 }
 
 }  // namespace game

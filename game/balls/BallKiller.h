@@ -59,6 +59,8 @@ class BallKiller final : public engine::Behaviour {
   void SaveAllPositionData();
   /// Returns the oldest bills to their pool until the pile holds maxDollarBillAmount.
   void RecycleOldestBills();
+  /// Every settled bill falls again: what the pile lay on changed (the money holder opened or closed).
+  void LoosenPile();
 
   void Awake() override;
   void Start() override;
@@ -68,7 +70,12 @@ class BallKiller final : public engine::Behaviour {
 
  private:
   engine::Routine PeriodicSave();
+  /// Takes the first n bills off the pile (back to their pool, a pop where each lay when popped)
+  /// and loosens the settled bills that may have rested on them.
+  void RemoveOldest(size_t n, bool popped);
+  void LoosenAbove();
   engine::Subscription spentSubscription;
+  std::vector<engine::Vec2> gone_;  // where the bills just taken off lay, and those loosened since
 };
 
 }  // namespace game

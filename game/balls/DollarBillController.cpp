@@ -1,8 +1,10 @@
 #include "game/balls/DollarBillController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/EventManager.h"
@@ -17,7 +19,16 @@ void DollarBillController::Awake() {
 void DollarBillController::OnEnable() { ShowCurrency(); }
 void DollarBillController::OnDestroy() { mapSubscription.Reset(); }
 
+bool DollarBillController::settled() const { return rb2d && rb2d->bodyType() == engine::RigidbodyType2D::Static; }
+
+void DollarBillController::Loosen() {
+  stillSeconds_ = 0;
+  if (settled()) rb2d->SetBodyType(engine::RigidbodyType2D::Dynamic);
+}
+
 void DollarBillController::ShowCurrency() {
+  // A pooled bill comes back as it left, and a new currency is a new shape: either way it falls.
+  Loosen();
   const CurrencyTypes current = GameManager::Instance ? GameManager::Instance->GetCurrency() : CurrencyTypes::Note;
   for (auto& [type, look] : currencies) {
     if (look.visual) look.visual->SetActive(type == current);
@@ -26,11 +37,14 @@ void DollarBillController::ShowCurrency() {
 }
 
 void DollarBillController::FixedUpdate() {
-  if (!rb2d) return;
+  if (!rb2d || settled()) return;
   const engine::Vec2 v = rb2d->velocity();
   const engine::Vec2 clamped{std::clamp(v.x, -horizontalMax, horizontalMax), std::clamp(v.y, -verticalMax, verticalMax)};
   // Setting a velocity wakes the body: only a real clamp may, so resting bills fall asleep.
   if (clamped != v) rb2d->SetVelocity(clamped);
+  const bool still = v.x * v.x + v.y * v.y < kStillSpeed * kStillSpeed && std::abs(rb2d->angularVelocity()) < kStillSpin;
+  stillSeconds_ = still ? stillSeconds_ + engine::Time::fixedDeltaTime() : 0.0f;
+  if (stillSeconds_ >= kSettleSeconds) rb2d->SetBodyType(engine::RigidbodyType2D::Static);
 }
 
 }  // namespace game

@@ -30,6 +30,7 @@ void MapChangeHelper::Initialize(MapState stage, bool isSecondPartUnlocked) {
   TellCollector();
   holderTween_.Kill();
   if (engine::GameObject* c = moneyHolderCollider.get()) c->SetActive(!isSecondPartUnlocked);
+  if (BallKiller* killer = ballKiller.get()) killer->LoosenPile();
   if (engine::GameObject* h = moneyHolder.get()) h->transform().SetLocalScale(engine::Vec3(isSecondPartUnlocked ? 0.0f : 1.0f));
   if (engine::CameraRig* rig = cinemachineBrain.get()) {
     if (stage == MapState::Growth) FirstStageView(*rig);
@@ -58,8 +59,10 @@ void MapChangeHelper::GotoSecondPart(bool) {
   if (engine::GameObject* h = moneyHolder.get()) {
     holderTween_.Kill();
     engine::Ref<engine::GameObject> collider = moneyHolderCollider;
-    holderTween_ = engine::Tweens::Scale(h->transform(), 0.0f, kHolderShrinkSeconds).OnComplete([collider] {
+    engine::Ref<BallKiller> killer = ballKiller;
+    holderTween_ = engine::Tweens::Scale(h->transform(), 0.0f, kHolderShrinkSeconds).OnComplete([collider, killer] {
       if (engine::GameObject* c = collider.get()) c->SetActive(false);
+      if (BallKiller* k = killer.get()) k->LoosenPile();  // the pile falls through to the stage below
     });
   }
   TellCollector();

@@ -21,6 +21,7 @@
 #include "game/balls/BallDropperNew.h"
 #include "game/balls/BallHitTimer.h"
 #include "game/balls/BallKiller.h"
+#include "game/balls/DollarBillController.h"
 #include "game/balls/FieldStats.h"
 #include "game/board/BoardScene.h"
 #include "game/board/RandomTurretButton.h"
@@ -278,6 +279,18 @@ void DevScene::RegisterStats() {
   RunStats::Register("highScore", [] {
     auto* killer = engine::FindObjectOfType<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
+  });
+  // The pile, and how much of it lies settled out of the simulation.
+  RunStats::Register("billsOnField", [] {
+    auto* killer = engine::FindObjectOfType<BallKiller>();
+    return RunStats::Value(static_cast<int64_t>(killer ? killer->createdDollars.size() : 0));
+  });
+  RunStats::Register("billsSettled", [] {
+    int64_t settled = 0;
+    if (auto* killer = engine::FindObjectOfType<BallKiller>())
+      for (auto& bill : killer->createdDollars)
+        if (auto* c = bill ? bill->GetComponent<DollarBillController>() : nullptr) settled += c->settled();
+    return RunStats::Value(settled);
   });
   RegisterPromptStats();
   RegisterTutorialStats();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "game/balls/DollarBillController.h"
 #include "engine/render/TextLabel.h"
 #include "game/balls/BallKiller.h"
 #include "game/balls/FieldStats.h"
@@ -145,6 +147,52 @@ TEST_F(BallKillerTest, TooManyBillsFirstPopHalfTheBallsShare) {
   k->ballKillerData.highScore = 100;
   k->GetDollarCreateAmount(100);  // pops for a spend of 50 out of 1000
   EXPECT_EQ(k->createdDollars.size(), 131u - 7u);  // trunc(0.05 * 130 + 1)
+}
+
+// Bills that lie still leave the simulation, and taking the oldest from under the pile lets
+// fall whatever lay on them: once the pile has come to rest again, letting every bill go moves
+// none of them, so no settled bill was left hanging in the air.
+TEST_F(BallKillerTest, ThePileSettlesAndNoSettledBillHangsOnceTheBillsUnderItGo) {
+  BallKiller* k = MakeCollector();
+  auto* floor = engine::GameObject::Create("Floor");
+  floor->SetLayer(engine::Layers::NameToLayer("DollarFloor"));
+  floor->transform().SetPosition({0, -1, 0});
+  floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{2.5f, 0.3f});
+  for (float side : {-1.0f, 1.0f}) {
+    auto* wall = engine::GameObject::Create("Wall");
+    wall->SetLayer(engine::Layers::NameToLayer("DollarFloor"));
+    wall->transform().SetPosition({side * 1.3f, 0, 0});
+    wall->AddComponent<engine::BoxCollider2D>(engine::Vec2{0.1f, 3.0f});
+  }
+  for (int i = 0; i < 40; ++i) {
+    auto* bill = ObjectPooler::Instance->SpawnObject(
+        PooleableObject::DollarBill, {-1.0f + 0.05f * static_cast<float>(i % 40), 0.3f * static_cast<float>(i / 8), 0},
+        engine::Quat(1, 0, 0, 0));
+    k->createdDollars.emplace_back(bill);
+    Step(5);
+  }
+  StepSeconds(6);
+  auto settled = [&] {
+    int n = 0;
+    for (auto& bill : k->createdDollars) n += bill->GetComponent<DollarBillController>()->settled();
+    return n;
+  };
+  EXPECT_GE(settled(), 36);
+
+  k->SaveAllPositionData();
+  k->OnCoinsUsed(100, 20);  // the 8 oldest, at the bottom
+  ASSERT_EQ(k->createdDollars.size(), 32u);
+  EXPECT_LT(settled(), 32);
+  StepSeconds(6);
+  EXPECT_GE(settled(), 28);
+
+  std::vector<engine::Vec3> before;
+  for (auto& bill : k->createdDollars) before.push_back(bill->transform().position());
+  k->LoosenPile();
+  EXPECT_EQ(settled(), 0);
+  StepSeconds(1);
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_LT(glm::distance(before[i], k->createdDollars[i]->transform().position()), 0.05f) << "bill " << i;
 }
 
 }  // namespace
