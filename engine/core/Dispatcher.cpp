@@ -21,13 +21,24 @@ void Dispatcher::RunDue(double unscaledNow) {
     incoming_.clear();
   }
   if (waiting_.empty()) return;
-  std::vector<Item> due;
-  auto split = std::stable_partition(waiting_.begin(), waiting_.end(),
-                                     [&](const Item& i) { return i.due > unscaledNow; });
-  std::move(split, waiting_.end(), std::back_inserter(due));
-  waiting_.erase(split, waiting_.end());
+  // Most frames something waits and nothing is due: split in place, into a kept list, since a
+  // stable partition would take a buffer from the heap on every frame.
+  std::vector<Item> due = std::move(due_);
+  due.clear();
+  size_t kept = 0;
+  for (size_t i = 0; i < waiting_.size(); ++i) {
+    if (waiting_[i].due <= unscaledNow) {
+      due.push_back(std::move(waiting_[i]));
+    } else {
+      if (kept != i) waiting_[kept] = std::move(waiting_[i]);
+      ++kept;
+    }
+  }
+  waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(kept), waiting_.end());
   std::sort(due.begin(), due.end(), [](const Item& a, const Item& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& item : due) item.fn();
+  due.clear();
+  due_ = std::move(due);  // a callback that ran the dispatcher again kept its own list
 }
 
 size_t Dispatcher::pending() const {

@@ -33,6 +33,7 @@ class Dispatcher {
   mutable std::mutex mutex_;
   std::vector<Item> incoming_;
   std::vector<Item> waiting_;  // main thread only
+  std::vector<Item> due_;      // main thread only: the storage of the last due list, kept
   uint64_t seq_ = 0;
 };
 

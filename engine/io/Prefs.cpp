@@ -53,6 +53,10 @@ std::string Prefs::GetString(std::string_view key, const std::string& fallback) 
 }
 
 bool Prefs::Save() const {
+  // Many saves during play change nothing (the periodic one, a flag set again): each write waits
+  // for the disk, and even building the text to compare is work on the frame.
+  std::error_code ec;
+  if (!changed_ && !written_.empty() && std::filesystem::exists(file_, ec)) return true;
   nlohmann::json j = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()},
                       {"string", nlohmann::json::object()}};
   for (auto& [k, v] : values_) {
@@ -61,15 +65,16 @@ bool Prefs::Save() const {
     if (auto* s = std::get_if<std::string>(&v)) j["string"][k] = *s;
   }
   std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-  // Many saves during play change nothing (the periodic one, a flag set again): each write waits
-  // for the disk.
-  std::error_code ec;
-  if (text == written_ && std::filesystem::exists(file_, ec)) return true;
+  if (text == written_ && std::filesystem::exists(file_, ec)) {
+    changed_ = false;
+    return true;
+  }
   if (!WriteFileAtomic(file_, text)) {
     Log::Error("preferences could not be written to {}", file_.string());
     return false;
   }
   written_ = std::move(text);
+  changed_ = false;
   return true;
 }
 

@@ -19,12 +19,15 @@ class Prefs {
   int GetInt(std::string_view key, int fallback = 0) const;
   float GetFloat(std::string_view key, float fallback = 0.0f) const;
   std::string GetString(std::string_view key, const std::string& fallback = "") const;
-  void SetInt(const std::string& key, int value) { values_[key] = value; }
-  void SetFloat(const std::string& key, float value) { values_[key] = value; }
-  void SetString(const std::string& key, std::string value) { values_[key] = std::move(value); }
+  void SetInt(const std::string& key, int value) { Set(key, value); }
+  void SetFloat(const std::string& key, float value) { Set(key, value); }
+  void SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
   bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
-  void DeleteKey(const std::string& key) { values_.erase(key); }
-  void DeleteAll() { values_.clear(); }
+  void DeleteKey(const std::string& key) { changed_ |= values_.erase(key) > 0; }
+  void DeleteAll() {
+    changed_ |= !values_.empty();
+    values_.clear();
+  }
   /// Writes the store; false (logged) when the file cannot be written. A store unchanged since
   /// its last write, whose file is still there, is not written again.
   bool Save() const;
@@ -34,9 +37,16 @@ class Prefs {
 
  private:
   using Value = std::variant<int, float, std::string>;
+  void Set(const std::string& key, Value value) {
+    auto [it, added] = values_.try_emplace(key, value);
+    if (!added && it->second == value) return;
+    it->second = std::move(value);
+    changed_ = true;
+  }
   std::filesystem::path file_;
   std::map<std::string, Value, std::less<>> values_;
   mutable std::string written_;  // the text of the last successful write
+  mutable bool changed_ = true;  // since the last successful write
 };
 
 /// The current engine's preferences, under the names the game code uses.

@@ -57,11 +57,7 @@ void ParticleSystem::Update() { Advance(useUnscaledTime ? Time::unscaledDeltaTim
 
 void ParticleSystem::Advance(float dt) {
   if (!playing_ || dt < 0.0f) return;
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.velocity.y += gravity * dt;
-    p.position += p.velocity * dt;
-  }
+  for (Particle& p : particles_) p.age += dt;
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
 
   if (emitting_) {
@@ -100,11 +96,10 @@ void ParticleSystem::Emit(int n) {
   const float base = std::atan2(up.y, up.x);
   const float half = glm::radians(std::clamp(spreadDegrees, 0.0f, 360.0f)) * 0.5f;
   for (int i = 0; i < n && static_cast<int>(particles_.size()) < maxParticles; ++i) {
-    const float a = base + rng_.Range(-half, half);
-    const float speed = Sample(startSpeed);
     Particle p;
-    p.position = {origin.x, origin.y};
-    p.velocity = speed * glm::vec2(std::cos(a), std::sin(a));
+    p.origin = {origin.x, origin.y};
+    p.angle = base + rng_.Range(-half, half);
+    p.speed = Sample(startSpeed);
     p.age = 0.0f;
     p.lifetime = std::max(Sample(startLifetime), 1e-3f);
     p.size = Sample(startSize);
@@ -117,7 +112,9 @@ void ParticleSystem::Draw(Renderer& r) {
     const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
     const Color c = Color::Lerp(startColor, endColor, t);
     const float d = p.size * (1.0f + (endSizeScale - 1.0f) * t);
-    r.FillCircle(p.position, d * 0.5f, c);
+    const glm::vec2 at = p.origin + p.speed * p.age * glm::vec2(std::cos(p.angle), std::sin(p.angle)) +
+                         glm::vec2(0.0f, 0.5f * gravity * p.age * p.age);
+    r.FillCircle(at, d * 0.5f, c);
   }
 }
 

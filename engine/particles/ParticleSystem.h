@@ -84,8 +84,11 @@ class ParticleSystem final : public Visual {
   void Advance(float dt);
 
  private:
+  // A particle flies a parabola from where it was emitted, so a step only ages it; where it is
+  // is worked out when it is drawn, and a frame that draws nothing pays nothing for it.
   struct Particle {
-    glm::vec2 position, velocity;
+    glm::vec2 origin;
+    float angle, speed;  // of its start velocity, radians and units per second
     float age, lifetime, size;
   };
   void Emit(int n);

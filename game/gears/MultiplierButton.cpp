@@ -57,11 +57,11 @@ void MultiplierButton::CheckAllHolders() {
 void MultiplierButton::Turn(float speedMultiplier) {
   if (!multiplerData.isUnlocked || !firstHolder || !firstHolder->occupied || !firstHolder->canTurn) return;
   const float from = turn;
-  engine::Ref<MultiplierButton> self(this);
-  turnTween_ = engine::Tweens::Value(from, from + 0.33f, 0.3f * speedMultiplier, [self](float v) {
-                 if (!self) return;
-                 self->turn = v;
-                 self->PlaceRope();
+  // The tween dies with its target, so the callback holds the button itself: a turn on every
+  // ball keeps off the heap.
+  turnTween_ = engine::Tweens::Value(from, from + 0.33f, 0.3f * speedMultiplier, [this](float v) {
+                 turn = v;
+                 PlaceRope();
                })
                    .SetEase(engine::Ease::Linear)
                    .SetTarget(this);

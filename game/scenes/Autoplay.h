@@ -69,6 +69,10 @@ class Autoplay final : public engine::Behaviour {
   int burstFrames_ = 0;
   int optionsStep_ = 0;
   float popUpSeconds_ = 0;
+  // The advert overlay's canvas, built with the first advert a window shows and kept after;
+  // until then it is looked for now and again, not by a search of every object on each frame.
+  engine::Ref<engine::GameObject> advertCanvas_;
+  int advertSearchFrames_ = 0;
 };
 
 }  // namespace game

@@ -26,7 +26,11 @@ engine::GameObject* FindUnder(engine::Transform& t, const std::string& name) {
 
 bool Autoplay::CloseAdvert() {
   using View = platform::ScreenAdOverlayView;
-  engine::GameObject* root = engine::GameObject::Find(View::kCanvasName);
+  if (!advertCanvas_ && --advertSearchFrames_ <= 0) {
+    advertSearchFrames_ = 30;  // half a second: the bot looks at the screen as often as a player
+    advertCanvas_ = engine::GameObject::Find(View::kCanvasName);
+  }
+  engine::GameObject* root = advertCanvas_.get();
   if (!root) return false;  // headless: adverts close by themselves
   engine::GameObject* screen = FindUnder(root->transform(), View::kFullScreenName);
   if (!screen || !screen->activeInHierarchy()) return false;

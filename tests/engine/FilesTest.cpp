@@ -57,6 +57,13 @@ TEST_F(FilesTest, PrefsSavesThatChangeNothingLeaveTheFileAlone) {
   ASSERT_TRUE(PlayerPrefs::Save());
   world.Restart();
   EXPECT_EQ(PlayerPrefs::GetInt("SoundOn", 1), 0) << "a change is written";
+  PlayerPrefs::SetFloat("SoundOn", 0.0f);  // the same number as another type is a change
+  PlayerPrefs::DeleteKey("Missing");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::DeleteKey("SoundOn");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  world.Restart();
+  EXPECT_FALSE(PlayerPrefs::HasKey("SoundOn")) << "a deletion is written";
 }
 
 TEST(FilesCorrupt, CorruptPrefsLoadEmptyAndAreKeptAside) {
