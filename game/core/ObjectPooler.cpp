@@ -28,9 +28,23 @@ void ObjectPooler::OnDestroy() {
 }
 
 Pool* ObjectPooler::FindPool(PooleableObject kind) {
-  for (auto& [k, pool] : m_PoolableObjectDictionary)
-    if (k == kind) return &pool;
-  return nullptr;
+  auto& table = m_PoolableObjectDictionary;
+  const auto slot = static_cast<size_t>(kind);
+  const auto indexed = [&]() -> Pool* {
+    if (slot >= poolIndex_.size() || poolIndex_[slot] < 0) return nullptr;
+    auto& [k, pool] = table[static_cast<size_t>(poolIndex_[slot])];
+    return k == kind ? &pool : nullptr;
+  };
+  if (indexedPools_ == table.size())
+    if (Pool* pool = indexed()) return pool;
+  poolIndex_.clear();
+  for (size_t i = 0; i < table.size(); ++i) {
+    const auto k = static_cast<size_t>(table[i].first);
+    if (k >= poolIndex_.size()) poolIndex_.resize(k + 1, -1);
+    if (poolIndex_[k] < 0) poolIndex_[k] = static_cast<int>(i);  // the first of a kind, as a scan finds it
+  }
+  indexedPools_ = table.size();
+  return indexed();
 }
 
 engine::GameObject* ObjectPooler::SpawnObject(PooleableObject pooleableObject, engine::Vec3 position, engine::Quat rotation) {

@@ -26,6 +26,12 @@ class ObjectPooler final : public engine::Behaviour {
 
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  // Where each kind stands in the table, for the lookups of every spawn and return; rebuilt
+  // whenever an entry it names no longer holds that kind or the table grew.
+  std::vector<int> poolIndex_;
+  size_t indexedPools_ = 0;
 };
 
 }  // namespace game

@@ -177,10 +177,15 @@ GearUnlockableArea* RowToOpen(const GearManager& gm) {
   const double coins = game ? game->Coins() : 0;
   const bool crowded = FreeHolders(gm) <= 2;
   GearUnlockableArea* pick = nullptr;
-  thread_local std::vector<GearUnlockableArea*> areas;  // asked on most thinks
-  engine::FindObjectsOfType(areas);
+  // Asked on most thinks. The rows are made with the gear board and go only with it, so the
+  // objects are searched again only once one of the rows found is gone.
+  thread_local std::vector<engine::Ref<GearUnlockableArea>> areas;
+  if (areas.empty() || std::any_of(areas.begin(), areas.end(), [](const auto& a) { return !a; })) {
+    const auto found = engine::FindObjectsOfType<GearUnlockableArea>();
+    areas.assign(found.begin(), found.end());
+  }
   for (GearUnlockableArea* a : areas) {
-    if (a->area.isOpen || !a->lockObject) continue;
+    if (!a->gameObject().activeInHierarchy() || a->area.isOpen || !a->lockObject) continue;
     const bool can = a->isFree ? AdvertReady() && crowded
                                : !SavingForStage() && coins > a->price && (crowded || a->price * 20 <= coins);
     if (can && (!pick || a->price < pick->price)) pick = a;
