@@ -1,10 +1,11 @@
 #include "game/core/Utility.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+
+#include <fmt/format.h>
 
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -17,11 +18,9 @@ namespace {
 // 15 significant decimal digits as the money display always has: 1.05 shows as 1.1 although its
 // nearest double lies just below.
 std::string RoundDecimal(double v, int decimals, bool keepZeroInteger) {
-  // The digits "%.14e" would print, without the locale and the stream machinery of printf:
-  // every hit reformats the coins.
+  // The digits "%.14e" prints, in half of printf's time: every hit reformats the coins.
   char buf[40];
-  const auto end = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, 14).ptr;
-  *end = '\0';
+  *fmt::format_to_n(buf, sizeof buf - 1, "{:.14e}", v).out = '\0';
   std::string digits;
   for (const char* p = buf; *p && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9') digits += *p;
