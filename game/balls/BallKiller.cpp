@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -166,16 +167,22 @@ void BallKiller::RecycleOldestBills() {
 }
 
 void BallKiller::RemoveOldest(size_t n, bool popped) {
+  // Off the list before anything is returned, so that what a return sets off never finds them.
+  std::vector<engine::Ref<engine::GameObject>> leaving = std::move(leaving_);
+  leaving.assign(std::make_move_iterator(createdDollars.begin()),
+                 std::make_move_iterator(createdDollars.begin() + static_cast<std::ptrdiff_t>(n)));
+  createdDollars.erase(createdDollars.begin(), createdDollars.begin() + static_cast<std::ptrdiff_t>(n));
   gone_.clear();
-  for (size_t i = 0; i < n; ++i) {
-    engine::GameObject* bill = createdDollars[i].get();
+  for (auto& ref : leaving) {
+    engine::GameObject* bill = ref.get();
     if (!bill) continue;
     const engine::Vec3 at = bill->transform().position();
     gone_.emplace_back(at.x, at.y);
     if (popped) SpawnPooled(PooleableObject::PopVfx, at);
     DespawnPooled(PooleableObject::DollarBill, bill);
   }
-  createdDollars.erase(createdDollars.begin(), createdDollars.begin() + static_cast<std::ptrdiff_t>(n));
+  leaving.clear();
+  leaving_ = std::move(leaving);  // kept, so that the pile's turnover allocates nothing
   LoosenAbove();
 }
 

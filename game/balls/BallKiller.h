@@ -75,6 +75,7 @@ class BallKiller final : public engine::Behaviour {
   void RemoveOldest(size_t n, bool popped);
   void LoosenAbove();
   engine::Subscription spentSubscription;
+  std::vector<engine::Ref<engine::GameObject>> leaving_;  // the storage of the bills being taken off
   std::vector<engine::Vec2> gone_;  // where the bills just taken off lay, and those loosened since
 };
 
