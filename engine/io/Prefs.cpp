@@ -56,7 +56,7 @@ bool Prefs::Save() const {
   // Many saves during play change nothing (the periodic one, a flag set again): each write waits
   // for the disk, and even building the text to compare is work on the frame.
   std::error_code ec;
-  if (!changed_ && !written_.empty() && std::filesystem::exists(file_, ec)) return true;
+  if (!changed_ && std::filesystem::exists(file_, ec)) return true;
   nlohmann::json j = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()},
                       {"string", nlohmann::json::object()}};
   for (auto& [k, v] : values_) {

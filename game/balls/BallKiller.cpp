@@ -27,6 +27,12 @@
 
 namespace game {
 
+namespace {
+DollarBillController* BillOf(const engine::Ref<engine::GameObject>& ref) {
+  return ref ? ref->GetComponent<DollarBillController>() : nullptr;
+}
+}  // namespace
+
 bool BallKiller::SecondPartUnlocked() {
   return LevelLoader::Instance && LevelLoader::Instance->secondPartUnlocked;
 }
@@ -193,7 +199,7 @@ void BallKiller::LoosenAbove() {
   for (size_t first = 0; first < gone_.size();) {
     const size_t end = gone_.size();
     for (auto& ref : createdDollars) {
-      auto* bill = ref ? ref->GetComponent<DollarBillController>() : nullptr;
+      DollarBillController* bill = BillOf(ref);
       if (!bill || !bill->settled()) continue;
       const engine::Vec3 p = ref->transform().position();
       for (size_t i = first; i < end; ++i) {
@@ -211,7 +217,14 @@ void BallKiller::LoosenAbove() {
 
 void BallKiller::LoosenPile() {
   for (auto& ref : createdDollars)
-    if (auto* bill = ref ? ref->GetComponent<DollarBillController>() : nullptr) bill->Loosen();
+    if (DollarBillController* bill = BillOf(ref)) bill->Loosen();
+}
+
+size_t BallKiller::SettledBills() const {
+  size_t n = 0;
+  for (auto& ref : createdDollars)
+    if (DollarBillController* bill = BillOf(ref)) n += bill->settled();
+  return n;
 }
 
 int BallKiller::GetDollarCreateAmount(double dollarValue) {

@@ -61,6 +61,8 @@ class BallKiller final : public engine::Behaviour {
   void RecycleOldestBills();
   /// Every settled bill falls again: what the pile lay on changed (the money holder opened or closed).
   void LoosenPile();
+  /// Bills of the pile that lie settled out of the simulation.
+  size_t SettledBills() const;
 
   void Awake() override;
   void Start() override;

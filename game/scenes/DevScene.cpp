@@ -21,7 +21,6 @@
 #include "game/balls/BallDropperNew.h"
 #include "game/balls/BallHitTimer.h"
 #include "game/balls/BallKiller.h"
-#include "game/balls/DollarBillController.h"
 #include "game/balls/FieldStats.h"
 #include "game/board/BoardScene.h"
 #include "game/board/RandomTurretButton.h"
@@ -286,11 +285,8 @@ void DevScene::RegisterStats() {
     return RunStats::Value(static_cast<int64_t>(killer ? killer->createdDollars.size() : 0));
   });
   RunStats::Register("billsSettled", [] {
-    int64_t settled = 0;
-    if (auto* killer = engine::FindObjectOfType<BallKiller>())
-      for (auto& bill : killer->createdDollars)
-        if (auto* c = bill ? bill->GetComponent<DollarBillController>() : nullptr) settled += c->settled();
-    return RunStats::Value(settled);
+    auto* killer = engine::FindObjectOfType<BallKiller>();
+    return RunStats::Value(static_cast<int64_t>(killer ? killer->SettledBills() : 0));
   });
   RegisterPromptStats();
   RegisterTutorialStats();

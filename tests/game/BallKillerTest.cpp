@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "game/balls/DollarBillController.h"
 #include "engine/render/TextLabel.h"
 #include "game/balls/BallKiller.h"
 #include "game/balls/FieldStats.h"
@@ -172,11 +171,7 @@ TEST_F(BallKillerTest, ThePileSettlesAndNoSettledBillHangsOnceTheBillsUnderItGo)
     Step(5);
   }
   StepSeconds(6);
-  auto settled = [&] {
-    int n = 0;
-    for (auto& bill : k->createdDollars) n += bill->GetComponent<DollarBillController>()->settled();
-    return n;
-  };
+  auto settled = [&] { return static_cast<int>(k->SettledBills()); };
   EXPECT_GE(settled(), 36);
 
   k->SaveAllPositionData();
