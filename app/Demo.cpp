@@ -59,7 +59,7 @@ void Pop(glm::vec2 at, Color color) {
 class DemoBall final : public Behaviour {
  public:
   explicit DemoBall(Color color) : color_(color) {}
-  void OnCollisionEnter2D(const Collision2D& c) override {
+  void OnContact(const Collision2D& c) override {
     if (landed_ || !c.gameObject || !c.gameObject->CompareTag("Frame")) return;
     landed_ = true;
     Pop(c.point, color_);
@@ -76,17 +76,17 @@ class DemoWorld final : public Behaviour {
   static DemoWorld* Instance;
   int balls = 0;
 
-  void Awake() override { Instance = this; }
-  void OnDestroy() override {
+  void OnCreate() override { Instance = this; }
+  void OnDestroyed() override {
     if (Instance == this) Instance = nullptr;
   }
-  void Start() override { Drop(12); }
-  void Update() override {
+  void OnStart() override { Drop(12); }
+  void OnFrame() override {
     if (Input::GetKeyDown(Key::Space)) Drop(10);
   }
 
   void Drop(int count) {
-    if (isActiveAndEnabled()) StartCoroutine(DropRoutine(count));
+    if (isActiveAndEnabled()) StartRoutine(DropRoutine(count));
   }
 
  private:
@@ -130,7 +130,7 @@ StaticReset reset([] { DemoWorld::Instance = nullptr; });
 /// Turns its object a notch at a time, as a clockwork would.
 class Spinner final : public Behaviour {
  public:
-  void Start() override { StartCoroutine(Tick()); }
+  void OnStart() override { StartRoutine(Tick()); }
 
  private:
   Routine Tick() {
@@ -144,11 +144,11 @@ class Spinner final : public Behaviour {
 /// Draws the frame rate over the world.
 class FrameRateLabel final : public Behaviour {
  public:
-  void OnEnable() override {
+  void OnActivate() override {
     overlay_ = Engine::Current().GetSystem<RenderSystem>().AddOverlay(100, [this](Renderer& r) { Draw(r); });
   }
-  void OnDisable() override { overlay_.Reset(); }
-  void Update() override {
+  void OnDeactivate() override { overlay_.Reset(); }
+  void OnFrame() override {
     const float dt = Time::unscaledDeltaTime();
     if (dt > 0.0f) fps_ = fps_ <= 0.0f ? 1.0f / dt : fps_ + (1.0f / dt - fps_) * 0.1f;
   }

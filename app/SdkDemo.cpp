@@ -60,7 +60,7 @@ std::vector<std::string> PendingSegments() {
 
 class SdkDemo final : public Behaviour {
  public:
-  void Awake() override {
+  void OnCreate() override {
     // Subscribed at creation: the segment decision may come before the first frame.
     segments_ = ZandorSDK::Monetization::OnActiveUserSegmentsFound().Connect(
         [](const std::vector<Zandor::UserSegmentationInfo>& applied) {
@@ -70,7 +70,7 @@ class SdkDemo final : public Behaviour {
           LogPolicy("after start-up");
         });
   }
-  void Start() override { StartCoroutine(Run()); }
+  void OnStart() override { StartRoutine(Run()); }
 
  private:
   Routine Run() {
@@ -117,7 +117,7 @@ void AddSdkDemo() {
   GameObject* demo = GameObject::Create("SdkDemo");
   demo->AddComponent<SdkDemo>();
   // The game's boot scene loads the field right away; the demo must outlive that load.
-  DontDestroyOnLoad(demo);
+  KeepAcrossScenes(demo);
 }
 
 }  // namespace app

@@ -29,7 +29,7 @@ constexpr float kLook = 2.5f;  // real seconds each panel stays in view before t
 
 class SdkServicesDemo final : public Behaviour {
  public:
-  void Start() override { StartCoroutine(Run()); }
+  void OnStart() override { StartRoutine(Run()); }
 
  private:
   static bool Shown(const Component* panel) { return panel && panel->gameObject().activeInHierarchy(); }
@@ -113,7 +113,7 @@ class SdkServicesDemo final : public Behaviour {
 void AddSdkServicesDemo() {
   GameObject* demo = GameObject::Create("SdkServicesDemo");
   demo->AddComponent<SdkServicesDemo>();
-  DontDestroyOnLoad(demo);
+  KeepAcrossScenes(demo);
 }
 
 void RegisterSdkServicesStats() {

@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 struct Empty : Behaviour {
-  void Update() override {}
+  void OnFrame() override {}
 };
 
 EngineDef BenchDef() {
@@ -33,7 +33,7 @@ void BM_EmptyUpdate(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   for (int i = 0; i < n; ++i) GameObject::Create("o")->AddComponent<Empty>();
   eng.Frame(0.0f);
-  for (auto _ : state) eng.Frame(0.0f);  // no fixed steps: Update and LateUpdate of every object
+  for (auto _ : state) eng.Frame(0.0f);  // no fixed steps: OnFrame and OnLateFrame of every object
   state.counters["ns/object"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
@@ -44,7 +44,7 @@ void BM_RoutineResume(benchmark::State& state) {
   Engine eng(BenchDef());
   const int n = static_cast<int>(state.range(0));
   auto* host = GameObject::Create("host")->AddComponent<Empty>();
-  for (int i = 0; i < n; ++i) host->StartCoroutine(Waiter());
+  for (int i = 0; i < n; ++i) host->StartRoutine(Waiter());
   eng.Frame(0.0f);
   for (auto _ : state) eng.Frame(0.0f);
   state.counters["ns/resume"] =

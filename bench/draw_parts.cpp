@@ -97,7 +97,7 @@ void BM_Parts(benchmark::State& state) {
     std::map<std::string, std::pair<int, double>> cost;
     std::vector<Visual*> list;
     const glm::vec2 a = rs.camera().ScreenToWorldPoint(glm::vec2(0, 0)), b = rs.camera().ScreenToWorldPoint(glm::vec2(540, 960));
-    for (Visual* v : FindObjectsOfType<Visual>())
+    for (Visual* v : FindAll<Visual>())
       if (v->isActiveAndEnabled() && Seen(v, glm::min(a, b), glm::max(a, b))) list.push_back(v);
     std::sort(list.begin(), list.end(), [](const Visual* a, const Visual* b) {
       return std::make_tuple(a->sortingLayer, a->orderInLayer, a->GetInstanceID()) <

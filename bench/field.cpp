@@ -61,7 +61,7 @@ struct FieldWorld {
   double hitsPerFrame = 0, shotsPerFrame = 0;
   static int ShotsFired() {
     int n = 0;
-    for (auto* t : FindObjectsOfType<game::Turret>()) n += t->shotsFired;
+    for (auto* t : FindAll<game::Turret>()) n += t->shotsFired;
     return n;
   }
   FieldWorld() {

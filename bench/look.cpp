@@ -56,7 +56,7 @@ struct Field {
 
 int Labels() {
   int n = 0;
-  for (TextLabel* t : FindObjectsOfType<TextLabel>()) n += !t->text().empty();
+  for (TextLabel* t : FindAll<TextLabel>()) n += !t->text().empty();
   return n;
 }
 
@@ -72,7 +72,7 @@ void BM_PlayScreenDrawOnly(benchmark::State& state) {
   Field f(600);
   if (!f.target) return state.SkipWithError("no software renderer");
   RenderSystem& rs = f.engine->GetSystem<RenderSystem>();
-  auto labels = FindObjectsOfType<TextLabel>();
+  auto labels = FindAll<TextLabel>();
   int frame = 0;
   for (auto _ : state) {
     // Every label changes every frame: the case that once cost a texture per string.

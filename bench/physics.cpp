@@ -55,7 +55,7 @@ const Layout& TheLayout() {
 class ContactCounter final : public Behaviour {
  public:
   int count = 0;
-  void OnCollisionEnter2D(const Collision2D&) override { ++count; }
+  void OnContact(const Collision2D&) override { ++count; }
 };
 
 struct RawWorld {

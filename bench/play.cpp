@@ -114,7 +114,7 @@ void BM_TypicalPlayFrame(benchmark::State& state) {
   w.RunSeconds(1200.0f);
   MeasureFrames(state, [&] { w.engine->Frame(kFrame); });
   state.counters["balls"] = w.Count("Ball");
-  state.counters["turrets"] = static_cast<double>(FindObjectsOfType<game::Turret>().size());
+  state.counters["turrets"] = static_cast<double>(FindAll<game::Turret>().size());
 }
 // A fixed count of frames, so that two builds measure the very same stretch of play.
 BENCHMARK(BM_TypicalPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000);
@@ -130,7 +130,7 @@ void BM_IdleWindowFrame(benchmark::State& state) {
   w.RunSeconds(1200.0f);
   // The bot leaves between two gestures, so that no finger stays down.
   while (Input::scriptPending()) w.engine->Frame(kFrame);
-  if (auto* bot = FindObjectOfType<game::Autoplay>()) Destroy(&bot->gameObject());
+  if (auto* bot = FindFirst<game::Autoplay>()) Destroy(&bot->gameObject());
   w.RunSeconds(600.0f);
   state.counters["paused"] = Time::timeScale() == 0.0f ? 1.0 : 0.0;
   RenderSystem& render = w.engine->GetSystem<RenderSystem>();
@@ -138,7 +138,7 @@ void BM_IdleWindowFrame(benchmark::State& state) {
     w.engine->Frame(kFrame);
     render.DrawFrame();
   });
-  auto* killer = FindObjectOfType<game::BallKiller>();
+  auto* killer = FindFirst<game::BallKiller>();
   state.counters["bills"] = killer ? static_cast<double>(killer->createdDollars.size()) : 0.0;
 
   state.counters["visualsDrawn"] = render.visualsDrawn();

@@ -55,7 +55,7 @@ struct Bar {
 
 void BM_MoneyGainUpdatesTheBar(benchmark::State& state) {
   Bar b;
-  if (!engine::FindObjectOfType<PelkoProgressBar>()) state.SkipWithError("the bar was not built");
+  if (!engine::FindFirst<PelkoProgressBar>()) state.SkipWithError("the bar was not built");
   for (auto _ : state) b.manager->UpdateProgress(1.5);
   benchmark::DoNotOptimize(b.manager->progress.amount);
 }

@@ -51,7 +51,7 @@ void Run(benchmark::State& state, int circles, int labelCount, bool changing) {
   RenderSystem& rs = engine.GetSystem<RenderSystem>();
   rs.SetRenderer(&window->renderer());
   Scene(circles, labelCount);
-  auto labels = FindObjectsOfType<TextLabel>();
+  auto labels = FindAll<TextLabel>();
   int frame = 0;
   for (auto _ : state) {
     if (changing)

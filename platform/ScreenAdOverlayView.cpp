@@ -72,7 +72,7 @@ engine::Text* AddLabel(engine::Transform& parent, const char* name, float size, 
 class AdOverlayTicker final : public engine::Behaviour {
  public:
   ScreenAdOverlayView* view = nullptr;
-  void Update() override {
+  void OnFrame() override {
     if (view) view->Refresh();
   }
 };
@@ -93,7 +93,7 @@ void ScreenAdOverlayView::Build() {
   if (root_) return;
   engine::RectTransform* canvasRect = engine::CreateUIObject(kCanvasName);
   engine::GameObject& root = canvasRect->gameObject();
-  engine::DontDestroyOnLoad(&root);
+  engine::KeepAcrossScenes(&root);
   root.AddComponent<engine::Canvas>()->sortingOrder = engine::EventSystem::kTopSortingOrder;
   root.AddComponent<AdOverlayTicker>()->view = this;
   root_ = &root;

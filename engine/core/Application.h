@@ -10,7 +10,7 @@ struct Application {
   static const std::string& productName();
   /// The persistent data folder of the current engine.
   static std::string persistentDataPath();
-  /// Asks the engine to stop after this frame (OnApplicationQuit runs first).
+  /// Asks the engine to stop after this frame (OnQuit runs first).
   static void Quit();
   static bool isFocused();
   /// Logs the address; a desktop build has no store to open.

@@ -24,9 +24,9 @@ void Behaviour::RefreshEnabled() {
   live_ = live;
   Engine::Current().BehaviourLiveChanged(this);
   if (live) {
-    OnEnable();
+    OnActivate();
   } else {
-    OnDisable();
+    OnDeactivate();
   }
 }
 
@@ -35,27 +35,27 @@ void Behaviour::Teardown() {
   if (live_) {
     live_ = false;
     Engine::Current().BehaviourLiveChanged(this);
-    OnDisable();
+    OnDeactivate();
   }
   destroyed_ = true;
   Engine::Current().routines().StopAll(*this);
-  if (awoken_) OnDestroy();
+  if (awoken_) OnDestroyed();
   Engine::Current().RemoveBehaviour(this);
 }
 
-RoutineHandle Behaviour::StartCoroutine(Routine routine) {
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
   if (destroyed_ || !gameObject().activeInHierarchy()) {
-    Log::Warning("StartCoroutine: '{}' is inactive or destroyed; the routine does not start", gameObject().name());
+    Log::Warning("StartRoutine: '{}' is inactive or destroyed; the routine does not start", gameObject().name());
     return {};
   }
   return Engine::Current().routines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineHandle& handle) {
+void Behaviour::StopRoutine(RoutineHandle& handle) {
   if (handle) Engine::Current().routines().Stop(handle);
   handle = {};
 }
 
-void Behaviour::StopAllCoroutines() { Engine::Current().routines().StopAll(*this); }
+void Behaviour::StopAllRoutines() { Engine::Current().routines().StopAll(*this); }
 
 }  // namespace engine

@@ -13,14 +13,14 @@ class Behaviour;
 
 namespace detail {
 /// The per-frame hooks a behaviour class overrides; the engine calls only those.
-enum BehaviourHook : uint8_t { kHookStart = 1, kHookFixedUpdate = 2, kHookUpdate = 4, kHookLateUpdate = 8, kAllHooks = 15 };
+enum BehaviourHook : uint8_t { kHookOnStart = 1, kHookPhysicsStep = 2, kHookFrame = 4, kHookLateFrame = 8, kAllHooks = 15 };
 }  // namespace detail
 
 /// A component with the engine's lifecycle hooks. The engine calls, in this order:
-/// Awake once when the object is first active (after a template or scene builder returns),
-/// OnEnable whenever the behaviour becomes enabled and active in hierarchy, Start once before
-/// its first Update, then every frame FixedUpdate (per fixed step), Update and LateUpdate,
-/// OnDisable when it stops being enabled and active, and OnDestroy at the end of the frame it
+/// OnCreate once when the object is first active (after a template or scene builder returns),
+/// OnActivate whenever the behaviour becomes enabled and active in hierarchy, OnStart once before
+/// its first OnFrame, then every frame OnPhysicsStep (per fixed step), OnFrame and OnLateFrame,
+/// OnDeactivate when it stops being enabled and active, and OnDestroyed at the end of the frame it
 /// was destroyed in. Hooks are never called on a destroyed behaviour.
 class Behaviour : public Component {
  public:
@@ -34,24 +34,24 @@ class Behaviour : public Component {
   /// Starts `routine` on this behaviour's object: it runs at once up to its first wait and ends
   /// when the object is destroyed or deactivated. Refused (logged, null handle) while the
   /// object is inactive.
-  RoutineHandle StartCoroutine(Routine routine);
-  void StopCoroutine(RoutineHandle& handle);
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle& handle);
   /// Ends every routine started through this behaviour.
-  void StopAllCoroutines();
+  void StopAllRoutines();
 
-  virtual void Awake() {}
-  virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void OnDisable() {}
-  virtual void OnDestroy() {}
-  virtual void OnCollisionEnter2D(const Collision2D&) {}
-  virtual void OnTriggerEnter2D(Collider2D*) {}
-  virtual void OnApplicationPause(bool) {}
-  virtual void OnApplicationFocus(bool) {}
-  virtual void OnApplicationQuit() {}
+  virtual void OnCreate() {}
+  virtual void OnActivate() {}
+  virtual void OnStart() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnDeactivate() {}
+  virtual void OnDestroyed() {}
+  virtual void OnContact(const Collision2D&) {}
+  virtual void OnTriggerContact(Collider2D*) {}
+  virtual void OnPause(bool) {}
+  virtual void OnFocus(bool) {}
+  virtual void OnQuit() {}
 
  protected:
   Behaviour() = default;
@@ -70,7 +70,7 @@ class Behaviour : public Component {
   uint8_t hooks_ = detail::kAllHooks;  // which per-frame hooks the class overrides
 
   bool enabled_ = true;
-  bool live_ = false;  // enabled and active in hierarchy, as last reported by OnEnable/OnDisable
+  bool live_ = false;  // enabled and active in hierarchy, as last reported by OnActivate/OnDeactivate
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
@@ -82,12 +82,12 @@ namespace detail {
 template <class T>
 constexpr uint8_t HooksOf() {
   uint8_t m = 0;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::Start), void (Behaviour::*)()>; }) m |= kHookStart;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; })
-    m |= kHookFixedUpdate;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; }) m |= kHookUpdate;
-  if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
-    m |= kHookLateUpdate;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnStart), void (Behaviour::*)()>; }) m |= kHookOnStart;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), void (Behaviour::*)()>; })
+    m |= kHookPhysicsStep;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnFrame), void (Behaviour::*)()>; }) m |= kHookFrame;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnLateFrame), void (Behaviour::*)()>; })
+    m |= kHookLateFrame;
   return m;
 }
 }  // namespace detail

@@ -18,7 +18,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/io/DataFolder.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
 
 namespace engine {
@@ -53,7 +53,7 @@ Engine::Engine(EngineDef def) : def_(std::move(def)), fixedDeltaTime_(def_.fixed
   routines_ = std::make_unique<RoutineScheduler>();
   dataFolder_ = def_.dataFolder.empty() ? DataFolder::Default(def_.productName) : def_.dataFolder;
   DataFolder::Ensure(dataFolder_);
-  prefs_ = std::make_unique<Prefs>(dataFolder_ / "prefs.json");
+  prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / "prefs.json");
   resources_ = std::make_unique<Resources>(def_.contentOverride);
   StaticReset::RunAll();
 }
@@ -184,8 +184,8 @@ size_t NextLive(const std::vector<uint64_t>& bits, size_t i, size_t n) {
 void Engine::AddBehaviour(Behaviour* b) {
   b->slot_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(b);
-  const uint8_t start = detail::kHookStart | detail::kHookFixedUpdate | detail::kHookUpdate | detail::kHookLateUpdate;
-  const uint8_t wants[4] = {start, detail::kHookFixedUpdate, detail::kHookUpdate, detail::kHookLateUpdate};
+  const uint8_t start = detail::kHookOnStart | detail::kHookPhysicsStep | detail::kHookFrame | detail::kHookLateFrame;
+  const uint8_t wants[4] = {start, detail::kHookPhysicsStep, detail::kHookFrame, detail::kHookLateFrame};
   for (int l = 0; l < 4; ++l) {
     if (!(b->hooks_ & wants[l])) continue;
     b->hookSlots_[l] = static_cast<int>(hookLists_[l].size());
@@ -272,7 +272,7 @@ void Engine::StartPending() {
     if (!b || !b->live_) continue;
     if (!b->started_) {
       b->started_ = true;
-      b->Start();
+      b->OnStart();
     }
     if (i < v.size() && v[i] == b) {
       v[i] = nullptr;
@@ -290,7 +290,7 @@ void Engine::RunFixedSteps() {
   while (fixedAccumulator_ + 1e-7 >= fixedDeltaTime_ && steps < def_.maxFixedStepsPerFrame) {
     inFixedStep_ = true;
     ForEachWithHook(1, [](Behaviour& b) {
-      if (b.started_) b.FixedUpdate();
+      if (b.started_) b.OnPhysicsStep();
     });
     for (auto& s : systems_) s->OnFixedStep(fixedDeltaTime_);
     routines_->ResumeFixed();
@@ -326,12 +326,12 @@ void Engine::Frame(float realDt) {
   StartPending();
   RunFixedSteps();
   ForEachWithHook(2, [](Behaviour& b) {
-    if (b.started_) b.Update();
+    if (b.started_) b.OnFrame();
   });
   routines_->ResumeFrame();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAfterRoutines();
   ForEachWithHook(3, [](Behaviour& b) {
-    if (b.started_) b.LateUpdate();
+    if (b.started_) b.OnLateFrame();
   });
   FlushDestroys();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
@@ -386,19 +386,19 @@ void Engine::RunRealtime(float fps, const std::function<bool()>& keepRunning) {
 void Engine::Quit() {
   if (!quitSent_) {
     quitSent_ = true;
-    ForEachBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+    ForEachBehaviour([](Behaviour& b) { b.OnQuit(); });
     prefs_->Save();
   }
   quitRequested_ = true;
 }
 
 void Engine::SetPaused(bool paused) {
-  ForEachBehaviour([paused](Behaviour& b) { b.OnApplicationPause(paused); });
+  ForEachBehaviour([paused](Behaviour& b) { b.OnPause(paused); });
 }
 
 void Engine::SetFocused(bool focused) {
   focused_ = focused;
-  ForEachBehaviour([focused](Behaviour& b) { b.OnApplicationFocus(focused); });
+  ForEachBehaviour([focused](Behaviour& b) { b.OnFocus(focused); });
 }
 
 void Engine::FreeObject(GameObject* root) {
@@ -420,7 +420,7 @@ void Engine::FreeObject(GameObject* root) {
 }
 
 void Engine::FlushDestroys() {
-  // OnDestroy may destroy more objects; they go in the same frame.
+  // OnDestroyed may destroy more objects; they go in the same frame.
   for (int pass = 0; pass < 16 && (!pendingDestroys_.empty() || !pendingComponentDestroys_.empty()); ++pass) {
     // Scratch lists are members so that a frame with destroys still waiting allocates nothing.
     auto& comps = componentScratch_;

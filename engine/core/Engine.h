@@ -27,7 +27,7 @@ class GameObject;
 class Behaviour;
 class Component;
 class Dispatcher;
-class Prefs;
+class PreferenceStore;
 class Resources;
 class RoutineScheduler;
 struct AsyncOperation;
@@ -58,9 +58,9 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   /// Before anything else in the frame (input is read here).
   virtual void OnFrameStart() {}
-  /// In each fixed step, after every FixedUpdate (physics steps and delivers contacts here).
+  /// In each fixed step, after every OnPhysicsStep (physics steps and delivers contacts here).
   virtual void OnFixedStep(float /*dt*/) {}
-  /// After Update and the routines, before LateUpdate (tweens advance here).
+  /// After OnFrame and the routines, before OnLateFrame (tweens advance here).
   virtual void OnAfterRoutines() {}
   /// After the deferred destroys (the frame is drawn here).
   virtual void OnFrameEnd() {}
@@ -105,10 +105,10 @@ class Engine {
     double Percentile(double p) const;
   };
   const FrameTimes& frameTimes() const { return frameTimes_; }
-  /// Sends OnApplicationQuit, saves the preferences and stops the loops.
+  /// Sends OnQuit, saves the preferences and stops the loops.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
-  /// Sends OnApplicationPause / OnApplicationFocus to every behaviour.
+  /// Sends OnPause / OnFocus to every behaviour.
   void SetPaused(bool paused);
   void SetFocused(bool focused);
   bool focused() const { return focused_; }
@@ -140,7 +140,7 @@ class Engine {
   RandomGenerator& random() { return random_; }
   Dispatcher& dispatcher() { return *dispatcher_; }
   std::shared_ptr<Dispatcher> dispatcherPtr() { return dispatcher_; }
-  Prefs& prefs() { return *prefs_; }
+  PreferenceStore& prefs() { return *prefs_; }
   Resources& resources() { return *resources_; }
   RoutineScheduler& routines() { return *routines_; }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
@@ -167,7 +167,7 @@ class Engine {
   void AddBehaviour(Behaviour* b);
   void Destroy(GameObject* obj, float delay);
   void Destroy(Component* component);
-  /// While a template or scene builder runs, Awake waits until it returns.
+  /// While a template or scene builder runs, OnCreate waits until it returns.
   void BeginBuild() { ++buildDepth_; }
   void EndBuild(GameObject* root);
   bool building() const { return buildDepth_ > 0; }
@@ -197,7 +197,7 @@ class Engine {
   IClock* clock_;
   RandomGenerator random_;
   std::shared_ptr<Dispatcher> dispatcher_;
-  std::unique_ptr<Prefs> prefs_;
+  std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Resources> resources_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::filesystem::path dataFolder_;
@@ -205,7 +205,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Behaviour*> behaviours_;  // null where removed; compacted at frame end
   // Subsets of behaviours_ in the same order: those still to start (among the classes with a
-  // per-frame hook) and those whose class overrides FixedUpdate, Update, LateUpdate. Calling
+  // per-frame hook) and those whose class overrides OnPhysicsStep, OnFrame, OnLateFrame. Calling
   // only these is what calling every behaviour's hook would do, without the empty calls.
   std::vector<Behaviour*> hookLists_[4];
   // One bit per entry of hookLists_: set while that behaviour is live. The frame's walks

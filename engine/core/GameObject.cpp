@@ -49,7 +49,7 @@ void GameObject::AwakeAndEnable() {
       if (b->destroyed_) continue;
       if (!b->awoken_) {
         b->awoken_ = true;
-        b->Awake();
+        b->OnCreate();
       }
     }
     if (activeInHierarchy_) c->RefreshEnabled();
@@ -141,7 +141,7 @@ GameObject* Instantiate(const Template& tmpl, Vec3 position, Quat rotation, Tran
 void Destroy(GameObject* obj, float delay) { Engine::Current().Destroy(obj, delay); }
 void Destroy(Component* component) { Engine::Current().Destroy(component); }
 
-void DontDestroyOnLoad(GameObject* obj) {
+void KeepAcrossScenes(GameObject* obj) {
   if (!obj) return;
   Transform* t = &obj->transform();
   while (t->parent()) t = t->parent();

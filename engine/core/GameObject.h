@@ -36,12 +36,12 @@ class GameObject final : public Object {
   bool activeSelf() const { return activeSelf_; }
   /// Active and every parent active.
   bool activeInHierarchy() const { return activeInHierarchy_; }
-  /// Changes the own active flag; OnEnable/OnDisable run for every behaviour whose state changes.
+  /// Changes the own active flag; OnActivate/OnDeactivate run for every behaviour whose state changes.
   void SetActive(bool active);
   /// True between Destroy and the end of the frame.
   bool destroying() const { return destroying_; }
 
-  /// Adds a component built from `args`. Its Awake and OnEnable run at once when the object is
+  /// Adds a component built from `args`. Its OnCreate and OnActivate run at once when the object is
   /// active, or when the template or scene builder that creates the object returns.
   template <class T, class... A>
   T* AddComponent(A&&... args) {
@@ -112,7 +112,7 @@ class GameObject final : public Object {
  private:
   friend class Engine;
   friend class Transform;
-  friend void DontDestroyOnLoad(GameObject*);
+  friend void KeepAcrossScenes(GameObject*);
   explicit GameObject(std::string name);
   void Attach(std::unique_ptr<Component> c);
   void HierarchyChanged();
@@ -153,7 +153,7 @@ T* Component::GetComponentInChildren() const {
 /// A template ("prefab"): a factory that builds a fresh object with its components.
 using Template = std::function<GameObject*()>;
 
-/// Builds an object from `tmpl`, places it (world pose) and parents it. Awake and OnEnable of
+/// Builds an object from `tmpl`, places it (world pose) and parents it. OnCreate and OnActivate of
 /// its components run after the factory returns. An empty template logs and returns null.
 GameObject* Instantiate(const Template& tmpl, Vec3 position = Vec3(0.0f), Quat rotation = Quat(1, 0, 0, 0),
                         Transform* parent = nullptr);
@@ -163,15 +163,15 @@ void Destroy(GameObject* obj, float delay = 0.0f);
 /// Removes a component at the end of the frame.
 void Destroy(Component* component);
 /// Keeps the root of `obj` alive through scene loads.
-void DontDestroyOnLoad(GameObject* obj);
+void KeepAcrossScenes(GameObject* obj);
 /// The first component of type T on an active object, in creation order, or null.
 template <class T>
-T* FindObjectOfType();
+T* FindFirst();
 template <class T>
-std::vector<T*> FindObjectsOfType();
+std::vector<T*> FindAll();
 /// The same into `out` (cleared first), for callers that ask every frame.
 template <class T>
-void FindObjectsOfType(std::vector<T*>& out);
+void FindAll(std::vector<T*>& out);
 
 }  // namespace engine
 
@@ -179,20 +179,20 @@ void FindObjectsOfType(std::vector<T*>& out);
 
 namespace engine {
 template <class T>
-T* FindObjectOfType() {
+T* FindFirst() {
   for (auto& go : Engine::Current().objects())
     if (go->activeInHierarchy() && !go->destroying())
       if (auto* p = go->template GetComponent<T>()) return p;
   return nullptr;
 }
 template <class T>
-std::vector<T*> FindObjectsOfType() {
+std::vector<T*> FindAll() {
   std::vector<T*> out;
-  FindObjectsOfType(out);
+  FindAll(out);
   return out;
 }
 template <class T>
-void FindObjectsOfType(std::vector<T*>& out) {
+void FindAll(std::vector<T*>& out) {
   out.clear();
   for (auto& go : Engine::Current().objects())
     if (go->activeInHierarchy() && !go->destroying())

@@ -25,7 +25,7 @@ struct RoutineState {
 /// A routine: a coroutine that the engine resumes once per frame (or per fixed step) until it
 /// returns. Write it as a function returning Routine that uses co_await on NextFrame{},
 /// Seconds{t}, RealSeconds{t}, FixedStep{}, Until{pred} or another Routine (which runs to its
-/// end first). Start it with Behaviour::StartCoroutine; it belongs to that behaviour's object.
+/// end first). Start it with Behaviour::StartRoutine; it belongs to that behaviour's object.
 class [[nodiscard]] Routine {
  public:
   struct promise_type {
@@ -84,7 +84,7 @@ class [[nodiscard]] Routine {
   Handle h_;
 };
 
-/// Identifies a started routine, for StopCoroutine. Null when starting was refused.
+/// Identifies a started routine, for StopRoutine. Null when starting was refused.
 struct RoutineHandle {
   uint64_t id = 0;
   explicit operator bool() const { return id != 0; }

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-/// The current engine's frame clock. Inside FixedUpdate, deltaTime is the fixed step.
+/// The current engine's frame clock. Inside OnPhysicsStep, deltaTime is the fixed step.
 struct Time {
   /// Game seconds of this frame: the real frame time (at most maximumDeltaTime) times timeScale.
   static float deltaTime();

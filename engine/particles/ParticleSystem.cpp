@@ -10,17 +10,17 @@
 
 namespace engine {
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnCreate() {
   // Its own generator, seeded from the run's seed and this component's id: effects look the same
   // in every run with that seed and never take draws from the game's shared generator.
   rng_.InitState(Engine::Current().def().seed * 7919 + GetInstanceID());
 }
 
-void ParticleSystem::OnEnable() {
+void ParticleSystem::OnActivate() {
   if (playOnAwake) Restart();
 }
 
-void ParticleSystem::OnDisable() {
+void ParticleSystem::OnDeactivate() {
   particles_.clear();
   playing_ = emitting_ = false;
 }
@@ -53,7 +53,7 @@ void ParticleSystem::Finish() {
   stopped.Raise();
 }
 
-void ParticleSystem::Update() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::OnFrame() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
 
 void ParticleSystem::Advance(float dt) {
   if (!playing_ || dt < 0.0f) return;

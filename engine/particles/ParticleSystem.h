@@ -73,14 +73,14 @@ class ParticleSystem final : public Visual {
   /// Seconds into the current cycle.
   float time() const { return time_; }
 
-  void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+  void OnFrame() override;
   void Draw(Renderer& renderer) override;
   bool drawsInWorldSpace() const override { return true; }
 
-  /// Advances the simulation by `dt` seconds (Update calls it with the frame time).
+  /// Advances the simulation by `dt` seconds (OnFrame calls it with the frame time).
   void Advance(float dt);
 
  private:

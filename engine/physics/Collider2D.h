@@ -16,7 +16,7 @@ class Rigidbody2D;
 /// A 2D shape of a game object. It belongs to the Rigidbody2D on its object or on the nearest
 /// parent that has one; without any it is a static collider that follows its transform. Sizes
 /// are in the object's local units and scale with the transform (a circle with the larger of
-/// the x and y scales). A trigger (isTrigger) reports OnTriggerEnter2D and is not pushed.
+/// the x and y scales). A trigger (isTrigger) reports OnTriggerContact and is not pushed.
 /// The shape exists only while the collider is enabled and its object active in hierarchy.
 /// Size changes apply at once; scale changes, and layer changes for contacts, at the next step
 /// (or Physics2D::SyncTransforms); none restarts a contact in progress. Queries read the layer

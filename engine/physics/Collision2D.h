@@ -8,7 +8,7 @@ class GameObject;
 class Rigidbody2D;
 
 /// What a behaviour learns about a contact that began, seen from its own side. Valid only
-/// during the OnCollisionEnter2D call that receives it.
+/// during the OnContact call that receives it.
 struct Collision2D {
   /// The other collider, its body (null when it has none) and its object.
   Collider2D* collider = nullptr;

@@ -319,16 +319,16 @@ void Physics2D::Deliver() {
   for (const ContactEvent& e : impl_->delivering) {
     if (e.multi && impl_->EndedThisStep(e.a, e.b)) continue;
     if (e.trigger) {
-      SendToOwners(e.a, e.b, [&](Behaviour& b) { b.OnTriggerEnter2D(e.b); });
-      SendToOwners(e.b, e.a, [&](Behaviour& b) { b.OnTriggerEnter2D(e.a); });
+      SendToOwners(e.a, e.b, [&](Behaviour& b) { b.OnTriggerContact(e.b); });
+      SendToOwners(e.b, e.a, [&](Behaviour& b) { b.OnTriggerContact(e.a); });
       continue;
     }
     Collision2D toA{e.b,       e.b->attachedRigidbody(), &e.b->gameObject(), e.a, e.point,
                     -e.normal, e.velocityA - e.velocityB};
-    SendToOwners(e.a, e.b, [&](Behaviour& b) { b.OnCollisionEnter2D(toA); });
+    SendToOwners(e.a, e.b, [&](Behaviour& b) { b.OnContact(toA); });
     Collision2D toB{e.a,      e.a->attachedRigidbody(), &e.a->gameObject(), e.b, e.point,
                     e.normal, e.velocityB - e.velocityA};
-    SendToOwners(e.b, e.a, [&](Behaviour& b) { b.OnCollisionEnter2D(toB); });
+    SendToOwners(e.b, e.a, [&](Behaviour& b) { b.OnContact(toB); });
   }
   impl_->delivering.clear();
 }

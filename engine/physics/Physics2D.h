@@ -33,8 +33,8 @@ struct RaycastHit2D {
 };
 
 /// The 2D physics world of one engine (Box2D; 1 unit = 1 m, gravity (0, -9.81) by default).
-/// It steps in every fixed step after FixedUpdate, then delivers the contacts that began in
-/// that step: OnCollisionEnter2D and OnTriggerEnter2D go to every enabled behaviour on both
+/// It steps in every fixed step after OnPhysicsStep, then delivers the contacts that began in
+/// that step: OnContact and OnTriggerContact go to every enabled behaviour on both
 /// objects (and on the body's object when a collider sits on a child), once per begin-contact,
 /// skipping a contact whose collider was disabled or whose object was destroyed or deactivated
 /// by an earlier delivery. Callbacks may create and destroy anything: the world is never

@@ -74,7 +74,7 @@ void CameraRig::Evaluate() {
   }
 }
 
-void CameraRig::LateUpdate() {
+void CameraRig::OnLateFrame() {
   if (!blending_) return;
   const View* live = Live();
   if (!live) return;

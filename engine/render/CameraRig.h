@@ -29,7 +29,7 @@ class CameraRig final : public Behaviour {
   const std::string& liveView() const;
   bool isBlending() const { return blending_; }
 
-  void LateUpdate() override;
+  void OnLateFrame() override;
 
  private:
   struct View {

@@ -49,7 +49,7 @@ void SplineFollower::Place() {
   if (!path_.empty()) transform().SetPosition(path_.Evaluate(percent_));
 }
 
-void SplineFollower::Update() {
+void SplineFollower::OnFrame() {
   if (!following_) return;
   percent_ = duration_ > 0.0f ? std::min(1.0, percent_ + Time::deltaTime() / duration_) : 1.0;
   Place();

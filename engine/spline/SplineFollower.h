@@ -6,7 +6,7 @@
 namespace engine {
 
 /// Moves its object (and so its children) along a path in `followDuration` seconds of game
-/// time, once, then stops at the end and raises onEndReached. Follows in Update; the position
+/// time, once, then stops at the end and raises onEndReached. Follows in OnFrame; the position
 /// is set in world space. Main thread only.
 class SplineFollower final : public Behaviour {
  public:
@@ -35,7 +35,7 @@ class SplineFollower final : public Behaviour {
   /// Raised once each time the end is reached; handlers may Rewind, Play or destroy.
   Signal<> onEndReached;
 
-  void Update() override;
+  void OnFrame() override;
 
  private:
   void Place();

@@ -26,7 +26,7 @@ enum class LoopType { Restart, Yoyo };
 /// and every call on the handle does nothing, so killing twice or killing a finished tween is
 /// safe. Main thread only.
 ///
-/// A tween first moves in the next tween phase after it is made: one made in Update moves in
+/// A tween first moves in the next tween phase after it is made: one made in OnFrame moves in
 /// that same frame, one made inside a tween callback from the next frame. It reads its start
 /// value when its delay is over, so settings given right after creation (ease, delay, relative,
 /// ...) all apply. Game time is the default clock.

@@ -13,8 +13,8 @@ namespace detail {
 struct TweenNode;
 }
 
-/// Owns and advances every tween of one engine, in the frame's tween phase (after Update and the
-/// routines, before LateUpdate), each on game or real time. Created on first use by
+/// Owns and advances every tween of one engine, in the frame's tween phase (after OnFrame and the
+/// routines, before OnLateFrame), each on game or real time. Created on first use by
 /// Engine::GetSystem; games use it through Tweens and the Tween handles. Main thread only.
 class TweenSystem final : public EngineSystem {
  public:

@@ -54,7 +54,7 @@ bool Animator::GetBool(const std::string& name) const {
   return it != bools_.end() && it->second.value;
 }
 
-void Animator::OnEnable() {
+void Animator::OnActivate() {
   std::vector<std::pair<std::function<void(bool)>, bool>> replay;  // actions may set parameters
   for (auto& [name, b] : bools_)
     if (b.action) replay.emplace_back(b.action, b.value);

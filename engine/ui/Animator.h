@@ -32,7 +32,7 @@ class Animator final : public Behaviour {
   /// The value last set, false when never set.
   bool GetBool(const std::string& name) const;
 
-  void OnEnable() override;
+  void OnActivate() override;
 
  private:
   struct Trigger {

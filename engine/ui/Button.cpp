@@ -10,11 +10,11 @@ bool Button::IsInteractable() const {
   return interactable && isActiveAndEnabled() && CanvasGroup::StateOf(gameObject()).interactable;
 }
 
-void Button::Awake() {
+void Button::OnCreate() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-void Button::LateUpdate() {
+void Button::OnLateFrame() {
   if (Graphic* g = targetGraphic.get()) g->SetTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
 }
 

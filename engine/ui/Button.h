@@ -20,7 +20,7 @@ class Button final : public Behaviour {
   Color normalColor = Color::White();
   Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1.0f);
   Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
-  /// The graphic tinted by state; when null at Awake, the first graphic on this object.
+  /// The graphic tinted by state; when null at OnCreate, the first graphic on this object.
   Ref<Graphic> targetGraphic;
   Signal<> onClick;
 
@@ -29,8 +29,8 @@ class Button final : public Behaviour {
   /// True between a press on this button and the release.
   bool pressed() const { return pressed_; }
 
-  void Awake() override;
-  void LateUpdate() override;
+  void OnCreate() override;
+  void OnLateFrame() override;
 
  private:
   friend class EventSystem;

@@ -38,7 +38,7 @@ void Walk(const Transform& t, GroupState state, Visit& visit) {
 
 }  // namespace
 
-void Canvas::Awake() {
+void Canvas::OnCreate() {
   if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
   Engine::Current().GetSystem<EventSystem>().Register(this);
 }

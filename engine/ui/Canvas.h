@@ -51,7 +51,7 @@ class Canvas final : public Behaviour {
   void ForEachGraphic(const std::function<void(Graphic&, const GroupState&)>& visit) const;
 
   /// Registers the canvas with the EventSystem and gives its object a RectTransform if it has none.
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-void Dropdown::Awake() {
+void Dropdown::OnCreate() {
   if (Button* b = GetComponent<Button>()) toggle_ = b->onClick.Connect([this] { expanded() ? Hide() : Show(); });
   Build();
   Hide();

@@ -44,7 +44,7 @@ class Dropdown final : public Behaviour {
   /// The button of option `index` (null outside the options), for scripted presses.
   Button* ItemButton(int index) const;
 
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   void Build();

@@ -43,7 +43,7 @@ class EventSystem final : public EngineSystem {
 
   /// Draws every active canvas in sorting order.
   void Draw(Renderer& renderer);
-  /// Adds a canvas; Canvas::Awake calls it.
+  /// Adds a canvas; Canvas::OnCreate calls it.
   void Register(Canvas* canvas);
 
   void OnFrameStart() override;

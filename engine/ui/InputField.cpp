@@ -45,8 +45,8 @@ bool UnderObject(const GameObject& target, const GameObject* hit) {
 
 }  // namespace
 
-void InputField::Awake() { Refresh(); }
-void InputField::Start() { Refresh(); }
+void InputField::OnCreate() { Refresh(); }
+void InputField::OnStart() { Refresh(); }
 
 int InputField::length() const { return CountCodePoints(text_); }
 int InputField::caretPosition() const { return length(); }
@@ -65,7 +65,7 @@ void InputField::DeactivateInputField() {
   onEndEdit.Raise(text_);
 }
 
-void InputField::OnDisable() { DeactivateInputField(); }
+void InputField::OnDeactivate() { DeactivateInputField(); }
 
 void InputField::SetText(std::string_view text) {
   const std::string before = text_;
@@ -113,7 +113,7 @@ void InputField::Insert(std::string_view utf8) {
   if (end) DeactivateInputField();
 }
 
-void InputField::Update() {
+void InputField::OnFrame() {
   if (Input::GetMouseButtonDown(0)) {
     const Vec3 p = Input::mousePosition();
     const auto hits = EventSystem::RaycastAll(Vec2(p.x, p.y));

@@ -49,10 +49,10 @@ class InputField final : public Behaviour {
   /// ends the edit or breaks the line.
   void Insert(std::string_view utf8);
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnDisable() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDeactivate() override;
 
  private:
   void Refresh();

@@ -8,9 +8,9 @@
 
 namespace game {
 
-void BallBouncePoint::Start() { initialRotation = transform().angleZ(); }
+void BallBouncePoint::OnStart() { initialRotation = transform().angleZ(); }
 
-void BallBouncePoint::OnCollisionEnter2D(const engine::Collision2D& collision) {
+void BallBouncePoint::OnContact(const engine::Collision2D& collision) {
   if (collision.gameObject) Touch(*collision.gameObject);
 }
 

@@ -9,8 +9,8 @@ class BallBouncePoint final : public engine::Behaviour {
   static constexpr float randomRotation = 2.5f;
   float initialRotation = 0;
 
-  void Start() override;
-  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+  void OnStart() override;
+  void OnContact(const engine::Collision2D& collision) override;
   /// What a contact with `other` does (the collision hook calls it).
   void Touch(engine::GameObject& other);
 };

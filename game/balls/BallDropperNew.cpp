@@ -18,13 +18,13 @@ namespace game {
 BallDropperNew* BallDropperNew::Instance = nullptr;
 static engine::StaticReset resetBallDropperNew([] { BallDropperNew::Instance = nullptr; });
 
-void BallDropperNew::Awake() {
+void BallDropperNew::OnCreate() {
   Instance = this;
   specialBallDropFrequency = RemoteConfigManager::GetInt("SpecialBallDropFrequency", 15);
   if (auto saved = SaveSystem::LoadData<BallDropperNewData>("balldroppernew")) ballDropperNewData = *saved;
 }
 
-void BallDropperNew::Start() {
+void BallDropperNew::OnStart() {
   if (EventManager::Instance) {
     mapChanged = EventManager::Instance->OnMapChanged.Connect([](int) {});
     moneyChanged = EventManager::Instance->OnMoneyChange.Connect([] {});
@@ -32,7 +32,7 @@ void BallDropperNew::Start() {
   LoadBalls();
 }
 
-void BallDropperNew::OnDestroy() {
+void BallDropperNew::OnDestroyed() {
   mapChanged.Reset();
   moneyChanged.Reset();
   if (Instance == this) Instance = nullptr;

@@ -43,9 +43,9 @@ class BallDropperNew final : public engine::Behaviour {
   void SaveBallData();
   void LoadBalls();
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   engine::Subscription mapChanged, moneyChanged;

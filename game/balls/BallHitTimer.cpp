@@ -38,7 +38,7 @@ void BallHitTimer::OnHit(bool vibrate) {
   }
 }
 
-void BallHitTimer::Update() {
+void BallHitTimer::OnFrame() {
   hapticTimer += engine::Time::deltaTime();
   hapticFreqTimer += engine::Time::deltaTime();
   canActivateHaptic = hapticTimer > hapticTime;

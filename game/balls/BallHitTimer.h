@@ -20,7 +20,7 @@ class BallHitTimer final : public engine::Behaviour {
   /// A hit: advances the shared pacing and, when `vibrate` and a pulse is due, plays one whose
   /// frequency climbs with the hits of the current series.
   static void OnHit(bool vibrate);
-  void Update() override;
+  void OnFrame() override;
 };
 
 }  // namespace game

@@ -37,12 +37,12 @@ bool BallKiller::SecondPartUnlocked() {
   return LevelLoader::Instance && LevelLoader::Instance->secondPartUnlocked;
 }
 
-void BallKiller::Awake() {
+void BallKiller::OnCreate() {
   ballKillerData = SaveSystem::LoadData<BallKillerData>("BallKillerData").value_or(BallKillerData{});
   UpdateHighScore();
 }
 
-void BallKiller::Start() {
+void BallKiller::OnStart() {
   dollarPositions = SaveSystem::LoadData<DollarPositions>("DollarPositions").value_or(DollarPositions{});
   // The pile never holds more than its cap in play; a file that lists more is not restored past it.
   if (dollarPositions.pos.Count() > maxDollarBillAmount) {
@@ -57,12 +57,12 @@ void BallKiller::Start() {
     spentSubscription = EventManager::Instance->OnMoneySpent.Connect(
         [this](double initial, double used) { OnCoinsUsed(initial, used); });
   OnMapChanged();
-  StartCoroutine(PeriodicSave());
+  StartRoutine(PeriodicSave());
 }
 
-void BallKiller::OnDestroy() { spentSubscription.Reset(); }
+void BallKiller::OnDestroyed() { spentSubscription.Reset(); }
 
-void BallKiller::LateUpdate() { countOfDollars = static_cast<int>(createdDollars.size()); }
+void BallKiller::OnLateFrame() { countOfDollars = static_cast<int>(createdDollars.size()); }
 
 engine::Routine BallKiller::PeriodicSave() {
   co_await engine::Seconds{5.0f};
@@ -105,7 +105,7 @@ void BallKiller::CheckHighScore(double newValue) {
   if (highScore) engine::Tweens::PunchScale(highScore->transform(), engine::Vec3(0.25f), 0.3f);
 }
 
-void BallKiller::OnTriggerEnter2D(engine::Collider2D* other) {
+void BallKiller::OnTriggerContact(engine::Collider2D* other) {
   if (other) Collect(other->gameObject());
 }
 

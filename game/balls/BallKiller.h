@@ -64,11 +64,11 @@ class BallKiller final : public engine::Behaviour {
   /// Bills of the pile that lie settled out of the simulation.
   size_t SettledBills() const;
 
-  void Awake() override;
-  void Start() override;
-  void LateUpdate() override;
-  void OnTriggerEnter2D(engine::Collider2D* other) override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnLateFrame() override;
+  void OnTriggerContact(engine::Collider2D* other) override;
+  void OnDestroyed() override;
 
  private:
   engine::Routine PeriodicSave();

@@ -80,13 +80,13 @@ void BallNew::LoadSharedTables() {
   ReadDocument("BallMaterialChangeValues", materialLevelSpaces);
 }
 
-void BallNew::Awake() {
+void BallNew::OnCreate() {
   LoadSharedTables();
   orginalMaxSpeed = maxSpeed;
   if (!curve) curve = &DefaultCurve;
 }
 
-void BallNew::OnEnable() {
+void BallNew::OnActivate() {
   // Taken from the pool: riding the pipe until the bounce point puts it in play.
   gameObject().SetTag("BallInitial");
   destructionStarted = false;
@@ -189,11 +189,11 @@ void BallNew::ReturnToPool() {
   flashing = false;
   isStunned = false;
   stunTimer = 0;
-  StopAllCoroutines();
+  StopAllRoutines();
   DespawnPooled(pooleableType, &gameObject());
 }
 
-void BallNew::FixedUpdate() {
+void BallNew::OnPhysicsStep() {
   if (canClampSpeed && rb2d) {
     const engine::Vec2 v = rb2d->velocity();
     const float speed = std::sqrt(v.x * v.x + v.y * v.y);
@@ -205,7 +205,7 @@ void BallNew::FixedUpdate() {
   }
 }
 
-void BallNew::LateUpdate() {
+void BallNew::OnLateFrame() {
   if (flashing && (flashTimer -= engine::Time::deltaTime()) <= 0) {
     flashing = false;
     if (meshRenderer) meshRenderer->fillColor = BodyColor();
@@ -368,7 +368,7 @@ void BallNew::StartStun() {
     frostTween.Kill();
     frostTween = engine::Tweens::Scale(frostEffect->transform(), 1.0f, 0.25f).SetEase(engine::Ease::OutBack);
   }
-  StartCoroutine(StunRoutine());
+  StartRoutine(StunRoutine());
 }
 
 engine::Routine BallNew::StunRoutine() {

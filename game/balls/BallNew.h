@@ -98,10 +98,10 @@ class BallNew final : public engine::Behaviour, public IShootable {
   /// The same into `out`, reusing its storage.
   static void RichValueText(const std::string& s, std::string& out);
 
-  void Awake() override;
-  void OnEnable() override;
-  void FixedUpdate() override;
-  void LateUpdate() override;
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnPhysicsStep() override;
+  void OnLateFrame() override;
 
  private:
   void Clone();

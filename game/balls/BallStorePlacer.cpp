@@ -4,11 +4,11 @@
 
 namespace game {
 
-void BallStorePlacer::Awake() {
+void BallStorePlacer::OnCreate() {
   if (line) offset = transform().position() - line->position();
 }
 
-void BallStorePlacer::Start() {
+void BallStorePlacer::OnStart() {
   if (!bannerPlacer) return;
   const engine::Vec3 world =
       engine::Camera::main().ScreenToWorldPoint(engine::Vec3(0.0f, bannerPlacer->BannerTop(), 7.0f));

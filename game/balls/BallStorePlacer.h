@@ -28,8 +28,8 @@ class BallStorePlacer final : public engine::Behaviour {
   engine::Vec3 offset{0.0f};
   const BannerTopSource* bannerPlacer = nullptr;
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnStart() override;
 };
 
 }  // namespace game

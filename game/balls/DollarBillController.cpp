@@ -12,12 +12,12 @@
 
 namespace game {
 
-void DollarBillController::Awake() {
+void DollarBillController::OnCreate() {
   if (EventManager::Instance) mapSubscription = EventManager::Instance->OnMapChanged.Connect([this](int) { ShowCurrency(); });
 }
 
-void DollarBillController::OnEnable() { ShowCurrency(); }
-void DollarBillController::OnDestroy() { mapSubscription.Reset(); }
+void DollarBillController::OnActivate() { ShowCurrency(); }
+void DollarBillController::OnDestroyed() { mapSubscription.Reset(); }
 
 bool DollarBillController::settled() const { return rb2d && rb2d->bodyType() == engine::RigidbodyType2D::Static; }
 
@@ -36,7 +36,7 @@ void DollarBillController::ShowCurrency() {
   }
 }
 
-void DollarBillController::FixedUpdate() {
+void DollarBillController::OnPhysicsStep() {
   if (!rb2d || settled()) return;
   const engine::Vec2 v = rb2d->velocity();
   const engine::Vec2 clamped{std::clamp(v.x, -horizontalMax, horizontalMax), std::clamp(v.y, -verticalMax, verticalMax)};

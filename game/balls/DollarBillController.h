@@ -38,10 +38,10 @@ class DollarBillController final : public engine::Behaviour {
   /// Lets a settled bill fall again; a bill that has not settled only starts its wait over.
   void Loosen();
 
-  void Awake() override;
-  void OnEnable() override;
-  void FixedUpdate() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnActivate() override;
+  void OnPhysicsStep() override;
+  void OnDestroyed() override;
 
  private:
   engine::Subscription mapSubscription;

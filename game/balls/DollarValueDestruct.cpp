@@ -19,8 +19,8 @@ void DollarValueDestruct::Initialize(double dollarValue, engine::Rigidbody2D* ba
     rb2d->SetVelocity(ballBody ? ballBody->velocity() * 0.25f : engine::Vec2{0, 0});
     rb2d->SetAngularVelocity(engine::Random::Range(-45.0f, 45.0f));
   }
-  StopAllCoroutines();
-  StartCoroutine(Life());
+  StopAllRoutines();
+  StartRoutine(Life());
 }
 
 engine::Routine DollarValueDestruct::Life() {

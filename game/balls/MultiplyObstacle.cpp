@@ -20,7 +20,7 @@ void MultiplyObstacle::Initialize(const Multiplier& multiplier) {
   if (label) label->SetText(fmt::format("x{:g}", data.GetMultiplyAmount()));
 }
 
-void MultiplyObstacle::OnCollisionEnter2D(const engine::Collision2D& collision) {
+void MultiplyObstacle::OnContact(const engine::Collision2D& collision) {
   if (collision.gameObject) Touch(*collision.gameObject);
 }
 
@@ -41,7 +41,7 @@ void MultiplyObstacle::Touch(engine::GameObject& other) {
   }
 }
 
-void MultiplyObstacle::LateUpdate() {
+void MultiplyObstacle::OnLateFrame() {
   if (flashTimer_ <= 0) return;
   if ((flashTimer_ -= engine::Time::deltaTime()) <= 0 && meshRenderer) meshRenderer->fillColor = defaultMaterials;
 }

@@ -31,8 +31,8 @@ class MultiplyObstacle final : public engine::Behaviour {
   /// What a contact with `other` does (the collision hook calls it).
   void Touch(engine::GameObject& other);
 
-  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-  void LateUpdate() override;
+  void OnContact(const engine::Collision2D& collision) override;
+  void OnLateFrame() override;
 
  private:
   engine::Tween punch_;

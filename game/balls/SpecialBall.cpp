@@ -12,7 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
@@ -43,9 +43,9 @@ float BallInfo::ReduceHealth(float dmg) {
   return incomePerDmg * (before - currentHealth);
 }
 
-void SpecialBall::OnEnable() { gameObject().SetTag("BallInitial"); }
+void SpecialBall::OnActivate() { gameObject().SetTag("BallInitial"); }
 
-void SpecialBall::Start() {
+void SpecialBall::OnStart() {
   const std::string text = RemoteConfigManager::GetJsonString("SpecialBall");
   BallInfo parsed = ballInfo;
   std::string error;
@@ -58,7 +58,7 @@ void SpecialBall::Start() {
       engine::Log::Error("SpecialBall does not parse, the template's numbers stay: {}", error);
     }
   }
-  ballInfo.maxHealth += static_cast<float>(engine::PlayerPrefs::GetInt(SpecialBallKilledKey, 0));
+  ballInfo.maxHealth += static_cast<float>(engine::Preferences::GetInt(SpecialBallKilledKey, 0));
   ballInfo.currentHealth = ballInfo.maxHealth;
   if (meshRenderer) meshRenderer->fillColor = ballInfo.material;
   ShowDamage();
@@ -80,7 +80,7 @@ void SpecialBall::OnPipeHit() {
   gameObject().SetTag("Ball");
 }
 
-void SpecialBall::FixedUpdate() {
+void SpecialBall::OnPhysicsStep() {
   if (canClampSpeed && rb2d) {
     const engine::Vec2 v = rb2d->velocity();
     const float speed = std::sqrt(v.x * v.x + v.y * v.y);
@@ -89,7 +89,7 @@ void SpecialBall::FixedUpdate() {
   if (transform().position().y < -40.0f) engine::Destroy(&gameObject());
 }
 
-void SpecialBall::LateUpdate() {
+void SpecialBall::OnLateFrame() {
   if (flashTimer_ > 0 && (flashTimer_ -= engine::Time::deltaTime()) <= 0 && meshRenderer)
     meshRenderer->fillColor = ballInfo.material;
   // The ring and the count stay upright while the body spins.
@@ -152,8 +152,8 @@ void SpecialBall::OnShot(engine::Vec3 position, float, float, BulletType, bool, 
 
 void SpecialBall::Burst() {
   ++burstCount;
-  engine::PlayerPrefs::SetInt(SpecialBallKilledKey, engine::PlayerPrefs::GetInt(SpecialBallKilledKey, 0) + kToughnessPerBurst);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetInt(SpecialBallKilledKey, engine::Preferences::GetInt(SpecialBallKilledKey, 0) + kToughnessPerBurst);
+  engine::Preferences::Save();
   const double income = TurretManager::Instance ? TurretManager::Instance->GetEstimatedIncomePerSecond(true) : 0.0;
   const double price = TurretManager::RoundPrice(income * 60 * ballInfo.giveMinutesIncome);
   popUpInfo.extraInfo = "GET $" + Utility::FormatBigNumbers(price, true);

@@ -61,10 +61,10 @@ class SpecialBall final : public engine::Behaviour, public IShootable {
   /// The end angle of the damage ring, in degrees.
   float RingDegrees() const;
 
-  void OnEnable() override;
-  void Start() override;
-  void FixedUpdate() override;
-  void LateUpdate() override;
+  void OnActivate() override;
+  void OnStart() override;
+  void OnPhysicsStep() override;
+  void OnLateFrame() override;
 
  private:
   void Burst();

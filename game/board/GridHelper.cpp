@@ -24,7 +24,7 @@ namespace {
 MapState Stage() { return LevelLoader::Instance ? LevelLoader::Instance->mapState : MapState::Growth; }
 }  // namespace
 
-void GridHelper::Awake() {
+void GridHelper::OnCreate() {
   if (const std::string text = RemoteConfigManager::GetJsonString("CellPrices"); !text.empty()) {
     PriceData parsed;
     std::string error;
@@ -47,7 +47,7 @@ void GridHelper::SubscribeToAds() {
   subscriptions_.push_back(AdManager::Instance->OnRewardedLoadEvent.Connect([this] { UpdateAvailability(); }));
 }
 
-void GridHelper::Start() {
+void GridHelper::OnStart() {
   // In a scene built at once the ad manager may wake after the grid.
   SubscribeToAds();
   if (!turretManager) turretManager = TurretManager::Instance;
@@ -114,7 +114,7 @@ void GridHelper::CreateCloneBall() {
     if (engine::GameObject* clone = engine::Instantiate(self->clonerTurret, self->cloneTurretPosition))
       engine::Destroy(clone, kCloneTurretSeconds);
     if (self->clonerPermaButton) self->clonerPermaButton->SetActive(false);
-    self->StartCoroutine(Utility::Delay(kCloneTurretSeconds, [self] {
+    self->StartRoutine(Utility::Delay(kCloneTurretSeconds, [self] {
       if (self && self->clonerPermaButton) self->clonerPermaButton->SetActive(true);
     }));
   };

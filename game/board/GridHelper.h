@@ -48,8 +48,8 @@ class GridHelper final : public engine::Behaviour {
   /// destruct stage) into the data folder, for level design.
   bool ExportLayout(bool destruct) const;
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnStart() override;
 
  private:
   void SubscribeToAds();

@@ -10,9 +10,9 @@
 
 namespace game {
 
-void MergeArea::Awake() { mysteryBoxTime = RemoteConfigManager::GetFloat("MysteryBoxSpawnFrequency", 60); }
+void MergeArea::OnCreate() { mysteryBoxTime = RemoteConfigManager::GetFloat("MysteryBoxSpawnFrequency", 60); }
 
-void MergeArea::Start() {
+void MergeArea::OnStart() {
   if (!turretManager) turretManager = TurretManager::Instance;
   ResetArea();
 }
@@ -45,7 +45,7 @@ std::vector<TurretGO> MergeArea::GetTurretGOs() const {
   return out;
 }
 
-void MergeArea::LateUpdate() {
+void MergeArea::OnLateFrame() {
   mysteryBoxTimer += engine::Time::deltaTime();
   if (mysteryBoxTimer <= mysteryBoxTime) return;
   if (TurretMover::isMoving || (AdManager::Instance && AdManager::Instance->isFullScreenAdShowing)) return;

@@ -37,9 +37,9 @@ class MergeArea final : public engine::Behaviour {
   void ResetArea();
   std::vector<TurretGO> GetTurretGOs() const;
 
-  void Awake() override;
-  void Start() override;
-  void LateUpdate() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnLateFrame() override;
 };
 
 }  // namespace game

@@ -52,7 +52,7 @@ TurretType MergePlace::GetTurretType() {
   return r < 0.5f ? TurretType::DestructMissile : TurretType::DestructMiniGun;
 }
 
-void MergePlace::Start() {
+void MergePlace::OnStart() {
   turretData.turretDataDigitAdditionWrapper = TurretData::LoadTable("TurretDataAddition");
   turretData.turretDataDigitMultiplicationWrapper = TurretData::LoadTable("TurretDataMultiplication");
   mysteryBoxRandom = WeightedRandom(ChanceList("MysteryBoxChanceList"));
@@ -169,7 +169,7 @@ void MergePlace::CloseMysteryBox() {
   SetSprite();
 }
 
-void MergePlace::Update() {
+void MergePlace::OnFrame() {
   if (!isMysteryBox) return;
   mysteryBoxTimer += engine::Time::deltaTime();
   if (timerImage) timerImage->fillAmount = std::clamp(1.0f - mysteryBoxTimer / mysteryBoxTime, 0.0f, 1.0f);

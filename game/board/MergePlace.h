@@ -66,8 +66,8 @@ class MergePlace final : public engine::Behaviour {
   /// The type of a new turret: Default, or a random one of the stage's two on a digit map.
   static TurretType GetTurretType();
 
-  void Start() override;
-  void Update() override;
+  void OnStart() override;
+  void OnFrame() override;
 
  private:
   void CloseMysteryBox();

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void MergeTextController::Awake() {
+void MergeTextController::OnCreate() {
   tr = &transform();
   tr->SetLocalScale(engine::Vec3(0.0f));
   if (!indicatorText) indicatorText = gameObject().GetComponent<engine::TextLabel>();

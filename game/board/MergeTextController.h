@@ -24,7 +24,7 @@ class MergeTextController final : public engine::Behaviour {
   void DeactivateIndicator();
   bool CheckTweenActive() const { return tween.alive() && tween.playing(); }
 
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace game

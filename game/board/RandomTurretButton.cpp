@@ -34,7 +34,7 @@ std::string DigitOf(int level, TurretType type) {
 }
 }  // namespace
 
-void RandomTurretButton::Start() {
+void RandomTurretButton::OnStart() {
   if (AdManager::Instance) loadedSubscription_ = AdManager::Instance->OnRewardedLoadEvent.Connect([this] { UpdateRwLoading(); });
   if (EventManager::Instance)
     mapSubscription_ = EventManager::Instance->OnMapChanged.Connect([this](int map) { ResetTurretToMinLevelForMap(map); });
@@ -46,7 +46,7 @@ void RandomTurretButton::Start() {
   if (button) button->onClick.ConnectForever([this] { OnButtonClicked(); });
 }
 
-void RandomTurretButton::OnDestroy() {
+void RandomTurretButton::OnDestroyed() {
   loadedSubscription_ = {};
   mapSubscription_ = {};
   attention_.Kill();
@@ -58,7 +58,7 @@ void RandomTurretButton::UpdateRwLoading() {
   if (rwUnloaded) rwUnloaded->SetActive(!ready);
 }
 
-void RandomTurretButton::Update() {
+void RandomTurretButton::OnFrame() {
   if (timer >= waitTimeBeforeNextReward) Reset(false);
   timer += engine::Time::deltaTime();
   if (timerImage) timerImage->fillAmount = 1.0f - timer / waitTimeBeforeNextReward;

@@ -68,9 +68,9 @@ class RandomTurretButton final : public engine::Behaviour {
   void UpdateVisual();
   void ResetTurretToMinLevelForMap(int map);
 
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   void StartAttention();

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
 #include "game/board/UpgradeButton.h"
@@ -70,7 +70,7 @@ double RoundHalfEven(double x) {
 
 // ---- Lifecycle -------------------------------------------------------------------------------
 
-void TurretManager::Awake() {
+void TurretManager::OnCreate() {
   if (!ClaimFirstInstance(Instance, this)) return;
   mapIncomePerSeconds = MapIncomePerSeconds::Load();
   saveSubscription_ = SaveSystem::BeforeSave().Connect([this] { StoreIncomes(); });
@@ -81,7 +81,7 @@ void TurretManager::Awake() {
   LoadPrices();
 }
 
-void TurretManager::Start() {
+void TurretManager::OnStart() {
   if (Instance != this) return;
   if (turretCreatePosition && pipeUpTurretCreatePos)
     turretCreatePosition->transform().SetPosition(pipeUpTurretCreatePos->transform().position());
@@ -95,7 +95,7 @@ void TurretManager::Start() {
   OnMoneyChange();
 }
 
-void TurretManager::OnDestroy() {
+void TurretManager::OnDestroyed() {
   if (Instance == this) StoreIncomes();
   saveSubscription_ = {};
   moneySubscription_ = {};
@@ -162,15 +162,15 @@ void TurretManager::LoadPrices() {
 }
 
 int TurretManager::levelOfAddGunTurret() {
-  if (levelOfAddGunTurret_ == 0) levelOfAddGunTurret_ = engine::PlayerPrefs::GetInt(LEVEL_OF_ADD_GUN_TURRET, 0);
+  if (levelOfAddGunTurret_ == 0) levelOfAddGunTurret_ = engine::Preferences::GetInt(LEVEL_OF_ADD_GUN_TURRET, 0);
   return levelOfAddGunTurret_;
 }
 
 void TurretManager::SetLevelOfAddGunTurret(int value) {
-  if (value == levelOfAddGunTurret_ && engine::PlayerPrefs::GetInt(LEVEL_OF_ADD_GUN_TURRET, 0) == value) return;
+  if (value == levelOfAddGunTurret_ && engine::Preferences::GetInt(LEVEL_OF_ADD_GUN_TURRET, 0) == value) return;
   levelOfAddGunTurret_ = value;
-  engine::PlayerPrefs::SetInt(LEVEL_OF_ADD_GUN_TURRET, value);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetInt(LEVEL_OF_ADD_GUN_TURRET, value);
+  engine::Preferences::Save();
 }
 
 // ---- Prices ----------------------------------------------------------------------------------

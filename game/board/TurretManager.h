@@ -127,9 +127,9 @@ class TurretManager final : public engine::Behaviour {
   void LoadPrices();
   void SaveTurretGoWrapped() const;
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   struct Income {

@@ -71,7 +71,7 @@ Cell* TurretMover::CellUnderPointer() const {
   return hit ? hit->gameObject().GetComponentInParent<Cell>() : nullptr;
 }
 
-void TurretMover::Update() {
+void TurretMover::OnFrame() {
   if (InputBlocked()) return;
   const bool down = engine::Input::GetMouseButtonDown(0);
   const bool lifted = originTurret;
@@ -92,7 +92,7 @@ void TurretMover::Update() {
     IdleStep(grid);
 }
 
-void TurretMover::LateUpdate() {
+void TurretMover::OnLateFrame() {
   if (!engine::Input::GetMouseButtonUp(0)) return;
   TurretManager* tm = TurretManager::Instance;
   if (!tm) return;

@@ -45,11 +45,11 @@ class TurretMover final : public engine::Behaviour {
   engine::Ref<MergePlace> originMergePlace, targetMergePlace;
   TurretOrigin turretOriginEnum = TurretOrigin::Invalid;
   TurretTarget turretTargetEnum = TurretTarget::Invalid;
-  /// An idle step ran and nothing was pressed or lifted since (see Update).
+  /// An idle step ran and nothing was pressed or lifted since (see OnFrame).
   bool idleSettled = false;
 
-  void Update() override;
-  void LateUpdate() override;
+  void OnFrame() override;
+  void OnLateFrame() override;
 
  private:
   bool GridMode() const;

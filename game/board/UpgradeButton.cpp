@@ -31,7 +31,7 @@ const std::string& Clamped(const std::vector<std::string>& list, int index) {
 }
 }  // namespace
 
-void UpgradeButton::Awake() {
+void UpgradeButton::OnCreate() {
   if (progress) progress->SetUpgradeButton(this);
 }
 
@@ -202,7 +202,7 @@ UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
   main->onClick.ConnectForever([ref = engine::Ref<UpgradeButton>(button)] {
     if (ref) ref->OnBuyClicked();
   });
-  // Components added after the button's creation miss its Awake: tie them up here.
+  // Components added after the button's creation miss its OnCreate: tie them up here.
   progress->SetUpgradeButton(button);
   rewarded->onClick.ConnectForever([ref = engine::Ref<UpgradeButton>(button)] {
     if (ref) ref->OnRewardedClicked();

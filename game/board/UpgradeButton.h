@@ -56,7 +56,7 @@ class UpgradeButton final : public engine::Behaviour {
   /// shakes the button and its "merge first" note instead.
   void OnBuyClicked();
 
-  void Awake() override;
+  void OnCreate() override;
 };
 
 /// Builds the "NEW GUN" button under `parent` (a canvas element), centred above the banner

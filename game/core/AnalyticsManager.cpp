@@ -162,9 +162,9 @@ void AnalyticsManager::OnLevelStart(int /*level*/) {
   if (gm && map() != gm->lastStartEventSentLevel) gm->lastStartEventSentLevel = map();
 }
 
-void AnalyticsManager::Awake() { ClaimFirstInstance(Instance, this); }
+void AnalyticsManager::OnCreate() { ClaimFirstInstance(Instance, this); }
 
-void AnalyticsManager::Start() {
+void AnalyticsManager::OnStart() {
   if (Instance != this || !EventManager::Instance) return;
   auto& events = *EventManager::Instance;
   subscriptions_.push_back(events.OnLevelStart.Connect([this](int level) { OnLevelStart(level); }));
@@ -172,7 +172,7 @@ void AnalyticsManager::Start() {
   subscriptions_.push_back(events.OnGearTutorialOver.Connect([this] { OnGearTutorialOver(); }));
 }
 
-void AnalyticsManager::OnDestroy() {
+void AnalyticsManager::OnDestroyed() {
   subscriptions_.clear();
   ReleaseInstance(Instance, this);
 }

@@ -68,9 +68,9 @@ class AnalyticsManager final : public engine::Behaviour {
   void TransitionToGear() {}
   void TransitionToNormal() {}
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   void Send(const std::string& name, std::vector<AnalyticsParameter> parameters);

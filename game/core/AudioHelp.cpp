@@ -4,7 +4,7 @@
 
 namespace game {
 
-void AudioHelp::Awake() {
+void AudioHelp::OnCreate() {
   if (!source) source = gameObject().GetComponent<engine::AudioSource>();
 }
 

@@ -8,11 +8,11 @@ namespace game {
 /// Plays one audio source from a scene button. Main thread only.
 class AudioHelp final : public engine::Behaviour {
  public:
-  /// The source to play; when unset at Awake, the one on this object.
+  /// The source to play; when unset at OnCreate, the one on this object.
   engine::Ref<engine::AudioSource> source;
 
   void Play();
-  void Awake() override;
+  void OnCreate() override;
 };
 
 }  // namespace game

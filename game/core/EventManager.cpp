@@ -8,7 +8,7 @@ namespace game {
 EventManager* EventManager::Instance = nullptr;
 static engine::StaticReset resetEventManager([] { EventManager::Instance = nullptr; });
 
-void EventManager::Awake() { ClaimFirstInstance(Instance, this); }
-void EventManager::OnDestroy() { ReleaseInstance(Instance, this); }
+void EventManager::OnCreate() { ClaimFirstInstance(Instance, this); }
+void EventManager::OnDestroyed() { ReleaseInstance(Instance, this); }
 
 }  // namespace game

@@ -35,8 +35,8 @@ class EventManager final : public engine::Behaviour {
   TutorialOverEvent OnGearTutorialOver;
   IdleIncomeEvent OnIdleIncome;
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace game

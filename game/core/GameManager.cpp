@@ -13,7 +13,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/board/TurretManager.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
@@ -139,28 +139,28 @@ void GameManager::IncrementTotalSecondsPlayed() {
 }
 
 bool GameManager::SoundOn() {
-  if (engine::PlayerPrefs::HasKey("SoundOn")) return engine::PlayerPrefs::GetInt("SoundOn", 1) != 0;
+  if (engine::Preferences::HasKey("SoundOn")) return engine::Preferences::GetInt("SoundOn", 1) != 0;
   SetSoundOn(true);
   return true;
 }
 
 void GameManager::SetSoundOn(bool on) {
-  engine::PlayerPrefs::SetInt("SoundOn", on ? 1 : 0);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetInt("SoundOn", on ? 1 : 0);
+  engine::Preferences::Save();
   _soundOn = on;
   audioPaused = !on;
   engine::AudioListener::SetPause(!on);
 }
 
 bool GameManager::VibrationOn() {
-  if (engine::PlayerPrefs::HasKey("VibrationOn")) return engine::PlayerPrefs::GetInt("VibrationOn", 1) != 0;
+  if (engine::Preferences::HasKey("VibrationOn")) return engine::Preferences::GetInt("VibrationOn", 1) != 0;
   SetVibrationOn(true);
   return true;
 }
 
 void GameManager::SetVibrationOn(bool on) {
-  engine::PlayerPrefs::SetInt("VibrationOn", on ? 1 : 0);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetInt("VibrationOn", on ? 1 : 0);
+  engine::Preferences::Save();
   _vibrationOn = on;
   HapticManager::hapticsEnabled = on;
   engine::Haptics::SetEnabled(on);
@@ -247,7 +247,7 @@ void GameManager::LoadLevel() {
   else if (UIManager::Instance) UIManager::Instance->CloseScene();
 }
 
-void GameManager::AsyncLoad(SceneNames sceneName) { StartCoroutine(LoadMySceneAsync(sceneName)); }
+void GameManager::AsyncLoad(SceneNames sceneName) { StartRoutine(LoadMySceneAsync(sceneName)); }
 
 engine::Routine GameManager::LoadMySceneAsync(SceneNames sceneName) {
   if (loadingScene) co_return;
@@ -290,25 +290,25 @@ engine::Routine GameManager::CountPlayTime() {
   }
 }
 
-void GameManager::Awake() {
+void GameManager::OnCreate() {
   if (!ClaimFirstInstance(Instance, this)) return;
   LoadPlayer();
   UpdateFixer::FixUpdates();
-  StartCoroutine(CountPlayTime());
+  StartRoutine(CountPlayTime());
   engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
 }
 
-void GameManager::Start() {
+void GameManager::OnStart() {
   if (Instance != this) return;
   SetVibrationOn(VibrationOn());
   SetSoundOn(SoundOn());
   LoadLevel();
-  StartCoroutine(ReviewRequest());
-  StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { StampAlive(); }, 0, 60));
-  StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { SavePlayer(); }, kAutosaveSeconds, kAutosaveSeconds));
+  StartRoutine(ReviewRequest());
+  StartRoutine(Utility::InvokeRepeatingUnscaled([this] { StampAlive(); }, 0, 60));
+  StartRoutine(Utility::InvokeRepeatingUnscaled([this] { SavePlayer(); }, kAutosaveSeconds, kAutosaveSeconds));
 }
 
-void GameManager::Update() {
+void GameManager::OnFrame() {
   if (Instance != this || firstTouch) return;
   if (!engine::Input::GetMouseButtonDown(0)) return;
   if (engine::SceneManager::activeSceneName() != ToString(SceneNames::Dev)) return;
@@ -320,18 +320,18 @@ void GameManager::Update() {
 
 // Only the live instance saves: a duplicate destroys itself before it has loaded anything,
 // and saving its empty state would overwrite the player's record.
-void GameManager::OnApplicationFocus(bool focus) {
+void GameManager::OnFocus(bool focus) {
   if (!focus && Instance == this) SavePlayer();
 }
-void GameManager::OnApplicationPause(bool pause) {
+void GameManager::OnPause(bool pause) {
   if (pause && Instance == this) SavePlayer();
 }
-void GameManager::OnApplicationQuit() {
+void GameManager::OnQuit() {
   if (Instance != this) return;
   SavePlayer();
   savedAtQuit = true;
 }
-void GameManager::OnDestroy() {
+void GameManager::OnDestroyed() {
   if (Instance == this && !savedAtQuit) SavePlayer();
   ReleaseInstance(Instance, this);
 }

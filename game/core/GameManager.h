@@ -119,13 +119,13 @@ class GameManager final : public engine::Behaviour {
   void LoadLevel();
   void AsyncLoad(SceneNames sceneName);
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnApplicationFocus(bool focus) override;
-  void OnApplicationPause(bool pause) override;
-  void OnApplicationQuit() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnFocus(bool focus) override;
+  void OnPause(bool pause) override;
+  void OnQuit() override;
+  void OnDestroyed() override;
 
  private:
   engine::Routine LoadMySceneAsync(SceneNames sceneName);

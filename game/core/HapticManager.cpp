@@ -14,19 +14,19 @@ static engine::StaticReset resetHapticManager([] {
   HapticManager::hapticsEnabled = true;
 });
 
-void HapticManager::Awake() {
+void HapticManager::OnCreate() {
   if (!ClaimFirstInstance(Instance, this)) return;
   remoteUseHaptic = RemoteConfigManager::GetBool("UseHaptic", true);
 }
 
-void HapticManager::Start() {
+void HapticManager::OnStart() {
   if (Instance != this || !EventManager::Instance) return;
   auto selection = [this] { ActivateHaptic(engine::HapticPreset::Selection); };
   subscriptions_.push_back(EventManager::Instance->OnLevelAdvance.Connect(selection));
   subscriptions_.push_back(EventManager::Instance->OnLevelRestart.Connect(selection));
 }
 
-void HapticManager::OnDestroy() {
+void HapticManager::OnDestroyed() {
   subscriptions_.clear();
   ReleaseInstance(Instance, this);
 }

@@ -27,9 +27,9 @@ class HapticManager final : public engine::Behaviour {
   /// One emphasis pulse of frequency `freq` (0.2 to 0.6 from the ball-hit pacing).
   void ActivateHapticFrequency(float freq);
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   std::vector<engine::Subscription> subscriptions_;

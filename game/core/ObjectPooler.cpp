@@ -10,9 +10,9 @@ namespace game {
 ObjectPooler* ObjectPooler::Instance = nullptr;
 static engine::StaticReset resetObjectPooler([] { ObjectPooler::Instance = nullptr; });
 
-void ObjectPooler::Awake() {
+void ObjectPooler::OnCreate() {
   if (!Instance) {
-    engine::DontDestroyOnLoad(&gameObject());
+    engine::KeepAcrossScenes(&gameObject());
   } else if (Instance != this) {
     engine::Destroy(&Instance->gameObject());
   }
@@ -23,7 +23,7 @@ void ObjectPooler::Awake() {
   }
 }
 
-void ObjectPooler::OnDestroy() {
+void ObjectPooler::OnDestroyed() {
   if (Instance == this) Instance = nullptr;
 }
 

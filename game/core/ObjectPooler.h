@@ -24,8 +24,8 @@ class ObjectPooler final : public engine::Behaviour {
   void DeSpawnObject(PooleableObject pooleableObject, engine::GameObject* despawnObject);
   Pool* FindPool(PooleableObject kind);
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 
  private:
   // Where each kind stands in the table, for the lookups of every spawn and return; rebuilt

@@ -25,7 +25,7 @@ void PoolableSound::OnSpawn() {
   isPlaying = true;
 }
 
-void PoolableSound::Update() {
+void PoolableSound::OnFrame() {
   timer += engine::Time::deltaTime();
   if (isPlaying) playbackTime += engine::Time::deltaTime();
   if (lifeTime <= timer) {
@@ -37,7 +37,7 @@ void PoolableSound::Update() {
 
 void PoolableSound::HelpGetPoolableType() { ParseInto(tmpPoolableName, pooleableObjectType); }
 
-void SpawnableParticleSystemHelper::Awake() {
+void SpawnableParticleSystemHelper::OnCreate() {
   if (auto* particles = GetComponent<engine::ParticleSystem>())
     stopped_ = particles->stopped.Connect([this] { OnParticleSystemStopped(); });
 }

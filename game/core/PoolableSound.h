@@ -26,8 +26,8 @@ class PoolableSound final : public engine::Behaviour {
   /// Edit-time helper: sets the kind from tmpPoolableName, logging "Success" or "Wrong Name".
   void HelpGetPoolableType();
 
-  void Awake() override { lifeTime = clipLength; }
-  void Update() override;
+  void OnCreate() override { lifeTime = clipLength; }
+  void OnFrame() override;
 };
 
 /// A pooled particle effect that returns itself when the particle system on its object stops.
@@ -39,7 +39,7 @@ class SpawnableParticleSystemHelper final : public engine::Behaviour {
   void OnParticleSystemStopped();
   void HelpGetPoolableType();
 
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   engine::Subscription stopped_;

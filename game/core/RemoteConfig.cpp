@@ -7,7 +7,7 @@
 
 namespace game {
 
-void RemoteConfig::Start() { StartCoroutine(FetchSequence()); }
+void RemoteConfig::OnStart() { StartRoutine(FetchSequence()); }
 
 engine::Routine RemoteConfig::FetchSequence() {
   auto& service = platform::RemoteSettings::Current();

@@ -8,7 +8,7 @@ namespace game {
 /// fetch with empty attributes and log what arrived. Errors end the sequence; defaults stay.
 class RemoteConfig final : public engine::Behaviour {
  public:
-  void Start() override;
+  void OnStart() override;
 
  private:
   engine::Routine FetchSequence();

@@ -4,7 +4,7 @@
 namespace game {
 
 /// The first manager of a kind becomes `instance` and survives scene loads; a later one destroys
-/// its own object. False for the later one: its Awake should stop there.
+/// its own object. False for the later one: its OnCreate should stop there.
 template <class T>
 bool ClaimFirstInstance(T*& instance, T* self) {
   if (instance && instance != self) {
@@ -12,7 +12,7 @@ bool ClaimFirstInstance(T*& instance, T* self) {
     return false;
   }
   instance = self;
-  engine::DontDestroyOnLoad(&self->gameObject());
+  engine::KeepAcrossScenes(&self->gameObject());
   return true;
 }
 

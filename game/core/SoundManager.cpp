@@ -20,8 +20,8 @@ std::optional<SoundTrigger> ParseTrigger(const std::string& name) {
 }
 }  // namespace
 
-void SoundManager::Awake() { ClaimFirstInstance(Instance, this); }
-void SoundManager::OnDestroy() { ReleaseInstance(Instance, this); }
+void SoundManager::OnCreate() { ClaimFirstInstance(Instance, this); }
+void SoundManager::OnDestroyed() { ReleaseInstance(Instance, this); }
 
 void SoundManager::PlaySound(SoundTrigger soundTrigger, bool onlyIfThisSoundNotPlaying, bool onlyIfNoSoundsPlaying) {
   auto it = sounds.find(soundTrigger);

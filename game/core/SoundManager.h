@@ -30,8 +30,8 @@ class SoundManager final : public engine::Behaviour {
   /// Plays the source of the trigger named exactly `sound`; any other text plays nothing.
   void TryPlaySound(const std::string& sound);
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace game

@@ -51,11 +51,11 @@ static engine::StaticReset resetUIManager([] {
 void UIManager::SetTurretMovingTest(bool (*test)()) { g_turretMoving = test; }
 void UIManager::SetPopUpClosedHook(void (*hook)()) { g_popUpClosed = hook; }
 
-void UIManager::Awake() {
+void UIManager::OnCreate() {
   if (isSingleton) ClaimFirstInstance(Instance, this);
 }
 
-void UIManager::Start() {
+void UIManager::OnStart() {
   if (isSingleton && Instance != this) return;
   if (auto* events = EventManager::Instance) {
     subscriptions_.push_back(events->OnLevelWon.Connect([this](int l) { OnLevelWon(l); }));
@@ -75,7 +75,7 @@ void UIManager::Start() {
   SetCurrencyIcon();
 }
 
-void UIManager::OnDestroy() {
+void UIManager::OnDestroyed() {
   subscriptions_.clear();
   ReleaseInstance(Instance, this);
 }
@@ -109,7 +109,7 @@ void UIManager::OpenPanel(const std::vector<PanelNames>& names, bool closeOtherP
 
 void UIManager::OpenPanel(PanelNames panelName, bool closeOtherPanels, float delay) {
   if (closeOtherPanels) CloseAllPanels();
-  StartCoroutine(Utility::Delay(delay, [this, panelName, closeOtherPanels] { OpenPanel(panelName, closeOtherPanels); }));
+  StartRoutine(Utility::Delay(delay, [this, panelName, closeOtherPanels] { OpenPanel(panelName, closeOtherPanels); }));
 }
 
 void UIManager::ClosePanel(PanelNames panelName) {
@@ -164,7 +164,7 @@ void UIManager::OpenPopup(const PopUpInfo& info, std::function<void()> onClaim, 
   isPopUpOpen = true;
   PopUpOpening opening{info,  std::move(onClaim), std::move(onNoThanks), std::move(rewardId), lvl, std::move(noThanksText),
                        color, turretType,         dmg};
-  pendingPopUp_ = StartCoroutine(ShowPopUp(std::move(opening), delay));
+  pendingPopUp_ = StartRoutine(ShowPopUp(std::move(opening), delay));
 }
 
 void UIManager::OpenPopup(const PopUpInfo& info, std::function<void()> onClaim, std::function<void()> onNoThanks) {
@@ -191,7 +191,7 @@ void UIManager::ShowPopUpNow(const PopUpOpening& opening) {
 void UIManager::ClosePopup() {
   if (refusing_) return;
   // A popup closed before it came up must not come up later.
-  if (pendingPopUp_) StopCoroutine(pendingPopUp_);
+  if (pendingPopUp_) StopRoutine(pendingPopUp_);
   engine::Time::SetTimeScale(1);
   if (g_popUpClosed) g_popUpClosed();
   isPopUpOpen = false;

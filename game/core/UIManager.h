@@ -161,9 +161,9 @@ class UIManager final : public engine::Behaviour {
   /// Set-up of the win panel: its opening animation once, and the level-end button armed.
   void SetupGameWon();
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   engine::Routine ShowPopUp(PopUpOpening opening, float delay);

@@ -181,7 +181,7 @@ void BuildOptions(UIManager& ui) {
   // controls and the offer buttons, which are built after the interface.
   RectTransform* canvas = engine::CreateUIObject("OptionsCanvas");
   canvas->gameObject().AddComponent<engine::Canvas>()->sortingOrder = UiStyle::kDrawerOrder;
-  engine::DontDestroyOnLoad(&canvas->gameObject());
+  engine::KeepAcrossScenes(&canvas->gameObject());
   engine::Ref<UIManager> self(&ui);
   Image* dim = Shade(canvas, UiStyle::kDim);
   dim->gameObject().SetName("OptionsBackdrop");
@@ -217,7 +217,7 @@ void BuildPopups(UIManager& ui) {
   RectTransform* canvasRect = engine::CreateUIObject("PopupCanvas");
   auto* canvas = canvasRect->gameObject().AddComponent<engine::Canvas>();
   canvas->sortingOrder = UiStyle::kPopupOrder;
-  engine::DontDestroyOnLoad(&canvasRect->gameObject());
+  engine::KeepAcrossScenes(&canvasRect->gameObject());
 
   RectTransform* popUpParent = Stretched("PopUpParent", canvasRect);
   Shade(popUpParent, UiStyle::kShade);
@@ -245,7 +245,7 @@ void BuildCurtain(UIManager& ui) {
   RectTransform* canvasRect = engine::CreateUIObject("CurtainCanvas");
   auto* canvas = canvasRect->gameObject().AddComponent<engine::Canvas>();
   canvas->sortingOrder = UiStyle::kCurtainOrder;
-  engine::DontDestroyOnLoad(&canvasRect->gameObject());
+  engine::KeepAcrossScenes(&canvasRect->gameObject());
 
   RectTransform* track = Stretched("Track", canvasRect);
   track->transform().SetLocalScale({kCurtainTrackScale, 1, 1});

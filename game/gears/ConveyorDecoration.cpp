@@ -7,7 +7,7 @@
 
 namespace game {
 
-void ConveyorDecoration::Update() {
+void ConveyorDecoration::OnFrame() {
   if (slats.empty() || length <= 0) return;
   offset = std::fmod(offset + engine::Time::deltaTime() * GearManager::timeMultiplier * speed, length);
   const float step = length / static_cast<float>(slats.size());

@@ -16,7 +16,7 @@ class ConveyorDecoration final : public engine::Behaviour {
   float speed = 0.6f;
   float offset = 0;
 
-  void Update() override;
+  void OnFrame() override;
 };
 
 }  // namespace game

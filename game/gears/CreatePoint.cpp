@@ -9,11 +9,11 @@
 
 namespace game {
 
-void CreatePoint::Start() {
+void CreatePoint::OnStart() {
   if (splineFollower) endReached = splineFollower->onEndReached.Connect([this] { Reset(); });
 }
 
-void CreatePoint::OnDestroy() { endReached.Reset(); }
+void CreatePoint::OnDestroyed() { endReached.Reset(); }
 
 void CreatePoint::StartFollowing(engine::Transform* ball, float followTime) {
   if (!ball) return;

@@ -25,8 +25,8 @@ class CreatePoint final : public engine::Behaviour {
   /// The end of the path: releases the ball and rewinds.
   void Reset();
 
-  void Start() override;
-  void OnDestroy() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   engine::Subscription endReached;

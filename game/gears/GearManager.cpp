@@ -78,7 +78,7 @@ T* PickAt(engine::Vec3 world, uint32_t mask) {
 }
 }  // namespace
 
-void GearManager::Awake() {
+void GearManager::OnCreate() {
   Instance = this;
   GunEconomyConfig config;
   if (engine::JsonRead(RemoteConfigManager::GetJsonString("GearEconomyConfig"), config))
@@ -88,7 +88,7 @@ void GearManager::Awake() {
   gearIncreaseMultiplier = RemoteConfigManager::GetInt("GearIncreaseMultiplier", 3);
 }
 
-void GearManager::Start() {
+void GearManager::OnStart() {
   if (!ballDropperNew) ballDropperNew = BallDropperNew::Instance;
   if (!turretManager) turretManager = TurretManager::Instance;
   // Starting at the interval makes the first ball come on the first frame.
@@ -98,12 +98,12 @@ void GearManager::Start() {
   RefreshValue();
 }
 
-void GearManager::OnDestroy() {
+void GearManager::OnDestroyed() {
   money_ = {};
   if (Instance == this) Instance = nullptr;
 }
 
-void GearManager::Update() {
+void GearManager::OnFrame() {
   if (GearMode()) gearModeSeconds += engine::Time::deltaTime();
   CheckInputs();
   CheckTimer();
@@ -521,7 +521,7 @@ void GearManager::IncreaseTurnSpeed() {
   LightHaptic();
 }
 
-void GearManager::LateUpdate() {
+void GearManager::OnLateFrame() {
   speedUpTimer -= engine::Time::deltaTime();
   timeMultiplier = speedUpTimer <= 0 ? 1.0f : 2.0f;
   if (!ballDropperNew) return;

@@ -134,11 +134,11 @@ class GearManager final : public engine::Behaviour {
   /// The gear board may take pointer input: gear mode, no glide, no popup, no advert.
   static bool BoardTakesInput();
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void LateUpdate() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnLateFrame() override;
+  void OnDestroyed() override;
 
  private:
   Gear* MakeGear(int level, engine::Vec3 at);

@@ -10,7 +10,7 @@
 
 namespace game {
 
-void GearOneMorePromptsManager::Start() {
+void GearOneMorePromptsManager::OnStart() {
   if (!gearManager) gearManager = GearManager::Instance;
   popUpShown = SaveSystem::LoadData<GearPopUpShown>(ONE_MORE_GEAR_FILENAME).value_or(GearPopUpShown{});
 }

@@ -30,7 +30,7 @@ class GearOneMorePromptsManager final : public engine::Behaviour {
   /// The popup's claim: the advert, then the gear.
   void OneMoreGear();
 
-  void Start() override;
+  void OnStart() override;
 
  private:
   void SaveShown() const;

@@ -26,7 +26,7 @@ void SetGroup(engine::CanvasGroup* g, bool on) {
 }
 }  // namespace
 
-void GearTransitionHelper::Start() { InitialTransition(); }
+void GearTransitionHelper::OnStart() { InitialTransition(); }
 
 void GearTransitionHelper::KeepBoardView() {
   // The turret board's view is wherever the camera stood (the stage it shows), so the way back
@@ -80,7 +80,7 @@ void GearTransitionHelper::SetCanvases() {
   SetGroup(defaultCanvas.get(), !gear);
 }
 
-void GearTransitionHelper::Update() {
+void GearTransitionHelper::OnFrame() {
   if (pending_ < 0) return;
   pending_ -= engine::Time::deltaTime();
   if (pending_ > 0) return;

@@ -28,8 +28,8 @@ class GearTransitionHelper final : public engine::Behaviour {
   /// The view and the controls of the saved mode, without a glide.
   void InitialTransition();
 
-  void Start() override;
-  void Update() override;
+  void OnStart() override;
+  void OnFrame() override;
 
  private:
   void Transition(bool toGear);

@@ -15,12 +15,12 @@
 
 namespace game {
 
-void GearUnlockableArea::Awake() {
+void GearUnlockableArea::OnCreate() {
   originalPrice = price;
   area = UnlockableArea::Load(gameObject().name()).value_or(UnlockableArea{});
 }
 
-void GearUnlockableArea::Start() {
+void GearUnlockableArea::OnStart() {
   if (EventManager* events = EventManager::Instance) {
     money_ = events->OnMoneyChange.Connect([this] { OnMoneyChange(); });
     stage_ = events->OnStageChanged.Connect([this](MapState) { Refresh(); });
@@ -28,7 +28,7 @@ void GearUnlockableArea::Start() {
   Refresh();
 }
 
-void GearUnlockableArea::OnDestroy() {
+void GearUnlockableArea::OnDestroyed() {
   money_ = {};
   stage_ = {};
 }
@@ -86,7 +86,7 @@ bool GearUnlockableArea::LockUnderPointer() const {
   return hit && &hit->gameObject() == lockObject.get();
 }
 
-void GearUnlockableArea::Update() {
+void GearUnlockableArea::OnFrame() {
   if (area.isOpen || !GearManager::BoardTakesInput()) {
     pressedOnLock_ = false;
     return;

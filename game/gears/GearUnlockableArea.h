@@ -42,10 +42,10 @@ class GearUnlockableArea final : public engine::Behaviour {
   void Refresh();
   void OnMoneyChange();
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   engine::Subscription money_, stage_;

@@ -27,7 +27,7 @@ std::string FactorText(float v) {
 }
 }  // namespace
 
-void MultiplierButton::Start() {
+void MultiplierButton::OnStart() {
   multiplier = RemoteConfigManager::GetFloat(gameObject().name(), multiplier);
   multiplerData = SaveSystem::LoadData<MultiplerData>(gameObject().name()).value_or(MultiplerData{});
   Show();
@@ -89,7 +89,7 @@ void MultiplierButton::Unlock() {
   }));
 }
 
-void MultiplierButton::Update() {
+void MultiplierButton::OnFrame() {
   if (multiplerData.isUnlocked || !GearManager::BoardTakesInput()) return;
   const auto pick = [this] {
     const engine::Vec3 s = engine::Input::mousePosition();

@@ -48,8 +48,8 @@ class MultiplierButton final : public engine::Behaviour {
   /// The label and the two state objects.
   void Show();
 
-  void Start() override;
-  void Update() override;
+  void OnStart() override;
+  void OnFrame() override;
 
  private:
   void PlaceRope();

@@ -19,7 +19,7 @@
 
 namespace game {
 
-void RandomGearButton::Start() {
+void RandomGearButton::OnStart() {
   if (!gearManager) gearManager = GearManager::Instance;
   if (AdManager::Instance) rwLoad_ = AdManager::Instance->OnRewardedLoadEvent.Connect([this] { UpdateRwLoading(); });
   if (EventManager::Instance) map_ = EventManager::Instance->OnMapChanged.Connect([this](int) { Reset(); });
@@ -35,12 +35,12 @@ void RandomGearButton::Start() {
   });
 }
 
-void RandomGearButton::OnDestroy() {
+void RandomGearButton::OnDestroyed() {
   rwLoad_ = {};
   map_ = {};
 }
 
-void RandomGearButton::Update() {
+void RandomGearButton::OnFrame() {
   if (timer >= waitTimeBeforeNextReward) Reset();
   timer += engine::Time::deltaTime();
   if (timerImage) timerImage->fillAmount = 1.0f - timer / waitTimeBeforeNextReward;

@@ -42,9 +42,9 @@ class RandomGearButton final : public engine::Behaviour {
   void Reset();
   void UpdateRwLoading();
 
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   engine::Subscription rwLoad_, map_;

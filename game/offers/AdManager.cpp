@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/board/TurretMover.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameManager.h"
@@ -56,21 +56,21 @@ static engine::StaticReset resetAdManager([] {
 
 void AdManager::SetAdCalls(AdCalls calls) { Calls() = std::move(calls); }
 
-void AdManager::Awake() {
+void AdManager::OnCreate() {
   if (!ClaimFirstInstance(Instance, this)) return;
   UIManager::SetPopUpClosedHook([] {
     if (Instance) Instance->PostponeInterstitialIfNecessary();
   });
 }
 
-void AdManager::Start() {
+void AdManager::OnStart() {
   if (Instance != this) return;
   intersititalShowFrequency = RemoteConfigManager::GetFloat("Interstitial_Frequency", 60);
   initialInterstitialTime = RemoteConfigManager::GetFloat("InitialInterstitialTime", 150);
-  broadcast_ = StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { OnRewardedLoadEvent.Raise(); }, 1, 30));
+  broadcast_ = StartRoutine(Utility::InvokeRepeatingUnscaled([this] { OnRewardedLoadEvent.Raise(); }, 1, 30));
 }
 
-void AdManager::OnDestroy() { ReleaseInstance(Instance, this); }
+void AdManager::OnDestroyed() { ReleaseInstance(Instance, this); }
 
 bool AdManager::IsRewardedAvailable() const { return Calls().IsRewardedVideoAvailable(); }
 
@@ -91,7 +91,7 @@ bool AdManager::ShowRewardedVideo(Reward reward) {
   return true;
 }
 
-bool AdManager::firstInterstitialShown() const { return engine::PlayerPrefs::GetInt(firstInterstitialKey, 0) == 1; }
+bool AdManager::firstInterstitialShown() const { return engine::Preferences::GetInt(firstInterstitialKey, 0) == 1; }
 
 float AdManager::Threshold() const { return firstInterstitialShown() ? intersititalShowFrequency : initialInterstitialTime; }
 
@@ -102,7 +102,7 @@ bool AdManager::CanShowInterstitial() const {
   return !TurretMover::isMoving;
 }
 
-void AdManager::LateUpdate() {
+void AdManager::OnLateFrame() {
   if (Instance != this) return;
   const float dt = engine::Time::unscaledDeltaTime();
   // A frame of a second or more means the app was away; that time is not play.
@@ -128,8 +128,8 @@ void AdManager::ShowInterstitial() {
 }
 
 void AdManager::OnInterstitialClosed() {
-  engine::PlayerPrefs::SetInt(firstInterstitialKey, 1);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetInt(firstInterstitialKey, 1);
+  engine::Preferences::Save();
   isFullScreenAdShowing = false;
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->InterstitialEvent("progress");
   if (GameManager::Instance) GameManager::Instance->IncrementTotalFullscreenAdsWatched();

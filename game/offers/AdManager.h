@@ -61,10 +61,10 @@ class AdManager final : public engine::Behaviour {
   /// Stretches a due interstitial so that at least POSTPONE_INTER_SECONDS pass after a popup.
   void PostponeInterstitialIfNecessary();
 
-  void Awake() override;
-  void Start() override;
-  void LateUpdate() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnLateFrame() override;
+  void OnDestroyed() override;
 
  private:
   void OnInterstitialClosed();

@@ -10,13 +10,13 @@
 
 namespace game {
 
-void IdleIncome::Start() {
+void IdleIncome::OnStart() {
   if (EventManager::Instance)
     subscription_ = EventManager::Instance->OnIdleIncome.Connect([this](double income) { OnIdleIncome(income); });
   transform().SetLocalScale(engine::Vec3(0.0f, 0.0f, 1.0f));
 }
 
-void IdleIncome::OnDestroy() {
+void IdleIncome::OnDestroyed() {
   subscription_.Reset();
   animator_.Kill();
 }

@@ -22,8 +22,8 @@ class IdleIncome final : public engine::Behaviour {
 
   void OnIdleIncome(double income);
 
-  void Start() override;
-  void OnDestroy() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   engine::Subscription subscription_;

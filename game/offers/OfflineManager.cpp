@@ -90,7 +90,7 @@ std::optional<OfflineOffer> OfflineManager::ComputeOffer(int minutesAway, const 
   return offer;
 }
 
-void OfflineManager::Awake() {
+void OfflineManager::OnCreate() {
   offlineData = OfflineData::Load();
   if (!ClaimFirstInstance(Instance, this)) return;
   if (popUpInfo.offerText.empty()) {
@@ -103,16 +103,16 @@ void OfflineManager::Awake() {
   }
 }
 
-void OfflineManager::Start() {
+void OfflineManager::OnStart() {
   if (Instance != this) return;
   OfflinePopupCheck();
 }
 
-void OfflineManager::OnDestroy() { ReleaseInstance(Instance, this); }
+void OfflineManager::OnDestroyed() { ReleaseInstance(Instance, this); }
 
 void OfflineManager::OfflinePopupCheck() {
   const int minutes = GameManager::Instance ? GameManager::Instance->GetMinutesOffline() : 0;
-  StartCoroutine(OfflineRoutine(minutes));
+  StartRoutine(OfflineRoutine(minutes));
 }
 
 engine::Routine OfflineManager::OfflineRoutine(int minutesAway) {

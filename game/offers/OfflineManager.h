@@ -59,9 +59,9 @@ class OfflineManager final : public engine::Behaviour {
   /// Pays `income` after a rewarded advert; nothing without one.
   void GiveMultipliedIncome(double income);
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   engine::Routine OfflineRoutine(int minutesAway);

@@ -41,12 +41,12 @@ bool Contains(const engine::List<int32_t>& list, int v) {
 
 }  // namespace
 
-void OneMorePromptsManager::Awake() {
+void OneMorePromptsManager::OnCreate() {
   additionTurretData = TurretData::LoadTable("TurretDataAddition");
   multiplicationTurretData = TurretData::LoadTable("TurretDataMultiplication");
 }
 
-void OneMorePromptsManager::Start() {
+void OneMorePromptsManager::OnStart() {
   Load();
   if (!EventManager::Instance) return;
   auto reload = [this] {

@@ -38,8 +38,8 @@ class OneMorePromptsManager final : public engine::Behaviour {
   int lastGunLevel = 0;
   TurretType lastGunType = TurretType::Default;
 
-  void Awake() override;
-  void Start() override;
+  void OnCreate() override;
+  void OnStart() override;
 
   /// Offers a turret of `gunLevel` and `turretType`; true when the popup was newly opened.
   bool OnOneMoreGun(int gunLevel, TurretType turretType);

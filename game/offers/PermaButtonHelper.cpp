@@ -17,12 +17,12 @@ void PermaButtonHelper::UpdateIcon(const std::string& sprite, int progressLevel)
   if (level) level->SetActive(true);
 }
 
-void PermaButtonAdChecker::Start() {
+void PermaButtonAdChecker::OnStart() {
   if (AdManager::Instance) loaded_ = AdManager::Instance->OnRewardedLoadEvent.Connect([this] { Refresh(); });
   Refresh();
 }
 
-void PermaButtonAdChecker::OnEnable() { Refresh(); }
+void PermaButtonAdChecker::OnActivate() { Refresh(); }
 
 void PermaButtonAdChecker::Refresh() {
   const bool ready = AdManager::Instance && AdManager::Instance->IsRewardedAvailable();
@@ -31,7 +31,7 @@ void PermaButtonAdChecker::Refresh() {
   if (face) face->color = face->color.WithAlpha(ready ? 1.0f : 0.45f);
 }
 
-void PermaButtonsPositionHelper::LateUpdate() {
+void PermaButtonsPositionHelper::OnLateFrame() {
   int active = 0;
   for (const auto& b : permaButtons) active += b && b->activeInHierarchy() ? 1 : 0;
   spacing = active > 2 ? moreThanThreeSpacing : lessThanThreeSpacing;

@@ -36,8 +36,8 @@ class PermaButtonAdChecker final : public engine::Behaviour {
   /// The button's face, greyed while no advert is ready.
   engine::Ref<engine::Image> face;
 
-  void Start() override;
-  void OnEnable() override;
+  void OnStart() override;
+  void OnActivate() override;
   void Refresh();
 
  private:
@@ -59,7 +59,7 @@ class PermaButtonsPositionHelper final : public engine::Behaviour {
   /// The spacing applied after the last frame.
   engine::Vec2 spacing = lessThanThreeSpacing;
 
-  void LateUpdate() override;
+  void OnLateFrame() override;
 };
 
 }  // namespace game

@@ -58,7 +58,7 @@ void SetActive(const engine::Ref<engine::GameObject>& go, bool active) {
 
 }  // namespace
 
-void PopUp::Awake() {
+void PopUp::OnCreate() {
   ListenForAdverts();
   RefreshAdLook();
 }

@@ -77,7 +77,7 @@ class PopUp final : public engine::Behaviour {
   /// Shows the advert mark or the loading mark for whether a rewarded advert is ready now.
   void RefreshAdLook();
 
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   void ListenForAdverts();

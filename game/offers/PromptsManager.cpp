@@ -42,7 +42,7 @@ void SetActive(engine::GameObject* go, bool on) {
 
 }  // namespace
 
-void PromptsManager::Start() {
+void PromptsManager::OnStart() {
   doubleIncomePrompt.promptPopupTime = RemoteConfigManager::GetFloat("IncomePopupShowTime", 130);
   fireRatePrompt.promptPopupTime = RemoteConfigManager::GetFloat("FireRatePopupShowTime", 230);
   doubleIncomePowerUp.Load();
@@ -53,10 +53,10 @@ void PromptsManager::Start() {
   SetActive(permaFireButton.get(), false);
   SetActive(incomeCountdown.get(), false);
   SetActive(fireCountdown.get(), false);
-  tick_ = StartCoroutine(EverySecond(this));
+  tick_ = StartRoutine(EverySecond(this));
 }
 
-void PromptsManager::OnDestroy() {
+void PromptsManager::OnDestroyed() {
   doubleIncomePowerActive = false;
   doubleFireRatePowerActive = false;
 }

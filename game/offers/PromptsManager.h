@@ -38,8 +38,8 @@ class PromptsManager final : public engine::Behaviour {
   engine::Ref<engine::Text> incomeTimeLeft, fireTimeLeft;
   bool touching = false;
 
-  void Start() override;
-  void OnDestroy() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
   void CheckAndShowPrompts();
   void ActivateDoubleIncome();

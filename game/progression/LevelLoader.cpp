@@ -72,7 +72,7 @@ void CheckPrice(double& value, const char* what, size_t map, bool negativeMeansN
 }
 }  // namespace
 
-void LevelLoader::Awake() {
+void LevelLoader::OnCreate() {
   if (!ClaimFirstInstance(Instance, this)) return;
   secondStageDisplayName = RemoteConfigManager::GetString("SecondStageDisplayName", "BLAST");
   ReadTable();
@@ -87,14 +87,14 @@ void LevelLoader::Awake() {
   LoadData();
 }
 
-void LevelLoader::Start() {
+void LevelLoader::OnStart() {
   if (Instance != this) return;
   LoadLevel();
   if (EventManager::Instance)
     moneySubscription_ = EventManager::Instance->OnMoneyChange.Connect([this] { HandleLevelButtons(); });
 }
 
-void LevelLoader::OnDestroy() {
+void LevelLoader::OnDestroyed() {
   moneySubscription_.Reset();
   ReleaseInstance(Instance, this);
 }
@@ -228,7 +228,7 @@ void LevelLoader::Recolour() {
 
 void LevelLoader::RecolourLater() {
   engine::Ref<LevelLoader> self(this);
-  StartCoroutine(Utility::Delay(kRecolourDelay, [self] {
+  StartRoutine(Utility::Delay(kRecolourDelay, [self] {
     if (self) self->Recolour();
   }));
 }
@@ -296,7 +296,7 @@ void LevelLoader::GoToNextLevel() {
   if (destruct) {
     if (UIManager::Instance) UIManager::Instance->ApplyTransition();
     engine::Ref<LevelLoader> self(this);
-    StartCoroutine(Utility::Delay(kMapChangeDelay, [self] {
+    StartRoutine(Utility::Delay(kMapChangeDelay, [self] {
       if (!self || !GameManager::Instance) return;
       GameManager::Instance->GoToNextMap([self](bool isNew) {
         if (self) self->MapArrival(isNew);
@@ -330,7 +330,7 @@ void LevelLoader::GoToNextLevel() {
 }
 
 void LevelLoader::MapArrival(bool isNewUnlockedMap) {
-  if (BallKiller* killer = engine::FindObjectOfType<BallKiller>()) killer->ResetBallKillerData();
+  if (BallKiller* killer = engine::FindFirst<BallKiller>()) killer->ResetBallKillerData();
   const double toPay = price;
   ClearBalls();
   Level& entry = LoadData();

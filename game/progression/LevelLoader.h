@@ -130,9 +130,9 @@ class LevelLoader final : public engine::Behaviour {
   /// A scene load rebuilt the field around this surviving loader: lay the map out again.
   void SceneRebuilt();
 
-  void Awake() override;
-  void Start() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   bool Guarded(const char* control) const;

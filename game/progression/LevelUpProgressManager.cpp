@@ -54,7 +54,7 @@ double Increment::CurrentValue() const {
   return levelValues[static_cast<size_t>(std::clamp(level, 0, last))];
 }
 
-void LevelUpProgressManager::Awake() {
+void LevelUpProgressManager::OnCreate() {
   if (!ClaimFirstInstance(Instance, this)) return;
   // From the shared generator, so that a seeded run draws the same offers.
   rng.InitState(engine::Random::Range(0, 1 << 30));
@@ -65,7 +65,7 @@ void LevelUpProgressManager::Awake() {
   checkPending_ = true;
 }
 
-void LevelUpProgressManager::OnDestroy() {
+void LevelUpProgressManager::OnDestroyed() {
   if (Instance == this && dirty_) progress.Save();
   ReleaseInstance(Instance, this);
 }
@@ -204,7 +204,7 @@ bool LevelUpProgressManager::TryProgressCheck() {
   return true;
 }
 
-void LevelUpProgressManager::FixedUpdate() {
+void LevelUpProgressManager::OnPhysicsStep() {
   if (Instance != this) return;
   // Saved once per step rather than per ball: the cache reaches the disk only with the player
   // record anyway.

@@ -58,9 +58,9 @@ class LevelUpProgressManager final : public engine::Behaviour {
   /// Level-up screens opened in this world (for the run summary).
   static int screensOpened;
 
-  void Awake() override;
-  void FixedUpdate() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnPhysicsStep() override;
+  void OnDestroyed() override;
 
  private:
   void LoadIncrements();

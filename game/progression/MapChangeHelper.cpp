@@ -41,9 +41,9 @@ void MapChangeHelper::Initialize(MapState stage, bool isSecondPartUnlocked) {
 void MapChangeHelper::HideControlsWhileGliding() {
   SetGroup(canvasGroup1.get(), false);
   SetGroup(canvasGroup2.get(), false);
-  StopCoroutine(showControls_);
+  StopRoutine(showControls_);
   engine::Ref<MapChangeHelper> self(this);
-  showControls_ = StartCoroutine(Utility::Delay(kBlendSeconds, [self] {
+  showControls_ = StartRoutine(Utility::Delay(kBlendSeconds, [self] {
     if (!self) return;
     SetGroup(self->canvasGroup1.get(), true);
     SetGroup(self->canvasGroup2.get(), true);

@@ -13,13 +13,13 @@
 
 namespace game {
 
-void PelkoProgressBar::Start() {
+void PelkoProgressBar::OnStart() {
   if (LevelUpProgressManager* m = LevelUpProgressManager::Instance)
     changed_ = m->levelProgressChangedEvent.Connect([this] { UpdateProgress(); });
   UpdateProgress();
 }
 
-void PelkoProgressBar::OnDestroy() { changed_.Reset(); }
+void PelkoProgressBar::OnDestroyed() { changed_.Reset(); }
 
 void PelkoProgressBar::UpdateProgress() {
   LevelUpProgressManager* m = LevelUpProgressManager::Instance;

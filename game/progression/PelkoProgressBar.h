@@ -23,8 +23,8 @@ class PelkoProgressBar final : public engine::Behaviour {
   /// Redraws from the level-up manager; costs no allocation unless the level changed.
   void UpdateProgress();
 
-  void Start() override;
-  void OnDestroy() override;
+  void OnStart() override;
+  void OnDestroyed() override;
 
  private:
   engine::Subscription changed_;

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -49,12 +49,12 @@ void TutorialManager::OnTurretMerged() {
   if (Instance && Instance->CheckState(TutorialStates::ShowTurretMerge)) Instance->SetState(TutorialStates::ShowTurretPlacement);
 }
 
-bool TutorialManager::IsTutorialOver() const { return engine::PlayerPrefs::GetInt(kTurretOverKey, 0) == 1; }
+bool TutorialManager::IsTutorialOver() const { return engine::Preferences::GetInt(kTurretOverKey, 0) == 1; }
 
 // Both "over" flags: saved at once, marked in the log, announced when they become set.
 static void SetOverFlag(const char* key, bool over, const char* mark, TutorialOverEvent EventManager::*event) {
-  engine::PlayerPrefs::SetInt(key, over ? 1 : 0);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetInt(key, over ? 1 : 0);
+  engine::Preferences::Save();
   engine::Log::Info(mark);
   if (over && EventManager::Instance) (EventManager::Instance->*event).Raise();
 }
@@ -63,7 +63,7 @@ void TutorialManager::SetTutorialOver(bool over) {
   SetOverFlag(kTurretOverKey, over, "!", &EventManager::OnTutorialOver);
 }
 
-bool TutorialManager::IsGearTutorialOver() const { return engine::PlayerPrefs::GetInt(kGearOverKey, 0) == 1; }
+bool TutorialManager::IsGearTutorialOver() const { return engine::Preferences::GetInt(kGearOverKey, 0) == 1; }
 
 void TutorialManager::SetGearTutorialOver(bool over) {
   SetOverFlag(kGearOverKey, over, "+", &EventManager::OnGearTutorialOver);
@@ -93,7 +93,7 @@ void TutorialManager::ShowHandAgain() {
   ShowHand(true);
 }
 
-void TutorialManager::Awake() {
+void TutorialManager::OnCreate() {
   Instance = this;
   if (auto saved = SaveSystem::LoadData<TutorialWrapper>(kRecord)) {
     // A state from another build, or a damaged one, starts that tutorial again.
@@ -107,7 +107,7 @@ void TutorialManager::Awake() {
   gearStates = static_cast<GearTutorialStates>(tutorialWrapper.gearStates);
 }
 
-void TutorialManager::Start() {
+void TutorialManager::OnStart() {
   if (handRect) handSize = handRect->sizeDelta;
   if (IsTutorialOver()) {
     Interactable(button.get(), true);
@@ -116,7 +116,7 @@ void TutorialManager::Start() {
   }
   Interactable(button.get(), false);
   if (IsGearTutorialOver()) Interactable(returnButton.get(), true);
-  StartCoroutine(Utility::Delay(0.1f, [] {
+  StartRoutine(Utility::Delay(0.1f, [] {
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->TurretLevelStart(1);
   }));
   // Narrow screens draw the hand smaller, in proportion to their width.
@@ -124,7 +124,7 @@ void TutorialManager::Start() {
   if (handRect && width > 0 && width <= 1150) handRect->sizeDelta = handSize * (width / 1170.0f);
 }
 
-void TutorialManager::OnDestroy() {
+void TutorialManager::OnDestroyed() {
   if (Instance == this) Instance = nullptr;
 }
 
@@ -148,7 +148,7 @@ void TutorialManager::MoveHand(engine::Vec2 from, engine::Vec2 to, float rate) {
   handRect->anchoredPosition = at / (scale > 0 ? scale : 1.0f);
 }
 
-void TutorialManager::Update() {
+void TutorialManager::OnFrame() {
   const GameMode mode = GameManager::Instance ? GameManager::Instance->gameMode : GameMode::normal;
   if (!IsTutorialOver() && mode == GameMode::normal) {
     switch (state) {

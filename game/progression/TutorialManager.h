@@ -76,10 +76,10 @@ class TutorialManager final : public engine::Behaviour {
   /// Any merge of two turrets, in the slots or on the board, ends the merge step.
   static void OnTurretMerged();
 
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   void MoveHand(engine::Vec2 from, engine::Vec2 to, float rate);

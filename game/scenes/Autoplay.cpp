@@ -91,7 +91,7 @@ bool DestructStage() { return LevelLoader::Instance && LevelLoader::Instance->ma
 const std::vector<Cell*>& Cells() {
   thread_local std::vector<Cell*> out;
   out.clear();
-  if (auto* grid = engine::FindObjectOfType<GridHelper>())
+  if (auto* grid = engine::FindFirst<GridHelper>())
     for (Cell* c : grid->cells)
       if (c && c->data.IsDestruct() == DestructStage()) out.push_back(c);
   return out;
@@ -102,7 +102,7 @@ const std::vector<Cell*>& Cells() {
 const std::vector<MergePlace*>& Slots() {
   thread_local std::vector<MergePlace*> out;
   MergeArea* area = TurretManager::Instance ? TurretManager::Instance->mergeArea.get() : nullptr;
-  if (!area) return out = engine::FindObjectsOfType<MergePlace>();
+  if (!area) return out = engine::FindAll<MergePlace>();
   out.clear();
   for (MergePlace* p : area->mergePlaces)
     if (p && p->gameObject().activeInHierarchy() && !p->gameObject().destroying()) out.push_back(p);
@@ -115,7 +115,7 @@ bool HoldsTurret(const Cell& c) { return c.data.isUnlocked && c.data.isOccupied 
 
 void Autoplay::Begin() {
   engine::GameObject* go = engine::GameObject::Create("Autoplay");
-  engine::DontDestroyOnLoad(go);
+  engine::KeepAcrossScenes(go);
   go->AddComponent<Autoplay>();
   using engine::RunStats;
   RunStats::Register("turretsBought", [] { return RunStats::Value(int64_t{turretsBought}); });
@@ -126,7 +126,7 @@ void Autoplay::Begin() {
   RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
 }
 
-void Autoplay::Update() {
+void Autoplay::OnFrame() {
   GameManager* gm = GameManager::Instance;
   if (gm && engine::SceneManager::activeSceneName() == DevScene::kGameScene)
     minimumCoins = std::min(minimumCoins, gm->Coins());
@@ -177,7 +177,7 @@ void Autoplay::TakeShots() {
   if (shotFolder.empty()) return;
   TakeStageShots(shotFolder);
   auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
-  auto* label = engine::FindObjectOfType<MergeTextController>();
+  auto* label = engine::FindFirst<MergeTextController>();
   // The tutorial's merges happen in the slot row, under the interface: the picture waits for one
   // over the field.
   const bool tutorialOver = !TutorialManager::Instance || TutorialManager::Instance->IsTutorialOver();
@@ -204,7 +204,7 @@ void Autoplay::TakeShots() {
 bool Autoplay::ClosePopUp() {
   UIManager* ui = UIManager::Instance;
   if (!ui || !Shown(ui->popUpParent.get())) return false;
-  PopUp* popUp = engine::FindObjectOfType<PopUp>();
+  PopUp* popUp = engine::FindFirst<PopUp>();
   if (!popUp) return false;
   // Leave the window standing until it has been photographed.
   if (!shotFolder.empty() && !popUpShot_) return true;
@@ -354,7 +354,7 @@ bool Autoplay::TakePermaOffers() {
   // The column stands on the turret board: in gear mode its buttons are out of reach, and a tap
   // on one only holds the bot on the machine.
   if (!AdvertReady() || GameManager::Instance->gameMode != GameMode::normal) return false;
-  auto* column = engine::FindObjectOfType<PermaButtonsPositionHelper>();
+  auto* column = engine::FindFirst<PermaButtonsPositionHelper>();
   if (!column) return false;
   for (const auto& b : column->permaButtons) {
     if (!b || !b->activeInHierarchy() || !b->GetComponent<engine::Button>()) continue;
@@ -377,7 +377,7 @@ bool Autoplay::TakeAdvertOffers() {
       return true;
     }
   // Then the clone offer, before a free cell: copied balls pay for everything after it.
-  if (auto* grid = engine::FindObjectOfType<GridHelper>()) {
+  if (auto* grid = engine::FindFirst<GridHelper>()) {
     engine::Vec2 at;
     if (CentreOf(grid->clonerPermaButton.get(), at)) {
       Tap(at);
@@ -389,7 +389,7 @@ bool Autoplay::TakeAdvertOffers() {
       Tap(ScreenOf(*c));
       return true;
     }
-  auto* random = engine::FindObjectOfType<RandomTurretButton>();
+  auto* random = engine::FindFirst<RandomTurretButton>();
   engine::Vec2 at;
   if (slotFree && random && random->button && random->button->interactable && Shown(random->rwLoaded.get()) &&
       CentreOf(&random->gameObject(), at)) {

@@ -36,7 +36,7 @@ class Autoplay final : public engine::Behaviour {
   /// after the first scene has been asked to load.
   static void Begin();
 
-  void Update() override;
+  void OnFrame() override;
 
  private:
   bool Act();

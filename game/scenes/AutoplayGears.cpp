@@ -52,10 +52,10 @@ engine::StaticReset resetBot([] {
 // chain of at least three gears turns.
 class GearShots final : public engine::Behaviour {
  public:
-  void Update() override;
+  void OnFrame() override;
 };
 
-void GearShots::Update() {
+void GearShots::OnFrame() {
   if (Autoplay::shotFolder.empty() || !GearManager::Instance) return;
   const GearManager& gm = *GearManager::Instance;
   auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
@@ -181,7 +181,7 @@ GearUnlockableArea* RowToOpen(const GearManager& gm) {
   // objects are searched again only once one of the rows found is gone.
   thread_local std::vector<engine::Ref<GearUnlockableArea>> areas;
   if (areas.empty() || std::any_of(areas.begin(), areas.end(), [](const auto& a) { return !a; })) {
-    const auto found = engine::FindObjectsOfType<GearUnlockableArea>();
+    const auto found = engine::FindAll<GearUnlockableArea>();
     areas.assign(found.begin(), found.end());
   }
   for (GearUnlockableArea* a : areas) {
@@ -202,7 +202,7 @@ bool UnlockStep(GearManager& gm) {
 
 // A boost offer waiting on the turret board: it pays back more than any gear advert.
 bool BoostWaiting() {
-  auto* prompts = engine::FindObjectOfType<PromptsManager>();
+  auto* prompts = engine::FindFirst<PromptsManager>();
   auto shown = [](const engine::Ref<engine::GameObject>& b) { return b && b->activeInHierarchy(); };
   return prompts && (shown(prompts->permaIncomeButton) || shown(prompts->permaFireButton));
 }
@@ -214,7 +214,7 @@ bool AdvertStep(GearManager& gm) {
       Tap(Screen(m->transform().position()));
       return true;
     }
-  auto* random = engine::FindObjectOfType<RandomGearButton>();
+  auto* random = engine::FindFirst<RandomGearButton>();
   if (random && FreeSlots(gm) >= 2 && random->rwLoaded && random->rwLoaded->activeInHierarchy()) {
     if (auto* rt = random->gameObject().GetComponent<engine::RectTransform>()) {
       Tap(rt->screenRect().center());
@@ -278,9 +278,9 @@ bool PlayGears() {
   GearManager* gm = GearManager::Instance;
   GameManager* game = GameManager::Instance;
   if (!gm || !game || gm->holders.empty()) return false;
-  if (!Autoplay::shotFolder.empty() && !engine::FindObjectOfType<GearShots>()) {
+  if (!Autoplay::shotFolder.empty() && !engine::FindFirst<GearShots>()) {
     engine::GameObject* go = engine::GameObject::Create("GearShots");
-    engine::DontDestroyOnLoad(go);
+    engine::KeepAcrossScenes(go);
     go->AddComponent<GearShots>();
   }
   if (GearTransitionHelper::inTransition) return true;

@@ -78,7 +78,7 @@ bool TakeLevelUpCard(const std::filesystem::path& shotFolder) {
   // The cards pop in first: a tap before would miss a shrunken card.
   if (engine::Time::unscaledTime() - g_turn.seenAt < IncrementPopup::kOpenSeconds + 0.1) return true;
   std::vector<IncrementPopup*> cards;
-  for (IncrementPopup* c : engine::FindObjectsOfType<IncrementPopup>())
+  for (IncrementPopup* c : engine::FindAll<IncrementPopup>())
     if (c->gameObject().activeInHierarchy()) cards.push_back(c);
   if (cards.empty()) return true;
   if (!shotFolder.empty() && !g_turn.photographed) {

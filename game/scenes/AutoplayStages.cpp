@@ -106,7 +106,7 @@ bool Pressable(const engine::Ref<engine::GameObject>& control, engine::Vec2& at)
 }
 
 bool GrowthBoardFull() {
-  auto* grid = engine::FindObjectOfType<GridHelper>();
+  auto* grid = engine::FindFirst<GridHelper>();
   if (!grid) return false;
   // Full enough: every cell that money buys is open, and most carry a turret.
   int turrets = 0;
@@ -131,7 +131,7 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
   LevelLoader* loader = LevelLoader::Instance;
   GameManager* gm = GameManager::Instance;
   if (!loader || !gm || gm->gameMode != GameMode::normal) return false;
-  if (auto* rig = engine::FindObjectOfType<engine::CameraRig>(); rig && rig->isBlending()) return true;
+  if (auto* rig = engine::FindFirst<engine::CameraRig>(); rig && rig->isBlending()) return true;
   const double now = engine::Time::unscaledTime();
   const bool newMap = g_rates.map != gm->map;
   if (newMap) {
@@ -191,7 +191,7 @@ void TakeStageShots(const std::filesystem::path& folder) {
   LevelLoader* loader = LevelLoader::Instance;
   if (folder.empty() || !loader) return;
   auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
-  auto* rig = engine::FindObjectOfType<engine::CameraRig>();
+  auto* rig = engine::FindFirst<engine::CameraRig>();
   const bool settled = !rig || !rig->isBlending();
   engine::GameObject* blast = loader->nextLevelCanBeOpened.get();
   if (!g_shots.blast && settled && blast && blast->activeInHierarchy() && loader->mapState == MapState::Growth) {
@@ -204,7 +204,7 @@ void TakeStageShots(const std::filesystem::path& folder) {
     render.RequestScreenshot(folder / "destruct.png");
   }
   if (!g_shots.special)
-    for (SpecialBall* ball : engine::FindObjectsOfType<SpecialBall>()) {
+    for (SpecialBall* ball : engine::FindAll<SpecialBall>()) {
       const float ring = ball->RingDegrees();
       const float y = ball->transform().position().y - engine::Camera::main().position().y;
       if (ring >= 120 && ring < 360 && y > -6 && y < 7) {

@@ -1,17 +1,17 @@
 #include "game/scenes/Autosave.h"
 
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utility.h"
 
 namespace game {
 
-void Autosave::Start() {
-  StartCoroutine(Utility::InvokeRepeatingUnscaled(
+void Autosave::OnStart() {
+  StartRoutine(Utility::InvokeRepeatingUnscaled(
       [] {
         if (!GameManager::Instance) return;
         GameManager::Instance->SavePlayer();
-        engine::PlayerPrefs::Save();
+        engine::Preferences::Save();
       },
       kSeconds, kSeconds));
 }

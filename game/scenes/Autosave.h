@@ -8,7 +8,7 @@ namespace game {
 class Autosave final : public engine::Behaviour {
  public:
   static constexpr float kSeconds = 60.0f;
-  void Start() override;
+  void OnStart() override;
 };
 
 }  // namespace game

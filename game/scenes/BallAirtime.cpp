@@ -22,7 +22,7 @@ void BallAirtime::RegisterStats() {
   RunStats::Register("stuckBalls", [] { return RunStats::Value(stuckBalls); });
 }
 
-void BallAirtime::Update() {
+void BallAirtime::OnFrame() {
   const float dt = engine::Time::deltaTime();
   engine::GameObject::FindGameObjectsWithTag("Ball", inPlay_);
   const auto byBall = [](const Age& a, const Age& b) { return a.first < b.first; };

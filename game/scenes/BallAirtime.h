@@ -18,7 +18,7 @@ class BallAirtime final : public engine::Behaviour {
   /// Balls that stayed in play longer than kStuckSeconds.
   static int64_t stuckBalls;
   static void RegisterStats();
-  void Update() override;
+  void OnFrame() override;
 
  private:
   using Age = std::pair<const engine::GameObject*, float>;

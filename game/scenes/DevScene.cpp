@@ -247,7 +247,7 @@ void DevScene::RegisterStats() {
   // turret standing on it) and every slot's token, so that two runs can be compared.
   RunStats::Register("board", [] {
     std::string out;
-    if (auto* grid = engine::FindObjectOfType<GridHelper>())
+    if (auto* grid = engine::FindFirst<GridHelper>())
       for (Cell* c : grid->cells) {
         out += c->data.name + ":";
         if (!c->data.isUnlocked) out += "-";
@@ -257,7 +257,7 @@ void DevScene::RegisterStats() {
         out += " ";
       }
     out += "|";
-    for (MergePlace* s : engine::FindObjectsOfType<MergePlace>())
+    for (MergePlace* s : engine::FindAll<MergePlace>())
       out += " " + (s->isMysteryBox ? std::string("box") : std::to_string(s->data.level));
     return RunStats::Value(out);
   });
@@ -276,16 +276,16 @@ void DevScene::RegisterStats() {
   });
   RegisterProgressionStats();
   RunStats::Register("highScore", [] {
-    auto* killer = engine::FindObjectOfType<BallKiller>();
+    auto* killer = engine::FindFirst<BallKiller>();
     return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
   });
   // The pile, and how much of it lies settled out of the simulation.
   RunStats::Register("billsOnField", [] {
-    auto* killer = engine::FindObjectOfType<BallKiller>();
+    auto* killer = engine::FindFirst<BallKiller>();
     return RunStats::Value(static_cast<int64_t>(killer ? killer->createdDollars.size() : 0));
   });
   RunStats::Register("billsSettled", [] {
-    auto* killer = engine::FindObjectOfType<BallKiller>();
+    auto* killer = engine::FindFirst<BallKiller>();
     return RunStats::Value(static_cast<int64_t>(killer ? killer->SettledBills() : 0));
   });
   RegisterPromptStats();
@@ -398,7 +398,7 @@ void DevScene::BuildField() {
 
   // Below y = -15 lies the destruct stage (built with the stages); balls leave at y = -40.
   // The interface comes before the board so that the board's controls draw above the panels.
-  if (!engine::FindObjectOfType<RemoteConfig>()) GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
+  if (!engine::FindFirst<RemoteConfig>()) GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
   if (!AdManager::Instance) GameObject::Create("AdManager")->AddComponent<AdManager>();
   CreateUIManager();
   TutorialManager& tutorial = CreateTutorial();

@@ -7,12 +7,12 @@
 
 namespace game {
 
-void FieldEffect::OnEnable() {
+void FieldEffect::OnActivate() {
   timer = 0;
   if (auto* ps = GetComponent<engine::ParticleSystem>()) ps->Restart();
 }
 
-void FieldEffect::Update() {
+void FieldEffect::OnFrame() {
   timer += engine::Time::deltaTime();
   if (timer >= lifeTime) DespawnPooled(kind, &gameObject());
 }

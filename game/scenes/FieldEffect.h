@@ -10,8 +10,8 @@ class FieldEffect final : public engine::Behaviour {
  public:
   PooleableObject kind = PooleableObject::PopVfx;
   float lifeTime = 0.4f;
-  void OnEnable() override;
-  void Update() override;
+  void OnActivate() override;
+  void OnFrame() override;
 
  private:
   float timer = 0;

@@ -98,7 +98,7 @@ GameSounds::Board GameSounds::Read() const {
   return b;
 }
 
-void GameSounds::Start() {
+void GameSounds::OnStart() {
   last_ = Read();
   coins_ = GameManager::Instance ? GameManager::Instance->Coins() : 0;
   hits_ = FieldStats::ballHits;
@@ -118,7 +118,7 @@ void GameSounds::Play(const char* name, float gain, float minGap) {
   ++played;
 }
 
-void GameSounds::Update() {
+void GameSounds::OnFrame() {
   engine::SoundDevice* device = engine::SoundDevice::Current();
   if (device) device->SetMuted(engine::AudioListener::pause());
   const Board now = Read();

@@ -27,8 +27,8 @@ class GameSounds final : public engine::Behaviour {
   GridHelper* grid = nullptr;
   MergeArea* mergeArea = nullptr;
 
-  void Start() override;
-  void Update() override;
+  void OnStart() override;
+  void OnFrame() override;
 
  private:
   void Play(const char* name, float gain, float minGap);

@@ -188,7 +188,7 @@ GearUnlockableArea* Lock(GameObject* parent, const RowLock& lock, std::vector<Ge
   area->lockObject = cover;
   area->layerMask = engine::Layers::GetMask({"GearButton"});
   area->isFree = lock.free;
-  // The scene price; Awake has already run, so the original price is set here too.
+  // The scene price; OnCreate has already run, so the original price is set here too.
   area->price = area->originalPrice = lock.price;
   for (GearHolder* h : row) h->connectedArea = area;
   return area;
@@ -273,11 +273,11 @@ class MachineReadout final : public engine::Behaviour {
  public:
   engine::TextLabel* text = nullptr;
   GearManager* gears = nullptr;
-  void Start() override {
+  void OnStart() override {
     if (gears) changed_ = gears->OnBoardChanged.Connect([this] { Refresh(); });
     Refresh();
   }
-  void OnDestroy() override { changed_ = {}; }
+  void OnDestroyed() override { changed_ = {}; }
   void Refresh() {
     if (!text || !gears) return;
     const double value = static_cast<double>(static_cast<int64_t>(gears->dollarValueIncrease) + 1);
@@ -350,7 +350,7 @@ void RegisterGearStats() {
                      [] { return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0); });
   RunStats::Register("gearRowsOpened", [] {
     int64_t n = 0;
-    for (GearUnlockableArea* a : engine::FindObjectsOfType<GearUnlockableArea>()) n += a->area.isOpen ? 1 : 0;
+    for (GearUnlockableArea* a : engine::FindAll<GearUnlockableArea>()) n += a->area.isOpen ? 1 : 0;
     return RunStats::Value(n);
   });
   RunStats::Register("secondsInGearMode", [] { return RunStats::Value(GearManager::gearModeSeconds); });
@@ -453,7 +453,7 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
   auto* defaultGroup = defaultHud.gameObject().GetComponent<engine::CanvasGroup>();
   if (!defaultGroup) defaultGroup = defaultHud.gameObject().AddComponent<engine::CanvasGroup>();
 
-  engine::CameraRig* rig = engine::FindObjectOfType<engine::CameraRig>();
+  engine::CameraRig* rig = engine::FindFirst<engine::CameraRig>();
   if (!rig) rig = GameObject::Create("CameraRig")->AddComponent<engine::CameraRig>();
   // The turret board's view first, so the rig starts there.
   if (rig->liveView().empty()) rig->SetView(GearTransitionHelper::boardView, {0, 0}, 10);

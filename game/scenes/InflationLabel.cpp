@@ -7,7 +7,7 @@
 
 namespace game {
 
-void InflationLabel::Update() {
+void InflationLabel::OnFrame() {
   if (!GameManager::Instance) return;
   const double value = GameManager::Instance->inflation();
   if (value == shown_) return;

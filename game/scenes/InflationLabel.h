@@ -7,7 +7,7 @@ namespace game {
 /// Rewrites its label only when the map's inflation changes.
 class InflationLabel final : public engine::Behaviour {
  public:
-  void Update() override;
+  void OnFrame() override;
 
  private:
   double shown_ = -1;

@@ -50,7 +50,7 @@ engine::Vec2 Juice::Pixels(engine::Vec3 world) {
   return {s.x, cam.screenSize().y - s.y};
 }
 
-void Juice::Start() {
+void Juice::OnStart() {
   if (grid) cells_.assign(grid->cells.size(), {});
   if (grid)
     for (size_t i = 0; i < grid->cells.size(); ++i)
@@ -63,8 +63,8 @@ void Juice::Start() {
   if (!gameObject().GetComponent<DragLift>()) gameObject().AddComponent<DragLift>();
 }
 
-void DragLift::LateUpdate() {
-  if (!mover_) mover_ = engine::FindObjectOfType<TurretMover>();
+void DragLift::OnLateFrame() {
+  if (!mover_) mover_ = engine::FindFirst<TurretMover>();
   Turret* t = mover_ && TurretMover::isMoving ? mover_->originTurret.get() : nullptr;
   if (lifted_.get() != t) Drop();
   if (!t) return;
@@ -109,7 +109,7 @@ void DragLift::Drop() {
   if (shadow_) shadow_->gameObject().SetActive(false);
 }
 
-void Juice::OnDestroy() { overlay_ = {}; }
+void Juice::OnDestroyed() { overlay_ = {}; }
 
 Juice::Effect& Juice::Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float life, engine::Color color) {
   Effect e;
@@ -130,7 +130,7 @@ Juice::Effect& Juice::Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 t
   return *slot;
 }
 
-void Juice::Update() {
+void Juice::OnFrame() {
   const float dt = engine::Time::unscaledDeltaTime();
   for (Effect& e : effects_) {
     if (e.kind == Effect::Kind::None) continue;

@@ -28,7 +28,7 @@ class DragLift final : public engine::Behaviour {
   static constexpr float kLift = 0.35f;
   static constexpr float kScale = 1.15f;
 
-  void LateUpdate() override;
+  void OnLateFrame() override;
   /// The turret lifted now, if any.
   Turret* lifted() const { return lifted_.get(); }
 
@@ -60,9 +60,9 @@ class Juice final : public engine::Behaviour {
   /// Drags whose turret floated (for the run summary).
   static int lifts;
 
-  void Start() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnStart() override;
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   struct Effect {

@@ -17,7 +17,7 @@ void FirstRunHintPlacer::Install(GridHelper& grid) {
   engine::GameObject::Create("FirstRunHintPlacer")->AddComponent<FirstRunHintPlacer>()->grid = &grid;
 }
 
-void FirstRunHintPlacer::LateUpdate() {
+void FirstRunHintPlacer::OnLateFrame() {
   UIManager* ui = UIManager::Instance;
   if (!grid || !ui || !ui->firstRunHint || !ui->firstRunHint->activeInHierarchy()) return;
   auto* box = ui->firstRunHint->GetComponent<engine::RectTransform>();

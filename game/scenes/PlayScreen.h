@@ -13,7 +13,7 @@ class FirstRunHintPlacer final : public engine::Behaviour {
  public:
   GridHelper* grid = nullptr;
 
-  void LateUpdate() override;
+  void OnLateFrame() override;
   /// Adds the placer for `grid` to the scene.
   static void Install(GridHelper& grid);
 };

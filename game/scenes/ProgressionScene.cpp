@@ -48,7 +48,7 @@ void BuildCards(UIManager& ui) {
 }
 
 void BuildBar(UIManager& ui) {
-  if (!ui.coinText || engine::FindObjectOfType<PelkoProgressBar>()) return;
+  if (!ui.coinText || engine::FindFirst<PelkoProgressBar>()) return;
   // The top bar holds the money pill, which holds the counter.
   engine::Transform* pill = ui.coinText->transform().parent();
   engine::Transform* bar = pill ? pill->parent() : nullptr;
@@ -57,7 +57,7 @@ void BuildBar(UIManager& ui) {
 }
 
 void BuildIdleBadges(UIManager& ui) {
-  if (engine::FindObjectOfType<IdleIncome>()) return;
+  if (engine::FindFirst<IdleIncome>()) return;
   auto* canvas = ui.gameObject().GetComponent<engine::RectTransform>();
   if (!canvas) return;
   for (bool right : {false, true}) {
@@ -79,7 +79,7 @@ void BuildProgression() {
   // would never fall again; the finger still being down is what makes it a drag.
   UIManager::SetTurretMovingTest([] { return TurretMover::isMoving && engine::Input::GetMouseButton(0); });
   // The interface was made in this same build and has not woken yet on a first build.
-  UIManager* ui = UIManager::Instance ? UIManager::Instance : engine::FindObjectOfType<UIManager>();
+  UIManager* ui = UIManager::Instance ? UIManager::Instance : engine::FindFirst<UIManager>();
   if (ui) {
     BuildCards(*ui);
     BuildBar(*ui);

@@ -31,7 +31,7 @@ class OfferRow final : public engine::Behaviour {
   PermaButtonsPositionHelper* column = nullptr;
   engine::Ref<engine::RectTransform> newGun;
 
-  void LateUpdate() override {
+  void OnLateFrame() override {
     if (!column) return;
     if (!newGun && TurretManager::Instance && TurretManager::Instance->upgradeButton)
       newGun = TurretManager::Instance->upgradeButton->gameObject().GetComponent<engine::RectTransform>();

@@ -295,7 +295,7 @@ engine::CanvasGroup* BuildControls(LevelLoader& loader, engine::Transform* hud) 
 // Watches the stage and map changes of the run for the run summary; lives across scene loads.
 class StageWatcher final : public engine::Behaviour {
  public:
-  void Start() override {
+  void OnStart() override {
     if (!EventManager::Instance) return;
     stage_ = EventManager::Instance->OnStageChanged.Connect([](MapState s) {
       if (s == MapState::Destruct && g_figures.firstBlastSecond < 0) g_figures.firstBlastSecond = engine::Time::unscaledTime();
@@ -306,7 +306,7 @@ class StageWatcher final : public engine::Behaviour {
       g_figures.newMapSeconds.push_back(engine::Time::unscaledTime());
     });
   }
-  void OnDestroy() override {
+  void OnDestroyed() override {
     stage_.Reset();
     map_.Reset();
   }
@@ -318,9 +318,9 @@ class StageWatcher final : public engine::Behaviour {
 }  // namespace
 
 void BuildStages(LevelLoader& loader) {
-  if (!engine::FindObjectOfType<StageWatcher>()) {
+  if (!engine::FindFirst<StageWatcher>()) {
     GameObject* watcher = GameObject::Create("StageWatcher");
-    engine::DontDestroyOnLoad(watcher);
+    engine::KeepAcrossScenes(watcher);
     watcher->AddComponent<StageWatcher>();
   }
   GameManager* gm = GameManager::Instance;
@@ -338,7 +338,7 @@ void BuildStages(LevelLoader& loader) {
   if (ShapeRenderer* ground = RendererOf("Background")) slots[0]->Wear(ground);
   for (const char* wall : {"WallLeft", "WallRight"}) slots[1]->Wear(RendererOf(wall));
   for (const char* pipe : {"Pipe", "CreatePointLeft", "CreatePointRight"}) slots[2]->Wear(RendererOf(pipe));
-  BallKiller* killer = engine::FindObjectOfType<BallKiller>();
+  BallKiller* killer = engine::FindFirst<BallKiller>();
   if (killer) slots[3]->Wear(killer->gameObject().GetComponent<ShapeRenderer>());
   const float collectorY = killer ? killer->transform().position().y : -4.9f;
   BuildDestructStage(slots, collectorY);
@@ -346,10 +346,10 @@ void BuildStages(LevelLoader& loader) {
   loader.colorPalette = std::make_shared<Material>();
   loader.mapTextures = {"map_texture_0", "map_texture_1"};
   loader.MultiplyObstacle = MultiplyObstacleTemplate();
-  if (BallDropperNew* dropper = engine::FindObjectOfType<BallDropperNew>()) dropper->specialBallPrefab = SpecialBallTemplate();
+  if (BallDropperNew* dropper = engine::FindFirst<BallDropperNew>()) dropper->specialBallPrefab = SpecialBallTemplate();
 
   // The camera rig: the growth view, and the destruct view that a stage change makes live.
-  engine::CameraRig* rig = engine::FindObjectOfType<engine::CameraRig>();
+  engine::CameraRig* rig = engine::FindFirst<engine::CameraRig>();
   if (!rig) rig = GameObject::Create("CameraRig")->AddComponent<engine::CameraRig>();
   if (rig->priority(MapChangeHelper::kFirstPartView) == 0)
     rig->SetView(MapChangeHelper::kFirstPartView, {0, 0}, MapChangeHelper::kFirstPartPriority);
@@ -360,11 +360,11 @@ void BuildStages(LevelLoader& loader) {
   helper->ballKiller = killer;
   helper->moneyHolder = GameObject::Find("MoneyHolder");
   helper->moneyHolderCollider = GameObject::Find("MoneyHolder");
-  auto* random = engine::FindObjectOfType<RandomTurretButton>();
+  auto* random = engine::FindFirst<RandomTurretButton>();
   helper->randomTurretButton = random;
   // The board's controls fade with the stage controls while the camera glides.
   engine::Transform* hud = nullptr;
-  if (MergePlace* slot = engine::FindObjectOfType<MergePlace>()) hud = slot->transform().parent();
+  if (MergePlace* slot = engine::FindFirst<MergePlace>()) hud = slot->transform().parent();
   if (hud) {
     auto* group = hud->gameObject().GetComponent<engine::CanvasGroup>();
     helper->canvasGroup1 = group ? group : hud->gameObject().AddComponent<engine::CanvasGroup>();

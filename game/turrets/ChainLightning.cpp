@@ -16,14 +16,14 @@ namespace game {
 ChainLightning* ChainLightning::Instance = nullptr;
 static engine::StaticReset resetChainLightning([] { ChainLightning::Instance = nullptr; });
 
-void ChainLightning::Awake() {
+void ChainLightning::OnCreate() {
   if (!ClaimFirstInstance(Instance, this)) return;
   const std::string text = RemoteConfigManager::GetJsonString("LightningValues");
   LightningValues parsed;
   if (!text.empty() && engine::JsonRead(text, parsed)) lightningValues = parsed;
 }
 
-void ChainLightning::OnDestroy() { ReleaseInstance(Instance, this); }
+void ChainLightning::OnDestroyed() { ReleaseInstance(Instance, this); }
 
 void ChainLightning::ActivatePower() {
   engine::GameObject::FindGameObjectsWithTag("Ball", sceneBalls);  // into the list of the last strike

@@ -25,8 +25,8 @@ class ChainLightning final : public engine::Behaviour {
   std::vector<engine::GameObject*> sceneBalls;
 
   void ActivatePower();
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace game

@@ -12,12 +12,12 @@
 
 namespace game {
 
-void CloneTurret::Awake() {
+void CloneTurret::OnCreate() {
   shootFrequency = RemoteConfigManager::GetFloat("ClonerGunFrequency", 5);
   shootRange = RemoteConfigManager::GetFloat("ClonerGunRange", 4);
 }
 
-void CloneTurret::FixedUpdate() {
+void CloneTurret::OnPhysicsStep() {
   const engine::Vec3 here = transform().position();
   if (engine::GameObject* t = target.get(); t && t->activeInHierarchy()) {
     const engine::Vec3 p = t->transform().position();
@@ -33,7 +33,7 @@ void CloneTurret::FixedUpdate() {
   }
 }
 
-void CloneTurret::Update() {
+void CloneTurret::OnFrame() {
   engine::GameObject* t = target.get();
   const bool active = t && t->activeInHierarchy();
   if (active && rotator && targetRb) {

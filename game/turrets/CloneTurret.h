@@ -26,9 +26,9 @@ class CloneTurret final : public engine::Behaviour {
   float shootFrequency = 5, shootRange = 2;
   std::vector<engine::Collider2D*> collider2Ds;
 
-  void Awake() override;
-  void FixedUpdate() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnPhysicsStep() override;
+  void OnFrame() override;
 };
 
 }  // namespace game

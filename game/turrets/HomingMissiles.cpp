@@ -43,7 +43,7 @@ void HomingMissile::Shoot(Turret* turret, engine::Transform* targetTransform) {
   }
 }
 
-void HomingMissile::FixedUpdate() {
+void HomingMissile::OnPhysicsStep() {
   if (!rb2d) return;
   engine::Vec3 up = transform().up();
   if (engine::GameObject* t = target.get(); t && t->activeInHierarchy()) {
@@ -58,11 +58,11 @@ void HomingMissile::FixedUpdate() {
   rb2d->SetVelocity(engine::Vec2{up.x, up.y} * speed);
 }
 
-void HomingMissile::Update() {
+void HomingMissile::OnFrame() {
   if (static_cast<float>(engine::Time::time()) - shootTime > 5.0f) Explode();
 }
 
-void HomingMissile::OnTriggerEnter2D(engine::Collider2D* other) {
+void HomingMissile::OnTriggerContact(engine::Collider2D* other) {
   if (!other) return;
   engine::GameObject& obj = other->gameObject();
   if (obj.CompareTag("Ball")) {

@@ -36,9 +36,9 @@ class HomingMissile final : public engine::Behaviour {
 
   void Shoot(Turret* turret, engine::Transform* targetTransform);
   void Explode();
-  void FixedUpdate() override;
-  void Update() override;
-  void OnTriggerEnter2D(engine::Collider2D* other) override;
+  void OnPhysicsStep() override;
+  void OnFrame() override;
+  void OnTriggerContact(engine::Collider2D* other) override;
 };
 
 }  // namespace game

@@ -131,7 +131,7 @@ void PelkoBullet::ReturnToPool() {
   DespawnPooled(poolableType, &gameObject());
 }
 
-void PelkoBullet::Update() {
+void PelkoBullet::OnFrame() {
   ReadDrawLimits();
   timer += engine::Time::deltaTime();
   if (timer >= 2.0f) {
@@ -143,7 +143,7 @@ void PelkoBullet::Update() {
   transform().SetPosition(transform().position() + transform().up() * (speed * engine::Time::deltaTime()));
 }
 
-void PelkoBullet::FixedUpdate() {
+void PelkoBullet::OnPhysicsStep() {
   currentFramePosition = transform().position();
   const engine::Vec3 d = currentFramePosition - lastFramePosition;
   distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);

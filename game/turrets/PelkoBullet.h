@@ -58,8 +58,8 @@ class PelkoBullet final : public engine::Behaviour {
   engine::GameObject* NextBall() const;
   void ReturnToPool();
 
-  void Update() override;
-  void FixedUpdate() override;
+  void OnFrame() override;
+  void OnPhysicsStep() override;
 };
 
 }  // namespace game

@@ -43,7 +43,7 @@ void Turret::Initialize(int level, bool isDestruct, bool animate, TurretType typ
   OnLevelChange(false, animate);
 }
 
-void Turret::Start() {
+void Turret::OnStart() {
   if (!loaded) {
     turretData.LoadTurretData();
     loaded = true;
@@ -175,7 +175,7 @@ void Turret::ClearTarget() {
   collider2Ds[0] = nullptr;
 }
 
-void Turret::FixedUpdate() { CheckBallsInRange(); }
+void Turret::OnPhysicsStep() { CheckBallsInRange(); }
 
 void Turret::CheckBallsInRange() {
   if (!canShoot) {
@@ -206,7 +206,7 @@ void Turret::CheckBallsInRange() {
   if (!target.get() || distanceToTarget > range) ClearTarget();
 }
 
-void Turret::Update() {
+void Turret::OnFrame() {
   TurnTowardsTarget();
   CheckShootable();
 }

@@ -75,9 +75,9 @@ class Turret final : public engine::Behaviour {
   void CheckShootable();
   void Shoot();
 
-  void Start() override;
-  void FixedUpdate() override;
-  void Update() override;
+  void OnStart() override;
+  void OnPhysicsStep() override;
+  void OnFrame() override;
 
  private:
   void ClearTarget();

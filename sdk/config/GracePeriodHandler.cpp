@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "sdk/core/Settings.h"
 #include "sdk/core/ZandorLogger.h"
 
@@ -22,7 +22,7 @@ void GracePeriodHandler::ApplyConfig(const UserSegmentationInfo& segment, bool i
   const GracePeriodInfo entry = GetGracePeriod(segment.SegmentationId);
   ZandorJusttrackTestGroupSettings* record = ActiveRecord();
   if (!record) return;
-  const bool newUser = engine::PlayerPrefs::GetInt("IsNewUser", 1) == 1;
+  const bool newUser = engine::Preferences::GetInt("IsNewUser", 1) == 1;
   record->isGracePeriodEnabled = entry.IsEnabled;
   record->gracePeriodCooldown = newUser ? entry.NewUserValue : entry.OldUserValue;
   LogDebug(kProvider, fmt::format("Applied config - Enabled: {0}, Cooldown: {1}", record->isGracePeriodEnabled ? "True" : "False",

@@ -30,7 +30,7 @@ const engine::StaticReset kReset([] {
 engine::Signal<const std::string&>& ZandorFirebaseManager::OnFirebaseTokenReceived() { return TokenSignal(); }
 engine::Signal<const platform::MessagingMessage&>& ZandorFirebaseManager::OnFirebaseMessageReceived() { return MessageSignal(); }
 
-void ZandorFirebaseManager::Awake() {
+void ZandorFirebaseManager::OnCreate() {
   if (instance_ && instance_.get() != this) {
     LogWarn(kProvider, "Multiple instances of ZandorFirebaseManager found, destroying this one");
     engine::Destroy(this);
@@ -39,7 +39,7 @@ void ZandorFirebaseManager::Awake() {
   instance_ = this;
 }
 
-void ZandorFirebaseManager::OnDestroy() { testGroupSubscription_.Reset(); }
+void ZandorFirebaseManager::OnDestroyed() { testGroupSubscription_.Reset(); }
 
 void ZandorFirebaseManager::InitializeFirebase(bool isRemoteConfigEnabled) {
   testGroupSubscription_ = ZandorSDKBehaviour::OnTestGroupFound().Connect([this](int) {
@@ -107,7 +107,7 @@ void ZandorFirebaseManager::StartRemoteConfig() {
     return;
   }
   LogDebug(kProvider, "Waiting for JustTrack Test Group ID...");
-  StartCoroutine(WaitForTestGroup());
+  StartRoutine(WaitForTestGroup());
 }
 
 engine::Routine ZandorFirebaseManager::WaitForTestGroup() {

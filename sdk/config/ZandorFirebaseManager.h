@@ -34,8 +34,8 @@ class ZandorFirebaseManager : public engine::Behaviour {
   std::function<void(const std::string&)> OnFirebaseInstallationTokenReceived;
   ZandorRemoteConfigManager::FetchedCallback OnRemoteConfigFetched;
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 
   /// Starts the service once (called by the SDK behaviour at start-up); with remote
   /// configuration on, the fetch waits for the test group (at most 15 s).

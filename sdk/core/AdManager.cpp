@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "platform/Services.h"
 #include "sdk/core/NumberText.h"
 #include "sdk/core/ZandorJustTrackManager.h"
@@ -65,18 +65,18 @@ const char* AdEventName(AdEvent event) {
   return "Loaded";
 }
 
-void AdManager::Awake() {
+void AdManager::OnCreate() {
   for (AdType type : {AdType::Banner, AdType::Interstitial, AdType::RewardedVideo}) {
     const std::string key = FirstRevenueKey(type);
-    if (!engine::PlayerPrefs::HasKey(key)) {
+    if (!engine::Preferences::HasKey(key)) {
       Debug("There is no saved impression revenue in local storage for " + key);
       continue;
     }
-    const std::string value = engine::PlayerPrefs::GetString(key);
+    const std::string value = engine::Preferences::GetString(key);
     if (!ParseNumber<double>(value)) {
       LogError(kProvider, "Failed to parse and load first impression revenue for " + key + " - " + value);
-      engine::PlayerPrefs::DeleteKey(key);
-      engine::PlayerPrefs::Save();
+      engine::Preferences::DeleteKey(key);
+      engine::Preferences::Save();
       Debug("First impression data has been reset for " + key);
       continue;
     }
@@ -205,8 +205,8 @@ void AdManager::SetUserAttributionData(const UserAttributionData& data) {
 
 float AdManager::GetFirstAdRevenueForType(AdType type) {
   const std::string key = FirstRevenueKey(type);
-  if (!engine::PlayerPrefs::HasKey(key)) return 0.0f;
-  return ParseNumber<float>(engine::PlayerPrefs::GetString(key)).value_or(0.0f);
+  if (!engine::Preferences::HasKey(key)) return 0.0f;
+  return ParseNumber<float>(engine::Preferences::GetString(key)).value_or(0.0f);
 }
 
 void AdManager::SendAdEvent(const AdEventInfo& info, bool sdkFailure) const {
@@ -272,7 +272,7 @@ void AdManager::HandleFailedToShow(const AdEventInfo& info) {
 }
 
 bool AdManager::IsFirstImpression(const AdEventInfo& info) const {
-  return info.MaxImpressionData && info.MaxImpressionData->revenue > 0 && !engine::PlayerPrefs::HasKey(FirstRevenueKey(info.adType));
+  return info.MaxImpressionData && info.MaxImpressionData->revenue > 0 && !engine::Preferences::HasKey(FirstRevenueKey(info.adType));
 }
 
 void AdManager::HandlePaid(const AdEventInfo& info) {
@@ -283,13 +283,13 @@ void AdManager::HandlePaid(const AdEventInfo& info) {
   if (e.adType == AdType::AppOpen || !IsFirstImpression(e)) return;
   const std::string key = FirstRevenueKey(e.adType);
   const std::string value = NumberText::G17(e.MaxImpressionData->revenue);
-  engine::PlayerPrefs::SetString(key, value);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetString(key, value);
+  engine::Preferences::Save();
   if (OnFirstAdImpression) OnFirstAdImpression(e);
   Debug("Saved first ad impression revenue to local for " + key + " - " + value);
 }
 
-void AdManager::OnApplicationPause(bool paused) {
+void AdManager::OnPause(bool paused) {
   if (paused || !isShowingAd_) return;
   isShowingAd_ = false;
   Debug("Rewarded video ad closed unexpectedly, reseting IsShowingAd flag");

@@ -47,8 +47,8 @@ class AdManager : public engine::Behaviour {
   std::function<void(const AdEventInfo&)> OnPaid, OnLoad, OnFirstAdImpression;
   std::function<void(const AdEventInfo*)> OnAppOpenFinished;
 
-  void Awake() override;
-  void OnApplicationPause(bool paused) override;
+  void OnCreate() override;
+  void OnPause(bool paused) override;
 
   /// Event handlers wired into the providers (public so that tests may drive them).
   void HandleMainAdEvent(const AdEventInfo& info);

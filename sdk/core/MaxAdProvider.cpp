@@ -7,7 +7,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Dispatcher.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "platform/Services.h"
 #include "sdk/core/ZandorLogger.h"
 #include "sdk/core/ZandorSDKBehaviour.h"
@@ -26,16 +26,16 @@ std::string Reason(const MediationError& e) { return e.message.empty() ? "Failed
 
 platform::IMediationSdk& MaxAdProvider::Sdk() const { return platform::Services::Mediation(); }
 
-void MaxAdProvider::Awake() {
-  isFirstSession = engine::PlayerPrefs::GetInt(FirstSessionKey, 1) == 1;
+void MaxAdProvider::OnCreate() {
+  isFirstSession = engine::Preferences::GetInt(FirstSessionKey, 1) == 1;
   Debug(std::string("FirstSession flag loaded from local: ") + TrueFalse(isFirstSession));
 }
 
 void MaxAdProvider::SetFirstSession(bool value) {
   if (isFirstSession == value) return;
   isFirstSession = value;
-  engine::PlayerPrefs::SetInt(FirstSessionKey, value ? 1 : 0);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetInt(FirstSessionKey, value ? 1 : 0);
+  engine::Preferences::Save();
   Debug(std::string("FirstSession flag saved to local: ") + TrueFalse(value));
 }
 

@@ -32,7 +32,7 @@ class MaxAdProvider : public engine::Behaviour, public IAdProvider {
   static constexpr const char* AmazonFailureExtraParameterKey = "amazon_ad_error";
   static constexpr int64_t APPOPEN_TIMEOUT_SECONDS = 4 * 3600;
 
-  void Awake() override;
+  void OnCreate() override;
 
   // IAdProvider
   void SetOnAdEvent(AdEventCallback callback) override { OnAdEvent = std::move(callback); }

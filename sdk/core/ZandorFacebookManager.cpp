@@ -8,8 +8,8 @@
 
 namespace Zandor::Runtime::FacebookIntegeration {
 
-void ZandorFacebookManager::Awake() {
-  if (detail::ClaimInstance(instance_, this)) engine::DontDestroyOnLoad(&gameObject());
+void ZandorFacebookManager::OnCreate() {
+  if (detail::ClaimInstance(instance_, this)) engine::KeepAcrossScenes(&gameObject());
   const Settings& s = Settings::Instance();
   if (s.facebookAppID.empty() || s.facebookClientToken.empty()) {
     LogWarn(kProvider, "FacebookSdk is not valid - FB App ID or FB Client token is null or empty");

@@ -15,7 +15,7 @@ class ZandorFacebookManager : public engine::Behaviour {
   static constexpr const char* kProvider = "ZandorFacebookManager";
   static ZandorFacebookManager* TryInstance() { return instance_.get(); }
 
-  void Awake() override;
+  void OnCreate() override;
   /// "Level_<level>_<progress>" when the SDK is initialised.
   void LogLevelProgressionEvent(const std::string& progress, int level);
   /// "ad_impression" with the ad type, network and revenue, when the SDK is initialised.

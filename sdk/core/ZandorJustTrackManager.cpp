@@ -21,12 +21,12 @@ std::string Lower(std::string s) {
 }
 }  // namespace
 
-void ZandorJustTrackManager::Awake() {
-  ZandorSingleton::Awake();
-  if (TryInstance() == this) engine::DontDestroyOnLoad(&gameObject());
+void ZandorJustTrackManager::OnCreate() {
+  ZandorSingleton::OnCreate();
+  if (TryInstance() == this) engine::KeepAcrossScenes(&gameObject());
 }
 
-void ZandorJustTrackManager::OnApplicationPause(bool paused) {
+void ZandorJustTrackManager::OnPause(bool paused) {
   if (!levelDurationTracker_) return;
   if (paused) levelDurationTracker_->PauseTracking();
   else levelDurationTracker_->ResumeTracking();
@@ -37,7 +37,7 @@ void ZandorJustTrackManager::Initialize(const std::string& sessionID) {
   if (!token.empty()) {
     levelDurationTracker_ = std::make_unique<LevelDurationTracker>();
     auto* go = engine::GameObject::Create("JustTrack");
-    engine::DontDestroyOnLoad(go);
+    engine::KeepAcrossScenes(go);
     platform::Services::Attribution().CreateBehaviour(token);
   } else {
     LogWarn(kProvider, "JustTrack token is invalid. SDK will not be initialized.");

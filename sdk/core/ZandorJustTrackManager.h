@@ -25,8 +25,8 @@ class ZandorJustTrackManager : public ZandorSingleton<ZandorJustTrackManager> {
   static constexpr const char* kProvider = "ZandorJustTrackManager";
   int ActiveTestGroupID = 1;
 
-  void Awake() override;
-  void OnApplicationPause(bool paused) override;
+  void OnCreate() override;
+  void OnPause(bool paused) override;
 
   /// Starts the attribution SDK when its token is set, and keeps the session id.
   void Initialize(const std::string& sessionID);

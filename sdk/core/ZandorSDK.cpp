@@ -4,7 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "sdk/config/ZandorFirebaseManager.h"
 #include "sdk/core/ZandorFacebookManager.h"
 #include "sdk/core/ZandorJustTrackManager.h"
@@ -61,10 +61,10 @@ ZandorJusttrackTestGroupSettings* ZandorSDK::ActiveTestGroupSettings() {
   return b->activeTestGroupSettings;
 }
 
-int ZandorSDK::LastLevelStartIndexReceived() { return engine::PlayerPrefs::GetInt(kLastLevelKey, 0); }
+int ZandorSDK::LastLevelStartIndexReceived() { return engine::Preferences::GetInt(kLastLevelKey, 0); }
 void ZandorSDK::SetLastLevelStartIndexReceived(int level) {
-  engine::PlayerPrefs::SetInt(kLastLevelKey, level);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetInt(kLastLevelKey, level);
+  engine::Preferences::Save();
 }
 void ZandorSDK::Log(const std::string& provider, const std::string& message, AdLogType type) {
   ZandorLogger::Log(provider, message, type);

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "platform/Services.h"
 #include "sdk/config/ZandorFirebaseManager.h"
 #include "sdk/core/MaxAdProvider.h"
@@ -83,25 +83,25 @@ void ZandorSDKBehaviour::ResetInterstitialTime() {
   if (Instance) lastInterstitialShowTime = static_cast<float>(engine::Time::unscaledTime());
 }
 
-void ZandorSDKBehaviour::Awake() {
+void ZandorSDKBehaviour::OnCreate() {
   if (Instance && Instance != this) {
     engine::Log::Warning("ZandorSDK: Multiple instances detected, destroying self.");
     engine::Destroy(&gameObject());
     return;
   }
   Instance = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  engine::KeepAcrossScenes(&gameObject());
   Initialize();
 }
 
-void ZandorSDKBehaviour::OnDestroy() {
+void ZandorSDKBehaviour::OnDestroyed() {
   if (Instance == this) Instance = nullptr;
 }
 
-void ZandorSDKBehaviour::OnApplicationPause(bool paused) {
+void ZandorSDKBehaviour::OnPause(bool paused) {
   if (!paused) return;
-  engine::PlayerPrefs::SetInt("IsNewUser", 0);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetInt("IsNewUser", 0);
+  engine::Preferences::Save();
 }
 
 void ZandorSDKBehaviour::Initialize() {

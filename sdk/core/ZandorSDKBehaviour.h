@@ -68,9 +68,9 @@ class ZandorSDKBehaviour : public engine::Behaviour {
   /// The provider added when the ad providers started; null before.
   Monetization::Ads::MaxAdProvider* maxAdProvider = nullptr;
 
-  void Awake() override;
-  void OnDestroy() override;
-  void OnApplicationPause(bool paused) override;
+  void OnCreate() override;
+  void OnDestroyed() override;
+  void OnPause(bool paused) override;
 
   /// The level progression fan-out of the facade.
   void TrackLevelProgression(BasicGameProgressionAction action, int levelID, const std::string& levelName,

@@ -24,7 +24,7 @@ std::string SingletonTypeName() {
 }
 
 namespace detail {
-// Recursive: a component's Awake may itself ask for another singleton while one is created.
+// Recursive: a component's OnCreate may itself ask for another singleton while one is created.
 inline std::recursive_mutex& SingletonLock() {
   static std::recursive_mutex m;
   return m;
@@ -47,14 +47,14 @@ bool ClaimInstance(engine::Ref<T>& instance, T* self) {
 /// A find-or-create singleton component (SDK services): Instance() returns the known instance,
 /// else a live one found in the scene, else a new object "<Type> (Singleton)" carrying one.
 /// A second instance destroys its own object when it awakes. Derived classes that override
-/// Awake call ZandorSingleton<T>::Awake first. The instance reads null once its object is freed.
+/// OnCreate call ZandorSingleton<T>::OnCreate first. The instance reads null once its object is freed.
 template <class T>
 class ZandorSingleton : public engine::Behaviour {
  public:
   static T* Instance() {
     std::lock_guard lock(detail::SingletonLock());
     if (T* known = instance_.get()) return known;
-    if (T* found = engine::FindObjectOfType<T>()) {
+    if (T* found = engine::FindFirst<T>()) {
       instance_ = found;
       return found;
     }
@@ -64,7 +64,7 @@ class ZandorSingleton : public engine::Behaviour {
   /// The instance if one exists; never creates.
   static T* TryInstance() { return instance_.get(); }
 
-  void Awake() override { detail::ClaimInstance(instance_, static_cast<T*>(this)); }
+  void OnCreate() override { detail::ClaimInstance(instance_, static_cast<T*>(this)); }
 
  private:
   static inline engine::Ref<T> instance_;
@@ -78,11 +78,11 @@ class UISingleton : public engine::Behaviour {
   static T* Instance() {
     std::lock_guard lock(detail::SingletonLock());
     if (T* known = instance_.get()) return known;
-    if (T* found = engine::FindObjectOfType<T>()) instance_ = found;
+    if (T* found = engine::FindFirst<T>()) instance_ = found;
     return instance_.get();
   }
 
-  void Awake() override { detail::ClaimInstance(instance_, static_cast<T*>(this)); }
+  void OnCreate() override { detail::ClaimInstance(instance_, static_cast<T*>(this)); }
 
  private:
   static inline engine::Ref<T> instance_;

@@ -24,17 +24,17 @@ engine::Rect SafeArea() {
 
 BannerWhiteSpaceHandler* BannerWhiteSpaceHandler::Instance() { return Shared().get(); }
 
-void BannerWhiteSpaceHandler::Awake() {
+void BannerWhiteSpaceHandler::OnCreate() {
   if (Shared() && Shared().get() != this) {
     engine::Destroy(&gameObject());
     return;
   }
   Shared() = this;
-  engine::DontDestroyOnLoad(&gameObject());
+  engine::KeepAcrossScenes(&gameObject());
   if (auto* strip = whiteSpaceTransform.get()) strip->gameObject().SetActive(false);
 }
 
-void BannerWhiteSpaceHandler::OnDestroy() {
+void BannerWhiteSpaceHandler::OnDestroyed() {
   if (Shared().get() == this) Shared() = nullptr;
 }
 
@@ -49,7 +49,7 @@ bool BannerWhiteSpaceHandler::IsWhiteSpaceActive() {
   return self && self->whiteSpaceTransform && self->whiteSpaceTransform->gameObject().activeSelf();
 }
 
-void BannerWhiteSpaceHandler::Update() {
+void BannerWhiteSpaceHandler::OnFrame() {
   if (!(SafeArea() == lastSafeArea)) Refresh();
 }
 

@@ -15,7 +15,7 @@ namespace Zandor {
 /// BannerWhiteSpacePrefab); one shared instance that survives scene loads. Main thread only.
 class BannerWhiteSpaceHandler final : public engine::Behaviour {
  public:
-  /// The strip (set before Awake, as a template does); hidden until a banner shows.
+  /// The strip (set before OnCreate, as a template does); hidden until a banner shows.
   engine::Ref<engine::RectTransform> whiteSpaceTransform;
   /// The safe area seen last (screen pixels; the whole screen on a desktop).
   engine::Rect lastSafeArea{-1, -1, -1, -1};
@@ -27,10 +27,10 @@ class BannerWhiteSpaceHandler final : public engine::Behaviour {
   /// True while the strip is shown.
   static bool IsWhiteSpaceActive();
 
-  void Awake() override;
-  void Start() override { Refresh(); }
-  void Update() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnStart() override { Refresh(); }
+  void OnFrame() override;
+  void OnDestroyed() override;
 
  private:
   void Refresh();

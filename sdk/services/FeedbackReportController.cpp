@@ -5,7 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "platform/Services.h"
 #include "platform/SystemInfo.h"
 #include "platform/WebRequest.h"
@@ -40,9 +40,9 @@ int FeedbackReportController::deliveredCount = 0;
 
 engine::Signal<bool>& FeedbackReportController::SetFeedbackReportPanelActive() { return PanelActive(); }
 
-void FeedbackReportController::Awake() {
-  ZandorSingleton<FeedbackReportController>::Awake();
-  if (!gameObject().destroying()) engine::DontDestroyOnLoad(&gameObject());
+void FeedbackReportController::OnCreate() {
+  ZandorSingleton<FeedbackReportController>::OnCreate();
+  if (!gameObject().destroying()) engine::KeepAcrossScenes(&gameObject());
 }
 
 void FeedbackReportController::OpenFeedbackPanel(const std::string& level) {
@@ -51,7 +51,7 @@ void FeedbackReportController::OpenFeedbackPanel(const std::string& level) {
 }
 
 bool FeedbackReportController::IsCooldownReady() const {
-  const std::string stored = engine::PlayerPrefs::GetString(LastFeedbackTimeKey, "");
+  const std::string stored = engine::Preferences::GetString(LastFeedbackTimeKey, "");
   if (stored.empty()) return true;
   const auto last = ParseRoundTrip(stored);
   if (!last) {
@@ -98,8 +98,8 @@ void FeedbackReportController::SendFeedback(const std::string& header, const std
   if (!FeedbackData::IsValidUtf8(header) || !FeedbackData::IsValidUtf8(details))
     LogWarn(kProvider, "The report holds invalid UTF-8; those bytes are sent as replacement characters");
   PostRequest(data);
-  engine::PlayerPrefs::SetString(LastFeedbackTimeKey, FormatRoundTrip(engine::Clock::UtcNow()));
-  engine::PlayerPrefs::Save();
+  engine::Preferences::SetString(LastFeedbackTimeKey, FormatRoundTrip(engine::Clock::UtcNow()));
+  engine::Preferences::Save();
 }
 
 void FeedbackReportController::PostRequest(const FeedbackData& data) {

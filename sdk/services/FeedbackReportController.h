@@ -44,7 +44,7 @@ class FeedbackReportController : public ZandorSingleton<FeedbackReportController
   /// Reports sent (answered or not) and answered successfully in this run, for the run's stats.
   static int sentCount, deliveredCount;
 
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   void PostRequest(const FeedbackData& data);

@@ -45,10 +45,10 @@ void FeedbackReportPanel::Initialize() {
   ZandorSDKUIPanel::Initialize();
 }
 
-void FeedbackReportPanel::OnEnable() { ResetForm(); }
+void FeedbackReportPanel::OnActivate() { ResetForm(); }
 
 void FeedbackReportPanel::ResetForm() {
-  StopAllCoroutines();
+  StopAllRoutines();
   if (auto* v = sendView.get()) v->SetActive(true);
   if (auto* v = sentView.get()) v->SetActive(false);
   if (auto* m = categoryMenu.get()) m->Hide();
@@ -83,10 +83,10 @@ void FeedbackReportPanel::OnClosePressed() {
 }
 
 void FeedbackReportPanel::Invalid(engine::Image* field) {
-  StopAllCoroutines();
+  StopAllRoutines();
   if (auto* b = sendButton.get()) b->transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
-  StartCoroutine(Shake());
-  if (field) StartCoroutine(Flash(field));
+  StartRoutine(Shake());
+  if (field) StartRoutine(Flash(field));
 }
 
 engine::Routine FeedbackReportPanel::Shake() {

@@ -50,7 +50,7 @@ class FeedbackReportPanel final : public ZandorSDKUIPanel {
   /// Wires the controls, resets the form and hides it.
   void Initialize() override;
   /// Resets the form whenever it is shown.
-  void OnEnable() override;
+  void OnActivate() override;
 
   /// The send view with "Select issue", an empty message and default backgrounds.
   void ResetForm();

@@ -28,9 +28,9 @@ UpdateTypes ForceUpdateController::CurrentUpdateType = UpdateTypes::None;
 engine::Signal<>& ForceUpdateController::OnUpdateAvailable() { return E().updateAvailable; }
 engine::Signal<bool>& ForceUpdateController::OnForceUpdatePanelActive() { return E().panelActive; }
 
-void ForceUpdateController::Awake() {
-  ZandorSingleton<ForceUpdateController>::Awake();
-  if (!gameObject().destroying()) engine::DontDestroyOnLoad(&gameObject());
+void ForceUpdateController::OnCreate() {
+  ZandorSingleton<ForceUpdateController>::OnCreate();
+  if (!gameObject().destroying()) engine::KeepAcrossScenes(&gameObject());
 }
 
 UpdateTypes ForceUpdateController::Decide(int versionCode, const ForceUpdateData& t) {

@@ -34,7 +34,7 @@ class ForceUpdateController : public ZandorSingleton<ForceUpdateController> {
   /// The close button (soft updates): reports the close and hides the panel.
   static void ClosePanel();
 
-  void Awake() override;
+  void OnCreate() override;
 
  private:
   static int ReadVersionCode();

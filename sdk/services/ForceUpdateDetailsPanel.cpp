@@ -6,12 +6,12 @@
 
 namespace Zandor {
 
-void ForceUpdateDetailsPanel::Awake() {
+void ForceUpdateDetailsPanel::OnCreate() {
   if (auto* b = updateButton.get()) update_ = b->onClick.Connect([] { ForceUpdateController::OpenStorePage(); });
   if (auto* b = closeButton.get()) close_ = b->onClick.Connect([] { ForceUpdateController::ClosePanel(); });
 }
 
-void ForceUpdateDetailsPanel::OnEnable() {
+void ForceUpdateDetailsPanel::OnActivate() {
   if (auto* b = closeButton.get())
     b->gameObject().SetActive(ForceUpdateController::CurrentUpdateType != UpdateTypes::Hard);
 }

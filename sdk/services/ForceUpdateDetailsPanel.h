@@ -16,9 +16,9 @@ class ForceUpdateDetailsPanel final : public engine::Behaviour {
   engine::Ref<engine::Button> updateButton;
   engine::Ref<engine::Button> closeButton;
 
-  void Awake() override;
+  void OnCreate() override;
   /// Shows the close button unless the update is hard.
-  void OnEnable() override;
+  void OnActivate() override;
 
  private:
   engine::Subscription update_, close_;

@@ -9,7 +9,7 @@
 
 namespace Zandor {
 
-void ForceUpdateUIPanel::OnEnable() {
+void ForceUpdateUIPanel::OnActivate() {
   if (auto* m = message.get())
     m->SetText(ForceUpdateController::CurrentUpdateType == UpdateTypes::Hard
                    ? "This version is no longer supported. Please update to keep playing."

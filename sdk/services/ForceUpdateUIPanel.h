@@ -18,7 +18,7 @@ class ForceUpdateUIPanel final : public ZandorSDKUIPanel {
   engine::Ref<engine::Text> message;
 
   const char* PanelTypeName() const override { return "ForceUpdateUIPanel"; }
-  void OnEnable() override;
+  void OnActivate() override;
 
   /// Builds the panel's object under `parent` (the overlay's asset).
   static ForceUpdateUIPanel* Build(engine::Transform& parent);

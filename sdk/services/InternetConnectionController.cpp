@@ -26,12 +26,12 @@ bool CheckEnabled() {
 
 engine::Signal<bool>& InternetConnectionController::OnInternetConnectionStatusChanged() { return Changed(); }
 
-void InternetConnectionController::Awake() {
-  ZandorSingleton<InternetConnectionController>::Awake();
-  if (!gameObject().destroying()) engine::DontDestroyOnLoad(&gameObject());
+void InternetConnectionController::OnCreate() {
+  ZandorSingleton<InternetConnectionController>::OnCreate();
+  if (!gameObject().destroying()) engine::KeepAcrossScenes(&gameObject());
 }
 
-void InternetConnectionController::OnDestroy() {
+void InternetConnectionController::OnDestroyed() {
   if (TryInstance() == this) Changed().Clear();
 }
 

@@ -29,8 +29,8 @@ class InternetConnectionController : public ZandorSingleton<InternetConnectionCo
   /// The start-up check: runs when the active record asks for a check at start.
   void CheckInternetOnInitialization();
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace Zandor

@@ -10,7 +10,7 @@
 
 namespace Zandor {
 
-void MRECAdBackgroundPanel::Awake() {
+void MRECAdBackgroundPanel::OnCreate() {
   if (auto* b = GetComponent<engine::Button>()) tap_ = b->onClick.Connect([] { OnBackgroundTapped(); });
 }
 

@@ -10,7 +10,7 @@ namespace Zandor {
 class MRECAdBackgroundPanel final : public ZandorSDKUIPanel {
  public:
   const char* PanelTypeName() const override { return "MRECAdBackgroundPanel"; }
-  void Awake() override;
+  void OnCreate() override;
   /// Hides the advert through the facade and raises the background's switch with false.
   static void OnBackgroundTapped();
 

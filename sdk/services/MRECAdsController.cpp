@@ -14,12 +14,12 @@ const engine::StaticReset kReset([] { Active().Clear(); });
 
 engine::Signal<bool>& MRECAdsController::OnSetMrecUIActive() { return Active(); }
 
-void MRECAdsController::Awake() {
-  ZandorSingleton<MRECAdsController>::Awake();
-  if (!gameObject().destroying()) engine::DontDestroyOnLoad(&gameObject());
+void MRECAdsController::OnCreate() {
+  ZandorSingleton<MRECAdsController>::OnCreate();
+  if (!gameObject().destroying()) engine::KeepAcrossScenes(&gameObject());
 }
 
-void MRECAdsController::OnDestroy() {
+void MRECAdsController::OnDestroyed() {
   if (TryInstance() == this) Active().Clear();
 }
 

@@ -12,8 +12,8 @@ class MRECAdsController : public ZandorSingleton<MRECAdsController> {
   /// is destroyed.
   static engine::Signal<bool>& OnSetMrecUIActive();
 
-  void Awake() override;
-  void OnDestroy() override;
+  void OnCreate() override;
+  void OnDestroyed() override;
 };
 
 }  // namespace Zandor

@@ -16,7 +16,7 @@ class NoInternetConnectionDetailsDefaultPanel final : public NoInternetDetailBas
   engine::Ref<engine::Text> descriptionText;
 
   /// Sets the continue button's normal and disabled colours.
-  void Awake() override;
+  void OnCreate() override;
 };
 
 /// The base behaviour alone, for a game's own no-internet template.

@@ -7,7 +7,7 @@
 
 namespace Zandor {
 
-void NoInternetDetailBaseClass::Awake() {
+void NoInternetDetailBaseClass::OnCreate() {
   engine::Button* button = continueButton.get();
   if (!button) {
     LogError("NoInternetDetailBaseClass", "Pls Assign the Continue button");
@@ -16,7 +16,7 @@ void NoInternetDetailBaseClass::Awake() {
   press_ = button->onClick.Connect([] { InternetConnectionController::Instance()->CheckInternetConnection(); });
 }
 
-void NoInternetDetailBaseClass::Update() {
+void NoInternetDetailBaseClass::OnFrame() {
   const double now = engine::Time::unscaledTime();
   if (now - lastCheckTime < RepeatRateInterval) return;
   lastCheckTime = now;

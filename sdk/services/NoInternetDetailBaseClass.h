@@ -20,8 +20,8 @@ class NoInternetDetailBaseClass : public engine::Behaviour {
   /// Unscaled time of the last refresh of the button.
   double lastCheckTime = -RepeatRateInterval;
 
-  void Awake() override;
-  void Update() override;
+  void OnCreate() override;
+  void OnFrame() override;
 
  private:
   engine::Subscription press_;

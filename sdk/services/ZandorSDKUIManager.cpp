@@ -21,8 +21,8 @@ const engine::StaticReset kReset([] { ZandorSDKUIManager::panelsShown = 0; });
 
 int ZandorSDKUIManager::panelsShown = 0;
 
-void ZandorSDKUIManager::Awake() {
-  UISingleton<ZandorSDKUIManager>::Awake();
+void ZandorSDKUIManager::OnCreate() {
+  UISingleton<ZandorSDKUIManager>::OnCreate();
   if (gameObject().destroying()) return;
   zandorSDKUiCanvas = GetComponent<engine::Canvas>();
   if (!zandorSDKUiCanvas) {
@@ -49,7 +49,7 @@ void ZandorSDKUIManager::Awake() {
       [this](bool active) { SetPanel<FeedbackReportPanel>(active, "FeedbackReportPanel"); }));
   subscriptions_.push_back(ForceUpdateController::OnForceUpdatePanelActive().Connect(
       [this](bool active) { SetPanel<ForceUpdateUIPanel>(active, "ForceUpdateUIPanel"); }));
-  engine::DontDestroyOnLoad(&gameObject());
+  engine::KeepAcrossScenes(&gameObject());
 }
 
 template <class T>

@@ -15,7 +15,7 @@ namespace Zandor {
 /// The SDK's overlay: a canvas above the game's interface holding the SDK's panels, shown and
 /// hidden in answer to the SDK's events. Showing a panel lifts the overlay to the top sorting
 /// order. Created by the SDK once the test group is known (from ZandorSDKUIManagerPrefab); the
-/// panel list and the canvas must be set before its Awake (a template does that). Survives
+/// panel list and the canvas must be set before its OnCreate (a template does that). Survives
 /// scene loads. Main thread only.
 class ZandorSDKUIManager : public UISingleton<ZandorSDKUIManager> {
  public:
@@ -24,12 +24,12 @@ class ZandorSDKUIManager : public UISingleton<ZandorSDKUIManager> {
 
   /// The panels, in order; a null entry is an empty slot (logged and skipped).
   std::vector<engine::Ref<ZandorSDKUIPanel>> zandorSdkUiPanels;
-  /// The canvas on the same object, found at Awake.
+  /// The canvas on the same object, found at OnCreate.
   engine::Ref<engine::Canvas> zandorSDKUiCanvas;
 
   /// Registers, checks the canvas and the panels, initialises them and subscribes to the
   /// SDK's events; without a canvas or panels it stays inert.
-  void Awake() override;
+  void OnCreate() override;
 
   /// The first panel of type T, or null.
   template <class T>

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
 #include "tests/support/TestWorld.h"
 
@@ -22,48 +22,48 @@ void WriteText(const std::filesystem::path& p, const std::string& text) {
 }  // namespace
 
 TEST_F(FilesTest, PrefsSurviveARestartOnlyAfterSave) {
-  PlayerPrefs::SetInt("SoundOn", 0);
-  PlayerPrefs::SetFloat("volume", 0.5f);
-  PlayerPrefs::SetString("name", "zed");
-  EXPECT_EQ(PlayerPrefs::GetFloat("SoundOn", 9.0f), 9.0f) << "wrong type reads the default";
-  ASSERT_TRUE(PlayerPrefs::Save());
-  PlayerPrefs::SetInt("unsaved", 1);
+  Preferences::SetInt("SoundOn", 0);
+  Preferences::SetFloat("volume", 0.5f);
+  Preferences::SetString("name", "zed");
+  EXPECT_EQ(Preferences::GetFloat("SoundOn", 9.0f), 9.0f) << "wrong type reads the default";
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::SetInt("unsaved", 1);
   auto file = engine().dataFolder() / "prefs.json";
   Engine* before = &engine();
   (void)before;
   // A restart without Quit must not keep unsaved values.
   world.Restart();
-  EXPECT_EQ(PlayerPrefs::GetInt("SoundOn", 1), 0);
-  EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
-  EXPECT_EQ(PlayerPrefs::GetString("name"), "zed");
-  PlayerPrefs::DeleteKey("name");
-  EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+  EXPECT_EQ(Preferences::GetInt("SoundOn", 1), 0);
+  EXPECT_EQ(Preferences::GetFloat("volume"), 0.5f);
+  EXPECT_EQ(Preferences::GetString("name"), "zed");
+  Preferences::DeleteKey("name");
+  EXPECT_FALSE(Preferences::HasKey("name"));
   for (auto& e : std::filesystem::directory_iterator(file.parent_path()))
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << "no temporary file is left behind";
 }
 
 TEST_F(FilesTest, PrefsSavesThatChangeNothingLeaveTheFileAlone) {
   const auto file = engine().dataFolder() / "prefs.json";
-  PlayerPrefs::SetInt("SoundOn", 1);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  Preferences::SetInt("SoundOn", 1);
+  ASSERT_TRUE(Preferences::Save());
   const auto written = std::filesystem::last_write_time(file);
-  PlayerPrefs::SetInt("SoundOn", 1);  // set again to the same value
-  ASSERT_TRUE(PlayerPrefs::Save());
+  Preferences::SetInt("SoundOn", 1);  // set again to the same value
+  ASSERT_TRUE(Preferences::Save());
   EXPECT_EQ(std::filesystem::last_write_time(file), written);
   std::filesystem::remove(file);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(Preferences::Save());
   EXPECT_TRUE(std::filesystem::exists(file)) << "a file gone is written again";
-  PlayerPrefs::SetInt("SoundOn", 0);
-  ASSERT_TRUE(PlayerPrefs::Save());
+  Preferences::SetInt("SoundOn", 0);
+  ASSERT_TRUE(Preferences::Save());
   world.Restart();
-  EXPECT_EQ(PlayerPrefs::GetInt("SoundOn", 1), 0) << "a change is written";
-  PlayerPrefs::SetFloat("SoundOn", 0.0f);  // the same number as another type is a change
-  PlayerPrefs::DeleteKey("Missing");
-  ASSERT_TRUE(PlayerPrefs::Save());
-  PlayerPrefs::DeleteKey("SoundOn");
-  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_EQ(Preferences::GetInt("SoundOn", 1), 0) << "a change is written";
+  Preferences::SetFloat("SoundOn", 0.0f);  // the same number as another type is a change
+  Preferences::DeleteKey("Missing");
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::DeleteKey("SoundOn");
+  ASSERT_TRUE(Preferences::Save());
   world.Restart();
-  EXPECT_FALSE(PlayerPrefs::HasKey("SoundOn")) << "a deletion is written";
+  EXPECT_FALSE(Preferences::HasKey("SoundOn")) << "a deletion is written";
 }
 
 TEST(FilesCorrupt, CorruptPrefsLoadEmptyAndAreKeptAside) {
@@ -74,7 +74,7 @@ TEST(FilesCorrupt, CorruptPrefsLoadEmptyAndAreKeptAside) {
     EngineDef def;
     def.dataFolder = dir;
     World w(def);
-    EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+    EXPECT_FALSE(Preferences::HasKey("x"));
     EXPECT_TRUE(Log::Contains("is corrupt"));
     int aside = 0;
     for (auto& e : std::filesystem::directory_iterator(dir))

@@ -31,12 +31,12 @@ struct Knob final : Behaviour, Clickable {};
 
 int g_updates = 0;
 struct Counter : Behaviour {
-  void Update() override { ++g_updates; }
+  void OnFrame() override { ++g_updates; }
 };
 struct QuietCounter : Counter {};  // inherits the override
 class Secretive : public Behaviour {
  private:
-  void Update() override { ++g_updates; }  // an override we cannot name from outside
+  void OnFrame() override { ++g_updates; }  // an override we cannot name from outside
 };
 
 class FrameCachesTest : public TestWorld {};

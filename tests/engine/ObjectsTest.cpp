@@ -18,17 +18,17 @@ std::vector<std::string> g_calls;
 class Recorder : public Behaviour {
  public:
   explicit Recorder(std::string id) : id_(std::move(id)) {}
-  void Awake() override { g_calls.push_back(id_ + ".Awake"); }
-  void OnEnable() override { g_calls.push_back(id_ + ".OnEnable"); }
-  void Start() override { g_calls.push_back(id_ + ".Start"); }
-  void Update() override {
-    if (updates_++ == 0) g_calls.push_back(id_ + ".Update");
+  void OnCreate() override { g_calls.push_back(id_ + ".OnCreate"); }
+  void OnActivate() override { g_calls.push_back(id_ + ".OnActivate"); }
+  void OnStart() override { g_calls.push_back(id_ + ".OnStart"); }
+  void OnFrame() override {
+    if (updates_++ == 0) g_calls.push_back(id_ + ".OnFrame");
   }
-  void LateUpdate() override {
-    if (lates_++ == 0) g_calls.push_back(id_ + ".LateUpdate");
+  void OnLateFrame() override {
+    if (lates_++ == 0) g_calls.push_back(id_ + ".OnLateFrame");
   }
-  void OnDisable() override { g_calls.push_back(id_ + ".OnDisable"); }
-  void OnDestroy() override { g_calls.push_back(id_ + ".OnDestroy"); }
+  void OnDeactivate() override { g_calls.push_back(id_ + ".OnDeactivate"); }
+  void OnDestroyed() override { g_calls.push_back(id_ + ".OnDestroyed"); }
   int updates_ = 0;
   int lates_ = 0;
 
@@ -45,15 +45,15 @@ class ObjectsTest : public TestWorld {
 TEST_F(ObjectsTest, LifecycleRunsInEngineOrder) {
   auto* go = GameObject::Create("a");
   go->AddComponent<Recorder>("a");
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnCreate", "a.OnActivate"}));
   Step();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnCreate", "a.OnActivate", "a.OnStart", "a.OnFrame", "a.OnLateFrame"}));
   g_calls.clear();
   Destroy(go);
   EXPECT_TRUE(g_calls.empty()) << "destroy is deferred to the end of the frame";
   Ref<GameObject> ref(go);
   Step();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnDeactivate", "a.OnDestroyed"}));
   EXPECT_EQ(ref.get(), nullptr);
 }
 
@@ -61,7 +61,7 @@ TEST_F(ObjectsTest, TemplateFieldsAreSetBeforeAwake) {
   struct Probe : Behaviour {
     int value = 0;
     int seenInAwake = -1;
-    void Awake() override { seenInAwake = value; }
+    void OnCreate() override { seenInAwake = value; }
   };
   Template tmpl = [] {
     auto* go = GameObject::Create("probe");
@@ -86,9 +86,9 @@ TEST_F(ObjectsTest, ActiveInHierarchyDrivesEnableAndDisable) {
   EXPECT_TRUE(child->activeSelf());
   child->SetActive(false);
   parent->SetActive(true);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDeactivate"}));
   child->SetActive(true);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDeactivate", "c.OnActivate"}));
 }
 
 TEST_F(ObjectsTest, InactiveObjectWakesOnFirstActivation) {
@@ -99,7 +99,7 @@ TEST_F(ObjectsTest, InactiveObjectWakesOnFirstActivation) {
   EXPECT_TRUE(g_calls.empty());
   go->SetActive(true);
   Step();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnCreate", "a.OnActivate", "a.OnStart", "a.OnFrame", "a.OnLateFrame"}));
   EXPECT_EQ(r->updates_, 1);
 }
 
@@ -114,7 +114,7 @@ TEST_F(ObjectsTest, DestroyTakesChildrenAndTwiceIsHarmless) {
   Step();
   EXPECT_EQ(c.get(), nullptr);
   EXPECT_EQ(engine().objectCount(), 0u);
-  EXPECT_EQ(g_calls.back(), "c.OnDestroy");
+  EXPECT_EQ(g_calls.back(), "c.OnDestroyed");
 }
 
 TEST_F(ObjectsTest, DelayedDestroyWaitsForGameTime) {
@@ -146,13 +146,13 @@ TEST_F(ObjectsTest, ComponentLookupWalksParents) {
   EXPECT_EQ(leaf->GetComponent<Marker>(), nullptr);
   EXPECT_EQ(leaf->GetComponentInParent<Marker>(), m);
   EXPECT_EQ(root->GetComponentInChildren<Marker>(), m);
-  EXPECT_EQ(FindObjectOfType<Marker>(), m);
+  EXPECT_EQ(FindFirst<Marker>(), m);
 }
 
 TEST_F(ObjectsTest, SceneLoadKeepsOnlySurvivors) {
   SceneManager::Register("Next", [] { GameObject::Create("built"); });
   auto* keep = GameObject::Create("keep");
-  DontDestroyOnLoad(keep);
+  KeepAcrossScenes(keep);
   Ref<GameObject> gone(GameObject::Create("gone"));
   auto op = SceneManager::LoadSceneAsync("Next");
   bool done = false;

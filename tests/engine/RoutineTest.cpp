@@ -50,7 +50,7 @@ class RoutineTest : public TestWorld {
 
 TEST_F(RoutineTest, RunsAtOnceThenOncePerFrame) {
   int n = 0;
-  host->StartCoroutine(CountFrames(n));
+  host->StartRoutine(CountFrames(n));
   EXPECT_EQ(n, 1);
   Step(3);
   EXPECT_EQ(n, 4);
@@ -58,8 +58,8 @@ TEST_F(RoutineTest, RunsAtOnceThenOncePerFrame) {
 
 TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZero) {
   bool game = false, real = false;
-  host->StartCoroutine(WaitGame(1.0f, game));
-  host->StartCoroutine(WaitReal(1.0f, real));
+  host->StartRoutine(WaitGame(1.0f, game));
+  host->StartRoutine(WaitReal(1.0f, real));
   Time::SetTimeScale(0);
   StepSeconds(2.0f);
   EXPECT_FALSE(game);
@@ -71,7 +71,7 @@ TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZero) {
 
 TEST_F(RoutineTest, NestedRoutineRunsToItsEndFirst) {
   std::vector<int> log;
-  host->StartCoroutine(Outer(log));
+  host->StartRoutine(Outer(log));
   EXPECT_EQ(log, (std::vector<int>{1, 2}));
   Step();
   EXPECT_EQ(log, (std::vector<int>{1, 2, 3, 4}));
@@ -80,13 +80,13 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndFirst) {
 
 TEST_F(RoutineTest, EndsWithItsOwner) {
   int n = 0;
-  host->StartCoroutine(CountFrames(n));
+  host->StartRoutine(CountFrames(n));
   host->gameObject().SetActive(false);
   Step(2);
   EXPECT_EQ(n, 1);
   EXPECT_EQ(engine().routines().running(), 0u);
   host->gameObject().SetActive(true);
-  host->StartCoroutine(CountFrames(n));
+  host->StartRoutine(CountFrames(n));
   Destroy(&host->gameObject());
   Step(3);
   EXPECT_EQ(n, 2);
@@ -96,11 +96,11 @@ TEST_F(RoutineTest, EndsWithItsOwner) {
 TEST_F(RoutineTest, InactiveOwnerRefusesAndStopWorks) {
   int n = 0;
   host->gameObject().SetActive(false);
-  EXPECT_FALSE(host->StartCoroutine(CountFrames(n)));
+  EXPECT_FALSE(host->StartRoutine(CountFrames(n)));
   EXPECT_TRUE(Log::Contains("inactive"));
   host->gameObject().SetActive(true);
-  RoutineHandle h = host->StartCoroutine(CountFrames(n));
-  host->StopCoroutine(h);
+  RoutineHandle h = host->StartRoutine(CountFrames(n));
+  host->StopRoutine(h);
   Step(2);
   EXPECT_EQ(n, 1);
 }
@@ -114,7 +114,7 @@ TEST_F(RoutineTest, UntilAndFixedStep) {
     co_await FixedStep{};
     p = 2;
   };
-  host->StartCoroutine(r(flag, phase));
+  host->StartRoutine(r(flag, phase));
   Step(2);
   EXPECT_EQ(phase, 0);
   flag = true;

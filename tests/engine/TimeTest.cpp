@@ -18,7 +18,7 @@ using engine::testing::TestWorld;
 namespace {
 struct FixedCounter : Behaviour {
   int fixed = 0;
-  void FixedUpdate() override {
+  void OnPhysicsStep() override {
     ++fixed;
     EXPECT_FLOAT_EQ(Time::deltaTime(), Time::fixedDeltaTime());
   }
@@ -120,7 +120,7 @@ struct FrameClock : Behaviour {
   std::vector<std::chrono::steady_clock::time_point> starts;
   int slowFrame = 3;
   int slowMs = 0;
-  void Update() override {
+  void OnFrame() override {
     starts.push_back(std::chrono::steady_clock::now());
     if (static_cast<int>(starts.size()) == slowFrame) std::this_thread::sleep_for(std::chrono::milliseconds(slowMs));
   }

@@ -38,8 +38,8 @@ RunFigures PlayField(int seed, float seconds) {
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "Dev");
   world.Step(2);
   // A new player drags the two starting tokens onto open cells.
-  auto* grid = engine::FindObjectOfType<GridHelper>();
-  auto* area = engine::FindObjectOfType<MergeArea>();
+  auto* grid = engine::FindFirst<GridHelper>();
+  auto* area = engine::FindFirst<MergeArea>();
   size_t slot = 0;
   for (Cell* cell : grid ? grid->cells : std::vector<Cell*>{}) {
     if (!cell->CanBeOccupied() || cell->data.IsDestruct() || !area || slot >= 2) continue;
@@ -66,8 +66,8 @@ RunFigures PlayField(int seed, float seconds) {
   f.collected = FieldStats::ballsCollected;
   f.earned = FieldStats::totalEarned;
   f.coinsGained = GameManager::Instance ? GameManager::Instance->Coins() - startCoins : 0;
-  if (auto* killer = engine::FindObjectOfType<BallKiller>()) f.best = killer->ballKillerData.highScore;
-  f.turrets = static_cast<int>(engine::FindObjectsOfType<Turret>().size());
+  if (auto* killer = engine::FindFirst<BallKiller>()) f.best = killer->ballKillerData.highScore;
+  f.turrets = static_cast<int>(engine::FindAll<Turret>().size());
   if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
   world.Step();
   SaveSystem::WaitForSaves();

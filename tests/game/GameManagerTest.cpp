@@ -6,7 +6,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/board/TurretManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/PlayerData.h"
@@ -250,7 +250,7 @@ TEST_F(GameManagerTest, AliveStampAndPlayTimeRunOnRealTime) {
 TEST_F(GameManagerTest, PreferencesDefaultOnAndSwitchAudioAndHaptics) {
   GameManager& gm = StartGame();
   EXPECT_TRUE(gm.SoundOn());
-  EXPECT_TRUE(engine::PlayerPrefs::HasKey("SoundOn"));  // written by the first read
+  EXPECT_TRUE(engine::Preferences::HasKey("SoundOn"));  // written by the first read
   gm.SetSoundOn(false);
   gm.SetVibrationOn(false);
   EXPECT_TRUE(GameManager::audioPaused);

@@ -66,16 +66,16 @@ TEST_F(GameScene, EveryPieceOfThePlayScreenIsBuiltOnceAndWired) {
   EXPECT_NE(UIManager::Instance, nullptr);
   EXPECT_NE(AdManager::Instance, nullptr);
   ASSERT_NE(TurretManager::Instance, nullptr);
-  const auto newGuns = engine::FindObjectsOfType<UpgradeButton>();
-  const auto randoms = engine::FindObjectsOfType<RandomTurretButton>();
+  const auto newGuns = engine::FindAll<UpgradeButton>();
+  const auto randoms = engine::FindAll<RandomTurretButton>();
   ASSERT_EQ(newGuns.size(), 1u);
   ASSERT_EQ(randoms.size(), 1u);
   EXPECT_EQ(engine::GameObject::FindGameObjectsWithTag("Trash").size(), 1u);
   EXPECT_EQ(TurretManager::Instance->upgradeButton.get(), newGuns[0]);
-  auto* area = engine::FindObjectOfType<MergeArea>();
+  auto* area = engine::FindFirst<MergeArea>();
   ASSERT_NE(area, nullptr);
   EXPECT_EQ(area->randomTurretButton.get(), randoms[0]->button.get());
-  auto* grid = engine::FindObjectOfType<GridHelper>();
+  auto* grid = engine::FindFirst<GridHelper>();
   ASSERT_NE(grid, nullptr);
   EXPECT_TRUE(grid->clonerTurret) << "the clone offer has its turret";
   EXPECT_TRUE(grid->clonerPermaButton) << "and its button";
@@ -83,20 +83,20 @@ TEST_F(GameScene, EveryPieceOfThePlayScreenIsBuiltOnceAndWired) {
 
 TEST_F(GameScene, TheBottomControlsTheCollectorAndTheCellsEachKeepTheirOwnPlace) {
   std::vector<std::pair<std::string, engine::Rect>> controls;
-  for (MergePlace* s : engine::FindObjectsOfType<MergePlace>()) controls.emplace_back(s->data.name.str(), ScreenRect(*s));
-  controls.emplace_back("NEW GUN", ScreenRect(*engine::FindObjectOfType<UpgradeButton>()));
-  controls.emplace_back("random turret", ScreenRect(*engine::FindObjectOfType<RandomTurretButton>()));
+  for (MergePlace* s : engine::FindAll<MergePlace>()) controls.emplace_back(s->data.name.str(), ScreenRect(*s));
+  controls.emplace_back("NEW GUN", ScreenRect(*engine::FindFirst<UpgradeButton>()));
+  controls.emplace_back("random turret", ScreenRect(*engine::FindFirst<RandomTurretButton>()));
   controls.emplace_back("trash", engine::GameObject::FindGameObjectsWithTag("Trash").front()->GetComponent<engine::RectTransform>()->screenRect());
   ASSERT_EQ(controls.size(), 8u);
 
   const engine::Rect banner = ScreenRect(*UIManager::Instance->banner);
-  auto* killer = engine::FindObjectOfType<BallKiller>();
+  auto* killer = engine::FindFirst<BallKiller>();
   ASSERT_NE(killer, nullptr);
   const float killerY = killer->transform().position().y;
   const float half = killer->gameObject().GetComponent<engine::BoxCollider2D>()->size().y / 2;
   const engine::Rect collector = WorldBand(killerY - half, killerY + half);
   float lowestCell = 1e9f;
-  for (Cell* c : engine::FindObjectOfType<GridHelper>()->cells)
+  for (Cell* c : engine::FindFirst<GridHelper>()->cells)
     if (!c->data.IsDestruct()) lowestCell = std::min(lowestCell, c->transform().position().y);
   // Cells are tiles of 2.1 units.
   const engine::Rect cells = WorldBand(lowestCell - 1.05f, lowestCell);

@@ -23,7 +23,7 @@
 #include "game/offers/PopUp.h"
 #include "game/scenes/DevScene.h"
 #include "game/progression/TutorialManager.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/scenes/GameSounds.h"
 #include "game/scenes/Juice.h"
 #include "game/board/TurretMover.h"
@@ -47,9 +47,9 @@ class PlayScreenTest : public ::testing::Test {
   engine::testing::World world{testing::GameDef()};
   void SetUp() override {
     // A player past the tutorials: buying is not gated to its steps.
-    engine::PlayerPrefs::SetInt(TutorialManager::kTurretOverKey, 1);
-    engine::PlayerPrefs::SetInt(TutorialManager::kGearOverKey, 1);
-    engine::PlayerPrefs::Save();
+    engine::Preferences::SetInt(TutorialManager::kTurretOverKey, 1);
+    engine::Preferences::SetInt(TutorialManager::kGearOverKey, 1);
+    engine::Preferences::Save();
     DevScene::Register();
     world.engine().LoadFirstScene(DevScene::kBootScene);
     world.Step(4);
@@ -78,7 +78,7 @@ TEST_F(PlayScreenTest, MouthsCellsAndBottomControlsShowOnEveryPhoneShape) {
     const float pipeTop = engine::Camera::main().WorldToScreenPoint(
         Vec2(0, Named("Pipe")->transform().position().y + 0.45f)).y;
     EXPECT_LE(pipeTop, top.y + 1);
-    auto* gears = engine::FindObjectOfType<GearManager>();
+    auto* gears = engine::FindFirst<GearManager>();
     ASSERT_EQ(gears->createPoints.size(), 2u);
     for (CreatePoint* mouth : gears->createPoints) {
       const Vec2 at = WorldOnScreen(*mouth);
@@ -88,7 +88,7 @@ TEST_F(PlayScreenTest, MouthsCellsAndBottomControlsShowOnEveryPhoneShape) {
     }
     // Every growth cell lies between the row of slots and the top bar.
     const float ppu = engine::Camera::main().pixelsPerUnit();
-    for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
+    for (Cell* cell : engine::FindFirst<GridHelper>()->cells) {
       if (cell->data.IsDestruct()) continue;
       const Vec2 at = WorldOnScreen(*cell);
       EXPECT_GT(at.y - 0.5f * ppu, trash.y + trash.h) << cell->data.name;
@@ -99,7 +99,7 @@ TEST_F(PlayScreenTest, MouthsCellsAndBottomControlsShowOnEveryPhoneShape) {
 }
 
 TEST_F(PlayScreenTest, ThePermanentOfferButtonsStandBesideNewGunOverNoCell) {
-  auto* column = engine::FindObjectOfType<PermaButtonsPositionHelper>();
+  auto* column = engine::FindFirst<PermaButtonsPositionHelper>();
   ASSERT_NE(column, nullptr);
   // The row at its fullest: each boost as its button or its countdown (never both), and the
   // one-more gun.
@@ -132,7 +132,7 @@ TEST_F(PlayScreenTest, ThePermanentOfferButtonsStandBesideNewGunOverNoCell) {
         EXPECT_LE(r.y + r.h, trash.y) << button->name();  // under the row of slots
         for (const Rect& other : placed) EXPECT_FALSE(overlaps(r, other)) << button->name();
         placed.push_back(r);
-        for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
+        for (Cell* cell : engine::FindFirst<GridHelper>()->cells) {
           const Vec2 at = WorldOnScreen(*cell);
           const float half = 0.5f * 2.1f * ppu;  // a tile is 2.1 units across
           const Rect tile{at.x - half, at.y - half, 2 * half, 2 * half};
@@ -146,7 +146,7 @@ TEST_F(PlayScreenTest, ThePermanentOfferButtonsStandBesideNewGunOverNoCell) {
 
 TEST_F(PlayScreenTest, TheOpenOptionsDrawerCoversTheOfferButtonsAndTheDeclineStaysInItsCard) {
   UIManager* ui = UIManager::Instance;
-  engine::GameObject* clone = engine::FindObjectOfType<GridHelper>()->clonerPermaButton.get();
+  engine::GameObject* clone = engine::FindFirst<GridHelper>()->clonerPermaButton.get();
   ASSERT_TRUE(clone);
   const Vec2 at = ScreenOf(clone).center();
   ui->OnOptionsClicked();
@@ -158,7 +158,7 @@ TEST_F(PlayScreenTest, TheOpenOptionsDrawerCoversTheOfferButtonsAndTheDeclineSta
 
   ui->OpenPopup(PopUpInfo{}, [] {}, [] {});
   world.Step(60);  // popped in
-  auto* popUp = engine::FindObjectOfType<PopUp>();
+  auto* popUp = engine::FindFirst<PopUp>();
   ASSERT_TRUE(popUp && popUp->noThanksButtonTmp && popUp->window);
   const Rect card = ScreenOf(popUp->window.get());
   const Rect decline = ScreenOf(&popUp->noThanksButtonTmp->gameObject());
@@ -193,7 +193,7 @@ TEST_F(PlayScreenTest, OnlyANewPlayerIsToldToTapAndWhatToDo) {
       ASSERT_NE(t, nullptr) << line;
       const Rect r = ScreenOf(&t->gameObject());
       EXPECT_GT(r.h, 15.0f) << line;
-      for (Cell* cell : engine::FindObjectOfType<GridHelper>()->cells) {
+      for (Cell* cell : engine::FindFirst<GridHelper>()->cells) {
         if (cell->data.IsDestruct()) continue;
         const Vec2 at = WorldOnScreen(*cell);
         const float half = 0.5f * 2.1f * ppu;  // a tile is 2.1 units across
@@ -215,7 +215,7 @@ TEST_F(PlayScreenTest, AKilledProcessLosesAtMostTheLastMinute) {
 
 TEST_F(PlayScreenTest, ADraggedTurretFloatsAboveTheFingerAndSettlesWhenLetGo) {
   // A turret bought into a slot, picked up by a finger that stays on it.
-  auto* area = engine::FindObjectOfType<MergeArea>();
+  auto* area = engine::FindFirst<MergeArea>();
   ASSERT_TRUE(area);
   MergePlace* slot = area->GetMergePlace();
   ASSERT_TRUE(slot);
@@ -227,8 +227,8 @@ TEST_F(PlayScreenTest, ADraggedTurretFloatsAboveTheFingerAndSettlesWhenLetGo) {
   engine::Input::QueuePointer(at, true);
   engine::Input::QueuePointer(at + Vec2(0, 120), true, 6);
   world.Step(6);
-  auto* lift = engine::FindObjectOfType<DragLift>();
-  auto* mover = engine::FindObjectOfType<TurretMover>();
+  auto* lift = engine::FindFirst<DragLift>();
+  auto* mover = engine::FindFirst<TurretMover>();
   ASSERT_TRUE(lift && mover);
   Turret* turret = lift->lifted();
   ASSERT_NE(turret, nullptr);
@@ -254,7 +254,7 @@ TEST_F(PlayScreenTest, ADraggedTurretFloatsAboveTheFingerAndSettlesWhenLetGo) {
 
 TEST_F(PlayScreenTest, ABoughtTokenFliesFromTheButtonAndPopsIntoItsSlot) {
   auto* tm = TurretManager::Instance;
-  auto* area = engine::FindObjectOfType<MergeArea>();
+  auto* area = engine::FindFirst<MergeArea>();
   ASSERT_TRUE(area);
   MergePlace* target = area->GetMergePlace();
   ASSERT_TRUE(target && target->turretIcon);

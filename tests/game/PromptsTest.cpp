@@ -202,10 +202,10 @@ TEST(PromptsScene, TheGameSceneWiresTheBoostsAndTheOneMoreOffer) {
   DevScene::Register();
   world.engine().LoadFirstScene(DevScene::kBootScene);
   world.Step(4);
-  ASSERT_NE(engine::FindObjectOfType<PromptsManager>(), nullptr);
+  ASSERT_NE(engine::FindFirst<PromptsManager>(), nullptr);
   ASSERT_NE(TurretManager::Instance, nullptr);
   EXPECT_NE(TurretManager::Instance->oneMorePromptsManager.get(), nullptr);
-  auto* column = engine::FindObjectOfType<PermaButtonsPositionHelper>();
+  auto* column = engine::FindFirst<PermaButtonsPositionHelper>();
   ASSERT_NE(column, nullptr);
   EXPECT_EQ(column->permaButtons.size(), 5u);
   if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());

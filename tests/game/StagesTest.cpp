@@ -8,7 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -111,13 +111,13 @@ TEST_F(Stages, BlastShowsItsPriceAndAPressPaysGlidesDownAndOpensThePassage) {
   EXPECT_GE(gm().Coins(), 5);
   EXPECT_LE(gm().Coins(), 5 + 10);
   EXPECT_TRUE(BallKiller::SecondPartUnlocked()) << "balls now pass the collector";
-  auto* rig = engine::FindObjectOfType<engine::CameraRig>();
+  auto* rig = engine::FindFirst<engine::CameraRig>();
   ASSERT_NE(rig, nullptr);
   EXPECT_EQ(rig->liveView(), MapChangeHelper::kSecondPartView);
   world.StepSeconds(1.0f);
   EXPECT_NEAR(engine::Camera::main().position().y, -22.5f, 0.01f) << "the camera glided to the destruct stage";
   EXPECT_TRUE(Shown(loader().previousMapButton));
-  auto* helper = engine::FindObjectOfType<MapChangeHelper>();
+  auto* helper = engine::FindFirst<MapChangeHelper>();
   ASSERT_TRUE(helper && helper->moneyHolder);
   EXPECT_FALSE(helper->moneyHolder->activeSelf()) << "the money holder shrank away with its collider";
   auto saved = SaveSystem::LoadDataJson<Level>(LevelLoader::levelFile, "map_0");
@@ -195,7 +195,7 @@ TEST_F(Stages, TheNextMapIsPaidOnceAndEnteredInGrowthWithANewBoard) {
   EXPECT_DOUBLE_EQ(gm().Coins(), 7) << "maps 0 and 1 share the currency; the price is paid";
   EXPECT_EQ(loader().mapState, MapState::Growth);
   EXPECT_FALSE(loader().secondPartUnlocked);
-  EXPECT_EQ(engine::FindObjectOfType<GridHelper>()->cells.size(), loader().levels.levels[1].cells.size());
+  EXPECT_EQ(engine::FindFirst<GridHelper>()->cells.size(), loader().levels.levels[1].cells.size());
   EXPECT_NEAR(engine::Camera::main().position().y, 0.0f, 0.01f) << "a map is always entered in its first stage";
 }
 
@@ -212,7 +212,7 @@ TEST_F(Stages, UnlockingMap2FromMap1LeavesTheNewCurrencyAtZero) {
 TEST_F(Stages, AOneMoreTurretStillOwedAfterTheMapChangeTakesTheNewBoardsType) {
   ASSERT_NO_FATAL_FAILURE(OnTheDigitMapsDestructStage());
   // Offered on the digit map's destruct board; its advert pays only after the next map opened.
-  auto* oneMore = engine::FindObjectOfType<OneMorePromptsManager>();
+  auto* oneMore = engine::FindFirst<OneMorePromptsManager>();
   ASSERT_NE(oneMore, nullptr);
   oneMore->lastGunLevel = 2;
   oneMore->lastGunType = TurretType::DestructMissile;
@@ -228,7 +228,7 @@ TEST_F(Stages, ARandomTurretWhoseAdvertEndsAfterTheMapChangeTakesTheNewBoardsTyp
   ads.Install();
   ads.rewardedReady = true;
   ASSERT_NO_FATAL_FAILURE(OnTheDigitMapsDestructStage());
-  auto* random = engine::FindObjectOfType<RandomTurretButton>();
+  auto* random = engine::FindFirst<RandomTurretButton>();
   ASSERT_NE(random, nullptr);
   random->lastTurretType = TurretType::DestructMissile;  // offered on the destruct board
   random->OnButtonClicked();
@@ -250,7 +250,7 @@ TEST_F(Stages, ARunStoppedInTheDestructStageResumesThereAndRetryingKeepsTheCells
   gm().RetryLevel();  // the curtain closes and the field is built anew around the loader
   world.StepSeconds(3.0f);
   ASSERT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
-  EXPECT_EQ(engine::FindObjectOfType<GridHelper>()->cells.size(), loader().levels.levels[0].cells.size());
+  EXPECT_EQ(engine::FindFirst<GridHelper>()->cells.size(), loader().levels.levels[0].cells.size());
   EXPECT_EQ(loader().mapState, MapState::Destruct);
   EXPECT_NEAR(engine::Camera::main().position().y, -22.5f, 0.01f);
 
@@ -271,7 +271,7 @@ TEST_F(Stages, AMapPastTheTableUsesItsLastEntryWhileTheSkyCyclesByTheRealMapNumb
   gm().map = gm().maxUnlockedMap = last + 3;
   loader().LoadLevel();
   world.Step();
-  EXPECT_EQ(engine::FindObjectOfType<GridHelper>()->cells.size(), loader().levels.levels[last].cells.size());
+  EXPECT_EQ(engine::FindFirst<GridHelper>()->cells.size(), loader().levels.levels[last].cells.size());
   EXPECT_DOUBLE_EQ(loader().secondPartPrice, loader().levels.levels[last].secondPartPrice);
   EXPECT_EQ(loader().sky->fillColor, loader().skyboxes[(last + 3) % loader().skyboxes.size()]);
   EXPECT_EQ(loader().GetAlbedoColor(0), ParseColor(loader().mapColors.maps.back().colors[0]));
@@ -288,7 +288,7 @@ TEST_F(Stages, ASavedStageOutOfRangeOpensTheFirstStage) {
 }
 
 TEST_F(Stages, TheMapsObstaclesStandInTheFieldAndMultiplyBalls) {
-  const auto obstacles = engine::FindObjectsOfType<MultiplyObstacle>();
+  const auto obstacles = engine::FindAll<MultiplyObstacle>();
   ASSERT_EQ(obstacles.size(), loader().levels.levels[0].multipliers->size());
   MultiplyObstacle& bumper = *obstacles[0];
   EXPECT_FLOAT_EQ(bumper.data.GetMultiplyAmount(), 2.0f);
@@ -310,7 +310,7 @@ TEST_F(Stages, TheMapsObstaclesStandInTheFieldAndMultiplyBalls) {
 TEST_F(Stages, ABallInPlayFallsPastTheBouncePointInsteadOfRestingOnIt) {
   // Two big balls knocked up onto the bumper used to rest there against each other, take every
   // shot for minutes and hold back the pipe's new balls.
-  auto* bounce = engine::FindObjectOfType<BallBouncePoint>();
+  auto* bounce = engine::FindFirst<BallBouncePoint>();
   ASSERT_NE(bounce, nullptr);
   const engine::Vec3 top = bounce->transform().position();
   engine::GameObject* go = SpawnPooled(PooleableObject::Ball, {top.x, top.y + 0.7f, 0});
@@ -327,9 +327,9 @@ TEST_F(Stages, ABallUnderHeavyFireStillFallsToTheCollectorWithinSeconds) {
   // Strong boards hit a ball 60 to 120 times a second. When each hit lifted it more than
   // gravity pulled it down, a ball above the turrets hung there for minutes and grew by tens of
   // orders of magnitude. Every growth cell fires at it here, 120 hits a second, while it falls.
-  auto* killer = engine::FindObjectOfType<BallKiller>();
+  auto* killer = engine::FindFirst<BallKiller>();
   ASSERT_NE(killer, nullptr);
-  auto* grid = engine::FindObjectOfType<GridHelper>();
+  auto* grid = engine::FindFirst<GridHelper>();
   ASSERT_NE(grid, nullptr);
   std::vector<engine::Vec3> guns;
   for (Cell* c : grid->cells)
@@ -369,7 +369,7 @@ TEST_F(Stages, ABallUnderHeavyFireStillFallsToTheCollectorWithinSeconds) {
 }
 
 TEST_F(Stages, TheSpecialBallTakesOneHitPointPerHitAndBurstsTougherNextTime) {
-  auto* dropper = engine::FindObjectOfType<BallDropperNew>();
+  auto* dropper = engine::FindFirst<BallDropperNew>();
   ASSERT_TRUE(dropper->specialBallPrefab) << "the scene has its special ball";
   for (int expectedHits : {10, 13}) {
     engine::GameObject* go = engine::Instantiate(dropper->specialBallPrefab, {0, 0, 0});
@@ -388,12 +388,12 @@ TEST_F(Stages, TheSpecialBallTakesOneHitPointPerHitAndBurstsTougherNextTime) {
     ASSERT_TRUE(UIManager::Instance->isPopUpOpen) << "the reward popup offers the burst's money";
     UIManager::Instance->ClosePopup();
   }
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(SpecialBall::SpecialBallKilledKey, 0), 6);
+  EXPECT_EQ(engine::Preferences::GetInt(SpecialBall::SpecialBallKilledKey, 0), 6);
   EXPECT_EQ(SpecialBall::burstCount, 2);
 }
 
 TEST_F(Stages, EveryFifteenthBallIsTheSpecialBall) {
-  auto* dropper = engine::FindObjectOfType<BallDropperNew>();
+  auto* dropper = engine::FindFirst<BallDropperNew>();
   dropper->droppedBallCount = dropper->specialBallDropFrequency;
   engine::Transform* made = dropper->CreateBall({0, 7, 0}, 1);
   ASSERT_NE(made, nullptr);
@@ -453,7 +453,7 @@ TEST(FirstStart, TheLoadingScreenShowsUntilTheFieldIsBuilt) {
   world.Step(4);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
   EXPECT_FALSE(loading->activeSelf());
-  EXPECT_EQ(engine::FindObjectsOfType<UIManager>().size(), 1u) << "the field reuses the first scene's interface";
+  EXPECT_EQ(engine::FindAll<UIManager>().size(), 1u) << "the field reuses the first scene's interface";
   engine::Destroy(&GameManager::Instance->gameObject());
   world.Step();
   SaveSystem::WaitForSaves();

@@ -88,7 +88,7 @@ TEST_F(TurretTest, MergeSwapAndMaxLevel) {
   a->MergeIntoTurret(*b);
   EXPECT_EQ(b->turretData.level, 3);
   StepSeconds(0.6f);
-  EXPECT_EQ(engine::FindObjectsOfType<Turret>().size(), 5u);
+  EXPECT_EQ(engine::FindAll<Turret>().size(), 5u);
 }
 
 TEST_F(TurretTest, MoreBarrelsAsLevelsRise) {

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -140,7 +140,7 @@ TEST(TutorialScene, MergePlaceBuyEndsTheTutorialAndBuyingWaitsForItsStep) {
   drag(t->mergePlace1->GetScreePoint(), t->mergePlace2->GetScreePoint());
   EXPECT_EQ(t->state, TutorialStates::ShowTurretPlacement);
   Cell* target = nullptr;
-  for (Cell* c : engine::FindObjectOfType<GridHelper>()->cells)
+  for (Cell* c : engine::FindFirst<GridHelper>()->cells)
     if (c->CanBeOccupied()) target = target ? target : c;
   ASSERT_NE(target, nullptr);
   const engine::Vec3 p = target->transform().position();
@@ -151,7 +151,7 @@ TEST(TutorialScene, MergePlaceBuyEndsTheTutorialAndBuyingWaitsForItsStep) {
   tm.OnTurretButtonClicked();
   world.Step(2);
   EXPECT_TRUE(t->IsTutorialOver());
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(TutorialManager::kTurretOverKey), 1);
+  EXPECT_EQ(engine::Preferences::GetInt(TutorialManager::kTurretOverKey), 1);
   EXPECT_FALSE(t->showGunBuy->activeSelf());
   if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
   world.Step();

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -253,7 +253,7 @@ TEST_F(UIManagerTest, SwitchesInTheDrawerFlipAndPersistThePreferences) {
   engine::Haptics::ClearPlayed();
   Tap(&ui->Sound->gameObject());
   EXPECT_FALSE(gm->SoundOn());
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("SoundOn", 1), 0);
+  EXPECT_EQ(engine::Preferences::GetInt("SoundOn", 1), 0);
   EXPECT_TRUE(engine::AudioListener::pause());
   EXPECT_EQ(ui->Sound->sprite, "sound_off");
   EXPECT_TRUE(switchSound->isPlaying());

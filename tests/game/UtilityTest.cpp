@@ -40,7 +40,7 @@ class UtilityTimers : public TestWorld {
 };
 
 TEST_F(UtilityTimers, RepeatingUnscaledCallsAtOnceThenPerMinuteAndIgnoresSuspension) {
-  host.StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { ++calls; }, 0, 60));
+  host.StartRoutine(Utility::InvokeRepeatingUnscaled([this] { ++calls; }, 0, 60));
   EXPECT_EQ(calls, 1);  // inside the start call
   StepSeconds(30);
   Step(1, 300.0f);  // a five-minute suspension in one frame
@@ -55,7 +55,7 @@ TEST_F(UtilityTimers, RepeatingUnscaledCallsAtOnceThenPerMinuteAndIgnoresSuspens
 }
 
 TEST_F(UtilityTimers, RepeatingUnscaledWaitsForItsStart) {
-  host.StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { ++calls; }, 1, 1));
+  host.StartRoutine(Utility::InvokeRepeatingUnscaled([this] { ++calls; }, 1, 1));
   EXPECT_EQ(calls, 0);
   StepSeconds(0.9f);
   EXPECT_EQ(calls, 0);
@@ -66,7 +66,7 @@ TEST_F(UtilityTimers, RepeatingUnscaledWaitsForItsStart) {
 }
 
 TEST_F(UtilityTimers, DelayCountsGameTimeOnly) {
-  host.StartCoroutine(Utility::Delay(1, [this] { ++calls; }));
+  host.StartRoutine(Utility::Delay(1, [this] { ++calls; }));
   StepSeconds(0.5f);
   engine::Time::SetTimeScale(0);
   StepSeconds(5);
@@ -74,14 +74,14 @@ TEST_F(UtilityTimers, DelayCountsGameTimeOnly) {
   engine::Time::SetTimeScale(1);
   StepSeconds(0.6f);
   EXPECT_EQ(calls, 1);
-  host.StartCoroutine(Utility::Delay(0, [this] { ++calls; }));
+  host.StartRoutine(Utility::Delay(0, [this] { ++calls; }));
   EXPECT_EQ(calls, 2);
-  host.StartCoroutine(Utility::Delay(0.1f, nullptr));  // no callback is fine
+  host.StartRoutine(Utility::Delay(0.1f, nullptr));  // no callback is fine
   StepSeconds(0.2f);
 }
 
 TEST_F(UtilityTimers, RoutinesEndWithTheirObject) {
-  host.StartCoroutine(Utility::InvokeRepeatingUnscaled([this] { ++calls; }, 0, 1));
+  host.StartRoutine(Utility::InvokeRepeatingUnscaled([this] { ++calls; }, 0, 1));
   engine::Destroy(&host.gameObject());
   StepSeconds(3);
   EXPECT_EQ(calls, 1);

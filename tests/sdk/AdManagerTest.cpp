@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/core/GameObject.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "sdk/core/AdManager.h"
 #include "sdk/core/ZandorJustTrackManager.h"
 #include "tests/sdk/SdkFixture.h"
@@ -201,24 +201,24 @@ TEST_F(AdManagerTest, FirstPaidImpressionIsStoredOncePerType) {
   const std::string key = "ZandorFirstAdImpressionRevenue_Interstitial";
 
   main.Emit(AdType::Interstitial, AdEvent::Paid, 0.0);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey(key));
+  EXPECT_FALSE(engine::Preferences::HasKey(key));
   main.Emit(AdType::Interstitial, AdEvent::Paid, 0.0125);
   main.Emit(AdType::Interstitial, AdEvent::Paid, 0.5);
   main.Emit(AdType::AppOpen, AdEvent::Paid, 0.2);
   main.Emit(AdType::Interstitial, AdEvent::Paid);  // no impression data: ignored
   EXPECT_EQ(firsts, (std::vector<bool>{false, true, false, true}));
   EXPECT_EQ(firstEvents, 1);
-  EXPECT_EQ(engine::PlayerPrefs::GetString(key), "0.012500000000000001");
+  EXPECT_EQ(engine::Preferences::GetString(key), "0.012500000000000001");
   EXPECT_FLOAT_EQ(AdManager::GetFirstAdRevenueForType(AdType::Interstitial), 0.0125f);
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("ZandorFirstAdImpressionRevenue_AppOpen"));
+  EXPECT_FALSE(engine::Preferences::HasKey("ZandorFirstAdImpressionRevenue_AppOpen"));
 }
 
 TEST_F(AdManagerTest, CorruptStoredRevenueIsDeletedAtCreation) {
-  engine::PlayerPrefs::SetString("ZandorFirstAdImpressionRevenue_Banner", "12,5abc");
-  engine::PlayerPrefs::SetString("ZandorFirstAdImpressionRevenue_RewardedVideo", "0.25");
+  engine::Preferences::SetString("ZandorFirstAdImpressionRevenue_Banner", "12,5abc");
+  engine::Preferences::SetString("ZandorFirstAdImpressionRevenue_RewardedVideo", "0.25");
   EXPECT_FLOAT_EQ(AdManager::GetFirstAdRevenueForType(AdType::Banner), 0.0f);
   Make();
-  EXPECT_FALSE(engine::PlayerPrefs::HasKey("ZandorFirstAdImpressionRevenue_Banner"));
+  EXPECT_FALSE(engine::Preferences::HasKey("ZandorFirstAdImpressionRevenue_Banner"));
   EXPECT_TRUE(engine::Log::Contains("Failed to parse and load first impression revenue for ZandorFirstAdImpressionRevenue_Banner - 12,5abc"));
   EXPECT_TRUE(engine::Log::Contains("There is no saved impression revenue in local storage for ZandorFirstAdImpressionRevenue_Interstitial"));
   EXPECT_TRUE(engine::Log::Contains("Loaded first ad impression revenue from local for  ZandorFirstAdImpressionRevenue_RewardedVideo - 0.25"));

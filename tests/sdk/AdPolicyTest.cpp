@@ -2,7 +2,7 @@
 // and ad-settings blocks change.
 #include <fmt/format.h>
 
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "sdk/config/ConfigProcessor.h"
 #include "sdk/core/AdManager.h"
 #include "sdk/core/MaxAdProvider.h"
@@ -301,7 +301,7 @@ TEST_F(AdPolicyTest, GracePeriodTakesTheSegmentEntryOrTheDefaultOne) {
     SCOPED_TRACE(c.name);
     Record().isGracePeriodEnabled = true;  // the test group had it on
     Record().gracePeriodCooldown = 60.0f;
-    engine::PlayerPrefs::SetInt("IsNewUser", c.isNewUser);
+    engine::Preferences::SetInt("IsNewUser", c.isNewUser);
     // The default entry raises the applied event like any other.
     EXPECT_TRUE((Apply<GracePeriodHandler, GracePeriodConfig>(c.document, Segment("S", {"grace_periods"}), true)));
     EXPECT_EQ(Record().isGracePeriodEnabled, c.enabled);

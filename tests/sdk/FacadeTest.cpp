@@ -1,4 +1,4 @@
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "sdk/core/ZandorJustTrackManager.h"
 #include "sdk/core/ZandorSDK.h"
 #include "tests/sdk/SdkFixture.h"
@@ -202,7 +202,7 @@ TEST_F(FacadeTest, PaidImpressionFansOutToEveryServiceAndTheFirstIsRemembered) {
   EXPECT_EQ(jt[0]["parameters"]["revenue"], "0.01");
   EXPECT_EQ(Events("social", "ad_impression").at(0)["parameters"]["ad_type"], "RewardedVideo");
   EXPECT_EQ(Events("analytics", "first_ad_impression").at(0)["parameters"]["ad_type"], "RewardedVideo");
-  EXPECT_EQ(engine::PlayerPrefs::GetString("ZandorFirstAdImpressionRevenue_RewardedVideo"), "0.01");
+  EXPECT_EQ(engine::Preferences::GetString("ZandorFirstAdImpressionRevenue_RewardedVideo"), "0.01");
   for (auto& e : Events()) {
     EXPECT_TRUE(e["service"].is_string() && e["name"].is_string() && e["parameters"].is_object() && e["time"].is_number());
   }

@@ -13,7 +13,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/Image.h"
@@ -118,17 +118,17 @@ TEST_F(FeedbackTest, CooldownFromTheStoredTime) {
   Start(10);
   EXPECT_TRUE(ZandorSDK::Feedback::IsCooldownReady()) << "no report yet";
   const engine::DateTime now = engine::Clock::UtcNow();
-  engine::PlayerPrefs::SetString("LastFeedbackTime",
+  engine::Preferences::SetString("LastFeedbackTime",
                                  FormatRoundTrip({now.ticks - 10LL * 3600 * engine::DateTime::kTicksPerSecond}));
   EXPECT_FALSE(ZandorSDK::Feedback::IsCooldownReady()) << "a day's cooldown, 10 hours ago";
   int opened = 0;
   auto s = FeedbackReportController::SetFeedbackReportPanelActive().Connect([&](bool on) { opened += on; });
   ZandorSDK::Feedback::DisplayFeedbackPanel("3");
   EXPECT_EQ(opened, 0);
-  engine::PlayerPrefs::SetString("LastFeedbackTime",
+  engine::Preferences::SetString("LastFeedbackTime",
                                  FormatRoundTrip({now.ticks - 25LL * 3600 * engine::DateTime::kTicksPerSecond}));
   EXPECT_TRUE(ZandorSDK::Feedback::IsCooldownReady());
-  engine::PlayerPrefs::SetString("LastFeedbackTime", "yesterday-ish");
+  engine::Preferences::SetString("LastFeedbackTime", "yesterday-ish");
   EXPECT_TRUE(ZandorSDK::Feedback::IsCooldownReady()) << "garbage counts as ready";
   EXPECT_TRUE(engine::Log::Contains("LastFeedbackTime cannot be read as a time"));
   ZandorSDK::Feedback::DisplayFeedbackPanel("");
@@ -184,7 +184,7 @@ TEST_F(FeedbackTest, InvalidFieldsShakeTheButtonAndFlashTheField) {
     EXPECT_NEAR(glm::angle(p->sendButton->transform().localRotation()), 0.0f, 1e-4f);
     EXPECT_EQ(c.flashes->color.g, p->defaultViewBackgroundColor.g);
     EXPECT_TRUE(p->sendView->activeSelf());
-    EXPECT_FALSE(engine::PlayerPrefs::HasKey("LastFeedbackTime")) << "nothing was sent";
+    EXPECT_FALSE(engine::Preferences::HasKey("LastFeedbackTime")) << "nothing was sent";
   }
   EXPECT_FLOAT_EQ(FeedbackReportPanel::EaseOutQuad(0.5f), 0.75f);
   EXPECT_FLOAT_EQ(FeedbackReportPanel::EaseInOutQuad(0.25f), 0.125f);
@@ -217,7 +217,7 @@ class FeedbackServerTest : public FeedbackTest {
     Fill("Game crashed", "The game froze after the second map. \xC3\xA9t\xC3\xA9");
     Panel()->OnSendPressed();
     EXPECT_TRUE(Panel()->sentView->activeSelf()) << "the player sees the sent view whatever the outcome";
-    EXPECT_TRUE(engine::PlayerPrefs::HasKey("LastFeedbackTime")) << "the cooldown starts at once";
+    EXPECT_TRUE(engine::Preferences::HasKey("LastFeedbackTime")) << "the cooldown starts at once";
     EXPECT_FALSE(ZandorSDK::Feedback::IsCooldownReady());
     EXPECT_TRUE(StepUntilLogged(waitFor)) << waitFor;
   }
@@ -246,7 +246,7 @@ TEST_F(FeedbackServerTest, ReportReachesTheServerOverVerifiedTls) {
   EXPECT_EQ(body["payload"]["header_field"], "Game crashed");
   EXPECT_EQ(body["payload"]["details_field"], "The game froze after the second map. \xC3\xA9t\xC3\xA9");
   EXPECT_EQ(FeedbackReportController::deliveredCount, 1);
-  engine::PlayerPrefs::Save();
+  engine::Preferences::Save();
   EXPECT_EQ(AllWritten().find(kToken), std::string::npos) << "the token went only into the header";
 }
 
@@ -287,7 +287,7 @@ TEST_F(FeedbackServerTest, ServerFailuresAreLoggedOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));
     engine::Log::Clear();
-    engine::PlayerPrefs::DeleteKey("LastFeedbackTime");
+    engine::Preferences::DeleteKey("LastFeedbackTime");
     if (ZandorSDKBehaviour::Instance) {
       ZandorSDK::Feedback::DisplayFeedbackPanel("1");
       Panel()->ResetForm();
@@ -318,7 +318,7 @@ TEST_F(FeedbackTest, HostsThatAreNotSecureAreRefusedBeforeSending) {
     Settings::SetInstance(settings);
     Controller()->SendFeedback("Other", "message");
     EXPECT_TRUE(engine::Log::Contains("The feedback host must be an https address"));
-    EXPECT_TRUE(engine::PlayerPrefs::HasKey("LastFeedbackTime"));
+    EXPECT_TRUE(engine::Preferences::HasKey("LastFeedbackTime"));
   }
   EXPECT_EQ(FeedbackReportController::sentCount, 0);
   settings.parlixFeedbackToken = "";

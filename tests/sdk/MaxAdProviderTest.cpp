@@ -1,4 +1,4 @@
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "sdk/core/MaxAdProvider.h"
 #include "sdk/core/ZandorSDK.h"
 #include "tests/sdk/SdkFixture.h"
@@ -110,7 +110,7 @@ TEST_F(MaxAdProviderTest, AppOpenWaitsForTheSecondSessionAndExpiresAfterFourHour
   Step(30);
   EXPECT_EQ(finished, 1);
   EXPECT_FALSE(mediation().shownAd());
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("ZandorFirstSession", 1), 0);
+  EXPECT_EQ(engine::Preferences::GetInt("ZandorFirstSession", 1), 0);
   EXPECT_TRUE(mediation().IsReady(platform::AdFormat::Interstitial, "inter-unit"));  // the other adverts load at once
   sub.Reset();
 

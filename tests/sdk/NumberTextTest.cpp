@@ -1,4 +1,4 @@
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "sdk/core/AdManager.h"
 #include "sdk/core/NumberText.h"
 #include "sdk/core/ZandorSDK.h"
@@ -35,12 +35,12 @@ TEST_F(SdkTest, SmallRevenuesAreReportedAndStoredWithAnUpperCaseExponent) {
   StepSeconds(2.5f);
   EXPECT_EQ(Events("attribution", "ad_impression").at(0)["parameters"]["revenue"], "1.0000000000000001E-05");
   EXPECT_EQ(Events("social", "ad_impression").at(0)["parameters"]["revenue"], "1.0000000000000001E-05");
-  EXPECT_EQ(engine::PlayerPrefs::GetString("ZandorFirstAdImpressionRevenue_RewardedVideo"), "1.0000000000000001E-05");
+  EXPECT_EQ(engine::Preferences::GetString("ZandorFirstAdImpressionRevenue_RewardedVideo"), "1.0000000000000001E-05");
   using Monetization::Ads::AdManager;
   using Monetization::Ads::AdType;
   EXPECT_FLOAT_EQ(AdManager::GetFirstAdRevenueForType(AdType::RewardedVideo), 1e-5f);
   // Values stored by earlier versions, with a lower-case exponent, still read back.
-  engine::PlayerPrefs::SetString("ZandorFirstAdImpressionRevenue_Banner", "1.0000000000000001e-05");
+  engine::Preferences::SetString("ZandorFirstAdImpressionRevenue_Banner", "1.0000000000000001e-05");
   EXPECT_FLOAT_EQ(AdManager::GetFirstAdRevenueForType(AdType::Banner), 1e-5f);
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/io/DataFolder.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 
 #include "sdk/core/AdManager.h"
 #include "sdk/core/MaxAdProvider.h"
@@ -160,9 +160,9 @@ TEST(SdkSettings, MalformedSettingsGiveAnEmptyInstance) {
 
 TEST_F(SdkTest, IsNewUserClearsWhenTheAppGoesToTheBackground) {
   Start();
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("IsNewUser", 1), 1);
+  EXPECT_EQ(engine::Preferences::GetInt("IsNewUser", 1), 1);
   engine().SetPaused(true);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("IsNewUser", 1), 0);
+  EXPECT_EQ(engine::Preferences::GetInt("IsNewUser", 1), 0);
 }
 
 }  // namespace

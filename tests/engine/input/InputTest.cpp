@@ -15,10 +15,10 @@ using engine::testing::TestWorld;
 
 namespace {
 
-// What Update saw of the pointer, one letter per state: D down, H held, U up, . nothing.
+// What OnFrame saw of the pointer, one letter per state: D down, H held, U up, . nothing.
 struct PointerLog : Behaviour {
   std::string seen;
-  void Update() override {
+  void OnFrame() override {
     const bool d = Input::GetMouseButtonDown(0), h = Input::GetMouseButton(0), u = Input::GetMouseButtonUp(0);
     seen += d ? (h ? 'D' : '?') : u ? (h ? '?' : 'U') : h ? 'H' : '.';
   }

@@ -24,11 +24,11 @@ class ContactLog final : public Behaviour {
   std::vector<Entry> triggers;
   std::function<void(ContactLog&)> onContact;
 
-  void OnCollisionEnter2D(const Collision2D& c) override {
+  void OnContact(const Collision2D& c) override {
     collisions.push_back({c, nullptr, transform().position()});
     if (onContact) onContact(*this);
   }
-  void OnTriggerEnter2D(Collider2D* other) override {
+  void OnTriggerContact(Collider2D* other) override {
     triggers.push_back({{}, other, transform().position()});
     if (onContact) onContact(*this);
   }

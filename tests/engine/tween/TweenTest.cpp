@@ -34,13 +34,13 @@ void ExpectVec(Vec3 actual, Vec3 expected, const std::string& what) {
   EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
 
-// Starts a move in its first Update and looks at the result in LateUpdate.
+// Starts a move in its first OnFrame and looks at the result in OnLateFrame.
 struct Mover : Behaviour {
-  void Update() override {
+  void OnFrame() override {
     if (!made) Tweens::Move(transform(), {1, 0, 0}, 0.5f).SetEase(Ease::Linear);
     made = true;
   }
-  void LateUpdate() override { seen = transform().position().x; }
+  void OnLateFrame() override { seen = transform().position().x; }
   bool made = false;
   float seen = -1;
 };

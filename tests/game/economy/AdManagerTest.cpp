@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/board/TurretMover.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
@@ -38,7 +38,7 @@ TEST_F(GameAdManagerTest, FirstInterstitialWaitsTheLongWayThenComesEveryMinute) 
   EXPECT_EQ(ads.interstitialsShown, 0);
   Play(1.5f);
   EXPECT_EQ(ads.interstitialsShown, 1);
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(AdManager::firstInterstitialKey), 1);
+  EXPECT_EQ(engine::Preferences::GetInt(AdManager::firstInterstitialKey), 1);
   EXPECT_EQ(gm->totalFullscreenAdsWatched, 1);
   Play(59.0f);
   EXPECT_EQ(ads.interstitialsShown, 1);
@@ -67,7 +67,7 @@ TEST_F(GameAdManagerTest, ALongFrameAddsNothingAndShowingStopsTheCount) {
 
 TEST_F(GameAdManagerTest, DueInterstitialWaitsForPopupsAndDraggingAndIsPostponedAfterAPopup) {
   StartAds();
-  engine::PlayerPrefs::SetInt(AdManager::firstInterstitialKey, 1);
+  engine::Preferences::SetInt(AdManager::firstInterstitialKey, 1);
   auto* ui = engine::GameObject::Create("UI")->AddComponent<UIManager>();
   Step();
   ui->isPopUpOpen = true;

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/core/SaveSystem.h"
 #include "tests/game/economy/EconomyFixture.h"
 
@@ -180,7 +180,7 @@ TEST_F(TurretManagerTest, TheButtonTurretLevelIsDrawnAndKeptInThePreferences) {
   ASSERT_TRUE(AddGunLevelCalculations::Parse(R"({"data":[{"data":[0,0,1]}]})", tm->addGunLevelCalculations));
   gm->SetCoins(1e9);
   tm->OnTurretButtonClicked();
-  EXPECT_EQ(engine::PlayerPrefs::GetInt(TurretManager::LEVEL_OF_ADD_GUN_TURRET), 2);
+  EXPECT_EQ(engine::Preferences::GetInt(TurretManager::LEVEL_OF_ADD_GUN_TURRET), 2);
   tm->OnTurretButtonClicked();
   EXPECT_EQ(places[3]->data.level, 2);
 }

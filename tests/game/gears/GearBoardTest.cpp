@@ -30,7 +30,7 @@
 #include "game/gears/GearUnlockableArea.h"
 #include "game/gears/MultiplierButton.h"
 #include "game/gears/RandomGearButton.h"
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/offers/AdManager.h"
 #include "game/progression/TutorialManager.h"
 #include "game/scenes/DevScene.h"
@@ -53,9 +53,9 @@ class GearBoard : public ::testing::Test {
     Launch();
   }
   void SetTutorials() {
-    engine::PlayerPrefs::SetInt(TutorialManager::kTurretOverKey, 1);
-    engine::PlayerPrefs::SetInt(TutorialManager::kGearOverKey, gearTutorialOver ? 1 : 0);
-    engine::PlayerPrefs::Save();
+    engine::Preferences::SetInt(TutorialManager::kTurretOverKey, 1);
+    engine::Preferences::SetInt(TutorialManager::kGearOverKey, gearTutorialOver ? 1 : 0);
+    engine::Preferences::Save();
   }
   void TearDown() override {
     if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
@@ -149,7 +149,7 @@ TEST_F(GearBoard, TheMachineButtonGlidesToTheGearBoardAndSwapsTheControlsAfterTh
 
   // Back and forth within the glide: the controls end set for the last mode.
   Tap(CentreOf("TurretsButton"));
-  auto* helper = engine::FindObjectOfType<GearTransitionHelper>();
+  auto* helper = engine::FindFirst<GearTransitionHelper>();
   helper->TransitionToGear();
   StepSeconds(1.0f);
   EXPECT_EQ(GameManager::Instance->gameMode, GameMode::gear);
@@ -367,7 +367,7 @@ TEST_F(GearBoard, TheFirstLoneTopGearAboveLevelThreeOffersOneMoreOnceAndTheClaim
   StepSeconds(0.5f);
   ASSERT_EQ(placed.gearInfo.level, 4);
   ASSERT_TRUE(UIManager::Instance->isPopUpOpen);
-  auto* prompts = engine::FindObjectOfType<GearOneMorePromptsManager>();
+  auto* prompts = engine::FindFirst<GearOneMorePromptsManager>();
   EXPECT_EQ(prompts->lastGearLevel, 3);
   prompts->OneMoreGear();
   ASSERT_FALSE(ads.rewardedShown.empty());
@@ -381,7 +381,7 @@ TEST_F(GearBoard, TheFirstLoneTopGearAboveLevelThreeOffersOneMoreOnceAndTheClaim
 }
 
 TEST_F(GearBoard, TheRandomGearOfferRefreshesEveryThirtySecondsAndHighlightsNearTheTop) {
-  auto* random = engine::FindObjectOfType<RandomGearButton>();
+  auto* random = engine::FindFirst<RandomGearButton>();
   ASSERT_NE(random, nullptr);
   EXPECT_EQ(random->gearLevel, 0) << "no gears: level 0";
   PlaceAt(6, 0, 0);

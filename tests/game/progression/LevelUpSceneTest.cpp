@@ -59,7 +59,7 @@ class LevelUpScene : public ::testing::Test {
     engine::Input::QueuePointer(at, false);
     world.Step(3);
   }
-  std::vector<IncrementPopup*> Cards() { return engine::FindObjectsOfType<IncrementPopup>(); }
+  std::vector<IncrementPopup*> Cards() { return engine::FindAll<IncrementPopup>(); }
   // Fills the bar past a known target and lets the check run.
   void FillBar() {
     manager().progress.targetAmount = 50;
@@ -73,7 +73,7 @@ TEST_F(LevelUpScene, TheGameKeepsTheScreenAwake) {
 }
 
 TEST_F(LevelUpScene, IdleIncomeShowsOnTheBadgeOfTheSideItComesFrom) {
-  auto badges = engine::FindObjectsOfType<IdleIncome>();
+  auto badges = engine::FindAll<IdleIncome>();
   ASSERT_EQ(badges.size(), 2u);
   IdleIncome* left = badges[0]->isRight ? badges[1] : badges[0];
   IdleIncome* right = badges[0]->isRight ? badges[0] : badges[1];
@@ -96,7 +96,7 @@ TEST_F(LevelUpScene, IdleIncomeShowsOnTheBadgeOfTheSideItComesFrom) {
 }
 
 TEST_F(LevelUpScene, TheBarInTheTopBarFillsWithMoneyAndShowsLevelOne) {
-  auto* bar = engine::FindObjectOfType<PelkoProgressBar>();
+  auto* bar = engine::FindFirst<PelkoProgressBar>();
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(bar->levelText && bar->progressFill);
   EXPECT_EQ(bar->levelText->text(), "LVL 1");
@@ -164,7 +164,7 @@ TEST_F(LevelUpScene, ContinueClosesWithoutASecondPickAndTheBarShowsTheNextLevel)
   Tap(Cards()[0]->gameObject());
   Tap(*ui().incrementalContinue);
   EXPECT_FALSE(ui().isSkillOpen);
-  EXPECT_EQ(engine::FindObjectOfType<PelkoProgressBar>()->levelText->text(), "LVL 2");
+  EXPECT_EQ(engine::FindFirst<PelkoProgressBar>()->levelText->text(), "LVL 2");
 }
 
 TEST_F(LevelUpScene, TheScreenWaitsForADragAndAPopupWaitsForTheDragToo) {
@@ -172,7 +172,7 @@ TEST_F(LevelUpScene, TheScreenWaitsForADragAndAPopupWaitsForTheDragToo) {
   TurretManager::Instance->CreateTurret(1, false, TurretType::Default);
   world.Step();
   MergePlace* slot = nullptr;
-  for (MergePlace* s : engine::FindObjectsOfType<MergePlace>())
+  for (MergePlace* s : engine::FindAll<MergePlace>())
     if (s->data.level >= 0) slot = s;
   ASSERT_NE(slot, nullptr);
   const engine::Vec2 field = slot->GetScreePoint();

@@ -71,7 +71,7 @@ TEST_F(OfflineScene, TheOfferWaitsForAnAdvertThenTheRewardedClaimPaysInFull) {
   EXPECT_FALSE(UIManager::Instance->isPopUpOpen) << "no advert, no popup yet";
   ads.rewardedReady = true;
   world.StepSeconds(3);
-  auto* popUp = engine::FindObjectOfType<PopUp>();
+  auto* popUp = engine::FindFirst<PopUp>();
   ASSERT_NE(popUp, nullptr);
   EXPECT_EQ(popUp->rewardId, "offline_income");
   EXPECT_EQ(popUp->extraInfoTmp->text(), offer.extraInfo);
@@ -91,7 +91,7 @@ TEST_F(OfflineScene, DecliningPaysAThirdAndAShortAbsenceOffersNothing) {
   ComeBackAfter(120);
   ads.rewardedReady = true;
   world.StepSeconds(3);
-  auto* popUp = engine::FindObjectOfType<PopUp>();
+  auto* popUp = engine::FindFirst<PopUp>();
   ASSERT_TRUE(popUp && UIManager::Instance->isPopUpOpen);
   const double third = OfflineManager::Instance->offer->noThanks;
   const double before = GameManager::Instance->Coins();

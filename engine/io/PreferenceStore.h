@@ -11,9 +11,9 @@ namespace engine {
 /// Changes stay in memory until Save, which writes the whole store atomically. A missing file
 /// loads empty; a corrupt one loads empty, is moved aside as prefs.corrupt-<time> and logged.
 /// Reading a key as another type than it was stored gives the default. Main thread only.
-class Prefs {
+class PreferenceStore {
  public:
-  explicit Prefs(std::filesystem::path file);
+  explicit PreferenceStore(std::filesystem::path file);
 
   // Reads take a view, so a literal key is looked up without building a string.
   int GetInt(std::string_view key, int fallback = 0) const;
@@ -33,7 +33,7 @@ class Prefs {
   bool Save() const;
 
   // The current engine's store.
-  static Prefs& Current();
+  static PreferenceStore& Current();
 
  private:
   using Value = std::variant<int, float, std::string>;
@@ -50,19 +50,19 @@ class Prefs {
 };
 
 /// The current engine's preferences, under the names the game code uses.
-struct PlayerPrefs {
-  static int GetInt(std::string_view key, int fallback = 0) { return Prefs::Current().GetInt(key, fallback); }
-  static float GetFloat(std::string_view key, float fallback = 0.0f) { return Prefs::Current().GetFloat(key, fallback); }
+struct Preferences {
+  static int GetInt(std::string_view key, int fallback = 0) { return PreferenceStore::Current().GetInt(key, fallback); }
+  static float GetFloat(std::string_view key, float fallback = 0.0f) { return PreferenceStore::Current().GetFloat(key, fallback); }
   static std::string GetString(std::string_view key, const std::string& fallback = "") {
-    return Prefs::Current().GetString(key, fallback);
+    return PreferenceStore::Current().GetString(key, fallback);
   }
-  static void SetInt(const std::string& key, int v) { Prefs::Current().SetInt(key, v); }
-  static void SetFloat(const std::string& key, float v) { Prefs::Current().SetFloat(key, v); }
-  static void SetString(const std::string& key, std::string v) { Prefs::Current().SetString(key, std::move(v)); }
-  static bool HasKey(std::string_view key) { return Prefs::Current().HasKey(key); }
-  static void DeleteKey(const std::string& key) { Prefs::Current().DeleteKey(key); }
-  static void DeleteAll() { Prefs::Current().DeleteAll(); }
-  static bool Save() { return Prefs::Current().Save(); }
+  static void SetInt(const std::string& key, int v) { PreferenceStore::Current().SetInt(key, v); }
+  static void SetFloat(const std::string& key, float v) { PreferenceStore::Current().SetFloat(key, v); }
+  static void SetString(const std::string& key, std::string v) { PreferenceStore::Current().SetString(key, std::move(v)); }
+  static bool HasKey(std::string_view key) { return PreferenceStore::Current().HasKey(key); }
+  static void DeleteKey(const std::string& key) { PreferenceStore::Current().DeleteKey(key); }
+  static void DeleteAll() { PreferenceStore::Current().DeleteAll(); }
+  static bool Save() { return PreferenceStore::Current().Save(); }
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/io/Prefs.h"
+#include "engine/io/PreferenceStore.h"
 
 #include "engine/io/Numbers.h"
 
@@ -12,7 +12,7 @@
 namespace engine {
 
 // On disk: {"int": {...}, "float": {...}, "string": {...}}, so each value keeps its type.
-Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
   std::string text;
   if (!std::filesystem::exists(file_) || !ReadFile(file_, text)) return;
   try {
@@ -36,23 +36,23 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {
   }
 }
 
-int Prefs::GetInt(std::string_view key, int fallback) const {
+int PreferenceStore::GetInt(std::string_view key, int fallback) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<int>(it->second) ? std::get<int>(it->second) : fallback;
 }
 
-float Prefs::GetFloat(std::string_view key, float fallback) const {
+float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<float>(it->second) ? std::get<float>(it->second) : fallback;
 }
 
-std::string Prefs::GetString(std::string_view key, const std::string& fallback) const {
+std::string PreferenceStore::GetString(std::string_view key, const std::string& fallback) const {
   auto it = values_.find(key);
   return it != values_.end() && std::holds_alternative<std::string>(it->second) ? std::get<std::string>(it->second)
                                                                                 : fallback;
 }
 
-bool Prefs::Save() const {
+bool PreferenceStore::Save() const {
   // Many saves during play change nothing (the periodic one, a flag set again): each write waits
   // for the disk, and even building the text to compare is work on the frame.
   std::error_code ec;
@@ -78,6 +78,6 @@ bool Prefs::Save() const {
   return true;
 }
 
-Prefs& Prefs::Current() { return Engine::Current().prefs(); }
+PreferenceStore& PreferenceStore::Current() { return Engine::Current().prefs(); }
 
 }  // namespace engine
