@@ -100,7 +100,7 @@ void LevelLoader::OnDestroyed() {
 }
 
 void LevelLoader::SceneRebuilt() {
-  if (Instance != this || !laidOut_) return;  // the first Start lays the map out
+  if (Instance != this || !laidOut_) return;  // the first OnStart lays the map out
   LoadLevel();
 }
 

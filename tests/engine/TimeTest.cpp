@@ -35,7 +35,7 @@ TEST_F(TimeTest, FixedStepsFollowTheTimeScale) {
   for (Case c : {Case{1.0f, 50, 50}, Case{0.5f, 50, 25}, Case{0.0f, 50, 0}}) {
     auto* counter = GameObject::Create("f")->AddComponent<FixedCounter>();
     Time::SetTimeScale(c.scale);
-    Step();  // Start runs before the first fixed step
+    Step();  // OnStart runs before the first fixed step
     counter->fixed = 0;
     Step(c.frames, 0.02f);
     EXPECT_EQ(counter->fixed, c.expected) << "scale " << c.scale;
