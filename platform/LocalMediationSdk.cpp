@@ -3,6 +3,7 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "platform/Connectivity.h"
 #include "platform/Services.h"
 
 namespace platform {
@@ -65,7 +66,7 @@ void LocalMediationSdk::Load(AdFormat format, const std::string& unit) {
     loading_[unit] = false;
     const MediationCallbacks* cb = CallbacksOf(format);
     MediationError err;
-    if (!Cfg().online) err = {-1009, "No internet connection"};
+    if (!Connectivity::IsInternetReachable()) err = {-1009, "No internet connection"};
     else if (Cfg().Fails("mediation.load")) err = {-5001, "Ad failed to load"};
     else if (rng_.value() >= fill && fill < 1.0f) err = {204, "No fill"};
     if (err.code != 0) {
@@ -139,7 +140,7 @@ void LocalMediationSdk::CreateView(AdFormat format, const std::string& unit, int
     auto it = views_.find(unit);
     if (it == views_.end()) return;
     const MediationCallbacks* cb = CallbacksOf(format);
-    if (!Cfg().online || Cfg().Fails("mediation.load") || (fill < 1.0f && rng_.value() >= fill)) {
+    if (!Connectivity::IsInternetReachable() || Cfg().Fails("mediation.load") || (fill < 1.0f && rng_.value() >= fill)) {
       if (cb && cb->loadFailed) cb->loadFailed(unit, {204, "No fill"});
       return;
     }
