@@ -1,6 +1,7 @@
 #include "platform/LocalMediationSdk.h"
 
 #include "engine/core/Dispatcher.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "platform/Connectivity.h"
@@ -13,7 +14,24 @@ float Delay() { return Cfg().Delay("mediation"); }
 }  // namespace
 
 LocalMediationSdk::LocalMediationSdk() : rng_(Cfg().seed), view_(std::make_unique<AdOverlayView>()) {}
-LocalMediationSdk::~LocalMediationSdk() = default;
+LocalMediationSdk::~LocalMediationSdk() { ResumeApp(); }
+
+void LocalMediationSdk::PauseApp() {
+  if (pausedEngine_) return;
+  pausedEngine_ = engine::Engine::TryCurrent();
+  if (!pausedEngine_) return;
+  pausedAt_ = pausedEngine_->unscaledTime();
+  pausedEngine_->SetPaused(true);
+}
+
+void LocalMediationSdk::ResumeApp() {
+  engine::Engine* eng = pausedEngine_;
+  pausedEngine_ = nullptr;
+  // A stand-in replaced after its engine ended has nothing left to resume.
+  if (!eng || eng != engine::Engine::TryCurrent()) return;
+  advertPausedSeconds_ += eng->unscaledTime() - pausedAt_;
+  eng->SetPaused(false);
+}
 
 void LocalMediationSdk::Later(float seconds, std::function<void()> fn) {
   // The stand-in may be replaced while answers are on their way; those answers are dropped.
@@ -97,6 +115,8 @@ void LocalMediationSdk::Show(AdFormat format, const std::string& unit) {
   const float length = Cfg().Ad(format).length;
   const uint64_t token = ++nextToken_;
   shown_ = ShownAd{format, unit, d, length, engine::Time::unscaledTime(), token};
+  // A full-screen advert covers the app as another app would: the game is paused under it.
+  PauseApp();
   view_->ShowFullScreen(format, d.networkName, length);
   Later(0.0f, [this, format, unit, d] {
     if (auto* cb = CallbacksOf(format); cb && cb->revenuePaid) cb->revenuePaid(unit, d);
@@ -124,6 +144,9 @@ void LocalMediationSdk::Finish(uint64_t token, bool earned) {
   ShownAd ad = std::move(*shown_);
   shown_.reset();
   view_->HideFullScreen();
+  // As on a phone, the app is back before the advert's answers reach it: its resume still sees
+  // the advert on screen.
+  ResumeApp();
   const MediationCallbacks* cb = CallbacksOf(ad.format);
   if (!cb) return;
   if (earned && ad.format == AdFormat::Rewarded && cb->rewardReceived) cb->rewardReceived(ad.unit, ad.impression);

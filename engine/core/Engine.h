@@ -108,8 +108,16 @@ class Engine {
   /// Sends OnQuit, saves the preferences and stops the loops.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
-  /// Sends OnPause / OnFocus to every behaviour.
+  /// The application goes to the background (true) or comes back (false), as a phone's app
+  /// does when the system covers it (minimised, a page hidden, a full-screen advert). Each
+  /// caller pairs its own calls; the app is paused while any caller holds it, and OnPause goes
+  /// to every behaviour when that changes. While paused, frames only bring in posted callbacks,
+  /// input and drawing: game time stands still, and no hook, fixed step, routine or tween runs.
   void SetPaused(bool paused);
+  bool paused() const { return pauseHolds_ > 0; }
+  /// Real seconds spent paused so far.
+  double pausedSeconds() const { return pausedSeconds_; }
+  /// Sends OnFocus to every behaviour.
   void SetFocused(bool focused);
   bool focused() const { return focused_; }
 
@@ -182,6 +190,8 @@ class Engine {
  private:
   void StartPending();
   void RunFixedSteps();
+  /// A frame of a paused application.
+  void PausedFrame(float realDt);
   void FlushDestroys();
   void FreeObject(GameObject* obj);
   void ProcessSceneLoad();
@@ -246,6 +256,8 @@ class Engine {
   bool quitRequested_ = false;
   bool quitSent_ = false;
   bool focused_ = true;
+  int pauseHolds_ = 0;
+  double pausedSeconds_ = 0;
   int lastInstanceId_ = 0;
 };
 
