@@ -16,6 +16,7 @@
 #include "app/SdkDemo.h"
 #include "engine/audio/SoundDevice.h"
 #include "app/SdkServicesDemo.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
   def.dataFolder = options->data;
   def.contentOverride = options->content;
   Engine engine(def);
+  // Nobody sits at a headless run's screen: what it would open in a browser is only logged.
+  if (options->headless) Application::SetUrlOpener([](const std::string&) { return false; });
   RunStats::Register("frames", [&] { return RunStats::Value(int64_t{engine.frameCount()}); });
   RunStats::Register("simulatedSeconds", [&] { return RunStats::Value(engine.time()); });
   RunStats::Register("wallSeconds", [&] { return RunStats::Value(WallSeconds() - startWall); });

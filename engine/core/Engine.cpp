@@ -579,6 +579,5 @@ const std::string& Application::productName() { return Engine::Current().def().p
 std::string Application::persistentDataPath() { return Engine::Current().dataFolder().string(); }
 void Application::Quit() { Engine::Current().Quit(); }
 bool Application::isFocused() { return Engine::Current().focused(); }
-void Application::OpenURL(const std::string& url) { Log::Info("OpenURL: {}", url); }
 
 }  // namespace engine

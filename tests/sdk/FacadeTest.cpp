@@ -290,7 +290,7 @@ TEST_F(FacadeTest, LegalPagesOpenOnlySecureAddresses) {
   ZandorSDK::Compliance::OpenPrivacyPolicyURL();
   ZandorSDK::Compliance::OpenTermsOfServiceURL();
   EXPECT_EQ(engine::Log::Count("Invalid URL provided"), 1);
-  EXPECT_TRUE(engine::Log::Contains("OpenURL: https://publisher.example/tos"));
+  EXPECT_EQ(world.openedUrls(), std::vector<std::string>{"https://publisher.example/tos"});
   EXPECT_EQ(Events("attribution", "PrivacyPolicyLink_Clicked").size(), 1u);
   EXPECT_EQ(Events("attribution", "TOSLink_Clicked").size(), 1u);
 }

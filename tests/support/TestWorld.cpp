@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace engine::testing {
@@ -26,6 +27,14 @@ World::World(EngineDef def) : def_(std::move(def)), dataDir_(MakeTempDir()) {
   if (def_.seed == 0) def_.seed = 12345;
   Log::Clear();
   engine_ = std::make_unique<Engine>(def_);
+  RecordUrls();
+}
+
+void World::RecordUrls() {
+  Application::SetUrlOpener([this](const std::string& url) {
+    openedUrls_.push_back(url);
+    return true;
+  });
 }
 
 World::~World() {
@@ -43,6 +52,7 @@ void World::Restart() {
   engine_->Quit();
   engine_.reset();
   engine_ = std::make_unique<Engine>(def_);
+  RecordUrls();
 }
 
 }  // namespace engine::testing
