@@ -19,6 +19,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quality.h"
 #include "engine/core/Time.h"
 #include "engine/io/RunStats.h"
 #include "engine/physics/Physics2D.h"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
   def.seed = options->seed;
   def.dataFolder = options->data;
   def.contentOverride = options->content;
+  def.deviceMemoryMB = options->memoryMb;
   Engine engine(def);
   // Nobody sits at a headless run's screen: what it would open in a browser is only logged.
   if (options->headless) Application::SetUrlOpener([](const std::string&) { return false; });
@@ -137,6 +139,7 @@ int main(int argc, char** argv) {
     const double wall = WallSeconds() - startWall;
     return RunStats::Value(wall > 0 ? engine.frameCount() / wall : 0.0);
   });
+  RunStats::Register("qualityTier", [] { return RunStats::Value(std::string(Quality::Name(Quality::tier()))); });
   RunStats::Register("demoBalls", [] { return RunStats::Value(int64_t{app::Demo::balls()}); });
 
   std::unique_ptr<Renderer> nullRenderer;

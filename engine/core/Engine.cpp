@@ -55,6 +55,8 @@ Engine::Engine(EngineDef def) : def_(std::move(def)), fixedDeltaTime_(def_.fixed
   DataFolder::Ensure(dataFolder_);
   prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / "prefs.json");
   resources_ = std::make_unique<Resources>(def_.contentOverride);
+  deviceMemoryMB_ = def_.deviceMemoryMB > 0 ? def_.deviceMemoryMB : Quality::SystemMemoryMB();
+  qualityTier_ = Quality::ForMemory(deviceMemoryMB_);
   StaticReset::RunAll();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Quality.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 
@@ -49,6 +50,9 @@ struct EngineDef {
   float maximumDeltaTime = 1.0f / 3.0f;
   /// Fixed steps run per frame at most; time beyond them is dropped.
   int maxFixedStepsPerFrame = 8;
+  /// The device's memory in MB, from which the quality tier is chosen (Quality); 0 means what
+  /// the system reports.
+  int deviceMemoryMB = 0;
 };
 
 /// A part of the engine that runs in fixed places of every frame (input, physics, tweens,
@@ -144,6 +148,8 @@ class Engine {
   size_t objectCount() const { return objects_.size(); }
 
   const EngineDef& def() const { return def_; }
+  QualityTier qualityTier() const { return qualityTier_; }
+  int deviceMemoryMB() const { return deviceMemoryMB_; }
   IClock& clock() { return *clock_; }
   RandomGenerator& random() { return random_; }
   Dispatcher& dispatcher() { return *dispatcher_; }
@@ -256,6 +262,8 @@ class Engine {
   bool quitRequested_ = false;
   bool quitSent_ = false;
   bool focused_ = true;
+  int deviceMemoryMB_ = 0;
+  QualityTier qualityTier_ = QualityTier::High;
   int pauseHolds_ = 0;
   double pausedSeconds_ = 0;
   int lastInstanceId_ = 0;
