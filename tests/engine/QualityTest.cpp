@@ -26,7 +26,7 @@ TEST(Quality, EachTierGivesUpItsEffects) {
   for (const Case& c : {Case{4000, false, false, false}, Case{7000, false, false, true}, Case{16000, true, true, true}}) {
     EngineDef def;
     def.deviceMemoryMB = c.mb;
-    testing::World world(def);
+    engine::testing::World world(def);
     EXPECT_EQ(Quality::memoryMB(), c.mb);
     EXPECT_EQ(Quality::postProcessing(), c.post) << c.mb;
     EXPECT_EQ(Quality::shadows(), c.shadows) << c.mb;
