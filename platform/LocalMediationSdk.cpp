@@ -230,7 +230,7 @@ engine::Color LocalMediationSdk::BannerBackground(const std::string& unit) const
   return it == views_.end() ? engine::Color::Clear() : it->second.background;
 }
 
-void LocalMediationSdk::ShowMediationDebugger() { engine::Log::Info("mediation: the mediation debugger has nothing to show locally"); }
+void LocalMediationSdk::ShowMediationDebugger() { engine::Log::Debug("mediation: the mediation debugger has nothing to show locally"); }
 
 void LocalMediationSdk::ShowConsentFlowForExistingUser(std::function<void(std::optional<std::string>)> onDone) {
   if (Cfg().Silent("mediation.consent")) return;
