@@ -85,7 +85,7 @@ std::optional<OfflineOffer> OfflineManager::ComputeOffer(int minutesAway, const 
   OfflineOffer offer;
   offer.reward = reward;
   offer.noThanks = reward / 3;
-  offer.extraInfo = "GET $" + Utility::FormatBigNumbers(reward);
+  offer.extraInfo = "GET $" + Utility::FormatBigNumbers(reward, /*showUpTo10k=*/true);
   offer.noThanksText = "Get only $" + Utility::FormatBigNumbers(std::floor(offer.noThanks));
   return offer;
 }
