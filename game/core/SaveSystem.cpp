@@ -400,7 +400,12 @@ bool SaveSystem::FlushCache() {
 
 void SaveSystem::RegisterStats() {
   using engine::RunStats;
-  RunStats::Register("savesCommitted", [] { return RunStats::Value(CommittedSaves()); });
+  // Asked when the run's summary is written, right after the exit save has set off: that save
+  // counts too.
+  RunStats::Register("savesCommitted", [] {
+    WaitForSaves();
+    return RunStats::Value(CommittedSaves());
+  });
   RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(StaleFilesRemoved()); });
   // Beside the save figures: the other half of "nothing bad from the data folders".
   RunStats::Register("contentDocumentsRefused", [] {
