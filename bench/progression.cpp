@@ -19,7 +19,7 @@
 #include "game/progression/LevelLoader.h"
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/progression/PelkoProgressBar.h"
-#include "game/scenes/ProgressionScene.h"
+#include "game/assembly/ProgressionBuild.h"
 
 using namespace game;
 

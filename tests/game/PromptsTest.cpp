@@ -16,7 +16,7 @@
 #include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
 #include "game/offers/PromptsManager.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
@@ -199,8 +199,8 @@ TEST_F(PromptsTest, TheColumnClosesUpAndWidensItsGapPastTwoButtons) {
 // The game scene itself builds the boosts and hands the one-more offer to the economy.
 TEST(PromptsScene, TheGameSceneWiresTheBoostsAndTheOneMoreOffer) {
   engine::testing::World world(testing::GameDef());
-  DevScene::Register();
-  world.engine().LoadFirstScene(DevScene::kBootScene);
+  GameScenes::Register();
+  world.engine().LoadFirstScene(GameScenes::kBootScene);
   world.Step(4);
   ASSERT_NE(engine::FindFirst<PromptsManager>(), nullptr);
   ASSERT_NE(TurretManager::Instance, nullptr);
