@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/assembly/InterfaceBuild.h"
 #include "game/board/TurretManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"

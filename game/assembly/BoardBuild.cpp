@@ -1,4 +1,5 @@
 #include "game/assembly/BoardBuild.h"
+#include "game/assembly/GameLayers.h"
 
 #include <string>
 
@@ -37,15 +38,6 @@ constexpr float kSlotSize = 170.0f;
 constexpr float kSlotGap = 22.0f;
 // Slots sit above "NEW GUN" and the banner strip.
 constexpr float kSlotRowY = 330.0f;
-
-void EnsureLayer(int index, const char* name) {
-  if (engine::Layers::NameToLayer(name) >= 0) return;
-  for (int i = index; i < 32; ++i)
-    if (engine::Layers::LayerToName(i).empty()) {
-      engine::Layers::Define(i, name);
-      return;
-    }
-}
 
 ShapeRenderer* Shape(GameObject* go, ShapeKind kind, Color fill, int order) {
   auto* s = go->AddComponent<ShapeRenderer>();
@@ -124,15 +116,6 @@ MergePlace* Slot(engine::RectTransform* parent, int i, int count) {
 }
 }  // namespace
 
-void DefineBoardLayers() {
-  // High indices, clear of the game's own layer table.
-  EnsureLayer(20, "Turret");
-  if (engine::Layers::NameToLayer("Cell") >= 0) return;
-  EnsureLayer(21, "Cell");
-  // Cells are only ever picked by the pointer; nothing in the field touches them.
-  const int cell = engine::Layers::NameToLayer("Cell");
-  for (int other = 0; other < 32; ++other) engine::Physics2D::IgnoreLayerCollision(cell, other);
-}
 
 engine::Template CellTemplate() {
   return [] {

@@ -43,8 +43,6 @@ struct Board {
   engine::RectTransform* trash = nullptr;
 };
 
-/// Names the board's physics layers ("Turret", "Cell") when no one has yet.
-void DefineBoardLayers();
 /// A cell: a rounded tile with its unlocked, priced (price, coin and lock) and advert looks.
 engine::Template CellTemplate();
 /// A plain turret: body, barrel, level label and range disc, tagged "Turret".

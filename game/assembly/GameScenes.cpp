@@ -1,75 +1,65 @@
 #include "game/assembly/GameScenes.h"
 
 #include <algorithm>
-#include <string>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
-#include "engine/io/RunStats.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/EdgeCollider2D.h"
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/RectTransform.h"
+#include "game/assembly/BoardBuild.h"
+#include "game/assembly/CloneOfferBuild.h"
+#include "game/assembly/FieldProbes.h"
+#include "game/assembly/FieldTemplates.h"
+#include "game/assembly/GameArt.h"
+#include "game/assembly/GameHooks.h"
+#include "game/assembly/GameLayers.h"
+#include "game/assembly/GearBoardBuild.h"
+#include "game/assembly/InterfaceBuild.h"
+#include "game/assembly/ProgressionBuild.h"
+#include "game/assembly/PromptsBuild.h"
+#include "game/assembly/StagesBuild.h"
+#include "game/assembly/TutorialBuild.h"
 #include "game/balls/BallBouncePoint.h"
 #include "game/balls/BallDropperNew.h"
 #include "game/balls/BallHitTimer.h"
 #include "game/balls/BallKiller.h"
-#include "game/balls/FieldStats.h"
-#include "game/assembly/BoardBuild.h"
+#include "game/board/MergeArea.h"
+#include "game/board/MergePlace.h"
 #include "game/board/RandomTurretButton.h"
 #include "game/board/TurretManager.h"
 #include "game/board/UpgradeButton.h"
-#include "game/board/Cell.h"
-#include "game/board/GridHelper.h"
-#include "game/board/MergeArea.h"
-#include "game/board/MergePlace.h"
-#include "game/turrets/Turret.h"
-#include "game/core/SaveSystem.h"
 #include "game/core/AnalyticsManager.h"
+#include "game/core/Autosave.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/ObjectPooler.h"
 #include "game/core/RemoteConfig.h"
+#include "game/core/SoundManager.h"
 #include "game/core/UIManager.h"
-#include "game/offers/AdManager.h"
+#include "game/core/UiStyle.h"
 #include "game/gears/CreatePoint.h"
 #include "game/gears/GearManager.h"
-#include "game/progression/LevelLoader.h"
-#include "game/progression/LevelUpProgressManager.h"
-#include "game/core/Autosave.h"
-#include "game/assembly/FieldProbes.h"
-#include "game/assembly/FieldTemplates.h"
-#include "game/assembly/GameArt.h"
+#include "game/look/FeedbackButton.h"
 #include "game/look/FirstRunHintPlacer.h"
 #include "game/look/GameSounds.h"
-#include "game/core/SoundManager.h"
-#include "engine/audio/AudioSource.h"
-#include "game/look/Juice.h"
 #include "game/look/InflationLabel.h"
-#include "game/assembly/GameLayers.h"
-#include "game/assembly/ProgressionBuild.h"
-#include "game/assembly/PromptsBuild.h"
+#include "game/look/Juice.h"
+#include "game/offers/AdManager.h"
+#include "game/progression/LevelLoader.h"
+#include "game/progression/LevelUpProgressManager.h"
 #include "game/progression/TutorialManager.h"
-#include "game/assembly/TutorialBuild.h"
-#include "game/assembly/GearBoardBuild.h"
-#include "game/assembly/StagesBuild.h"
 #include "game/turrets/ChainLightning.h"
-#include "game/turrets/CloneTurret.h"
-#include "game/offers/PopUpInfo.h"
-#include "game/core/UiStyle.h"
-#include "game/look/FeedbackButton.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -90,26 +80,6 @@ using engine::Vec3;
 namespace {
 
 constexpr float kHalfWidth = 11.25f / 2.0f;
-
-ShapeRenderer* Box(GameObject* go, glm::vec2 size, Color color, int sorting = 0) {
-  auto* s = go->AddComponent<ShapeRenderer>();
-  s->shape = ShapeKind::RoundedBox;
-  s->size = size;
-  s->cornerRadius = 0.08f;
-  s->fillColor = color;
-  s->sortingLayer = sorting;
-  return s;
-}
-
-GameObject* Wall(const char* name, Vec3 at, glm::vec2 size, Color color) {
-  GameObject* go = GameObject::Create(name);
-  go->SetTag("Frame");
-  go->SetLayer(engine::Layers::NameToLayer("Frame"));
-  go->transform().SetPosition(at);
-  go->AddComponent<engine::BoxCollider2D>(engine::Vec2{size.x, size.y});
-  Box(go, size, color);
-  return go;
-}
 
 // The bottom of the screen, from the banner strip up: "NEW GUN" in the middle, then one row of
 // the random-turret button, the merge slots and the trash, then the collector strip right under
@@ -134,6 +104,28 @@ constexpr float kPipeY = kTopBarBottomWorldY - 0.08f - kPipeHeight / 2;
 constexpr float kMouthY = kPipeY - 0.25f;
 // A 9:21 phone shows 4.4 units more than the 9:16 view; the backdrop reaches past that.
 constexpr float kSkyExtra = 6.0f;
+// The clone turret stands beside the left mouth's path, clear of the bumper.
+constexpr Vec3 kCloneTurretAt{-2.6f, kMouthY - 2.4f, 0};
+
+ShapeRenderer* Box(GameObject* go, glm::vec2 size, Color color, int sorting = 0) {
+  auto* s = go->AddComponent<ShapeRenderer>();
+  s->shape = ShapeKind::RoundedBox;
+  s->size = size;
+  s->cornerRadius = 0.08f;
+  s->fillColor = color;
+  s->sortingLayer = sorting;
+  return s;
+}
+
+GameObject* Wall(const char* name, Vec3 at, glm::vec2 size, Color color) {
+  GameObject* go = GameObject::Create(name);
+  go->SetTag("Frame");
+  go->SetLayer(engine::Layers::NameToLayer("Frame"));
+  go->transform().SetPosition(at);
+  go->AddComponent<engine::BoxCollider2D>(engine::Vec2{size.x, size.y});
+  Box(go, size, color);
+  return go;
+}
 
 // The row holds the random-turret button, the board's slots and the trash, centred.
 void PlaceInRow(engine::RectTransform& rt, size_t column, size_t columns, float builtSize) {
@@ -167,91 +159,27 @@ void LayOutBottom(const Board& board, UpgradeButton& newGun) {
   PlaceInRow(*board.trash, columns - 1, columns, kRowItem);
 }
 
-// The clone offer stands at the right edge under the money; its window says what it gives.
-void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
-  GridHelper* grid = board.gridHelper;
-  // Beside the left mouth's path, clear of the bumper.
-  grid->cloneTurretPosition = {-2.6f, kMouthY - 2.4f, 0};
-  grid->clonerTurret = [] {
-    GameObject* go = GameObject::Create("ClonerTurret");
-    auto* clone = go->AddComponent<CloneTurret>();
-    clone->rotator = &go->transform();
-    clone->muzzle = &go->transform();
-    clone->ballLayer = engine::Layers::GetMask({"Ball"});
-    auto* body = go->AddComponent<ShapeRenderer>();
-    body->shape = ShapeKind::Circle;
-    body->radius = 0.5f;
-    body->fillColor = UiStyle::kPurple;
-    body->sortingLayer = 4;
-    return go;
-  };
-  engine::RectTransform* button = engine::CreateUIObject("CloneOffer", &hud.transform());
-  button->Pin({1, 1}, {-UiStyle::kOfferColumnInset, -UiStyle::kTopBarHeight - 110},
-             {UiStyle::kOfferButtonSize, UiStyle::kOfferButtonSize});
-  auto* face = button->gameObject().AddComponent<engine::Image>();
-  face->shape = engine::Image::Shape::RoundedRect;
-  face->cornerRadius = UiStyle::kCorner;
-  face->color = UiStyle::kPurple;
-  // The offer's own picture: a ball and its copy.
-  engine::RectTransform* picture = engine::CreateUIObject("Picture", &button->transform());
-  picture->Pin({0.5f, 1}, {0, -8}, {96, 96});
-  auto* icon = picture->gameObject().AddComponent<engine::Image>();
-  icon->sprite = "clone_ball";
-  icon->raycastTarget = false;
-  engine::RectTransform* caption = engine::CreateUIObject("Label", &button->transform());
-  caption->Pin({0.5f, 0}, {0, 6}, {150, 44});
-  auto* text = caption->gameObject().AddComponent<engine::Text>();
-  text->SetText("CLONE <sprite=0>");
-  text->sprites = {"ad_mark"};
-  text->shrinkToFit = true;
-  text->fontSize = UiStyle::kLabelSize * 0.8f;
-  text->color = UiStyle::kText;
-  text->raycastTarget = false;
-  grid->clonerPermaButton = &button->gameObject();
-  engine::Ref<GridHelper> ref(grid);
-  button->gameObject().AddComponent<engine::Button>()->onClick.ConnectForever([ref] {
-    if (!ref || !UIManager::Instance) return;
-    PopUpInfo info;
-    info.iconSprite = "clone_ball";
-    info.offerText = "CLONE TURRET";
-    info.claimText = "CLAIM";
-    info.extraInfo = "30 SECONDS";
-    info.bg = UiStyle::kPanel;
-    info.upperSide = UiStyle::kPurple;
-    info.upperSideShadow = UiStyle::kInk;
-    UIManager::Instance->OpenPopup(
-        info, [ref] { if (ref) ref->CreateCloneBall(); }, [] {}, "cloner_turret", 0, -1, "No thanks", UiStyle::kPurple,
-        TurretType::Default, 0);
-  });
-}
-
-}  // namespace
-
-void GameScenes::Register() {
-  GameArt::Install();
-  engine::SceneManager::Register(kBootScene, [] {
-    DefineGameLayers();
-    GameObject::Create("EventManager")->AddComponent<EventManager>();
-    GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
-    GameObject::Create("GameManager")->AddComponent<GameManager>();
-    CreateUIManager();  // before the game state's first frame, which opens the loading screen
-  });
-  engine::SceneManager::Register(kGameScene, [] { BuildField(); });
-}
-
-void GameScenes::BuildField() {
-  DefineGameLayers();
+// The camera stands on the bottom of the screen; field labels keep clear of the top bar and of
+// the bottom controls (the canvas matches the screen's width).
+void SetUpView() {
   engine::Camera::main().verticalAnchor = 0.0f;
-  // Field labels keep clear of the top bar and of the bottom controls (the canvas matches the
-  // screen's width).
   engine::TextLabel::safeArea = [](glm::vec2 out) {
     const float bar = UiStyle::kTopBarHeight * out.x / 1080.0f;
     const float controls = (UiStyle::kRowY + UiStyle::kRowItem) * out.x / 1080.0f;
     return engine::Rect{2, bar, out.x - 4, std::max(0.0f, out.y - bar - controls)};
   };
-  // Managers that outlive the scene; a later copy destroys itself.
-  LevelLoader* loader = LevelLoader::Instance;
-  if (!loader) loader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
+}
+
+struct FieldManagers {
+  LevelLoader* loader = nullptr;
+  TurretManager* turrets = nullptr;
+};
+
+// Managers that outlive the scene (a later copy destroys itself), then the field's own.
+FieldManagers CreateManagers() {
+  FieldManagers m;
+  m.loader = LevelLoader::Instance;
+  if (!m.loader) m.loader = GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();
   if (!LevelUpProgressManager::Instance)
     GameObject::Create("LevelUpProgressManager")->AddComponent<LevelUpProgressManager>();
   if (!HapticManager::Instance) GameObject::Create("HapticManager")->AddComponent<HapticManager>();
@@ -260,24 +188,29 @@ void GameScenes::BuildField() {
     auto* pooler = GameObject::Create("ObjectPooler")->AddComponent<ObjectPooler>();
     pooler->m_PoolableObjectDictionary = FieldTemplates::MakePools();
   }
-  TurretManager* tm = TurretManager::Instance;
-  if (!tm) {
-    tm = GameObject::Create("TurretManager")->AddComponent<TurretManager>();
-    tm->turretPrefab = FieldTemplates::TurretTemplate();
+  m.turrets = TurretManager::Instance;
+  if (!m.turrets) {
+    m.turrets = GameObject::Create("TurretManager")->AddComponent<TurretManager>();
+    m.turrets->turretPrefab = FieldTemplates::TurretTemplate();
   }
   GameObject::Create("BallHitTimer")->AddComponent<BallHitTimer>();
   GameObject::Create("Autosave")->AddComponent<Autosave>();
+  return m;
+}
 
-  // Background and frame.
+// The ground and the side walls. The field's ground is the frame's clear colour: a clear costs
+// the software renderer a fill, a full-screen shape a blend-free triangle pass over every pixel.
+void BuildFrame() {
   GameObject* bg = GameObject::Create("Background");
-  // The field's ground is the frame's clear colour: a clear costs the software renderer a fill,
-  // a full-screen shape a blend-free triangle pass over every pixel.
   (void)bg;
   engine::Engine::Current().GetSystem<engine::RenderSystem>().clearColor = Color::Hex(0x1E2A38);
   Wall("WallLeft", {-kHalfWidth + 0.15f, kSkyExtra / 2, 0}, {0.3f, 20.0f + kSkyExtra}, Color::Hex(0x455A64));
   Wall("WallRight", {kHalfWidth - 0.15f, kSkyExtra / 2, 0}, {0.3f, 20.0f + kSkyExtra}, Color::Hex(0x455A64));
+}
 
-  // The pipe across the top with its two mouths, each with a path that turns down to the middle.
+// The pipe across the top with the dropper and the two mouths, each with a path that turns
+// down to the middle; the gear machine drives the mouths.
+GearManager& BuildPipe() {
   GameObject* pipe = GameObject::Create("Pipe");
   pipe->transform().SetPosition({0, kPipeY, 0});
   Box(pipe, {11.25f, kPipeHeight}, Color::Hex(0x607D8B), 2);
@@ -300,20 +233,27 @@ void GameScenes::BuildField() {
     point->splineFollower = carrier->AddComponent<engine::SplineFollower>(path, 1.5f);
     gears->createPoints.push_back(point);
   }
+  return *gears;
+}
 
-  // The bounce point under the mouths puts each falling ball in play.
+// The bounce point under the mouths puts each falling ball in play: a round bumper, off which
+// balls from either mouth glance to their own side.
+void BuildBumper() {
   GameObject* bounce = GameObject::Create("BallBouncePoint");
   bounce->SetLayer(engine::Layers::NameToLayer("BallBouncePoint"));
   bounce->transform().SetPosition({0, kMouthY - 2.8f, 0});
-  // A round bumper: balls from either mouth glance off it to their own side.
   bounce->AddComponent<engine::CircleCollider2D>(0.35f)->SetBounciness(0.5f);
   auto* bumper = bounce->AddComponent<ShapeRenderer>();
   bumper->radius = 0.35f;
   bumper->fillColor = Color::Hex(0xFFB547);
   bumper->sortingLayer = 2;
   bounce->AddComponent<BallBouncePoint>();
+}
 
-  // The collector across the field below the growth turrets, the bills' floor and the money holder.
+// The collector across the field below the growth turrets with its high score and inflation
+// labels, then the bills' floor. Below y = -15 lies the destruct stage (built with the stages);
+// balls leave at y = -40.
+engine::Transform& BuildCollector() {
   GameObject* collector = GameObject::Create("BallKiller");
   collector->transform().SetPosition({0, kCollectorY, 0});
   auto* trigger = collector->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, kCollectorHeight});
@@ -340,31 +280,40 @@ void GameScenes::BuildField() {
   floor->transform().SetPosition({0, kRowBottomWorldY - 0.15f, 0});
   floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.3f});
   Box(floor, {11.25f, 0.3f}, Color::Hex(0x263238), 1);
+  return collector->transform();
+}
 
-  // Below y = -15 lies the destruct stage (built with the stages); balls leave at y = -40.
-  // The interface comes before the board so that the board's controls draw above the panels.
+struct BoardControls {
+  Board board;
+  engine::RectTransform* hud = nullptr;
+  UpgradeButton* newGun = nullptr;
+};
+
+// The interface, then the turret board and its bottom row ("NEW GUN", the random turret, the
+// slots, the trash). The interface comes before the board so that the board's controls draw
+// above the panels; the tutorial before the board, whose cells name its placing target.
+BoardControls BuildBoardControls(const FieldManagers& m, TutorialManager*& tutorial) {
   if (!engine::FindFirst<RemoteConfig>()) GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
   if (!AdManager::Instance) GameObject::Create("AdManager")->AddComponent<AdManager>();
   CreateUIManager();
-  TutorialManager& tutorial = CreateTutorial();
+  tutorial = &CreateTutorial();
   BoardDef def;
-  def.turretManager = tm;
-  def.levelLoader = loader;
-  Board board = BuildBoard(def);
-  auto* hud = board.trash->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
-  UpgradeButton* newGun = CreateUpgradeButton(hud);
-  tm->upgradeButton = newGun;
-  RandomTurretButton* random = RandomTurretButtonInRow(*hud, board.slots.size() + 2);
-  random->turretManager = tm;
-  board.mergeArea->randomTurretButton = random->button;
-  LayOutBottom(board, *newGun);
-  AddCloneOffer(board, *hud);
-  BuildProgression();
-  BuildPrompts(*hud, *tm);
-  BuildTutorialLook(tutorial, *hud, board, *newGun);
-  BuildGearTutorialLook(tutorial, *gears, BuildGearBoard(*gears, *hud));
-  AddFeedbackButton(*hud);
-  BuildStages(*loader);
+  def.turretManager = m.turrets;
+  def.levelLoader = m.loader;
+  BoardControls c;
+  c.board = BuildBoard(def);
+  c.hud = c.board.trash->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+  c.newGun = CreateUpgradeButton(c.hud);
+  m.turrets->upgradeButton = c.newGun;
+  RandomTurretButton* random = RandomTurretButtonInRow(*c.hud, c.board.slots.size() + 2);
+  random->turretManager = m.turrets;
+  c.board.mergeArea->randomTurretButton = random->button;
+  LayOutBottom(c.board, *c.newGun);
+  return c;
+}
+
+// The sounds and the feedback of the play screen, the cells' art and the first-run hint.
+void DressField(const BoardControls& c, engine::Transform& collector) {
   // The interface's own sounds (the options switches), through the game's tap clip.
   if (!SoundManager::Instance) {
     GameObject* go = GameObject::Create("SoundManager");
@@ -373,15 +322,52 @@ void GameScenes::BuildField() {
     manager->clips[SoundTrigger::Switch] = "tap";
   }
   auto* sounds = GameObject::Create("GameSounds")->AddComponent<GameSounds>();
-  sounds->grid = board.gridHelper;
-  sounds->mergeArea = board.mergeArea;
+  sounds->grid = c.board.gridHelper;
+  sounds->mergeArea = c.board.mergeArea;
   auto* juice = GameObject::Create("Juice")->AddComponent<Juice>();
-  juice->grid = board.gridHelper;
-  juice->mergeArea = board.mergeArea;
-  juice->collector = &collector->transform();
-  juice->buyButton = &newGun->gameObject();
-  GameArt::DressCells(*board.gridHelper);
-  FirstRunHintPlacer::Install(*board.gridHelper);
+  juice->grid = c.board.gridHelper;
+  juice->mergeArea = c.board.mergeArea;
+  juice->collector = &collector;
+  juice->buyButton = &c.newGun->gameObject();
+  GameArt::DressCells(*c.board.gridHelper);
+  FirstRunHintPlacer::Install(*c.board.gridHelper);
+}
+
+}  // namespace
+
+void GameScenes::Register() {
+  GameArt::Install();
+  engine::SceneManager::Register(kBootScene, [] {
+    DefineGameLayers();
+    InstallGameHooks();
+    GameObject::Create("EventManager")->AddComponent<EventManager>();
+    GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
+    GameObject::Create("GameManager")->AddComponent<GameManager>();
+    CreateUIManager();  // before the game state's first frame, which opens the loading screen
+  });
+  engine::SceneManager::Register(kGameScene, [] { BuildField(); });
+}
+
+// The order of the steps is the order the objects are made in, which the seeded runs rely on.
+void GameScenes::BuildField() {
+  DefineGameLayers();
+  InstallGameHooks();
+  SetUpView();
+  const FieldManagers managers = CreateManagers();
+  BuildFrame();
+  GearManager& gears = BuildPipe();
+  BuildBumper();
+  engine::Transform& collector = BuildCollector();
+  TutorialManager* tutorial = nullptr;
+  const BoardControls controls = BuildBoardControls(managers, tutorial);
+  BuildCloneOffer(controls.board, *controls.hud, kCloneTurretAt);
+  BuildProgression();
+  BuildPrompts(*controls.hud, *managers.turrets);
+  BuildTutorialLook(*tutorial, *controls.hud, controls.board, *controls.newGun);
+  BuildGearTutorialLook(*tutorial, gears, BuildGearBoard(gears, *controls.hud));
+  AddFeedbackButton(*controls.hud);
+  BuildStages(*managers.loader);
+  DressField(controls, collector);
 }
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "game/assembly/GearBoardBuild.h"
+#include "game/assembly/GameLayers.h"
 
 #include <string>
 #include <vector>
@@ -94,16 +95,6 @@ GameObject* At(const char* name, Vec3 position, engine::Transform* parent = null
   GameObject* go = GameObject::Create(name, parent);
   go->transform().SetPosition(position);
   return go;
-}
-
-void EnsureLayer(int index, const char* name) {
-  if (engine::Layers::NameToLayer(name) >= 0) return;
-  for (int i = index; i < 32; ++i)
-    if (engine::Layers::LayerToName(i).empty()) {
-      engine::Layers::Define(i, name);
-      for (int other = 0; other < 32; ++other) engine::Physics2D::IgnoreLayerCollision(i, other);
-      return;
-    }
 }
 
 int LayerOf(const char* name) { return engine::Layers::NameToLayer(name); }
@@ -336,13 +327,6 @@ RandomGearButton* RandomGear(engine::RectTransform* hud, GearManager& gears) {
 }
 
 }  // namespace
-
-void DefineGearLayers() {
-  EnsureLayer(22, "GearLayer");
-  EnsureLayer(22, "GearHolder");
-  EnsureLayer(22, "GearRectangle");
-  EnsureLayer(22, "GearButton");
-}
 
 GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaultHud) {
   DefineGearLayers();

@@ -9,9 +9,6 @@ namespace game {
 
 class GearManager;
 
-/// Names the gear board's physics layers when no one has yet; they meet nothing.
-void DefineGearLayers();
-
 /// Builds the gear board at (30, 0) around the scene's machine `gears`: the drive, the grid
 /// of holders with its locked rows and row multipliers, the tray, the conveyor, the gear
 /// template, the gear controls (buy, random gear, back) on their own canvas, the "MACHINE"

@@ -1,5 +1,7 @@
 // The scene data of the screen-space interface: which objects the panels, drawer, popups and
 // curtain are, where they stand and how they look. Everything takes its look from UiStyle.
+#include "game/assembly/InterfaceBuild.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"

@@ -73,10 +73,6 @@ void BuildIdleBadges(UIManager& ui) {
 }  // namespace
 
 void BuildProgression() {
-  // A popup must not come up under a finger that drags a turret. The drag's flag alone is not
-  // enough: the board stops reading the pointer as soon as a popup is asked for, so the flag
-  // would never fall again; the finger still being down is what makes it a drag.
-  UIManager::SetTurretMovingTest([] { return TurretMover::isMoving && engine::Input::GetMouseButton(0); });
   // The interface was made in this same build and has not woken yet on a first build.
   UIManager* ui = UIManager::Instance ? UIManager::Instance : engine::FindFirst<UIManager>();
   if (ui) {

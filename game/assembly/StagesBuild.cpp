@@ -1,4 +1,5 @@
 #include "game/assembly/StagesBuild.h"
+#include "game/assembly/GameLayers.h"
 
 #include <string>
 #include <vector>
@@ -51,8 +52,6 @@ namespace {
 
 constexpr float kStageDrop = 22.5f;
 constexpr float kHalfWidth = 11.25f / 2.0f;
-// Field draw layers, as the field's templates use them.
-constexpr int kBackdrop = -2, kGround = -1, kFieldParts = 2, kBalls = 3, kTexts = 6;
 
 
 ShapeRenderer* Shape(GameObject* go, ShapeKind kind, Color color, int sorting) {
@@ -92,7 +91,7 @@ std::vector<std::shared_ptr<Material>> MaterialSlots() {
 // The destruct stage: the growth layout lowered, with open walls down to where balls leave, a
 // chute where the balls come in from above and the collector strip whose floor catches the bills.
 void BuildDestructStage(const std::vector<std::shared_ptr<Material>>& slots, float collectorY) {
-  slots[0]->Wear(Slab("DestructBackground", {0, -kStageDrop, 0}, {11.25f, 20.0f}, Color::Hex(0x2A1E2E), kGround));
+  slots[0]->Wear(Slab("DestructBackground", {0, -kStageDrop, 0}, {11.25f, 20.0f}, Color::Hex(0x2A1E2E), DrawLayer::kGround));
   for (float side : {-1.0f, 1.0f}) {
     GameObject* wall = GameObject::Create(side < 0 ? "DestructWallLeft" : "DestructWallRight");
     wall->SetTag("Frame");
@@ -107,7 +106,7 @@ void BuildDestructStage(const std::vector<std::shared_ptr<Material>>& slots, flo
   // The growth pipe lowered would close the stage; only its rim is drawn, open in the middle.
   for (float side : {-1.0f, 1.0f}) {
     ShapeRenderer* rim = Slab(side < 0 ? "ChuteLeft" : "ChuteRight", {side * 3.6f, 9.45f - kStageDrop, 0},
-                              {4.05f, 0.5f}, Color::Hex(0x607D8B), kFieldParts);
+                              {4.05f, 0.5f}, Color::Hex(0x607D8B), DrawLayer::kFieldParts);
     slots[2]->Wear(rim);
   }
   ShapeRenderer* strip = Slab("DestructCollector", {0, collectorY - kStageDrop, 0}, {11.25f, 0.46f},
@@ -117,7 +116,7 @@ void BuildDestructStage(const std::vector<std::shared_ptr<Material>>& slots, flo
   auto* text = caption->AddComponent<engine::TextLabel>();
   text->SetText("DESTROY THEM BEFORE THEY PASS");
   text->fontSize = 0.3f;
-  text->sortingLayer = kTexts;
+  text->sortingLayer = DrawLayer::kTexts;
   // Bills that fell through the opened money holder come to rest here.
   GameObject* floor = GameObject::Create("DestructMoneyHolder");
   floor->SetLayer(engine::Layers::NameToLayer("DollarFloor"));
@@ -134,7 +133,7 @@ engine::Template MultiplyObstacleTemplate() {
     obstacle->visual = &visual->transform();
     obstacle->defaultMaterials = Color::Hex(0x3DCC74);
     obstacle->hitMaterials = Color::Hex(0xEFFFF4);
-    obstacle->meshRenderer = Shape(visual, ShapeKind::Circle, obstacle->defaultMaterials, kFieldParts);
+    obstacle->meshRenderer = Shape(visual, ShapeKind::Circle, obstacle->defaultMaterials, DrawLayer::kFieldParts);
     obstacle->meshRenderer->radius = 0.45f;
     obstacle->meshRenderer->outlineColor = Color::White().WithAlpha(0.8f);
     obstacle->meshRenderer->outlineWidth = 0.06f;
@@ -142,7 +141,7 @@ engine::Template MultiplyObstacleTemplate() {
     obstacle->label = label->AddComponent<engine::TextLabel>();
     obstacle->label->fontSize = 0.34f;
     obstacle->label->color = UiStyle::kTextDark;
-    obstacle->label->sortingLayer = kTexts;
+    obstacle->label->sortingLayer = DrawLayer::kTexts;
     return go;
   };
 }
@@ -160,7 +159,7 @@ engine::Template SpecialBallTemplate() {
     FieldTemplates::ApplyBallPhysics(*ball);
     ball->ballInfo.material = Color::Hex(0x9B5CFF);
     ball->hitMaterial = Color::White();
-    ball->meshRenderer = Shape(go, ShapeKind::Circle, ball->ballInfo.material, kBalls);
+    ball->meshRenderer = Shape(go, ShapeKind::Circle, ball->ballInfo.material, DrawLayer::kBalls);
     ball->meshRenderer->radius = 0.45f;
     ball->meshRenderer->outlineColor = Color::Hex(0xFFC83D);
     ball->meshRenderer->outlineWidth = 0.05f;
@@ -168,7 +167,7 @@ engine::Template SpecialBallTemplate() {
     const float crackSizes[] = {0.14f, 0.24f, 0.34f};
     for (size_t i = 0; i < 3; ++i) {
       GameObject* crack = GameObject::Create("Damage", &go->transform());
-      ShapeRenderer* s = Shape(crack, ShapeKind::Disc, Color::Black().WithAlpha(0.35f), kBalls);
+      ShapeRenderer* s = Shape(crack, ShapeKind::Disc, Color::Black().WithAlpha(0.35f), DrawLayer::kBalls);
       s->radius = crackSizes[i];
       s->holeRadius = crackSizes[i] * 0.6f;
       s->orderInLayer = 1;
@@ -180,13 +179,13 @@ engine::Template SpecialBallTemplate() {
     ball->disc->useWorldSpace = false;
     ball->disc->width = 0.1f;
     ball->disc->color = Color::Hex(0xF0506E);
-    ball->disc->sortingLayer = kBalls;
+    ball->disc->sortingLayer = DrawLayer::kBalls;
     ball->disc->orderInLayer = 2;
     ball->discRadius = 0.6f;
     GameObject* count = GameObject::Create("Health", &go->transform());
     ball->healthText = count->AddComponent<engine::TextLabel>();
     ball->healthText->fontSize = 0.36f;
-    ball->healthText->sortingLayer = kBalls;
+    ball->healthText->sortingLayer = DrawLayer::kBalls;
     ball->healthText->orderInLayer = 3;
     GameObject* burst = GameObject::Create("BurstVfx", &go->transform());
     auto* ps = burst->AddComponent<engine::ParticleSystem>();
@@ -297,7 +296,7 @@ void BuildStages(LevelLoader& loader) {
   }
 
   // The sky shows between the stages and through their grounds.
-  Slab("Sky", {0, -12.0f, 0}, {11.25f, 66.0f}, Color::Hex(0x101626), kBackdrop)->cornerRadius = 0;
+  Slab("Sky", {0, -12.0f, 0}, {11.25f, 66.0f}, Color::Hex(0x101626), DrawLayer::kBackdrop)->cornerRadius = 0;
   loader.sky = RendererOf("Sky");
   loader.skyboxes = {Color::Hex(0x101626), Color::Hex(0x1A1030), Color::Hex(0x0E2220), Color::Hex(0x261414)};
   auto slots = MaterialSlots();

@@ -25,6 +25,7 @@
 #include "game/progression/TutorialManager.h"
 #include "engine/io/PreferenceStore.h"
 #include "game/look/GameSounds.h"
+#include "game/look/DragLift.h"
 #include "game/look/Juice.h"
 #include "game/board/TurretMover.h"
 #include "engine/render/ShapeRenderer.h"

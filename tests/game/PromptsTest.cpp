@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/assembly/InterfaceBuild.h"
 #include "game/board/TurretManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
