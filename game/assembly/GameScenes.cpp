@@ -201,8 +201,9 @@ FieldManagers CreateManagers() {
 // The ground and the side walls. The field's ground is the frame's clear colour: a clear costs
 // the software renderer a fill, a full-screen shape a blend-free triangle pass over every pixel.
 void BuildFrame() {
-  GameObject* bg = GameObject::Create("Background");
-  (void)bg;
+  // Nothing reads this object. It stays for its identifier: identifiers seed the game's draws,
+  // so removing it changes every seeded run; remove it when the seeded figures are re-based.
+  GameObject::Create("Background");
   engine::Engine::Current().GetSystem<engine::RenderSystem>().clearColor = Color::Hex(0x1E2A38);
   Wall("WallLeft", {-kHalfWidth + 0.15f, kSkyExtra / 2, 0}, {0.3f, 20.0f + kSkyExtra}, Color::Hex(0x455A64));
   Wall("WallRight", {kHalfWidth - 0.15f, kSkyExtra / 2, 0}, {0.3f, 20.0f + kSkyExtra}, Color::Hex(0x455A64));

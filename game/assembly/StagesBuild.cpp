@@ -300,7 +300,6 @@ void BuildStages(LevelLoader& loader) {
   loader.sky = RendererOf("Sky");
   loader.skyboxes = {Color::Hex(0x101626), Color::Hex(0x1A1030), Color::Hex(0x0E2220), Color::Hex(0x261414)};
   auto slots = MaterialSlots();
-  if (ShapeRenderer* ground = RendererOf("Background")) slots[0]->Wear(ground);
   for (const char* wall : {"WallLeft", "WallRight"}) slots[1]->Wear(RendererOf(wall));
   for (const char* pipe : {"Pipe", "CreatePointLeft", "CreatePointRight"}) slots[2]->Wear(RendererOf(pipe));
   BallKiller* killer = engine::FindFirst<BallKiller>();
