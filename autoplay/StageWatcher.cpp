@@ -27,12 +27,12 @@ void StageWatcher::OnStart() {
   using game::EventManager;
   if (!EventManager::Instance) return;
   stage_ = EventManager::Instance->OnStageChanged.Connect([](game::MapState s) {
-    if (s == game::MapState::Destruct && firstBlastSecond < 0) firstBlastSecond = engine::Time::unscaledTime();
+    if (s == game::MapState::Destruct && firstBlastSecond < 0) firstBlastSecond = engine::Time::time();
   });
   map_ = EventManager::Instance->OnMapChanged.Connect([](int map) {
     if (map <= highestMap) return;
     highestMap = map;
-    newMapSeconds.push_back(engine::Time::unscaledTime());
+    newMapSeconds.push_back(engine::Time::time());
   });
 }
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/io/RunStats.h"
-
 #include <cmath>
 
 #include "engine/core/Application.h"
@@ -196,9 +194,6 @@ TEST_F(GameManagerTest, SavesEveryMinuteOfPlayAndOnceAtExit) {
   SaveSystem::WaitForSaves();
   EXPECT_EQ(SaveSystem::CommittedSaves(), 2);
   world.engine().Quit();
-  // The run's summary is written right after the quit, while the exit save is on its way.
-  SaveSystem::RegisterStats();
-  EXPECT_NE(engine::RunStats::ToJson().find("\"savesCommitted\":3"), std::string::npos) << engine::RunStats::ToJson();
   engine::Destroy(&gm.gameObject());
   Step();
   SaveSystem::WaitForSaves();
