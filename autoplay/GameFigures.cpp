@@ -35,6 +35,8 @@
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/progression/TutorialManager.h"
 #include "game/turrets/Turret.h"
+#include "platform/LocalMediationSdk.h"
+#include "platform/Services.h"
 
 namespace autoplay {
 // The figures read the game's own types throughout.
@@ -184,6 +186,11 @@ void RegisterGameFigures() {
   RunStats::Register("turretsLifted", [] { return RunStats::Value(int64_t{Juice::lifts}); });
   RunStats::Register("soundsPlayed", [] { return RunStats::Value(int64_t{GameSounds::played}); });
   RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
+  // Real seconds the game stood paused under full-screen adverts; game time does not count them.
+  RunStats::Register("advertPausedSeconds", [] {
+    const platform::LocalMediationSdk* mediation = platform::Services::LocalMediation();
+    return RunStats::Value(mediation ? mediation->advertPausedSeconds() : 0.0);
+  });
   // The price the button shows. GetPrice would fix the next price at the moment of the reading,
   // so that watching a run would change it.
   RunStats::Register("nextTurretPrice", [] {
