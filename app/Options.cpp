@@ -53,7 +53,7 @@ std::string Usage() {
          "  --size WxH         the window's size (default 540x960); a landscape window keeps the\n"
          "                     portrait picture in the middle\n"
          "  --memory-mb MB     play as a device with MB of memory: below 6500 low quality (no shadows,\n"
-         "                     effects or smoothing), below 8500 medium (no shadows or effects), else high\n"
+         "                     no edge smoothing), below 8500 medium (no shadows), else high\n"
          "  --verbose          also log development detail (money checks, the SDK's chatter)\n"
          "  --help             show this text\n"
          "Without a display, use --headless (or SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software).\n";

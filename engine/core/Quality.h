@@ -6,8 +6,9 @@ enum class QualityTier { Low = 0, Medium = 1, High = 2 };
 
 /// How much of its look the game can afford on this device, chosen once per engine from the
 /// device's memory (EngineDef::deviceMemoryMB, else what the system reports). Lower tiers give
-/// up post-processing and shadows, and the lowest also anti-aliasing; every tier runs at 60
-/// frames per second without waiting for the display's refresh. Main thread only.
+/// up shadows, and the lowest also anti-aliasing (the renderer has no post-processing pass to
+/// give up); every tier runs at 60 frames per second without waiting for the display's refresh.
+/// Main thread only.
 struct Quality {
   /// Below this much memory (MB) a device is low; below kMediumBelowMB it is medium.
   static constexpr int kLowBelowMB = 6500;
@@ -24,7 +25,6 @@ struct Quality {
   /// The current engine's tier and the memory it was chosen from.
   static QualityTier tier();
   static int memoryMB();
-  static bool postProcessing() { return tier() == QualityTier::High; }
   static bool shadows() { return tier() == QualityTier::High; }
   static bool antiAliasing() { return tier() != QualityTier::Low; }
 };

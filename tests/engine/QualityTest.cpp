@@ -21,14 +21,13 @@ TEST(Quality, TierFollowsTheDevicesMemory) {
 TEST(Quality, EachTierGivesUpItsEffects) {
   struct Case {
     int mb;
-    bool post, shadows, smooth;
+    bool shadows, smooth;
   };
-  for (const Case& c : {Case{4000, false, false, false}, Case{7000, false, false, true}, Case{16000, true, true, true}}) {
+  for (const Case& c : {Case{4000, false, false}, Case{7000, false, true}, Case{16000, true, true}}) {
     EngineDef def;
     def.deviceMemoryMB = c.mb;
     engine::testing::World world(def);
     EXPECT_EQ(Quality::memoryMB(), c.mb);
-    EXPECT_EQ(Quality::postProcessing(), c.post) << c.mb;
     EXPECT_EQ(Quality::shadows(), c.shadows) << c.mb;
     EXPECT_EQ(Quality::antiAliasing(), c.smooth) << c.mb;
   }

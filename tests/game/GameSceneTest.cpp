@@ -27,6 +27,7 @@
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
 #include "game/assembly/GameScenes.h"
+#include "game/balls/BallNew.h"
 #include "tests/game/GameFixture.h"
 
 namespace game {
@@ -141,6 +142,30 @@ TEST(GameSceneBanner, TheStripFollowsTheScreensDensityAndTheControlsStandOnIt) {
     const engine::Rect gun = ScreenRect(*engine::FindFirst<UpgradeButton>());
     EXPECT_NEAR(std::min(std::abs(banner.y - (gun.y + gun.h)), std::abs(gun.y - (banner.y + banner.h))), 6.0f, 0.5f);
     ExpectEachKeepsItsPlace();
+    engine::Destroy(&GameManager::Instance->gameObject());
+    world.Step();
+    SaveSystem::WaitForSaves();
+  }
+}
+
+// Balls carry a soft shadow only on a device of the high tier.
+TEST(GameSceneQuality, BallsHaveShadowsOnlyOnTheHighTier) {
+  for (int mb : {4096, 8000, 16384}) {
+    SCOPED_TRACE(mb);
+    engine::EngineDef def = testing::GameDef();
+    def.deviceMemoryMB = mb;
+    engine::testing::World world{def};
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
+    world.Step(6);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
+    world.StepSeconds(4);
+    const auto balls = engine::FindAll<BallNew>();
+    ASSERT_FALSE(balls.empty());
+    int shadows = 0;
+    for (BallNew* ball : balls)
+      for (engine::Transform* child : ball->transform().children()) shadows += child->gameObject().name() == "Shadow";
+    EXPECT_EQ(shadows > 0, mb >= 8500);
     engine::Destroy(&GameManager::Instance->gameObject());
     world.Step();
     SaveSystem::WaitForSaves();

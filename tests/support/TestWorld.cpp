@@ -25,6 +25,8 @@ World::World(EngineDef def) : def_(std::move(def)), dataDir_(MakeTempDir()) {
   if (def_.dataFolder.empty()) def_.dataFolder = dataDir_ / "data";
   def_.clock = &clock_;
   if (def_.seed == 0) def_.seed = 12345;
+  // The same device on every machine that runs the tests: a high quality tier.
+  if (def_.deviceMemoryMB == 0) def_.deviceMemoryMB = 16384;
   Log::Clear();
   engine_ = std::make_unique<Engine>(def_);
   RecordUrls();
