@@ -1,5 +1,6 @@
 // The game executable: opens the portrait window (or runs headless with the null renderer),
 // builds the first scene and runs the frame loop until the window closes or a limit is reached.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "engine/audio/SoundDevice.h"
 #include "app/SdkServicesDemo.h"
 #include "engine/core/Application.h"
+#include "engine/core/Dispatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Quality.h"
@@ -232,7 +234,14 @@ int main(int argc, char** argv) {
   } else if (options->realtime) {
     engine.RunRealtime(kFps, beforeFrame);
   } else {
-    while (!engine.quitRequested() && beforeFrame()) engine.Frame(1.0f / kFps);
+    // Under a full-screen advert the game is paused and only posted answers run: those frames
+    // skip ahead to the next answer (a second at most), as the wall clock would get there.
+    while (!engine.quitRequested() && beforeFrame()) {
+      float dt = 1.0f / kFps;
+      if (engine.paused())
+        dt = static_cast<float>(std::clamp(engine.dispatcher().SecondsUntilDue(engine.unscaledTime()), double{dt}, 1.0));
+      engine.Frame(dt);
+    }
   }
   if (!window && !options->screenshot.empty() && !stopSignal) {
     // Pixels only for the picture: the last frame's state drawn once by the software renderer.
