@@ -42,6 +42,14 @@ foreach(name SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image Threads::Threa
   add_library(${name} ALIAS zandor_web_nothing)
 endforeach()
 
+# What serves speed, for our code and Box2D alike (so both are set before Box2D's folder): the
+# optimiser at the link too (the toolchain's own post-link optimiser and no runtime assertion
+# checks only come with it), link-time optimisation across the whole module, and WebAssembly's
+# 128-bit SIMD, which every current browser runs.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_options(-flto -msimd128)
+  add_link_options(-O3 -flto -msimd128 -sASSERTIONS=0)
+endif()
 set(ZANDOR_BOX2D_SOURCE "" CACHE PATH "Box2D source folder (empty: fetch Debian's)")
 if(NOT ZANDOR_BOX2D_SOURCE)
   execute_process(COMMAND ${CMAKE_SOURCE_DIR}/web/fetch-box2d
@@ -63,7 +71,8 @@ set(ZANDOR_WARNING_EXCEPTIONS -Wno-deprecated-experimental-coroutine -Wno-unused
 # browser runs those.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
-# JSON parse errors and a few decoders report through exceptions.
+# JSON parse errors and a few decoders report through exceptions (Box2D, above, throws none and
+# is built without their machinery).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 

@@ -9,7 +9,7 @@ const site = path.resolve(process.argv[2] || '.');
 const port = Number(process.argv[3] || 8080);
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.png': 'image/png', '.ttf': 'font/ttf',
+  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.png': 'image/png', '.ttf': 'font/ttf', '.woff2': 'font/woff2',
   '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.txt': 'text/plain; charset=utf-8',
 };
 const gzipCache = new Map();  // path -> {mtime, bytes}
@@ -37,7 +37,7 @@ const server = http.createServer((req, res) => {
     const type = types[path.extname(file)] || 'application/octet-stream';
     const headers = {'Content-Type': type, 'Cache-Control': 'no-cache', 'X-Content-Type-Options': 'nosniff'};
     let bytes = fs.readFileSync(file);
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && !type.startsWith('image/')) {
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && !/^(image|font)\//.test(type)) {
       const cached = gzipCache.get(file);
       if (cached && cached.mtime === st.mtimeMs) bytes = cached.bytes;
       else {

@@ -13,7 +13,10 @@ namespace engine {
 /// Canvas 2D API. The canvas's pixel size follows its size on the page times the device pixel
 /// ratio, so drawing is crisp on high-density screens; outputSize() is that pixel size. Text uses
 /// the page's fonts (the page loads the same DejaVu faces the desktop draws with); widths are
-/// cached by string, size and weight. Screenshots come from the page, not from this class.
+/// cached by string, size and weight. Sprites are the same SVG drawings the desktop draws
+/// (ArtSource), rasterised by the browser at the drawn pixel size and kept per size; a name
+/// without art draws its placeholder, with a warning once. Screenshots come from the page, not
+/// from this class.
 /// Main thread only; the canvas is the page element whose id is given to Create.
 class BrowserRenderer final : public Renderer {
  public:
@@ -63,6 +66,8 @@ class BrowserRenderer final : public Renderer {
   int calls_ = 0, lastCalls_ = 0;
   std::string key_;  // reused lookup key, so a cached width costs no allocation
   std::unordered_map<std::string, float> widths_;
+  std::unordered_map<std::string, int> artIds_;  // sprite name -> the page's drawing, -1 for none
+  int nextArtId_ = 0;
 };
 
 }  // namespace engine
