@@ -75,6 +75,7 @@ double QueryNumber(const char* name, double fallback) { return zp_query(name, fa
 double BenchSeconds() { return QueryNumber("bench", 0); }
 
 void RunBench(double seconds) {
+  const double created = emscripten_get_now();
   EngineDef def;
   def.version = "1.25.0";
   def.dataFolder = kBenchFolder;
@@ -93,9 +94,11 @@ void RunBench(double seconds) {
   while (!eng->quitRequested() && !Reached(*eng, seconds, lastGameTime, movedAt)) eng->Frame(kFrameSeconds);
   const double ms = (emscripten_get_now() - start) / std::max(1, eng->frameCount());
   eng->Quit();
+  // The desktop's run summary counts its wall time from before the engine to the end.
+  const double wallMs = emscripten_get_now() - created;
   Log::Info("Bench: {} frames, {:.2f} s of game time, {:.4f} ms a frame", eng->frameCount(), eng->time(), ms);
-  const std::string json =
-      fmt::format("{{\"frameMs\":{},\"frames\":{},\"stats\":{}}}", ms, eng->frameCount(), RunStats::ToJson());
+  const std::string json = fmt::format("{{\"frameMs\":{},\"wallMs\":{},\"frames\":{},\"stats\":{}}}", ms, wallMs,
+                                       eng->frameCount(), RunStats::ToJson());
   zp_bench_done(json.c_str());
 }
 

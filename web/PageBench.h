@@ -11,7 +11,8 @@ double QueryNumber(const char* name, double fallback);
 /// `--headless --autoplay --seconds SECONDS --seed N` plays it: from the first frame on, with the
 /// desktop's headless screen size, in a data folder of its own that starts empty (no real frame
 /// and no stored save touches it). The page gets the result through Module.onBenchDone as JSON:
-/// {"frameMs": mean cost of a frame, "frames": n, "stats": the run's figures}.
+/// {"frameMs": mean cost of a frame, "wallMs": the whole run from before the engine was made,
+/// "frames": n, "stats": the run's figures}.
 
 /// The bench's game seconds asked for by the page's address, or 0 for a normal visit.
 double BenchSeconds();

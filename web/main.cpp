@@ -115,6 +115,9 @@ void Start() {
   RunStats::Register("simulatedSeconds", [] { return RunStats::Value(gGame->engine->time()); });
   RunStats::Register("frameMs", [] { return RunStats::Value(gGame->frameMs); });
   RunStats::Register("drawCalls", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameCalls()}); });
+  RunStats::Register("spritesFromArt", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameArt()}); });
+  RunStats::Register("spritePlaceholders", [] { return RunStats::Value(int64_t{gGame->renderer->lastFramePlaceholders()}); });
+  RunStats::Register("spriteNamesWithoutArt", [] { return RunStats::Value(int64_t{gGame->renderer->namesWithoutArt()}); });
   RunStats::Register("storageSaving", [] { return RunStats::Value(BrowserStorage::saving()); });
   RunStats::Register("storageFlushes", [] { return RunStats::Value(int64_t{BrowserStorage::flushes()}); });
   RunStats::Register("autosaves", [] { return RunStats::Value(int64_t{gGame->autosaves}); });

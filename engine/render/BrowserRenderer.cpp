@@ -266,6 +266,7 @@ void BrowserRenderer::BeginFrame(Color clear) {
   sentColor_ = Color(-1, -1, -1, -1);
   clipDepth_ = 0;
   calls_ = 0;
+  art_ = placeholders_ = 0;
 }
 
 glm::vec2 BrowserRenderer::outputSize() const {
@@ -277,6 +278,8 @@ glm::vec2 BrowserRenderer::outputSize() const {
 void BrowserRenderer::EndFrame() {
   while (clipDepth_ > 0) PopClip();
   lastCalls_ = calls_;
+  lastArt_ = art_;
+  lastPlaceholders_ = placeholders_;
 }
 
 bool BrowserRenderer::SaveScreenshot(const std::filesystem::path& path) {
@@ -517,6 +520,7 @@ void BrowserRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
       zb_art_add(id, svg->data(), static_cast<int>(svg->size()), w, h, key_.c_str());
     } else if (ArtSource::isSet()) {
       Log::Warning("no art for sprite \"{}\"", key_);
+      ++withoutArt_;
     }
     it = artIds_.emplace(key_, id).first;
   }
@@ -524,8 +528,12 @@ void BrowserRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
     const float px = std::max(std::fabs(r.w), std::fabs(r.h)) * transformScale();
     Use(tint);
     const int drawn = zb_sprite(it->second, ArtSide(px), r.x, r.y, r.w, r.h, std::clamp(tint.a, 0.0f, 1.0f));
-    if (drawn >= 0) return;
+    if (drawn >= 0) {
+      art_ += drawn;
+      return;
+    }
   }
+  ++placeholders_;
   DrawPlaceholderSprite(name, r, tint);
 }
 

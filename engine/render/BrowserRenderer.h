@@ -53,6 +53,11 @@ class BrowserRenderer final : public Renderer {
 
   /// Primitives drawn in the last finished frame (the page shows it in its debug line).
   int lastFrameCalls() const { return lastCalls_; }
+  /// Sprites of the last finished frame drawn from their art, and drawn as placeholders.
+  int lastFrameArt() const { return lastArt_; }
+  int lastFramePlaceholders() const { return lastPlaceholders_; }
+  /// Sprite names drawn so far that have no art.
+  int namesWithoutArt() const { return withoutArt_; }
 
  private:
   BrowserRenderer() = default;
@@ -64,6 +69,7 @@ class BrowserRenderer final : public Renderer {
   Color sentColor_{-1, -1, -1, -1};
   int clipDepth_ = 0;
   int calls_ = 0, lastCalls_ = 0;
+  int art_ = 0, lastArt_ = 0, placeholders_ = 0, lastPlaceholders_ = 0, withoutArt_ = 0;
   std::string key_;  // reused lookup key, so a cached width costs no allocation
   std::unordered_map<std::string, float> widths_;
   std::unordered_map<std::string, int> artIds_;  // sprite name -> the page's drawing, -1 for none
