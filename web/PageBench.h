@@ -12,7 +12,9 @@ double QueryNumber(const char* name, double fallback);
 /// desktop's headless screen size, in a data folder of its own that starts empty (no real frame
 /// and no stored save touches it). The page gets the result through Module.onBenchDone as JSON:
 /// {"frameMs": mean cost of a frame, "wallMs": the whole run from before the engine was made,
-/// "frames": n, "stats": the run's figures}.
+/// "frames": n, "stats": the run's figures, "first": {frameMs, wallMs, stats}}. The game is
+/// played twice, each time from the start in a new engine: the first lets the browser optimise
+/// the module's hot code ("first" reports it), the second is the one measured.
 
 /// The bench's game seconds asked for by the page's address, or 0 for a normal visit.
 double BenchSeconds();
