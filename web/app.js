@@ -13,10 +13,12 @@
     message.hidden = !text;
   }
 
-  // A calmer line than a problem: play is saved, but may not last; a tap puts it away.
+  // A calmer line than a problem: play is saved, but may not last. It goes away on a tap or
+  // after a while, as it asks nothing of the player.
   function showNote(text) {
     note.textContent = text.charAt(0).toUpperCase() + text.slice(1) + '.';
     note.hidden = false;
+    setTimeout(() => { note.hidden = true; }, 12000);
   }
   note.addEventListener('click', () => { note.hidden = true; });
 

@@ -348,12 +348,15 @@ if (controlled) {
   }
   if (check(pages.every(Boolean), `three seeded bench runs finish (${seconds} s of game time)`)) {
     const keys = Object.keys(pages[0].stats).filter((k) => !timeFigures.has(k));
-    const differ = keys.filter((k) => pages.some((p) => JSON.stringify(p.stats[k]) !== JSON.stringify(pages[0].stats[k])));
-    check(differ.length === 0, `the three seeded runs give the same figures (coins ${pages.map((p) => p.stats.coins).join(', ')}` +
+    // Each page plays the game twice (the first lets the browser optimise): six games in all.
+    const games = pages.flatMap((p) => [p.first.stats, p.stats]);
+    const differ = keys.filter((k) => games.some((g) => JSON.stringify(g[k]) !== JSON.stringify(games[0][k])));
+    check(differ.length === 0, `three seeded page runs give the same figures (coins ${pages.map((p) => p.stats.coins).join(', ')}` +
           `${differ.length ? '; differ: ' + differ.join(', ') : ''})`);
     const perFrame = (p) => p.wallMs / p.frames;
     const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
     figures.pageFrameMs = Number(median(pages.map(perFrame)).toFixed(5));
+    figures.pageFirstGameFrameMs = Number(median(pages.map((p) => p.first.wallMs / p.frames)).toFixed(5));
     if (native) {
       const n = natives[0], p = pages[0].stats;
       const shared = keys.filter((k) => k in n);
@@ -368,7 +371,8 @@ if (controlled) {
       figures.nativeFrameMs = Number(median(natives.map((x) => x.wallSeconds * 1000 / x.frames)).toFixed(5));
       figures.frameRatio = Number((figures.pageFrameMs / figures.nativeFrameMs).toFixed(2));
       console.log(`     one frame: ${figures.pageFrameMs} ms in the page, ${figures.nativeFrameMs} ms natively ` +
-                  `(${native}): ${figures.frameRatio}x (target at most 1.6x)`);
+                  `(${native}): ${figures.frameRatio}x (target at most 1.6x; the page's first game, before the ` +
+                  `browser optimised it: ${(figures.pageFirstGameFrameMs / figures.nativeFrameMs).toFixed(2)}x)`);
     }
   }
 }

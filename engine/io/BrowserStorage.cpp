@@ -118,7 +118,7 @@ EM_JS(void, zs_keep, (), {
   const st = navigator.storage;
   const refused = (how) => {
     z.lasting = how;
-    const text = "this browser may clear the saved game when it runs short of space (it did not grant lasting storage)";
+    const text = "this browser may clear the saved game when space runs low";
     console.warn("Storage: " + text);
     if (Module.onStorageNote) Module.onStorageNote(text);
   };
