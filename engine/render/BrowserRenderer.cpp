@@ -518,9 +518,8 @@ void BrowserRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
       float w = 0, h = 0;
       Sized(*svg, w, h);
       zb_art_add(id, svg->data(), static_cast<int>(svg->size()), w, h, key_.c_str());
-    } else if (ArtSource::isSet()) {
-      Log::Warning("no art for sprite \"{}\"", key_);
-      ++withoutArt_;
+    } else {
+      ++withoutArt_;  // the placeholder says so in the log, as on the desktop
     }
     it = artIds_.emplace(key_, id).first;
   }

@@ -15,7 +15,7 @@ namespace engine {
 /// the page's fonts (the page loads the same DejaVu faces the desktop draws with); widths are
 /// cached by string, size and weight. Sprites are the same SVG drawings the desktop draws
 /// (ArtSource), rasterised by the browser at the drawn pixel size and kept per size; a name
-/// without art draws its placeholder, with a warning once. Screenshots come from the page, not
+/// without art draws its placeholder (which logs it once, as on the desktop). Screenshots come from the page, not
 /// from this class.
 /// Main thread only; the canvas is the page element whose id is given to Create.
 class BrowserRenderer final : public Renderer {
