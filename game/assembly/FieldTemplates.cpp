@@ -197,6 +197,8 @@ engine::Template DollarGainTemplate(PooleableObject kind) {
     gain->pooleableObject = kind;
     gain->text = AddText(go, 0.45f, kTexts);
     gain->text->givesWay = true;
+    gain->text->maxScreenShare = 0.3f;
+    gain->text->maxHeightShare = 0.045f;
     return go;
   };
 }
@@ -347,6 +349,9 @@ engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
     ball->valueText->color = Color::Hex(0x222222);
     // Balls piled at the pipe: one value a pile reads, a heap of them does not.
     ball->valueText->givesWay = true;
+    // A ball grows with its value; its label stops at a size that leaves the field readable.
+    ball->valueText->maxScreenShare = 0.2f;
+    ball->valueText->maxHeightShare = 0.035f;
     return go;
   };
 }

@@ -1,5 +1,8 @@
 #include "game/look/Juice.h"
 
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
 #include <cmath>
 #include <string>
 
@@ -34,6 +37,8 @@ namespace {
 const engine::StaticReset kReset([] { Juice::bursts = Juice::pops = Juice::coinFlights = Juice::lifts = 0; });
 // Above the interface canvases' layer, below the topmost one (adverts).
 constexpr int kOverlayOrder = 10;
+// Over the field, under every interface canvas.
+constexpr int kBackdropOrder = -1;
 constexpr float kCoinSeconds = 0.55f;
 constexpr double kCoinGap = 0.18;
 
@@ -61,10 +66,32 @@ void Juice::OnStart() {
   coins_ = GameManager::Instance ? GameManager::Instance->Coins() : 0;
   overlay_ = engine::Engine::Current().GetSystem<engine::RenderSystem>().AddOverlay(
       kOverlayOrder, [this](engine::Renderer& r) { Draw(r); });
+  if (mergeArea && !mergeArea->mergePlaces.empty() && mergeArea->mergePlaces.front()) {
+    trayGroup_ = mergeArea->mergePlaces.front()->gameObject().GetComponentInParent<engine::CanvasGroup>();
+    backdrop_ = engine::Engine::Current().GetSystem<engine::RenderSystem>().AddOverlay(
+        kBackdropOrder, [this](engine::Renderer& r) { DrawTrayBackdrop(r); });
+  }
   if (!gameObject().GetComponent<DragLift>()) gameObject().AddComponent<DragLift>();
 }
 
-void Juice::OnDestroyed() { overlay_ = {}; }
+void Juice::OnDestroyed() {
+  overlay_ = {};
+  backdrop_ = {};
+}
+
+void Juice::DrawTrayBackdrop(engine::Renderer& r) {
+  // The bottom controls stand on a backdrop of their own: a ball that falls past the collector
+  // goes behind the tray and the buttons instead of over them. Drawn, not built, so the field
+  // keeps the objects (and the identifiers) it had.
+  MergePlace* slot = mergeArea->mergePlaces.front();
+  auto* rt = slot ? slot->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+  const float alpha = trayGroup_ ? trayGroup_->alpha : 1.0f;
+  if (!rt || !slot->gameObject().activeInHierarchy() || alpha <= 0.0f) return;
+  const glm::vec2 out = r.outputSize();
+  const engine::Rect box = rt->screenRect();  // bottom-left origin
+  const float top = std::clamp(out.y - (box.y + box.h) - box.h * 0.08f, 0.0f, out.y);
+  r.FillRoundedRect({0, top, out.x, out.y - top}, 0.0f, UiStyle::kTrayBackdrop.WithAlpha(alpha));
+}
 
 Juice::Effect& Juice::Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float life, engine::Color color) {
   Effect e;

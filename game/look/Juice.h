@@ -9,6 +9,7 @@
 #include "engine/core/Object.h"
 
 namespace engine {
+class CanvasGroup;
 class Renderer;
 class ShapeRenderer;
 }
@@ -52,6 +53,7 @@ class Juice final : public engine::Behaviour {
   };
   Effect& Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float life, engine::Color color);
   void Draw(engine::Renderer& r);
+  void DrawTrayBackdrop(engine::Renderer& r);
   void PopIn(size_t slot);
   static engine::Vec2 Pixels(engine::Vec3 world);
 
@@ -64,7 +66,8 @@ class Juice final : public engine::Behaviour {
   Effect effects_[48];
   double coins_ = 0;
   double lastCoin_ = 0;
-  engine::Subscription overlay_;
+  engine::Subscription overlay_, backdrop_;
+  engine::CanvasGroup* trayGroup_ = nullptr;
 };
 
 }  // namespace game
