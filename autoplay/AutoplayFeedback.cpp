@@ -4,6 +4,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/RunFigures.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
@@ -22,7 +23,6 @@ constexpr int kMaxAttempts = 3;
 const engine::StaticReset kReset([] {
   stage = Stage::Waiting;
   attempts = 0;
-  AutoplayFeedback::reportsSent = 0;
 });
 
 bool TapCentre(const engine::Component* target) {
@@ -50,7 +50,7 @@ bool Uncovered(engine::GameObject& go) {
 
 }  // namespace
 
-int AutoplayFeedback::reportsSent = 0;
+const engine::RunFigure AutoplayFeedback::reportsSent{"autoplayFeedbackReports"};
 
 bool AutoplayFeedback::Step() {
   if (stage == Stage::Done) return false;
@@ -86,7 +86,7 @@ bool AutoplayFeedback::Step() {
       return TapCentre(form->sendButton.get());
     case Stage::Sent:
       stage = Stage::Done;
-      if (form->sentView && form->sentView->activeInHierarchy()) ++reportsSent;
+      if (form->sentView && form->sentView->activeInHierarchy()) engine::RunFigures::Add(reportsSent);
       return TapCentre(form->sentView && form->sentView->activeInHierarchy() ? form->sentCloseButton.get()
                                                                              : form->closeButton.get());
     case Stage::Done: break;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/io/RunFigures.h"
 #include "game/balls/BallNew.h"
 #include "game/balls/FieldPool.h"
 #include "game/balls/FieldStats.h"
@@ -81,7 +82,7 @@ engine::Transform* BallDropperNew::CreateBall(engine::Vec3 position, int dollarV
   }
   timer = 0;
   ++droppedBallCount;
-  if (made) ++FieldStats::ballsMade;
+  if (made) engine::RunFigures::Add(FieldStats::ballsMade);
   SaveBallData();
   return made ? &made->transform() : nullptr;
 }

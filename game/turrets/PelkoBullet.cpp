@@ -86,7 +86,7 @@ BulletType PelkoBullet::GetBulletType() {
     lastRandomShootTime = currentShootTime;
     ++currentRandomBulletCount;
     const int i = static_cast<int>(type);
-    if (i > 0 && i < 5) ++FieldStats::specialShots[static_cast<size_t>(i)];
+    if (i > 0 && i < 5) engine::RunFigures::Add(FieldStats::specialShots(static_cast<size_t>(i)));
   }
   return type;
 }
