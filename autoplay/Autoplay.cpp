@@ -55,6 +55,7 @@ const engine::RunFigure Autoplay::minimumCoins{"minimumCoins", engine::RunFigure
 const engine::RunFigure Autoplay::advertsClosedOnScreen{"advertsClosedOnScreen"};
 std::filesystem::path Autoplay::shotFolder;
 
+// The photograph folder of this run.
 static engine::StaticReset resetAutoplay([] {
   Autoplay::shotFolder.clear();
 });

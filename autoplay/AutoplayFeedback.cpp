@@ -20,6 +20,7 @@ enum class Stage { Waiting, Opened, MenuOpen, Chosen, Focused, Typed, Sent, Done
 Stage stage = Stage::Waiting;
 int attempts = 0;
 constexpr int kMaxAttempts = 3;
+// Where the bot's report of this run stands.
 const engine::StaticReset kReset([] {
   stage = Stage::Waiting;
   attempts = 0;

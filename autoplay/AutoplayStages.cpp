@@ -94,6 +94,7 @@ struct ShotsTaken {
   bool blast = false, destruct = false, special = false;
 };
 ShotsTaken g_shots;
+// The bot's stage bookkeeping and photographs of this run.
 static engine::StaticReset resetStageRates([] {
   g_rates = {};
   g_shots = {};

@@ -17,6 +17,7 @@
 namespace game {
 
 BallDropperNew* BallDropperNew::Instance = nullptr;
+// The instance.
 static engine::StaticReset resetBallDropperNew([] { BallDropperNew::Instance = nullptr; });
 
 void BallDropperNew::OnCreate() {

@@ -36,6 +36,7 @@ IceValues BallNew::iceValues;
 DataArray<double> BallNew::ballShapeChangeValues;
 DataArray<double> BallNew::materialLevelSpaces;
 bool BallNew::tablesLoaded = false;
+// The shared ball tables, loaded once per world.
 static engine::StaticReset resetBallNew([] {
   BallNew::maxDollarValueForScale = 100000;
   BallNew::iceValues = {};

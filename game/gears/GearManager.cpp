@@ -47,6 +47,7 @@ const engine::RunFigure GearManager::gearMerges{"gearMerges"};
 const engine::RunFigure GearManager::pipeValueSum{"pipeValueSum", engine::RunFigure::Kind::Amount};
 const engine::RunFigure GearManager::pipeBalls{"pipeBalls"};
 const engine::RunFigure GearManager::gearModeSeconds{"secondsInGearMode", engine::RunFigure::Kind::Amount};
+// The instance and the shared machine speed and turn count.
 static engine::StaticReset resetGearManager([] {
   GearManager::Instance = nullptr;
   GearManager::timeMultiplier = 1;

@@ -49,6 +49,7 @@ AdManager::AdCalls& Calls() {
 
 const engine::RunFigure AdManager::rewardsPaid{"advertsWatched"};
 
+// The instance and the advert calls a test may have replaced.
 static engine::StaticReset resetAdManager([] {
   AdManager::Instance = nullptr;
   Calls() = FacadeCalls();

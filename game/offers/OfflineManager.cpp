@@ -22,6 +22,7 @@ namespace game {
 
 OfflineManager* OfflineManager::Instance = nullptr;
 const engine::RunFigure OfflineManager::moneyPaid{"offlineMoneyPaid", engine::RunFigure::Kind::Amount};
+// The instance.
 static engine::StaticReset resetOfflineManager([] {
   OfflineManager::Instance = nullptr;
 });

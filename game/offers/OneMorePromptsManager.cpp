@@ -21,6 +21,7 @@ TurretDataInfoWrapper OneMorePromptsManager::additionTurretData;
 TurretDataInfoWrapper OneMorePromptsManager::multiplicationTurretData;
 const engine::RunFigure OneMorePromptsManager::offersShown{"oneMoreOffersShown"};
 const engine::RunFigure OneMorePromptsManager::offersTaken{"oneMoreOffersTaken"};
+// The shared turret tables of the one-more offer.
 static engine::StaticReset resetOneMore([] {
   OneMorePromptsManager::additionTurretData = {};
   OneMorePromptsManager::multiplicationTurretData = {};

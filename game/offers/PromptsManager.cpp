@@ -20,6 +20,7 @@ bool PromptsManager::doubleIncomePowerActive = false;
 bool PromptsManager::doubleFireRatePowerActive = false;
 const engine::RunFigure PromptsManager::boostsTaken{"boostsTaken"};
 const engine::RunFigure PromptsManager::boostSeconds{"boostSecondsActive", engine::RunFigure::Kind::Amount};
+// The shared flags of the running boosts.
 static engine::StaticReset resetPromptsManager([] {
   PromptsManager::doubleIncomePowerActive = false;
   PromptsManager::doubleFireRatePowerActive = false;

@@ -26,6 +26,7 @@ LevelUpProgressManager* LevelUpProgressManager::Instance = nullptr;
 float LevelUpProgressManager::weightShuffleTimer = 0;
 engine::RandomGenerator LevelUpProgressManager::rng;
 const engine::RunFigure LevelUpProgressManager::screensOpened{"levelUpScreens"};
+// The instance and the shared shuffle timer and draw.
 static engine::StaticReset resetLevelUpProgressManager([] {
   LevelUpProgressManager::Instance = nullptr;
   LevelUpProgressManager::weightShuffleTimer = 0;

@@ -29,6 +29,7 @@ std::optional<int> PelkoBullet::maxSequentialRandomBullet;
 int PelkoBullet::currentRandomBulletCount = 0;
 float PelkoBullet::lastRandomShootTime = -std::numeric_limits<float>::max();
 float PelkoBullet::currentShootTime = 0;
+// The shared bullet draw (weights, generator, the run of special bullets).
 static engine::StaticReset resetPelkoBullet([] {
   PelkoBullet::weights.reset();
   PelkoBullet::weightedRandom = WeightedRandomIncrementType();
