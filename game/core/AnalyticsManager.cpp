@@ -13,6 +13,7 @@
 namespace game {
 
 AnalyticsManager* AnalyticsManager::Instance = nullptr;
+// The instance.
 static engine::StaticReset resetAnalyticsManager([] { AnalyticsManager::Instance = nullptr; });
 
 namespace {

@@ -32,6 +32,7 @@ namespace game {
 
 GameManager* GameManager::Instance = nullptr;
 bool GameManager::audioPaused = false;
+// The instance and the shared audio pause flag.
 static engine::StaticReset resetGameManager([] {
   GameManager::Instance = nullptr;
   GameManager::audioPaused = false;

@@ -11,6 +11,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "game/look/DragLift.h"
+#include "engine/io/RunFigures.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -32,9 +33,9 @@
 
 namespace game {
 
-int Juice::bursts = 0, Juice::pops = 0, Juice::coinFlights = 0, Juice::lifts = 0;
+const engine::RunFigure Juice::bursts{"mergeBursts"}, Juice::pops{"pops"}, Juice::coinFlights{"coinFlights"},
+    Juice::lifts{"turretsLifted"};
 namespace {
-const engine::StaticReset kReset([] { Juice::bursts = Juice::pops = Juice::coinFlights = Juice::lifts = 0; });
 // Above the interface canvases' layer, below the topmost one (adverts).
 constexpr int kOverlayOrder = 10;
 // Over the field, under every interface canvas.
@@ -132,7 +133,7 @@ void Juice::OnFrame() {
         const engine::Vec2 at = Pixels(c->transform().position());
         Punch(c->transform(), 0.25f);
         Spawn(Effect::Kind::Ring, at, at, 0.45f, UiStyle::kGold);
-        ++pops;
+        engine::RunFigures::Add(pops);
       } else if (now.occupied && was.occupied && now.level > was.level) {
         // Two became one of the next level, here.
         const engine::Vec2 at = Pixels(c->transform().position());
@@ -140,7 +141,7 @@ void Juice::OnFrame() {
         const engine::Color color = FieldTemplates::LevelColor(now.level);
         Spawn(Effect::Kind::Burst, at, at, 0.5f, color);
         Spawn(Effect::Kind::Ring, at, at, 0.35f, engine::Color::White());
-        ++bursts;
+        engine::RunFigures::Add(bursts);
       }
       was = now;
     }
@@ -161,7 +162,7 @@ void Juice::OnFrame() {
         } else {
           PopIn(i);
         }
-        ++pops;
+        engine::RunFigures::Add(pops);
       }
       slots_[i] = p->data.level;
     }
@@ -174,7 +175,7 @@ void Juice::OnFrame() {
     engine::Vec3 from = collector->position();
     from.x += static_cast<float>(std::fmod(now * 7.3, 8.0) - 4.0);
     Spawn(Effect::Kind::Coin, Pixels(from), {target.x - 60, cam.screenSize().y - target.y}, kCoinSeconds, UiStyle::kGold);
-    ++coinFlights;
+    engine::RunFigures::Add(coinFlights);
   }
   coins_ = coins;
 }

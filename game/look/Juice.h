@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/Object.h"
+#include "engine/io/RunFigures.h"
 
 namespace engine {
 class CanvasGroup;
@@ -34,9 +35,9 @@ class Juice final : public engine::Behaviour {
   engine::GameObject* buyButton = nullptr;
 
   /// Feedback started this run, for the run summary.
-  static int bursts, pops, coinFlights;
+  static const engine::RunFigure bursts, pops, coinFlights;
   /// Drags whose turret floated (for the run summary).
-  static int lifts;
+  static const engine::RunFigure lifts;
 
   void OnStart() override;
   void OnFrame() override;
