@@ -6,7 +6,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "game/balls/BallInfo.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 #include "game/turrets/IShootable.h"
 
 namespace engine {

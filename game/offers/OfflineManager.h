@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "game/offers/OfflineData.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
 #include "game/core/GameTypes.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 #include "game/offers/PopUpShown.h"
 #include "game/turrets/Icons.h"
 #include "game/turrets/TurretData.h"

@@ -2,7 +2,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 #include "game/offers/PowerUp.h"
 #include "game/offers/Prompt.h"
 

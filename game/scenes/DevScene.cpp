@@ -17,6 +17,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/RectTransform.h"
+#include "game/assembly/CoreBindings.h"
 #include "game/balls/BallBouncePoint.h"
 #include "game/balls/BallDropperNew.h"
 #include "game/balls/BallHitTimer.h"
@@ -63,7 +64,7 @@
 #include "game/scenes/StageScene.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/CloneTurret.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 #include "game/core/UiStyle.h"
 #include "game/scenes/FeedbackButton.h"
 #include "engine/ui/Button.h"
@@ -219,6 +220,7 @@ void AddCloneOffer(const Board& board, engine::RectTransform& hud) {
 }  // namespace
 
 void DevScene::Register() {
+  BindCore();
   GameArt::Install();
   engine::SceneManager::Register(kBootScene, [] {
     DefineGameLayers();
