@@ -72,7 +72,7 @@ set(ZANDOR_WARNING_EXCEPTIONS -Wno-deprecated-experimental-coroutine -Wno-unused
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
-foreach(layer engine platform sdk game content)
+foreach(layer engine platform sdk game autoplay content)
   add_subdirectory(${layer})
 endforeach()
 add_subdirectory(web)

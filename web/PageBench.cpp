@@ -14,8 +14,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "game/scenes/Autoplay.h"
-#include "game/scenes/DevScene.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/GameFigures.h"
+#include "game/assembly/GameScenes.h"
 
 using namespace engine;
 
@@ -100,10 +101,10 @@ Run PlayOnce(double seconds, const std::string& folder) {
   static NullRenderer null;  // the desktop's headless screen
   eng.GetSystem<RenderSystem>().SetRenderer(&null);
   RegisterRunStats(eng);
-  game::DevScene::Register();
-  game::DevScene::RegisterStats();
-  eng.LoadFirstScene(game::DevScene::kBootScene);
-  game::Autoplay::Begin();
+  game::GameScenes::Register();
+  autoplay::RegisterGameFigures();
+  eng.LoadFirstScene(game::GameScenes::kBootScene);
+  autoplay::Autoplay::Begin();
   double lastGameTime = -1, movedAt = 0;
   const double start = emscripten_get_now();
   while (!eng.quitRequested() && !Reached(eng, seconds, lastGameTime, movedAt)) eng.Frame(kFrameSeconds);

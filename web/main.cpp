@@ -25,9 +25,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/scenes/Autoplay.h"
-#include "game/scenes/DevScene.h"
-#include "game/scenes/GameSounds.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/GameFigures.h"
+#include "game/assembly/GameScenes.h"
+#include "game/look/GameSounds.h"
 #include "web/PageBench.h"
 
 using namespace engine;
@@ -127,9 +128,9 @@ void Start() {
   });
   RunStats::Register("soundDevicePlays", [] { return RunStats::Value(int64_t{gGame->sound ? gGame->sound->plays() : 0}); });
   RunStats::Register("pageHidden", [] { return RunStats::Value(int64_t{BrowserInput::timesHidden()}); });
-  game::DevScene::Register();
-  game::DevScene::RegisterStats();
-  g.engine->LoadFirstScene(game::DevScene::kBootScene);
+  game::GameScenes::Register();
+  autoplay::RegisterGameFigures();
+  g.engine->LoadFirstScene(game::GameScenes::kBootScene);
   zw_page_ready(BrowserStorage::problem().c_str());
   emscripten_set_main_loop(Frame, 0, 0);
 }
