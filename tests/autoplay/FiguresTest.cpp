@@ -4,6 +4,7 @@
 #include "autoplay/StageWatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/io/RunFigures.h"
 #include "engine/io/RunStats.h"
 #include "game/core/EventManager.h"
 #include "game/core/PlayerData.h"
@@ -20,6 +21,7 @@ class FiguresTest : public engine::testing::TestWorld {};
 TEST_F(FiguresTest, StageSecondsCountGameTime) {
   engine::GameObject::Create("Events")->AddComponent<game::EventManager>();
   StageWatcher::Ensure();
+  const StageWatcher& watcher = *engine::FindFirst<StageWatcher>();
   StepSeconds(10.0f);
   engine::Time::SetTimeScale(0.0f);
   StepSeconds(5.0f);
@@ -31,9 +33,9 @@ TEST_F(FiguresTest, StageSecondsCountGameTime) {
   ASSERT_NE(game::EventManager::Instance, nullptr);
   game::EventManager::Instance->OnStageChanged.Raise(game::MapState::Destruct);
   game::EventManager::Instance->OnMapChanged.Raise(1);
-  EXPECT_NEAR(StageWatcher::firstBlastSecond, 12.0, 0.05);
-  ASSERT_EQ(StageWatcher::newMapSeconds.size(), 1u);
-  EXPECT_NEAR(StageWatcher::newMapSeconds[0], 12.0, 0.05);
+  EXPECT_NEAR(engine::RunFigures::Get(StageWatcher::firstBlastSecond), 12.0, 0.05);
+  ASSERT_EQ(watcher.newMapSeconds().size(), 1u);
+  EXPECT_NEAR(watcher.newMapSeconds()[0], 12.0, 0.05);
   EXPECT_NEAR(engine::Time::unscaledTime(), 32.0, 0.05);
 }
 
