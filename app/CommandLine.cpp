@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +20,10 @@ const CLI::Validator kDecimal(
         return "'" + v + "' is not a whole number";
       const size_t first = v.find_first_not_of('0', digits);
       v.erase(digits, (first == std::string::npos ? v.size() - 1 : first) - digits);
+      errno = 0;
+      const long long n = std::strtoll(v.c_str(), nullptr, 10);
+      if (errno == ERANGE || n < INT_MIN || n > INT_MAX)
+        return "'" + v + "' is out of range (a whole number from -2147483648 to 2147483647)";
       return {};
     },
     "");
@@ -58,8 +64,8 @@ constexpr int kMaxAwayMinutes = 5'256'000;
 
 // The one table of options: parsing, its checks and the --help text all come from here.
 std::unique_ptr<CLI::App> Table(Options& o) {
-  auto app = std::make_unique<CLI::App>("The idle turret game: a portrait window, or a headless run of the same frames.",
-                                        "zandor_idle");
+  auto app = std::make_unique<CLI::App>(
+      "The idle turret game: a portrait window, or a headless run of the same frames.", "zandor_idle");
   app->set_help_flag();
   app->get_formatter()->column_width(22);
   app->get_formatter()->label("OPTIONS", "options");
@@ -71,8 +77,10 @@ std::unique_ptr<CLI::App> Table(Options& o) {
   };
   app->add_flag("--headless", o.headless, "run without a window (null renderer), frames as fast as possible");
   app->add_flag("--realtime", o.realtime, "with --headless: pace frames at 60 per second");
-  app->add_option("--frames", o.frames, "stop after N frames")->option_text("N")->transform(kDecimal)->check(
-      CLI::Range(0, 2147483647));
+  app->add_option("--frames", o.frames, "stop after N frames")
+      ->option_text("N")
+      ->transform(kDecimal)
+      ->check(CLI::Range(0, 2147483647));
   app->add_option("--seconds", o.seconds, "stop after S seconds (game time headless, real time in a window)")
       ->option_text("S")
       ->check(kFiniteNonNegative);

@@ -89,8 +89,9 @@ struct Screen {
     if (!o.fonts.empty()) wd.fonts = FontFiles::In(o.fonts);
     window = Window::Open(wd, error);
     if (!window) {
-      error += "\nRun with --headless to play without a window, or set SDL_VIDEODRIVER=offscreen "
-               "SDL_RENDER_DRIVER=software to render without a display.";
+      error +=
+          "\nRun with --headless to play without a window, or set SDL_VIDEODRIVER=offscreen "
+          "SDL_RENDER_DRIVER=software to render without a display.";
       return false;
     }
     engine.GetSystem<RenderSystem>().SetRenderer(&window->renderer());
@@ -116,7 +117,8 @@ class Play {
     if (screen_.window || o_.realtime) {
       // How evenly the paced loop starts its frames (60 fps is 16.7 ms apart).
       const auto& times = engine_.frameTimes();
-      for (auto [name, p] : {std::pair{"frameIntervalMsP50", 0.5}, {"frameIntervalMsP99", 0.99}, {"frameIntervalMsP999", 0.999}})
+      for (auto [name, p] :
+           {std::pair{"frameIntervalMsP50", 0.5}, {"frameIntervalMsP99", 0.99}, {"frameIntervalMsP999", 0.999}})
         RunStats::Register(name, [&times, p = p] { return RunStats::Value(times.Percentile(p)); });
       RunStats::Register("frameIntervalMsMax", [&times] { return RunStats::Value(times.maxMs); });
     }

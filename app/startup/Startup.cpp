@@ -27,7 +27,9 @@ namespace app {
 namespace {
 namespace fs = std::filesystem;
 
-std::string Quoted(const char* option, const fs::path& path) { return std::string(option) + " '" + path.string() + "'"; }
+std::string Quoted(const char* option, const fs::path& path) {
+  return std::string(option) + " '" + path.string() + "'";
+}
 
 struct Folder {
   std::string who;  // how the line names it: the option and the path

@@ -36,7 +36,8 @@ class StartupErrors : public ::testing::Test {
   // option in `args` overrides them, and expects exactly `line` and nothing written.
   void ExpectRefused(const std::string& args, const std::string& line) {
     SCOPED_TRACE(args);
-    const engine::testing::CommandRun r = Game("--data '" + data.string() + "' --stats '" + stats.string() + "' " + args);
+    const engine::testing::CommandRun r =
+        Game("--data '" + data.string() + "' --stats '" + stats.string() + "' " + args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "zandor_idle: " + line + "\n");
     EXPECT_FALSE(fs::exists(data));
@@ -53,7 +54,9 @@ TEST_F(StartupErrors, ABadCommandLineIsOneLineAndExitTwo) {
       {"--frames", "--frames: needs a value"},
       {"--frames -1", "--frames: Value -1 not in range 0 to 2147483647"},
       {"--frames 1.5", "--frames: '1.5' is not a whole number"},
-      {"--frames 99999999999", "--frames: Value 99999999999 not in range 0 to 2147483647"},
+      {"--frames 99999999999",
+       "--frames: '99999999999' is out of range (a whole number from -2147483648 to 2147483647)"},
+      {"--seed -99999999999", "--seed: '-99999999999' is out of range (a whole number from -2147483648 to 2147483647)"},
       {"--seconds -2", "--seconds: '-2' is not a number of 0 or more"},
       {"--seconds nan", "--seconds: 'nan' is not a number of 0 or more"},
       {"--seconds inf", "--seconds: 'inf' is not a number of 0 or more"},
@@ -112,15 +115,17 @@ TEST_F(StartupErrors, AnUnusableServicesFileIsOneErrorAndExitTwo) {
 }
 
 TEST_F(StartupErrors, AGoodStartRunsAsTheProjectsVersionAndKeepsLeadingZerosDecimal) {
-  const engine::testing::CommandRun r = Game("--frames 010 --data '" + data.string() + "' --stats '" + stats.string() + "'");
+  const engine::testing::CommandRun r =
+      Game("--frames 010 --data '" + data.string() + "' --stats '" + stats.string() + "'");
   ASSERT_EQ(r.status, 0) << r.out;
   EXPECT_NE(engine::testing::Slurp(stats).find("\"frames\":10,"), std::string::npos) << engine::testing::Slurp(stats);
   // The folder holds the game's files and nothing of the start-up's own check.
   for (const auto& e : fs::directory_iterator(data))
     EXPECT_EQ(e.path().filename().string().rfind(".write-check", 0), std::string::npos) << e.path();
-  const engine::testing::CommandRun dump =
-      engine::testing::Captured(engine::testing::Exe("app/idle_save/idle-save") + " dump '" + (data / "save2.dat").string() + "'");
-  EXPECT_NE(dump.out.find(std::string("\"versionPlayed\": \"") + zandor::kVersion + "\""), std::string::npos) << dump.out;
+  const engine::testing::CommandRun dump = engine::testing::Captured(engine::testing::Exe("app/idle_save/idle-save") +
+                                                                     " dump '" + (data / "save2.dat").string() + "'");
+  EXPECT_NE(dump.out.find(std::string("\"versionPlayed\": \"") + zandor::kVersion + "\""), std::string::npos)
+      << dump.out;
 }
 
 }  // namespace
