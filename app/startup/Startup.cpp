@@ -37,8 +37,8 @@ struct Folder {
 };
 
 // A folder the game writes into must take a file now: one that cannot would lose every save of
-// the run without a word. Every folder is looked at before any is created, so that a refused
-// start leaves nothing behind. Empty when all can be used; else the one line that says why not.
+// the run without a word. A path that names a file refuses the start before any folder is made.
+// Empty when all can be used; else the one line that says why not.
 std::string WritableFoldersProblem(const std::vector<Folder>& folders) {
   std::error_code ec;
   for (const Folder& f : folders)
