@@ -26,7 +26,7 @@
 #include "engine/render/Window.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utility.h"
-#include "game/scenes/GameSounds.h"
+#include "game/look/GameSounds.h"
 #include "platform/Services.h"
 
 using namespace engine;

@@ -67,7 +67,7 @@ add_link_options(-mtail-call)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-foreach(layer engine platform sdk game content app/startup)
+foreach(layer engine platform sdk game autoplay content app/startup)
   add_subdirectory(${layer})
 endforeach()
 add_subdirectory(web)

@@ -25,7 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/scenes/Autoplay.h"
+#include "autoplay/Autoplay.h"
 
 using namespace engine;
 
@@ -168,7 +168,7 @@ EMSCRIPTEN_KEEPALIVE double zandor_bench_headless(double seconds) {
   NullRenderer null;
   RenderSystem& rs = eng.GetSystem<RenderSystem>();
   rs.SetRenderer(&null);
-  game::Autoplay::Begin();
+  autoplay::Autoplay::Begin();
   const int frames = static_cast<int>(seconds * 60.0);
   const double start = emscripten_get_now();
   for (int i = 0; i < frames && !eng.quitRequested(); ++i) eng.Frame(1.0f / 60.0f);

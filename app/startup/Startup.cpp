@@ -15,9 +15,10 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/RunStats.h"
 #include "engine/physics/Physics2D.h"
-#include "game/scenes/Autoplay.h"
-#include "game/scenes/DevScene.h"
-#include "game/scenes/SeriesRecorder.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/GameFigures.h"
+#include "autoplay/SeriesRecorder.h"
+#include "game/assembly/GameScenes.h"
 #include "platform/LocalFeedbackService.h"
 #include "platform/Services.h"
 #include "sdk/core/Settings.h"
@@ -136,16 +137,16 @@ bool Startup::Begin(std::string_view firstScene) {
   if (platform::LocalFeedbackService::StartIfConfigured() && platform::LocalFeedbackService::running())
     Zandor::Settings::Instance().parlixFeedbackHost = platform::LocalFeedbackService::address();
 #endif
-  game::DevScene::Register();
-  game::DevScene::RegisterStats();
+  game::GameScenes::Register();
+  autoplay::RegisterGameFigures();
   const bool gameScene = firstScene.empty();
-  engine_->LoadFirstScene(gameScene ? game::DevScene::kBootScene : std::string(firstScene));
+  engine_->LoadFirstScene(gameScene ? game::GameScenes::kBootScene : std::string(firstScene));
   if (!gameScene) return true;
   if (options_.autoplay) {
-    game::Autoplay::shotFolder = options_.shots;
-    game::Autoplay::Begin();
+    autoplay::Autoplay::shotFolder = options_.shots;
+    autoplay::Autoplay::Begin();
   }
-  return options_.series.empty() || game::SeriesRecorder::Begin(options_.series);
+  return options_.series.empty() || autoplay::SeriesRecorder::Begin(options_.series);
 }
 
 }  // namespace app

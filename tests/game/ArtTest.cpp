@@ -17,8 +17,8 @@
 #include "game/core/GameManager.h"
 #include "game/gears/GearOneMorePromptsManager.h"
 #include "game/progression/IncrementType.h"
-#include "game/scenes/DevScene.h"
-#include "game/scenes/GameArt.h"
+#include "game/assembly/GameScenes.h"
+#include "game/assembly/GameArt.h"
 #include "tests/game/GameFixture.h"
 
 namespace game {
@@ -43,8 +43,8 @@ std::set<std::string> SceneSprites() {
 
 TEST(ArtTest, EverySpriteOfTheSceneAndTheOffersHasADrawing) {
   engine::testing::World world(testing::GameDef());
-  DevScene::Register();
-  world.engine().LoadFirstScene(DevScene::kBootScene);
+  GameScenes::Register();
+  world.engine().LoadFirstScene(GameScenes::kBootScene);
   world.Step(4);
   std::set<std::string> names = SceneSprites();
   ASSERT_GT(names.size(), 5u) << "the scene should name its sprites";
