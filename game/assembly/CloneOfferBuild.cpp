@@ -60,7 +60,7 @@ void OpenOfferWindow(engine::Ref<GridHelper> grid) {
   info.offerText = "CLONE TURRET";
   info.claimText = "CLAIM";
   // What the turret does, not only how long: its shots split the balls they hit.
-  info.extraInfo = "COPIES EVERY BALL IT HITS<br>FOR 30 SECONDS";
+  info.extraInfo = "A TURRET THAT COPIES BALLS<br>FOR 30 SECONDS";
   info.bg = UiStyle::kPanel;
   info.upperSide = UiStyle::kPurple;
   info.upperSideShadow = UiStyle::kInk;

@@ -99,7 +99,7 @@ void OfflineManager::OnCreate() {
     popUpInfo.offerText = "WELCOME BACK!";
     // The amount above the button is what the video pays; a multiplier on the button read as if
     // it tripled that amount again.
-    popUpInfo.claimText = "WATCH & CLAIM";
+    popUpInfo.claimText = "CLAIM";
     popUpInfo.bg = UiStyle::kPanel;
     popUpInfo.upperSide = UiStyle::kGold;
     popUpInfo.upperSideShadow = UiStyle::kInk;
