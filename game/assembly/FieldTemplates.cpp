@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Quality.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -22,6 +23,7 @@
 #include "game/balls/DollarValueDestruct.h"
 #include "game/core/GameManager.h"
 #include "game/look/FieldEffect.h"
+#include "game/look/Palette.h"
 #include "game/turrets/DigiBullet.h"
 #include "game/turrets/HomingMissiles.h"
 #include "game/turrets/ITurretAnimation.h"
@@ -40,21 +42,6 @@ namespace {
 
 // Draw order of the field, back to front.
 enum Sorting { kBackground = 0, kBills = 1, kTurrets = 2, kBalls = 3, kBullets = 4, kEffects = 5, kTexts = 6 };
-
-Color Hsv(float h, float s, float v) {
-  h = std::fmod(h, 1.0f) * 6.0f;
-  const int i = static_cast<int>(h);
-  const float f = h - static_cast<float>(i);
-  const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-  switch (i % 6) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
-  }
-}
 
 ShapeRenderer* AddShape(GameObject* go, ShapeKind kind, Color fill, int sorting) {
   auto* s = go->AddComponent<ShapeRenderer>();
@@ -91,7 +78,7 @@ std::vector<BulletFamily> BulletFamilies() {
   for (int k = 1; k <= 16; ++k)
     out.push_back({fmt::format("Bullet{}", k), fmt::format("BulletVisual{}", k), fmt::format("Explosion{}", k),
                    fmt::format("Muzzle{}", k), fmt::format("MuzzleSound{}", k), fmt::format("ExplosionSound{}", k),
-                   FieldTemplates::LevelColor(k - 1), 18.0f, false, false});
+                   LevelColor(k - 1), 18.0f, false, false});
   for (int k = 1; k <= 13; ++k)
     out.push_back({fmt::format("d_Bullet{}", k), fmt::format("d_BulletVisual{}", k), fmt::format("d_Explosion{}", k),
                    fmt::format("d_Muzzle{}", k), fmt::format("d_MuzzleSound{}", k), fmt::format("d_ExplosionSound{}", k),
@@ -281,12 +268,6 @@ float BallCurve(float t) { return std::pow(t, 0.35f); }
 // m/s² while it rises: it cannot climb, and it falls through the field in about 3 s.
 FieldTemplates::BallPhysics FieldTemplates::ballPhysics{1.5f, 0.25f, 2.0f, {0.0f, 0.0f}, 0.0f};
 
-Color FieldTemplates::LevelColor(int level) {
-  // Blue through violet and red to gold: each merge is a visible step.
-  const float t = static_cast<float>(std::clamp(level, 0, 19)) / 19.0f;
-  return Hsv(1.58f - 0.72f * t, 0.65f + 0.3f * t, 0.95f);
-}
-
 engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
   return [kind] {
     const bool digit = kind == PooleableObject::DigiBall;
@@ -311,12 +292,15 @@ engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
     ball->meshRenderer->size = {0.5f, 1.0f};
     ball->meshRenderer->outlineColor = Color::White().WithAlpha(0.85f);
     if (!digit) {
-      // A soft shadow under the ball and a shine on it: round, not a flat disc.
-      GameObject* shadow = GameObject::Create("Shadow", &go->transform());
-      shadow->transform().SetLocalPosition({0.03f, -0.06f, 0});
-      auto* under = AddShape(shadow, ShapeKind::Circle, Color::Black().WithAlpha(0.3f), kBalls);
-      under->radius = 0.33f;
-      under->orderInLayer = -1;
+      // A soft shadow under the ball (on a device that draws shadows) and a shine on it: round,
+      // not a flat disc.
+      if (engine::Quality::shadows()) {
+        GameObject* shadow = GameObject::Create("Shadow", &go->transform());
+        shadow->transform().SetLocalPosition({0.03f, -0.06f, 0});
+        auto* under = AddShape(shadow, ShapeKind::Circle, Color::Black().WithAlpha(0.3f), kBalls);
+        under->radius = 0.33f;
+        under->orderInLayer = -1;
+      }
       GameObject* shine = GameObject::Create("Shine", &go->transform());
       shine->transform().SetLocalPosition({-0.1f, 0.11f, 0});
       auto* spot = AddShape(shine, ShapeKind::Circle, Color::White().WithAlpha(0.4f), kBalls);
@@ -393,7 +377,7 @@ engine::Template FieldTemplates::TurretTemplate() {
       const bool growth2 = !t.isDestructTurret && GameManager::Instance && (GameManager::Instance->map + 1) % 4 == 3;
       const Color color = t.isDestructTurret ? Hsv(0.0f + 0.02f * static_cast<float>(level), 0.7f, 0.9f)
                           : growth2          ? Hsv(0.3f + 0.03f * static_cast<float>(level), 0.7f, 0.9f)
-                                             : FieldTemplates::LevelColor(level);
+                                             : LevelColor(level);
       auto* body = AddShape(&parent.gameObject(),
                             missile ? ShapeKind::RoundedBox : growth2 ? ShapeKind::Gear : ShapeKind::Circle, color,
                             kTurrets);

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/io/RunFigures.h"
 #include "game/balls/BallInfo.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 #include "game/turrets/IShootable.h"
 
 namespace engine {

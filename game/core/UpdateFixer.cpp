@@ -7,11 +7,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/board/CellData.h"
-#include "game/board/MergePlaceData.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameTypes.h"
 #include "game/core/SaveSystem.h"
-#include "game/progression/Level.h"
+#include "game/core/ShellLinks.h"
 
 namespace game {
 namespace fs = std::filesystem;
@@ -34,10 +33,7 @@ std::optional<std::vector<long long>> SplitVersion(const std::string& text) {
 }
 
 void SaveDestructUnlockedLevel(const std::string& folder) {
-  Level level;
-  level.mapState = static_cast<int32_t>(MapState::Destruct);
-  level.secondPartUnlocked = true;
-  SaveSystem::SaveDataJson(level, "tmp_level", folder);
+  if (auto* save = ShellLinks::Get().saveDestructUnlockedLevel) save(folder);
 }
 
 int32_t RandomDigitType() {
@@ -95,7 +91,7 @@ void UpdateFixer::FixUpdates() {
 }
 
 void UpdateFixer::FixComingFrom110AndBelow() {
-  engine::Log::Info("FixComingFrom110AndBelow");
+  engine::Log::Debug("FixComingFrom110AndBelow");
   try {
     auto* gm = GameManager::Instance;
     const fs::path root = SaveSystem::persistentDataPath();
@@ -121,7 +117,7 @@ void UpdateFixer::FixComingFrom110AndBelow() {
 }
 
 void UpdateFixer::FixComingFrom114AndBelow() {
-  engine::Log::Info("FixComingFrom114AndBelow");
+  engine::Log::Debug("FixComingFrom114AndBelow");
   auto& gm = *GameManager::Instance;
   switch (gm.maxUnlockedMap) {
     case 3:
@@ -144,36 +140,30 @@ void UpdateFixer::FixComingFrom114AndBelow() {
 }
 
 void UpdateFixer::FixComingFrom122AndBelow() {
-  engine::Log::Info("Fixing");
+  engine::Log::Debug("Fixing");
   const fs::path folder = fs::path(SaveSystem::persistentDataPath()) / "map_1";
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder, ec))
     if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  const ShellLinks& links = ShellLinks::Get();
   for (const std::string& name : names) {
     if (StartsWith(name, "merge_area")) {
-      auto data = SaveSystem::LoadData<MergePlaceData>(name, "map_1");
-      if (!data) continue;
-      data->turretType = RandomDigitType();
-      SaveSystem::SaveData(*data, name, "map_1");
+      if (links.retypeMergePlace) links.retypeMergePlace(name, "map_1", &RandomDigitType);
     } else if (StartsWith(name, "grid_")) {
-      const std::string cell = name.substr(0, name.find(".json"));
-      auto data = SaveSystem::LoadDataJson<CellData>(cell, "map_1");
-      if (!data) continue;
-      data->turretType = RandomDigitType();
-      SaveSystem::SaveDataJson(*data, cell, "map_1");
+      if (links.retypeCell) links.retypeCell(name.substr(0, name.find(".json")), "map_1", &RandomDigitType);
     }
   }
 }
 
 void UpdateFixer::FixComingFrom123AndBelow() {
   auto& gm = *GameManager::Instance;
-  engine::Log::Info("!Fixing from 123");
-  engine::Log::Info("!Current map:" + std::to_string(gm.map));
-  engine::Log::Info("!Coins before fix: {}", gm.Coins());
+  engine::Log::Debug("!Fixing from 123");
+  engine::Log::Debug("!Current map:" + std::to_string(gm.map));
+  engine::Log::Debug("!Coins before fix: {}", gm.Coins());
   gm.SetCoins(gm.Coins() / gm.oldInflation());
-  engine::Log::Info("!Coins after fix: {}", gm.Coins());
+  engine::Log::Debug("!Coins after fix: {}", gm.Coins());
   const std::string root = SaveSystem::persistentDataPath();
   const std::string mapFolder = root + "/" + gm.mapString();
   const std::pair<std::string, const char*> kFiles[] = {
@@ -187,7 +177,7 @@ void UpdateFixer::FixComingFrom123AndBelow() {
   for (const auto& [path, message] : kFiles) {
     std::error_code ec;
     if (!fs::exists(path, ec)) continue;
-    engine::Log::Info(message);
+    engine::Log::Debug(message);
     fs::remove(path, ec);
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "game/look/DragLift.h"
 #include "engine/io/RunFigures.h"
+#include "game/look/Palette.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -28,7 +29,6 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/core/UiStyle.h"
-#include "game/assembly/FieldTemplates.h"
 #include "game/turrets/Turret.h"
 
 namespace game {
@@ -138,7 +138,7 @@ void Juice::OnFrame() {
         // Two became one of the next level, here.
         const engine::Vec2 at = Pixels(c->transform().position());
         if (Turret* t = c->occupyingTurret.get()) Punch(t->transform(), 0.35f);
-        const engine::Color color = FieldTemplates::LevelColor(now.level);
+        const engine::Color color = LevelColor(now.level);
         Spawn(Effect::Kind::Burst, at, at, 0.5f, color);
         Spawn(Effect::Kind::Ring, at, at, 0.35f, engine::Color::White());
         engine::RunFigures::Add(bursts);

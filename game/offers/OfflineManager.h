@@ -6,7 +6,7 @@
 #include "engine/core/Routine.h"
 #include "engine/io/RunFigures.h"
 #include "game/offers/OfflineData.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Signal.h"
 #include "engine/io/RunFigures.h"
 #include "game/core/GameTypes.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 #include "game/offers/PopUpShown.h"
 #include "game/turrets/Icons.h"
 #include "game/turrets/TurretData.h"

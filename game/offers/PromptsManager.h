@@ -3,7 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/io/RunFigures.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 #include "game/offers/PowerUp.h"
 #include "game/offers/Prompt.h"
 
