@@ -72,6 +72,23 @@ void RenderSystem::RequestScreenshot(std::filesystem::path path, std::function<v
   screenshotDone_ = std::move(done);
 }
 
+void RenderSystem::SetLayerClip(int sortingLayer, int orderInLayer, std::vector<Rect> worldBoxes) {
+  std::erase_if(layerClips_, [&](const LayerClip& c) {
+    return c.sortingLayer == sortingLayer && c.orderInLayer == orderInLayer;
+  });
+  if (!worldBoxes.empty()) layerClips_.push_back({sortingLayer, orderInLayer, std::move(worldBoxes)});
+}
+
+int RenderSystem::BoxAt(const LayerClip& clip, glm::vec2 p) {
+  for (size_t i = 0; i < clip.boxes.size(); ++i) {
+    const Rect& b = clip.boxes[i];
+    if (p.x >= std::min(b.x, b.x + b.w) && p.x <= std::max(b.x, b.x + b.w) && p.y >= std::min(b.y, b.y + b.h) &&
+        p.y <= std::max(b.y, b.y + b.h))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void RenderSystem::OnFrameEnd() {
   if (renderer_ && !renderer_->framesShown() && screenshotPath_.empty()) {
     // Nothing will be seen: keep the screen size that input and the UI read, draw nothing.
@@ -104,6 +121,14 @@ void RenderSystem::DrawFrame() {
   const glm::vec2 a = camera_.ScreenToWorldPoint(glm::vec2(0, 0)), b = camera_.ScreenToWorldPoint(size);
   const glm::vec2 seenLo = glm::min(a, b), seenHi = glm::max(a, b);
   int drawn = 0;
+  // The clip in force: a slice's box, pushed while consecutive visuals of the slice share it.
+  const LayerClip* clip = nullptr;
+  int clipBox = -1;
+  auto liftClip = [&] {
+    if (clipBox >= 0) r.PopClip();
+    clip = nullptr;
+    clipBox = -1;
+  };
   for (Visual* v : drawList_) {
     glm::mat3 local(1.0f);
     if (!v->drawsInWorldSpace()) {
@@ -111,6 +136,22 @@ void RenderSystem::DrawFrame() {
       local[0] = {m[0].x, m[0].y, 0};
       local[1] = {m[1].x, m[1].y, 0};
       local[2] = {m[3].x, m[3].y, 1};
+    }
+    if (clip && (clip->sortingLayer != v->sortingLayer || clip->orderInLayer != v->orderInLayer)) liftClip();
+    if (!clip)
+      for (const LayerClip& c : layerClips_)
+        if (c.sortingLayer == v->sortingLayer && c.orderInLayer == v->orderInLayer) clip = &c;
+    if (clip) {
+      const int at = BoxAt(*clip, glm::vec2(local[2]));
+      if (at < 0) continue;
+      if (at != clipBox) {
+        if (clipBox >= 0) r.PopClip();
+        const Rect& b = clip->boxes[static_cast<size_t>(at)];
+        const glm::vec2 p0(view * glm::vec3(b.x, b.y, 1.0f)), p1(view * glm::vec3(b.x + b.w, b.y + b.h, 1.0f));
+        const glm::vec2 lo = glm::min(p0, p1), hi = glm::max(p0, p1);
+        r.PushClip({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+        clipBox = at;
+      }
     }
     if (Rect box; v->LocalBounds(box)) {
       glm::vec2 lo(1e30f), hi(-1e30f);
@@ -129,6 +170,7 @@ void RenderSystem::DrawFrame() {
     r.PopTransform();
     ++drawn;
   }
+  liftClip();
   visualsDrawn_ = drawn;
   r.ResetTransform();
   overlays_->DrawAll(r);

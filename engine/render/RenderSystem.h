@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Signal.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -45,6 +46,12 @@ class RenderSystem final : public EngineSystem {
   /// Visuals drawn in the last frame (those out of the camera's view are not drawn).
   int visualsDrawn() const { return visualsDrawn_; }
 
+  /// Keeps the visuals of one slice of the draw order (`sortingLayer` with `orderInLayer`) inside
+  /// `worldBoxes` (world units): each is clipped to the first box that holds its position and not
+  /// drawn when none does, so a pile stays in its tray whatever the simulation does. A new call
+  /// replaces that slice's boxes; an empty list lifts the limit.
+  void SetLayerClip(int sortingLayer, int orderInLayer, std::vector<Rect> worldBoxes);
+
   /// Draws the frame, unless the renderer's frames are not shown and no screenshot is due.
   void OnFrameEnd() override;
   /// Draws one frame now (OnFrameEnd calls it); public for benchmarks and tools.
@@ -59,12 +66,19 @@ class RenderSystem final : public EngineSystem {
 
  private:
   struct Overlay;
+  struct LayerClip {
+    int sortingLayer = 0, orderInLayer = 0;
+    std::vector<Rect> boxes;
+  };
+  // The box of `clip` that holds `worldPoint`, or -1.
+  static int BoxAt(const LayerClip& clip, glm::vec2 worldPoint);
   class OverlayList;
   Renderer* renderer_ = nullptr;
   Camera camera_;
   std::vector<Visual*> visuals_;
   std::vector<Visual*> drawList_;
   std::vector<Rect> givenWay_;
+  std::vector<LayerClip> layerClips_;
   std::shared_ptr<OverlayList> overlays_;
   std::filesystem::path screenshotPath_;
   std::function<void(bool)> screenshotDone_;

@@ -152,12 +152,15 @@ enum class SpriteShape { RoundedBox, Circle, Diamond, Triangle };
 SpriteShape SpriteShapeFor(std::string_view name);
 
 /// One recorded primitive of a NullRenderer: its kind, its anchor in screen pixels (a shape's
-/// centre, a line's first point, a text's anchor), its colour and, for text and sprites, the string.
+/// centre, a line's first point, a text's anchor), its colour, for text and sprites the string,
+/// and the clip in force (none when `clipped` is false).
 struct DrawCall {
   DrawKind kind;
   glm::vec2 at;
   Color color;
   std::string text;
+  bool clipped = false;
+  Rect clip{};
 };
 
 /// A renderer that draws nothing: it counts the primitives of the current frame and, when asked,

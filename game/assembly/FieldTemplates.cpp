@@ -1,4 +1,5 @@
 #include "game/assembly/FieldTemplates.h"
+#include "game/assembly/GameLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ using engine::Vec3;
 namespace {
 
 // Draw order of the field, back to front.
-enum Sorting { kBackground = 0, kBills = 1, kTurrets = 2, kBalls = 3, kBullets = 4, kEffects = 5, kTexts = 6 };
+enum Sorting { kBackground = 0, kBills = DrawLayer::kBills, kTurrets = 2, kBalls = 3, kBullets = 4, kEffects = 5, kTexts = 6 };
 
 ShapeRenderer* AddShape(GameObject* go, ShapeKind kind, Color fill, int sorting) {
   auto* s = go->AddComponent<ShapeRenderer>();
@@ -219,6 +220,7 @@ engine::Template DollarBillTemplate() {
                           Look{CurrencyTypes::Coin, Color::Hex(0xFFC83B), ShapeKind::Circle}}) {
       GameObject* visual = GameObject::Create("Currency", &go->transform());
       auto* s = AddShape(visual, l.shape, l.color, kBills);
+      s->orderInLayer = DrawLayer::kBillsOrder;
       s->size = {0.5f, 0.26f};
       s->radius = 0.16f;
       s->cornerRadius = 0.04f;

@@ -14,6 +14,8 @@ struct GameLayer {
 /// The field's draw order (sorting layers), as the field's templates and stages use it.
 struct DrawLayer {
   static constexpr int kBackdrop = -2, kGround = -1, kFieldParts = 2, kBalls = 3, kTexts = 6;
+  /// The bills: last of their layer, a slice of their own that is kept inside the collectors.
+  static constexpr int kBills = 1, kBillsOrder = 10;
 };
 
 /// Names the game's physics layers and sets which of them meet. Idempotent; every scene that

@@ -250,6 +250,19 @@ void BuildBumper() {
   bounce->AddComponent<BallBouncePoint>();
 }
 
+// However the pile grows or bills bounce, they show only in the collectors' areas: from the top
+// of each stage's collector strip (under the lowest turrets) down to its bills' floor, behind the
+// tray. The simulation is left as it is.
+void KeepBillsInCollectors(float collectorY, float floorBottomY) {
+  const float top = collectorY + kCollectorHeight / 2;
+  const float destructTop = top - kDestructStageDrop;
+  const float destructBottom = collectorY - kDestructStageDrop - kDestructBillFloorBelow - 0.15f;
+  engine::Engine::Current().GetSystem<engine::RenderSystem>().SetLayerClip(
+      DrawLayer::kBills, DrawLayer::kBillsOrder,
+      {engine::Rect{-kHalfWidth, floorBottomY, 2 * kHalfWidth, top - floorBottomY},
+       engine::Rect{-kHalfWidth, destructBottom, 2 * kHalfWidth, destructTop - destructBottom}});
+}
+
 // The collector across the field below the growth turrets with its high score and inflation
 // labels, then the bills' floor. Below y = -15 lies the destruct stage (built with the stages);
 // balls leave at y = -40.
@@ -280,6 +293,7 @@ engine::Transform& BuildCollector() {
   floor->transform().SetPosition({0, RowBottomWorldY() - 0.15f, 0});
   floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.3f});
   Box(floor, {11.25f, 0.3f}, Color::Hex(0x263238), 1);
+  KeepBillsInCollectors(CollectorY(), RowBottomWorldY() - 0.3f);
   return collector->transform();
 }
 

@@ -50,7 +50,7 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kStageDrop = 22.5f;
+constexpr float kStageDrop = kDestructStageDrop;
 constexpr float kHalfWidth = 11.25f / 2.0f;
 
 
@@ -120,7 +120,7 @@ void BuildDestructStage(const std::vector<std::shared_ptr<Material>>& slots, flo
   // Bills that fell through the opened money holder come to rest here.
   GameObject* floor = GameObject::Create("DestructMoneyHolder");
   floor->SetLayer(engine::Layers::NameToLayer("DollarFloor"));
-  floor->transform().SetPosition({0, collectorY - kStageDrop - 0.4f, 0});
+  floor->transform().SetPosition({0, collectorY - kStageDrop - kDestructBillFloorBelow, 0});
   floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.3f});
 }
 

@@ -192,6 +192,35 @@ TEST_F(RenderSystemTest, LeavesOutWhatLiesWhollyOutsideTheCamerasView) {
   EXPECT_EQ(Order(), (std::vector<int>{4}));
 }
 
+TEST_F(RenderSystemTest, ALayerClipKeepsItsSliceInsideItsBoxesAndLeavesTheRestAlone) {
+  // Two trays on the slice (1, 10): one around y = -5, one a stage lower (out of view).
+  system().SetLayerClip(1, 10, {Rect{-5, -6, 10, 2}, Rect{-5, -28.5f, 10, 2}});
+  Circle(1, {0, -5}, 1, 10);   // in the first tray
+  Circle(2, {0, 0}, 1, 10);    // over the field: not drawn
+  Circle(3, {0, 0}, 1, 0);     // the same layer, another slice: untouched
+  Circle(4, {2, -4.5f}, 1, 10);
+  Step();
+  EXPECT_EQ(Order(), (std::vector<int>{3, 1, 4}));
+  for (const DrawCall& c : null.calls()) {
+    const int name = static_cast<int>(std::lround(c.color.r * 100));
+    EXPECT_EQ(c.clipped, name != 3) << name;
+    // 48 pixels a unit around the screen's centre (270, 480): x 30..510, y 672..768.
+    if (c.clipped) {
+      EXPECT_EQ(c.clip, (Rect{30, 672, 480, 96})) << name;
+    }
+  }
+  EXPECT_EQ(null.clipDepth(), 0);
+
+  system().camera().SetPosition(glm::vec2(0, -22.5f));  // the lower tray comes into view
+  Circle(5, {0, -27.5f}, 1, 10);
+  Step();
+  EXPECT_EQ(Order(), (std::vector<int>{5}));
+  system().SetLayerClip(1, 10, {});  // lifted: everything in view is drawn again
+  system().camera().SetPosition(glm::vec2(0, 0));
+  Step();
+  EXPECT_EQ(Order(), (std::vector<int>{3, 1, 2, 4}));
+}
+
 TEST_F(RenderSystemTest, ALabelKeptOnScreenIsBroughtInOnlyWhileItsObjectIsOnTheScreen) {
   auto label = [](glm::vec2 at, TextAlign align) {
     GameObject* go = GameObject::Create("value");

@@ -36,6 +36,8 @@
 #include "engine/ui/Image.h"
 #include "engine/audio/SoundDevice.h"
 #include <cstdlib>
+#include "engine/render/RenderSystem.h"
+#include "game/balls/FieldPool.h"
 #include "tests/game/GameFixture.h"
 
 namespace game {
@@ -98,6 +100,35 @@ TEST_F(PlayScreenTest, MouthsCellsAndBottomControlsShowOnEveryPhoneShape) {
     }
   }
   engine::EventSystem::SetScreenSize({540, 960});
+}
+
+TEST_F(PlayScreenTest, BillsShowOnlyUnderTheLowestCellsWhereverThePileReaches) {
+  engine::NullRenderer null;
+  null.SetRecording(true);
+  auto& render = world.engine().GetSystem<engine::RenderSystem>();
+  render.SetRenderer(&null);
+  // The lowest cells' foot on the screen (y down); a pile taller than its floor reaches past it.
+  const float ppu = engine::Camera::main().pixelsPerUnit();
+  float lowest = 0, lowestY = 1e9f;
+  for (Cell* cell : engine::FindFirst<GridHelper>()->cells) {
+    if (cell->data.IsDestruct()) continue;
+    const Vec2 at = WorldOnScreen(*cell);
+    lowest = std::max(lowest, at.y + 0.5f * ppu);
+    lowestY = std::min(lowestY, cell->transform().position().y);
+  }
+  const float floorY = engine::GameObject::Find("MoneyHolder")->transform().position().y;
+  for (int i = 0; i < 12; ++i)  // on the floor, and stacked up over the lowest row of cells
+    SpawnPooled(PooleableObject::DollarBill, {-4.0f + 0.7f * static_cast<float>(i), i < 6 ? floorY + 0.3f : lowestY, 0});
+  world.Step();
+  int drawn = 0;
+  for (const engine::DrawCall& c : null.calls()) {
+    if (c.kind != engine::DrawKind::Sprite || c.text != "bill") continue;
+    ++drawn;
+    ASSERT_TRUE(c.clipped);
+    EXPECT_GE(c.clip.y, lowest - 1);  // the clip starts under the cells
+  }
+  EXPECT_EQ(drawn, 6);
+  render.SetRenderer(nullptr);
 }
 
 TEST_F(PlayScreenTest, ThePermanentOfferButtonsStandBesideNewGunOverNoCell) {
