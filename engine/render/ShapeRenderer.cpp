@@ -11,6 +11,14 @@ namespace engine {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 glm::vec2 Polar(float radius, float radians) { return {radius * std::cos(radians), radius * std::sin(radians)}; }
+// Where the light comes from, in the shape's own units (y up): the upper left.
+constexpr glm::vec2 kLight{-0.6f, 0.8f};
+// The inner rim's width, as a share of the radius.
+constexpr float kInnerRim = 0.05f;
+Color Shaded(Color c, float shade) {
+  const float k = 1.0f - std::clamp(shade, 0.0f, 1.0f);
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
 }  // namespace
 
 std::vector<glm::vec2> ShapeRenderer::GearOutline() const {
@@ -64,8 +72,16 @@ void ShapeRenderer::Draw(Renderer& r) {
   const Rect box{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
   switch (shape) {
     case ShapeKind::Circle:
-      if (filled) r.FillCircle({0, 0}, radius, fillColor);
+      if (filled && shade > 0.0f) {
+        // The body over its darker self, moved towards the light: a crescent of shade remains.
+        r.FillCircle({0, 0}, radius, Shaded(fillColor, shade));
+        r.FillCircle(kLight * (radius * 0.13f), radius * 0.87f, fillColor);
+      } else if (filled) {
+        r.FillCircle({0, 0}, radius, fillColor);
+      }
       if (outline) r.DrawCircle({0, 0}, radius, outlineWidth, outlineColor);
+      if (outline && innerRimColor.a > 0.0f)
+        r.DrawCircle({0, 0}, radius - outlineWidth * 0.5f - kInnerRim * radius, kInnerRim * radius, innerRimColor);
       break;
     case ShapeKind::Disc:
       if (filled) r.DrawRing({0, 0}, holeRadius, radius, fillColor);
@@ -73,7 +89,14 @@ void ShapeRenderer::Draw(Renderer& r) {
     case ShapeKind::Box:
     case ShapeKind::RoundedBox: {
       const float corner = shape == ShapeKind::Box ? 0.0f : cornerRadius;
-      if (filled) r.FillRoundedRect(box, corner, fillColor);
+      if (filled && shade > 0.0f) {
+        // A lip along the lower edge (local y is up), the face standing on it.
+        const float lip = std::fabs(size.y) * 0.14f;
+        r.FillRoundedRect(box, corner, Shaded(fillColor, shade));
+        r.FillRoundedRect({box.x, box.y + lip, box.w, box.h - lip}, corner, fillColor);
+      } else if (filled) {
+        r.FillRoundedRect(box, corner, fillColor);
+      }
       if (outline) r.DrawRoundedRect(box, corner, outlineWidth, outlineColor);
       break;
     }

@@ -41,6 +41,13 @@ class ShapeRenderer final : public Visual {
   float outlineWidth = 0.0f;
   /// False draws the outline alone.
   bool filled = true;
+  /// Circle and rounded box: how much darker (0..1) the side away from the light is, so a body
+  /// reads round (a circle's lower-right crescent) or raised (a box's lower lip); 0 is flat.
+  /// The shade turns with the object, as a shine drawn on it does.
+  float shade = 0.0f;
+  /// A second, thin ring just inside the outline, in this colour (clear draws none): with the
+  /// outline's width it tells a body's grade at a glance.
+  Color innerRimColor = Color::Clear();
   /// A named sprite (art) drawn in the shape's box instead of the shape: `size` for boxes,
   /// the circle's square otherwise; fillColor's alpha fades it. Empty draws the shape.
   std::string sprite;

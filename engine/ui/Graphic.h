@@ -27,6 +27,9 @@ class Graphic : public Behaviour {
   /// Multiplies `color` when drawing; a Button sets it from its state.
   void SetTint(Color tint) { tint_ = tint; }
   Color tint() const { return tint_; }
+  /// Whether a finger holds the button this graphic is the face of; a Button sets it.
+  void SetPressed(bool pressed) { pressed_ = pressed; }
+  bool pressed() const { return pressed_; }
   /// color x tint, with the groups' alpha applied.
   Color DrawColor(float groupAlpha) const;
 
@@ -38,6 +41,7 @@ class Graphic : public Behaviour {
 
  private:
   Color tint_ = Color::White();
+  bool pressed_ = false;
 };
 
 }  // namespace engine

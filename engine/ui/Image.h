@@ -27,8 +27,16 @@ class Image final : public Graphic {
   float fillAmount = 1.0f;
   FillOrigin fillOrigin = 0;
   bool fillClockwise = true;
+  /// A raised face (RoundedRect and Circle shapes without a sprite): the face stands this many
+  /// canvas units above a shaded lip, its top edge lit; while pressed it sinks onto the lip.
+  /// 0 draws the flat shape. A Button gives its face kButtonDepth when it has none.
+  float depth = 0.0f;
+  static constexpr float kButtonDepth = 14.0f;
 
   void Draw(Renderer& renderer, const GraphicDraw& at) const override;
+
+ private:
+  void DrawRaised(Renderer& renderer, Rect r, Color c, float unitScale) const;
 };
 
 }  // namespace engine

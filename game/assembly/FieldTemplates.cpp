@@ -293,6 +293,10 @@ engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
     ball->meshRenderer->radius = 0.3f;
     ball->meshRenderer->size = {0.5f, 1.0f};
     ball->meshRenderer->outlineColor = Color::White().WithAlpha(0.85f);
+    // Round (or raised, for a digit's tile), with a dark line inside the rim whose width grows
+    // with the value's grade, so the grade reads on any body colour.
+    ball->meshRenderer->shade = digit ? 0.3f : 0.26f;
+    ball->meshRenderer->innerRimColor = Color::Black().WithAlpha(0.3f);
     if (!digit) {
       // A soft shadow under the ball (on a device that draws shadows) and a shine on it: round,
       // not a flat disc.

@@ -163,6 +163,8 @@ engine::Template SpecialBallTemplate() {
     ball->meshRenderer->radius = 0.45f;
     ball->meshRenderer->outlineColor = Color::Hex(0xFFC83D);
     ball->meshRenderer->outlineWidth = 0.05f;
+    ball->meshRenderer->shade = 0.3f;
+    ball->meshRenderer->innerRimColor = Color::Black().WithAlpha(0.3f);
     // Cracks that grow as it weakens.
     const float crackSizes[] = {0.14f, 0.24f, 0.34f};
     for (size_t i = 0; i < 3; ++i) {

@@ -192,6 +192,28 @@ TEST_F(RenderSystemTest, LeavesOutWhatLiesWhollyOutsideTheCamerasView) {
   EXPECT_EQ(Order(), (std::vector<int>{4}));
 }
 
+TEST_F(RenderSystemTest, AShadedBodyShowsItsDarkSideAwayFromTheShineAndTheTurnTakesItAlong) {
+  ShapeRenderer* ball = Circle(50);
+  ball->shade = 0.4f;
+  ball->outlineWidth = 0.1f;
+  ball->outlineColor = Color::White();
+  ball->innerRimColor = Color::Black();
+  for (float turn : {0.0f, 180.0f}) {
+    ball->transform().SetRotation(engine::Quat(glm::vec3(0, 0, glm::radians(turn))));
+    Step();
+    std::vector<DrawCall> discs;
+    for (const DrawCall& c : null.calls())
+      if (c.kind == DrawKind::FillCircle) discs.push_back(c);
+    ASSERT_EQ(discs.size(), 2u);
+    EXPECT_NEAR(discs[0].color.r, 0.3f, 1e-4f) << "the shade under the body";
+    EXPECT_NEAR(discs[1].color.r, 0.5f, 1e-4f);
+    // The body leans to the upper left of the screen (y down), or the lower right turned over.
+    const glm::vec2 lean = discs[1].at - discs[0].at;
+    EXPECT_EQ(lean.x < 0 && lean.y < 0, turn == 0.0f) << turn;
+    EXPECT_EQ(null.count(DrawKind::DrawCircle), 2) << "the rim and the line inside it";
+  }
+}
+
 TEST_F(RenderSystemTest, ALayerClipKeepsItsSliceInsideItsBoxesAndLeavesTheRestAlone) {
   // Two trays on the slice (1, 10): one around y = -5, one a stage lower (out of view).
   system().SetLayerClip(1, 10, {Rect{-5, -6, 10, 2}, Rect{-5, -28.5f, 10, 2}});

@@ -2,6 +2,8 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -74,4 +76,39 @@ TEST_F(DrawTest, TopmostCanvasesCoverEveryOtherOverlay) {
   EXPECT_EQ(calls[0].kind, DrawKind::FillCircle) << "lower canvases under the other overlays";
   EXPECT_EQ(calls[1].kind, DrawKind::Line);
   EXPECT_EQ(calls[2].kind, DrawKind::FillRoundedRect) << "the topmost canvas last, drawn once";
+}
+
+TEST_F(DrawTest, AButtonsFaceStandsOnAShadedLipAndSinksOntoItWhilePressed) {
+  Canvas* canvas = MakeCanvas();
+  // 400 x 200 canvas units at the top-left: 200 x 100 pixels, 7 pixels of depth at this scale.
+  Image* face = MakeImage("face", canvas, {0, 1720}, {400, 200});
+  face->shape = Image::Shape::RoundedRect;
+  face->color = Color(0.2f, 0.4f, 1.0f, 1.0f);
+  face->gameObject().AddComponent<Button>();
+  ASSERT_EQ(face->depth, Image::kButtonDepth);
+  Step();
+  const float d = Image::kButtonDepth * 0.5f;
+  auto rects = [&] {
+    std::vector<DrawCall> out;
+    for (const DrawCall& c : renderer.calls())
+      if (c.kind == DrawKind::FillRoundedRect) out.push_back(c);
+    return out;
+  };
+  auto up = rects();
+  ASSERT_EQ(up.size(), 3u);  // lip, lit top, face
+  EXPECT_LT(up[0].color.b, face->color.b) << "the lip is darker";
+  EXPECT_GT(up[1].color.r, face->color.r) << "the top edge is lit";
+  EXPECT_EQ(up[2].color, face->color);
+  EXPECT_GT(up[0].at.y, up[2].at.y) << "the lip shows under the face";
+
+  Input::QueuePointer({100, 910}, true);  // pointer y grows upwards
+  Step();
+  auto down = rects();
+  ASSERT_EQ(down.size(), 2u) << "no lip under a pressed face";
+  EXPECT_NEAR(down.back().at.y - up.back().at.y, d, 0.01f) << "the face moves down by its depth";
+
+  MakeImage("flat", canvas, {0, 0}, {400, 200})->shape = Image::Shape::RoundedRect;
+  Input::QueuePointer({100, 910}, false);
+  Step();
+  EXPECT_EQ(rects().size(), 4u) << "an image that is no button's face stays flat";
 }
