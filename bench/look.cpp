@@ -1,8 +1,11 @@
 // The play screen in the software renderer at 540 x 960, as a window draws it: the game's own
 // field after ten minutes of the bot's play (balls in flight, value labels changing every frame,
-// pop-ups, bills), one whole frame and its drawing alone.
+// pop-ups, bills), one whole frame and its drawing alone; and the late game, the board after two
+// hours of the bot, whole frames and drawing alone (its big balls, full rows of turned barrels
+// and their outlines).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -86,8 +89,27 @@ void BM_PlayScreenDrawOnly(benchmark::State& state) {
   state.counters["labels"] = Labels();
 }
 
+void BM_LateGameFrame(benchmark::State& state) {
+  Field f(7200);
+  if (!f.target) return state.SkipWithError("no software renderer");
+  RenderSystem& rs = f.engine->GetSystem<RenderSystem>();
+  // The drawing alone of the board as two hours left it, in milliseconds a frame, before the
+  // frames below move the game on (an advert or a popup would change what is drawn).
+  constexpr int kDraws = 200;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kDraws; ++i) rs.DrawFrame();
+  const double drawMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kDraws;
+  const int visuals = rs.visualsDrawn();
+  for (auto _ : state) f.engine->Frame(1.0f / 60.0f);
+  state.counters["drawMs"] = drawMs;
+  state.counters["visuals"] = visuals;
+  state.counters["labels"] = Labels();
+}
+
 }  // namespace
 
+BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayScreenDrawOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -273,15 +273,16 @@ struct SdlRenderer::Impl {
     for (int i = 0; i <= segs; ++i) out.push_back(c + r * Dir(start + sweep * static_cast<float>(i) / segs));
   }
 
-  // A stroke along `pts` with mitred joins (limited, so sharp corners do not spike).
+  // A stroke along `pts` with mitred joins (limited, so sharp corners do not spike). Smooth, its
+  // sides fade out as a pixel-wide box filter would see them: a stroke of a pixel or more is a
+  // solid core with a pixel of fade across each side, a thinner one a ridge as strong as its
+  // width, so a hairline stays as light as it is thin.
   void Stroke(std::span<const glm::vec2> pts, float width, SDL_Color c, bool closed) {
     const size_t n = pts.size();
     if (n < 2 || width <= 0.0f) return;
-    std::vector<glm::vec2>& outer = scratch;
-    std::vector<glm::vec2>& inner = scratch2;
-    outer.clear();
-    inner.clear();
-    const float h = width * 0.5f;
+    // Each point's offset to the stroke's side for a half width of one unit.
+    std::vector<glm::vec2>& miter = scratch;
+    miter.clear();
     auto normal = [](glm::vec2 a, glm::vec2 b) {
       glm::vec2 d = b - a;
       float len = glm::length(d);
@@ -294,19 +295,52 @@ struct SdlRenderer::Impl {
       if (!hasPrev) nPrev = nNext;
       if (!hasNext) nNext = nPrev;
       glm::vec2 m = nPrev + nNext;
-      float ml = glm::length(m);
-      glm::vec2 offset;
+      const float ml = glm::length(m);
       if (ml < 1e-6f) {
-        offset = nNext * h;
+        miter.push_back(nNext);
       } else {
         m /= ml;
-        const float cosHalf = std::max(glm::dot(m, nNext), 0.25f);  // miter limit 4
-        offset = m * (h / cosHalf);
+        miter.push_back(m / std::max(glm::dot(m, nNext), 0.25f));  // miter limit 4
       }
-      outer.push_back(pts[i] + offset);
-      inner.push_back(pts[i] - offset);
     }
-    Band(outer, inner, c, closed);
+    // Rows across the stroke: their offsets (in units of the miter) and how opaque each is.
+    struct Row {
+      float offset, alpha;
+    };
+    Row rows[4];
+    int nRows = 0;
+    const float k = std::max(owner->transformScale(), 1e-6f), px = width * k;
+    if (!antialias) {
+      rows[nRows++] = {width * 0.5f, 1.0f};
+      rows[nRows++] = {-width * 0.5f, 1.0f};
+    } else if (px < kFringePixels) {
+      const float edge = kFringePixels / k;
+      rows[nRows++] = {edge, 0.0f};
+      rows[nRows++] = {0.0f, px / kFringePixels};
+      rows[nRows++] = {-edge, 0.0f};
+    } else {
+      const float core = (px - kFringePixels) * 0.5f / k, edge = (px + kFringePixels) * 0.5f / k;
+      rows[nRows++] = {edge, 0.0f};
+      rows[nRows++] = {core, 1.0f};
+      rows[nRows++] = {-core, 1.0f};
+      rows[nRows++] = {-edge, 0.0f};
+    }
+    UseTexture(nullptr, c.a < 255 || antialias);
+    const int first = static_cast<int>(verts.size());
+    for (size_t i = 0; i < n; ++i)
+      for (int r = 0; r < nRows; ++r) {
+        SDL_Color rc = c;
+        rc.a = static_cast<Uint8>(std::lround(static_cast<float>(c.a) * rows[r].alpha));
+        Vertex(pts[i] + miter[i] * rows[r].offset, rc);
+      }
+    const int segs = static_cast<int>(closed ? n : n - 1);
+    for (int s = 0; s < segs; ++s) {
+      const int a = first + s * nRows, b = first + ((s + 1) % static_cast<int>(n)) * nRows;
+      for (int r = 0; r + 1 < nRows; ++r) {
+        Tri(a + r, a + r + 1, b + r);
+        Tri(b + r, a + r + 1, b + r + 1);
+      }
+    }
   }
 
   void RoundedRectPath(std::vector<glm::vec2>& out, Rect r, float radius) {
@@ -315,7 +349,9 @@ struct SdlRenderer::Impl {
       out.insert(out.end(), {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}});
       return;
     }
-    const int segs = std::max(2, Segments(radius, 90.0f));
+    // A corner a few pixels round shows no facets: the software renderer pays per triangle.
+    const float px = radius * owner->transformScale();
+    const int segs = px < 2.5f ? 1 : px < 6.0f ? 2 : std::max(2, Segments(radius, 90.0f));
     // Corners in screen order (y down): top-right, bottom-right, bottom-left, top-left.
     const glm::vec2 tr(r.x + r.w - radius, r.y + radius), br(r.x + r.w - radius, r.y + r.h - radius),
         bl(r.x + radius, r.y + r.h - radius), tl(r.x + radius, r.y + radius);

@@ -197,6 +197,55 @@ TEST_F(SdlRendererTest, OutlinesHaveSmoothEdges) {
   EXPECT_TRUE(Near(img.At(350, 120), Color::Black()));
 }
 
+TEST_F(SdlRendererTest, TurnedStrokesFadeAtTheirSidesAndKeepTheirInk) {
+  ASSERT_TRUE(window);
+  system().clearColor = Color::Black();
+  // A slanted line of each kind of width, a turned square's outline and an open polyline.
+  const float widths[] = {0.6f, 1.5f, 4.0f};
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    for (int i = 0; i < 3; ++i) {
+      const float y = 40.0f + 80.0f * static_cast<float>(i);
+      out.DrawLine({20, y}, {220, y + 50}, widths[i], Color::White());
+    }
+    const glm::vec2 diamond[4] = {{350, 40}, {410, 100}, {350, 160}, {290, 100}};
+    out.DrawPolygon(diamond, 3.0f, Color::White());
+    const glm::vec2 zigzag[4] = {{260, 220}, {300, 300}, {340, 220}, {380, 300}};
+    out.DrawPolyline(zigzag, 2.0f, Color::White());
+  });
+  PixelImage img = Shot();
+  auto count = [&](int x0, int y0, int x1, int y1, float lo, float hi) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += img.At(x, y).r > lo && img.At(x, y).r < hi;
+    return n;
+  };
+  auto ink = [&](int x0, int y0, int x1, int y1) {
+    float sum = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) sum += img.At(x, y).r;
+    return sum;
+  };
+  const float length = std::sqrt(200.0f * 200.0f + 50.0f * 50.0f);
+  float inks[3];
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(widths[i]);
+    const int y = 40 + 80 * i;
+    // Between its ends, where the butt ends play no part.
+    EXPECT_GT(count(60, y - 5, 180, y + 55, 0.08f, 0.85f), 60) << "the sides fade";
+    // The software target puts vertices on whole pixels, so a stroke's ink is its width's only
+    // roughly; a hairline must still stay lighter than a wider stroke.
+    const float expected = widths[i] * length * (120.0f / 200.0f);
+    inks[i] = ink(60, y - 10, 180, y + 60);
+    EXPECT_NEAR(inks[i], expected, expected * 0.5f) << "about as much ink as its width covers";
+  }
+  EXPECT_LT(inks[0], inks[1]);
+  EXPECT_LT(inks[1], inks[2]);
+  EXPECT_EQ(count(0, 0, 20, 20, 0.02f, 2.0f), 0) << "nothing beside the strokes";
+  EXPECT_GT(count(290, 40, 410, 160, 0.15f, 0.85f), 80) << "the turned outline fades too";
+  EXPECT_TRUE(Near(img.At(350, 100), Color::Black()));
+  EXPECT_GT(count(260, 220, 380, 300, 0.15f, 0.85f), 60);
+}
+
 TEST_F(SdlRendererTest, ARingThatGrowsEveryFrameHasSmoothEdgesToo) {
   ASSERT_TRUE(window);
   system().clearColor = Color::Black();
