@@ -32,6 +32,8 @@ std::unique_ptr<SoftwareTarget> SoftwareTarget::Create(glm::ivec2 size, const Fo
   }
   impl->renderer = SdlRenderer::Create(impl->sdl, fonts, error);
   if (!impl->renderer) return nullptr;
+  // The picture a window of this size shows: a portrait frame keeps its shape in a wider target.
+  impl->renderer->SetMaxAspect(9.0f / 16.0f);
   return std::unique_ptr<SoftwareTarget>(new SoftwareTarget(std::move(impl)));
 }
 

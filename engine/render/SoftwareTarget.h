@@ -10,7 +10,8 @@ namespace engine {
 
 /// An SDL software renderer drawing into memory: no window, no display and no video system.
 /// A headless run swaps it in for the frames whose pixels it wants (a screenshot after hours of
-/// simulated play). Main thread only.
+/// simulated play). Like a window, a target wider than 9:16 draws a centred portrait band and
+/// its screenshots hold that band. Main thread only.
 class SoftwareTarget {
  public:
   /// A target of `size` pixels drawing with `fonts`; null with `error` set when the surface,
