@@ -15,6 +15,7 @@
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/assembly/BoardBuild.h"
 #include "game/assembly/CloneOfferBuild.h"
@@ -148,6 +149,10 @@ RandomTurretButton* RandomTurretButtonInRow(engine::RectTransform& hud, size_t c
 }
 
 void LayOutBottom(const Board& board, UpgradeButton& newGun) {
+  // The strip was sized when the interface was built, maybe before the screen had its size; the
+  // controls stand on the height they are laid out with, so the strip takes that height too.
+  if (UIManager::Instance && UIManager::Instance->banner)
+    if (auto* strip = UIManager::Instance->banner->rectTransform()) strip->sizeDelta.y = UiStyle::BannerHeight();
   auto* gun = newGun.gameObject().GetComponent<engine::RectTransform>();
   gun->Pin({0.5f, 0}, {0, UiStyle::NewGunY()}, {gun->sizeDelta.x, UiStyle::kButtonHeight});
   const size_t columns = board.slots.size() + 2;
