@@ -1,6 +1,8 @@
 // The game executable: opens the portrait window (or runs headless with the null renderer),
 // starts the game as the browser page does and runs the frame loop until the window closes or a
 // limit is reached.
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -79,7 +81,9 @@ struct Screen {
 
   bool Open(const app::Options& o, Engine& engine, std::string& error) {
     if (o.headless) {
-      nullRenderer = std::make_unique<NullRenderer>(glm::vec2(o.width, o.height));
+      // The portrait band a window of this size would draw into, as its screenshot will.
+      const float band = std::min(static_cast<float>(o.width), std::round(static_cast<float>(o.height) * 9.0f / 16.0f));
+      nullRenderer = std::make_unique<NullRenderer>(glm::vec2(band, o.height));
       engine.GetSystem<RenderSystem>().SetRenderer(nullRenderer.get());
       return true;
     }
