@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/ShapeRenderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -149,6 +151,8 @@ TEST(GameSceneBanner, TheStripFollowsTheScreensDensityAndTheControlsStandOnIt) {
 }
 
 // Balls carry a soft shadow only on a device of the high tier.
+// The shadows are drawn only on the high tier, but built on every tier: the objects' identifiers
+// seed the draws, so a seeded run must not depend on the device's memory.
 TEST(GameSceneQuality, BallsHaveShadowsOnlyOnTheHighTier) {
   for (int mb : {4096, 8000, 16384}) {
     SCOPED_TRACE(mb);
@@ -162,10 +166,16 @@ TEST(GameSceneQuality, BallsHaveShadowsOnlyOnTheHighTier) {
     world.StepSeconds(4);
     const auto balls = engine::FindAll<BallNew>();
     ASSERT_FALSE(balls.empty());
-    int shadows = 0;
+    int shadows = 0, drawn = 0;
     for (BallNew* ball : balls)
-      for (engine::Transform* child : ball->transform().children()) shadows += child->gameObject().name() == "Shadow";
-    EXPECT_EQ(shadows > 0, mb >= 8500);
+      for (engine::Transform* child : ball->transform().children())
+        if (child->gameObject().name() == "Shadow") {
+          ++shadows;
+          auto* shape = child->gameObject().GetComponent<engine::ShapeRenderer>();
+          drawn += shape && shape->isActiveAndEnabled();
+        }
+    EXPECT_EQ(shadows, static_cast<int>(balls.size()));
+    EXPECT_EQ(drawn > 0, mb >= 8500);
     engine::Destroy(&GameManager::Instance->gameObject());
     world.Step();
     SaveSystem::WaitForSaves();
