@@ -44,7 +44,8 @@ std::string Usage() {
          "  --series PATH      write the run's figures as CSV rows, one every 10 s of game time\n"
          "  --fonts DIR        folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf\n"
          "  --services PATH    behaviour of the local ad, attribution and analytics stand-ins (JSON)\n"
-         "  --autoplay         a bot plays the game through scripted touches (with --stats: its figures)\n"
+         "  --autoplay [noads] a bot plays the game through scripted touches (with --stats: its figures);\n"
+         "                     noads: a player who never watches an advert and declines every offer\n"
          "  --shots DIR        with --autoplay in a window: the bot saves merge.png (a drag with its\n"
          "                     label) and popup.png (an offer window) into DIR\n"
          "  --away MINUTES     move the saved game's last-seen time back MINUTES before starting, as if\n"
@@ -65,7 +66,6 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       {"--headless", [&] { o.headless = true; }},
       {"--realtime", [&] { o.realtime = true; }},
       {"--sdk-demo", [&] { o.sdkDemo = true; }},
-      {"--autoplay", [&] { o.autoplay = true; }},
       {"--verbose", [&] { o.verbose = true; }},
       {"--help", [&] { o.help = true; }},
       {"-h", [&] { o.help = true; }},
@@ -98,6 +98,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
       inlineValue = true;
+    }
+    // The bot's player is an optional word after the flag.
+    if (name == "--autoplay") {
+      o.autoplay = true;
+      if (!inlineValue && i + 1 < args.size() && (args[i + 1] == "all" || args[i + 1] == "noads")) value = args[++i];
+      if (!value.empty() || inlineValue) {
+        if (value != "all" && value != "noads") {
+          error = "bad value '" + value + "' for --autoplay (all or noads)";
+          return std::nullopt;
+        }
+        o.player = value;
+      }
+      continue;
     }
     if (auto f = flags.find(name); f != flags.end() && !inlineValue) {
       f->second();

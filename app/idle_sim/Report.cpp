@@ -112,7 +112,7 @@ Band BandOf(const GameSet& set, const std::string& column) {
   return b;
 }
 
-const char* kSetColours[] = {"#2b7bd6", "#e0662b"};
+const char* kSetColours[] = {"#2b7bd6", "#e0662b", "#2a9d55", "#9b4dca"};
 
 // One line chart: each set's median line over its percentile band. A column whose values span
 // more than three decades is drawn on a log scale, as money grows exponentially.
@@ -178,9 +178,9 @@ std::string Chart(const std::string& column, const std::vector<GameSet>& sets, d
     for (size_t i = b.t.size(); i-- > 0;) band += fmt::format("{:.1f},{:.1f} ", X(b.t[i]), Y(b.p10[i]));
     for (size_t i = 0; i < b.t.size(); ++i) line += fmt::format("{:.1f},{:.1f} ", X(b.t[i]), Y(b.p50[i]));
     svg += fmt::format("<polygon points=\"{}\" fill=\"{}\" fill-opacity=\"0.18\" stroke=\"none\"/>", band,
-                       kSetColours[s % 2]);
+                       kSetColours[s % 4]);
     svg += fmt::format("<polyline points=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"/>", line,
-                       kSetColours[s % 2]);
+                       kSetColours[s % 4]);
   }
   return svg + "</svg>";
 }
@@ -211,7 +211,7 @@ std::string Cell(double v) { return std::isfinite(v) ? fmt::format("{}", v) : st
 
 std::string RunsCsv(const std::vector<GameSet>& sets) {
   const std::vector<std::string> columns = AllColumns(sets);
-  std::string out = "set,seed,t";
+  std::string out = "set,player,seed,t";
   for (const std::string& c : columns) out += "," + c;
   out += '\n';
   for (const GameSet& s : sets)
@@ -220,7 +220,7 @@ std::string RunsCsv(const std::vector<GameSet>& sets) {
       std::vector<int> index;
       for (const std::string& c : columns) index.push_back(g.series->Column(c));
       for (size_t r = 0; r < g.series->t.size(); ++r) {
-        out += fmt::format("{},{},{}", s.name, g.seed, g.series->t[r]);
+        out += fmt::format("{},{},{},{}", s.name, s.player, g.seed, g.series->t[r]);
         for (int i : index) out += "," + (i >= 0 ? Cell(g.series->values[r][static_cast<size_t>(i)]) : std::string());
         out += '\n';
       }
@@ -238,6 +238,7 @@ nlohmann::ordered_json SummaryJson(const std::vector<GameSet>& sets, double minu
     J set = J::object();
     set["name"] = s.name;
     set["content"] = s.content;
+    set["player"] = s.player;
     set["games"] = s.games.size();
     J failed = J::array();
     for (const GameResult& g : s.games)
@@ -280,20 +281,20 @@ std::string Html(const std::vector<GameSet>& sets, double minutes) {
     int ok = 0;
     for (const GameResult& g : sets[s].games) ok += g.ok ? 1 : 0;
     h += fmt::format("<span class=\"key\" style=\"background:{}\"></span><b>{}</b> ({}): {} of {} games played",
-                     kSetColours[s % 2], Escape(sets[s].name),
+                     kSetColours[s % 4], Escape(sets[s].Label()),
                      Escape(sets[s].content.empty() ? "shipped content" : sets[s].content), ok, sets[s].games.size());
   }
   h += "</p>";
   for (const GameSet& s : sets)
     for (const GameResult& g : s.games)
       if (!g.ok)
-        h += fmt::format("<p style=\"color:#b00\">{} seed {}: {} (log {})</p>", Escape(s.name), g.seed,
+        h += fmt::format("<p style=\"color:#b00\">{} seed {}: {} (log {})</p>", Escape(s.Label()), g.seed,
                          Escape(g.failure), Escape(g.log.string()));
 
   // Milestones, in minutes: the median and the range over the games that reached them.
   const std::vector<Milestone> milestones = Milestones(sets);
   h += "<h2>Milestones (simulated minutes)</h2><table><tr><th>milestone</th>";
-  for (const GameSet& s : sets) h += fmt::format("<th>{} median</th><th>range</th><th>reached</th>", Escape(s.name));
+  for (const GameSet& s : sets) h += fmt::format("<th>{} median</th><th>range</th><th>reached</th>", Escape(s.Label()));
   if (sets.size() == 2) h += "<th>difference of medians</th>";
   h += "</tr>";
   for (const Milestone& m : milestones) {
@@ -317,7 +318,7 @@ std::string Html(const std::vector<GameSet>& sets, double minutes) {
   if (sets.size() == 2) {
     // Where the two content folders end up, figure by figure.
     h += "<h2>Final medians</h2><table><tr><th>figure</th>";
-    for (const GameSet& s : sets) h += "<th>" + Escape(s.name) + "</th>";
+    for (const GameSet& s : sets) h += "<th>" + Escape(s.Label()) + "</th>";
     h += "<th>change</th></tr>";
     for (const std::string& c : AllColumns(sets)) {
       const Band a = BandOf(sets[0], c), b = BandOf(sets[1], c);
@@ -335,7 +336,7 @@ std::string Html(const std::vector<GameSet>& sets, double minutes) {
     for (const GameResult& g : s.games)
       if (g.series)
         for (const DeadEnd& d : DeadEnds(*g.series))
-          rows += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{} - {}</td></tr>", Escape(s.name), d.seed,
+          rows += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{} - {}</td></tr>", Escape(s.Label()), d.seed,
                               Escape(d.what), Minutes(d.from), Minutes(d.to));
   h += rows.empty() ? "<p>None: every game kept buying and kept up with its prices.</p>"
                     : "<table><tr><th>set</th><th>seed</th><th>what</th><th>minutes</th></tr>" + rows + "</table>";
