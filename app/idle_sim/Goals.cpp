@@ -274,10 +274,10 @@ std::optional<Goal> ReadGoal(const json& j, std::string& error) {
   }
   if (!g.relativeTo.empty() && !kPlayers.count(g.relativeTo))
     return error = "'relativeTo' must be \"all\" or \"noads\"", std::nullopt;
-  const bool needsFigure = g.kind != Goal::Kind::StageIncome && !(g.kind == Goal::Kind::Stretch && !g.figures.empty());
-  if (needsFigure && g.figure.empty()) return error = "needs a \"figure\"", std::nullopt;
   if (g.kind == Goal::Kind::Stretch && g.figures.empty() == g.below.empty())
     return error = "needs either \"figures\" (nothing changes) or \"figure\" with \"below\"", std::nullopt;
+  const bool needsFigure = g.kind != Goal::Kind::StageIncome && !(g.kind == Goal::Kind::Stretch && !g.figures.empty());
+  if (needsFigure && g.figure.empty()) return error = "needs a \"figure\"", std::nullopt;
   if (g.kind == Goal::Kind::Steps && g.last < g.first) return error = "has \"last\" below \"first\"", std::nullopt;
   return g;
 }

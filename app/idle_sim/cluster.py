@@ -139,7 +139,7 @@ def main():
 
     address = plan["scheduler"]
     try:
-        client = Client(address, timeout=f"{CONNECT_SECONDS}s", set_as_default=False)
+        client = Client(address, timeout=f"{CONNECT_SECONDS}s")
     except Exception as e:  # refused, unreachable and timed out all read the same to a designer
         fail(f"the scheduler {address} does not answer ({type(e).__name__}: {e})")
     if not client.scheduler_info().get("workers"):
