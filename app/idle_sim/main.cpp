@@ -538,8 +538,12 @@ int main(int argc, char** argv) {
   std::printf("idle-sim: %zu games of %g minutes in %.1f s wall (%.0fx real time overall); report in %s\n", total,
               o.minutes, wall, static_cast<double>(total) * o.minutes * 60 / std::max(wall, 1e-3),
               (o.report / "report.html").c_str());
-  std::printf("idle-sim: own time %.2f s of processor (%.2f%% of the games' %.1f s), report written in %.2f s\n", own,
-              100 * own / std::max(games, 1e-9), games, wall - playWall);
+  if (o.scheduler.empty())
+    std::printf("idle-sim: own time %.2f s of processor (%.2f%% of the games' %.1f s), report written in %.2f s\n", own,
+                100 * own / std::max(games, 1e-9), games, wall - playWall);
+  else
+    std::printf("idle-sim: own time %.2f s of processor, the cluster driver's %.1f s, report written in %.2f s\n", own,
+                games, wall - playWall);
   if (!goals) return failed ? 1 : 0;
 
   const std::vector<idle_sim::GoalFailure> misses = idle_sim::CheckGoals(*goals, sets, o.minutes);
