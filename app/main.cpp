@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
   if (options->autoplay && !demo) {
     autoplay::Autoplay::shotFolder = options->shots;
     if (!options->shots.empty()) std::filesystem::create_directories(options->shots, ec);
+    autoplay::Autoplay::noAds = options->player == "noads";
     autoplay::Autoplay::Begin();
   }
   if (!options->series.empty() && !demo && !autoplay::SeriesRecorder::Begin(options->series)) return kExitStartupFailed;

@@ -41,6 +41,8 @@
 #include "autoplay/AutoplayGears.h"
 #include "game/assembly/GameScenes.h"
 #include "game/look/Juice.h"
+#include "platform/LocalMediationSdk.h"
+#include "platform/Services.h"
 
 namespace autoplay {
 // The bot reads and drives the game's own types throughout.
@@ -51,6 +53,9 @@ int Autoplay::cellsUnlocked = 0;
 int Autoplay::merges = 0;
 double Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
 int Autoplay::advertsClosedOnScreen = 0;
+bool Autoplay::noAds = false;
+int Autoplay::offersDeclined = 0;
+double Autoplay::advertSeconds = 0;
 std::filesystem::path Autoplay::shotFolder;
 
 static engine::StaticReset resetAutoplay([] {
@@ -59,6 +64,9 @@ static engine::StaticReset resetAutoplay([] {
   Autoplay::merges = 0;
   Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
   Autoplay::advertsClosedOnScreen = 0;
+  Autoplay::noAds = false;
+  Autoplay::offersDeclined = 0;
+  Autoplay::advertSeconds = 0;
   Autoplay::shotFolder.clear();
 });
 
@@ -82,7 +90,7 @@ bool CentreOf(engine::GameObject* go, engine::Vec2& at) {
   return true;
 }
 
-bool AdvertReady() { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
+bool AdvertReady() { return Autoplay::WatchesAdvert(); }
 
 bool DestructStage() { return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct; }
 
@@ -125,7 +133,21 @@ void Autoplay::Begin() {
   RunStats::Register("mergeDrags", [] { return RunStats::Value(int64_t{merges}); });
   RunStats::Register("advertsClosedOnScreen", [] { return RunStats::Value(int64_t{advertsClosedOnScreen}); });
   RunStats::Register("autoplayFeedbackReports", [] { return RunStats::Value(int64_t{AutoplayFeedback::reportsSent}); });
+  RunStats::Register("autoplayNoAds", [] { return RunStats::Value(noAds); });
+  RunStats::Register("offersDeclined", [] { return RunStats::Value(int64_t{offersDeclined}); });
+  RunStats::Register("advertSeconds", [] { return RunStats::Value(advertSeconds); });
   RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
+}
+
+bool Autoplay::WatchesAdvert() {
+  return !noAds && AdManager::Instance && AdManager::Instance->IsRewardedAvailable();
+}
+
+bool Autoplay::AdvertOnScreen() {
+  if (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing()) return true;
+  // Rewarded adverts cover the screen as well; the game's manager marks only its interstitials.
+  platform::LocalMediationSdk* mediation = platform::Services::LocalMediation();
+  return mediation && mediation->shownAd().has_value();
 }
 
 void Autoplay::OnFrame() {
@@ -133,6 +155,7 @@ void Autoplay::OnFrame() {
   if (gm && engine::SceneManager::activeSceneName() == GameScenes::kGameScene)
     minimumCoins = std::min(minimumCoins, gm->Coins());
   TakeShots();
+  if (AdvertOnScreen()) advertSeconds += engine::Time::unscaledDeltaTime();
   // A window that came up in the middle of a drag swallows its release: close the window first.
   const bool windowUp = UIManager::Instance && Shown(UIManager::Instance->popUpParent.get());
   if (engine::Input::scriptPending() || (TurretMover::isMoving && !windowUp)) return;
@@ -141,7 +164,8 @@ void Autoplay::OnFrame() {
   if (wait_ > 0) return;
   wait_ = kThinkSeconds;
   if (!gm || !TurretManager::Instance || engine::SceneManager::activeSceneName() != GameScenes::kGameScene) return;
-  if (CloseAdvert() || (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing())) return;
+  // A window's advert waits for the bot's close; a headless one runs its length on its own.
+  if (CloseAdvert() || AdvertOnScreen()) return;
   Act();
 }
 
@@ -219,7 +243,14 @@ bool Autoplay::ClosePopUp() {
     Tap(at);
     return true;
   }
-  if (popUp->noThanksButtonTmp && CentreOf(&popUp->noThanksButtonTmp->gameObject(), at)) Tap(at);
+  // A player reads the window first: it pops in, and its "no thanks" fades in after a while; a
+  // tap before would land on the claim in the middle of a window still growing.
+  const bool poppedIn = !popUp->window || popUp->window->transform().localScale().x >= 0.999f;
+  if (!poppedIn || (popUp->noThanksButtonTmp && popUp->noThanksButtonTmp->color.a < 0.99f)) return true;
+  if (popUp->noThanksButtonTmp && CentreOf(&popUp->noThanksButtonTmp->gameObject(), at)) {
+    Tap(at);
+    if (noAds) ++offersDeclined;
+  }
   // A popup blocks everything under it: wait for its controls rather than press the board.
   return true;
 }

@@ -93,6 +93,8 @@ TEST_F(IdleSimTest, SeededGamesWriteTheSameSeriesTwiceAndAReportWithCharts) {
   const std::string runs = Slurp(a / "runs.csv");
   EXPECT_EQ(runs, Slurp(b / "runs.csv"));
   EXPECT_EQ(runs.rfind("set,player,seed,t,", 0), 0u);
+  // Answered on the feedback stand-in's own thread: never a column of a row.
+  EXPECT_EQ(runs.find("feedbackReportsDelivered"), std::string::npos);
   // Samples every 10 s from 0 to the end, for both seeds.
   for (const char* row : {"\nshipped,all,1,0,", "\nshipped,all,1,60,", "\nshipped,all,2,60,"})
     EXPECT_NE(runs.find(row), std::string::npos) << row;
