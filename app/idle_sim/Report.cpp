@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include <fmt/core.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/DataFolder.h"
@@ -88,12 +89,21 @@ struct Band {
   std::vector<double> t, p10, p50, p90;
 };
 
-Band BandOf(const GameSet& set, const std::string& column) {
+// The q-th quantile of values already in order.
+double SortedQuantile(const std::vector<double>& v, double q) {
+  const double pos = q * static_cast<double>(v.size() - 1);
+  const size_t i = static_cast<size_t>(pos);
+  const double frac = pos - static_cast<double>(i);
+  return i + 1 < v.size() ? v[i] + (v[i + 1] - v[i]) * frac : v[i];
+}
+
+// Every `step`-th row (and the last): a chart draws no more points than it has pixels.
+Band BandOf(const GameSet& set, const std::string& column, size_t step = 1) {
   Band b;
   size_t rows = 0;
   for (const GameResult& g : set.games)
     if (g.series) rows = std::max(rows, g.series->t.size());
-  for (size_t r = 0; r < rows; ++r) {
+  for (size_t r = 0; r < rows; r = r + step < rows || r + 1 == rows ? r + step : rows - 1) {
     std::vector<double> v;
     double t = kNaN;
     for (const GameResult& g : set.games) {
@@ -104,10 +114,11 @@ Band BandOf(const GameSet& set, const std::string& column) {
         v.push_back(g.series->values[r][static_cast<size_t>(c)]);
     }
     if (v.empty()) continue;
+    std::sort(v.begin(), v.end());
     b.t.push_back(t);
-    b.p10.push_back(Quantile(v, 0.1));
-    b.p50.push_back(Quantile(v, 0.5));
-    b.p90.push_back(Quantile(v, 0.9));
+    b.p10.push_back(SortedQuantile(v, 0.1));
+    b.p50.push_back(SortedQuantile(v, 0.5));
+    b.p90.push_back(SortedQuantile(v, 0.9));
   }
   return b;
 }
@@ -120,8 +131,13 @@ std::string Chart(const std::string& column, const std::vector<GameSet>& sets, d
   constexpr double W = 440, H = 220, L = 56, R = 12, T = 24, B = 30;
   std::vector<Band> bands;
   double lo = std::numeric_limits<double>::infinity(), hi = -lo, minPositive = lo;
+  size_t rows = 0;
+  for (const GameSet& s : sets)
+    for (const GameResult& g : s.games)
+      if (g.series) rows = std::max(rows, g.series->t.size());
+  const size_t step = std::max<size_t>(1, rows / static_cast<size_t>(W - L - R));
   for (const GameSet& s : sets) {
-    bands.push_back(BandOf(s, column));
+    bands.push_back(BandOf(s, column, step));
     for (double v : bands.back().p10) lo = std::min(lo, v), minPositive = v > 0 ? std::min(minPositive, v) : minPositive;
     for (double v : bands.back().p90) hi = std::max(hi, v);
   }
@@ -207,25 +223,29 @@ MilestoneFigures FiguresOf(const GameSet& set, const Milestone& m) {
   return f;
 }
 
-std::string Cell(double v) { return std::isfinite(v) ? fmt::format("{}", v) : std::string(); }
 
 std::string RunsCsv(const std::vector<GameSet>& sets) {
   const std::vector<std::string> columns = AllColumns(sets);
-  std::string out = "set,player,seed,t";
-  for (const std::string& c : columns) out += "," + c;
-  out += '\n';
+  fmt::memory_buffer out;
+  fmt::format_to(std::back_inserter(out), "set,player,seed,t");
+  for (const std::string& c : columns) fmt::format_to(std::back_inserter(out), ",{}", c);
+  out.push_back('\n');
   for (const GameSet& s : sets)
     for (const GameResult& g : s.games) {
       if (!g.series) continue;
       std::vector<int> index;
       for (const std::string& c : columns) index.push_back(g.series->Column(c));
       for (size_t r = 0; r < g.series->t.size(); ++r) {
-        out += fmt::format("{},{},{},{}", s.name, s.player, g.seed, g.series->t[r]);
-        for (int i : index) out += "," + (i >= 0 ? Cell(g.series->values[r][static_cast<size_t>(i)]) : std::string());
-        out += '\n';
+        fmt::format_to(std::back_inserter(out), "{},{},{},{}", s.name, s.player, g.seed, g.series->t[r]);
+        for (int i : index) {
+          out.push_back(',');
+          const double v = i >= 0 ? g.series->values[r][static_cast<size_t>(i)] : kNaN;
+          if (std::isfinite(v)) fmt::format_to(std::back_inserter(out), "{}", v);
+        }
+        out.push_back('\n');
       }
     }
-  return out;
+  return fmt::to_string(out);
 }
 
 nlohmann::ordered_json SummaryJson(const std::vector<GameSet>& sets, double minutes) {
