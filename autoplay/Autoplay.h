@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
+#include "engine/io/RunFigures.h"
 
 namespace autoplay {
 
@@ -20,20 +21,20 @@ class Autoplay final : public engine::Behaviour {
   static constexpr float kThinkSeconds = 0.35f;
 
   // What the run did, for the run summary.
-  static int turretsBought;
-  static int cellsUnlocked;
+  static const engine::RunFigure turretsBought;
+  static const engine::RunFigure cellsUnlocked;
   /// Drags of a turret or token onto an equal one.
-  static int merges;
-  static double minimumCoins;
+  static const engine::RunFigure merges;
+  static const engine::RunFigure minimumCoins;
   /// Adverts the bot closed through the advert overlay's close control (window runs).
-  static int advertsClosedOnScreen;
-  /// The player who never watches an advert.
-  static bool noAds;
+  static const engine::RunFigure advertsClosedOnScreen;
   /// Offers the no-advert player declined with their "no thanks".
-  static int offersDeclined;
+  static const engine::RunFigure offersDeclined;
   /// Seconds the bot sat out while a full-screen advert covered the screen (real time: an
   /// advert on the level-up screen plays while game time stands).
-  static double advertSeconds;
+  static const engine::RunFigure advertSeconds;
+  /// The player who never watches an advert; set before Begin.
+  static bool noAds;
 
   /// A rewarded advert is ready and this player watches adverts: the one test before any tap
   /// that would start an advert.
