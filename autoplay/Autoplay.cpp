@@ -56,7 +56,6 @@ const engine::RunFigure Autoplay::minimumCoins{"minimumCoins", engine::RunFigure
                                               std::numeric_limits<double>::infinity()};
 const engine::RunFigure Autoplay::advertsClosedOnScreen{"advertsClosedOnScreen"};
 const engine::RunFigure Autoplay::offersDeclined{"offersDeclined"};
-const engine::RunFigure Autoplay::advertSeconds{"advertSeconds", engine::RunFigure::Kind::Amount};
 std::filesystem::path Autoplay::shotFolder;
 bool Autoplay::noAds = false;
 
@@ -130,7 +129,6 @@ void Autoplay::Begin() {
   RunStats::Register(advertsClosedOnScreen);
   RunStats::Register("autoplayNoAds", [] { return RunStats::Value(noAds); });
   RunStats::Register(offersDeclined);
-  RunStats::Register(advertSeconds);
   RunStats::Register(AutoplayFeedback::reportsSent);
   RunStats::Register("minimumCoins", [] {
     const double coins = engine::RunFigures::Get(minimumCoins);
@@ -154,7 +152,6 @@ void Autoplay::OnFrame() {
   if (gm && engine::SceneManager::activeSceneName() == GameScenes::kGameScene)
     engine::RunFigures::Set(minimumCoins, std::min(engine::RunFigures::Get(minimumCoins), gm->Coins()));
   TakeShots();
-  if (AdvertOnScreen()) engine::RunFigures::Add(advertSeconds, engine::Time::unscaledDeltaTime());
   // A window that came up in the middle of a drag swallows its release: close the window first.
   const bool windowUp = UIManager::Instance && Shown(UIManager::Instance->popUpParent.get());
   if (engine::Input::scriptPending() || (TurretMover::isMoving && !windowUp)) return;

@@ -30,9 +30,6 @@ class Autoplay final : public engine::Behaviour {
   static const engine::RunFigure advertsClosedOnScreen;
   /// Offers the no-advert player declined with their "no thanks".
   static const engine::RunFigure offersDeclined;
-  /// Seconds the bot sat out while a full-screen advert covered the screen (real time: an
-  /// advert on the level-up screen plays while game time stands).
-  static const engine::RunFigure advertSeconds;
   /// The player who never watches an advert; set before Begin.
   static bool noAds;
 

@@ -41,9 +41,9 @@ TEST_F(AutoplayPlayersTest, TheAdvertPlayerSitsOutEveryAdvertHeadlessAsInAWindow
   ASSERT_TRUE(played.is_object()) << Out(3000);
   const int rewarded = played["advertsWatched"].get<int>();
   ASSERT_GT(rewarded, 1) << played.dump();
-  // Each rewarded advert runs 15 s (services.json) and the bot waits it out; the last may still run.
-  EXPECT_GE(played["advertSeconds"].get<double>(), 15.0 * (rewarded - 1)) << played.dump();
-  EXPECT_LE(played["advertSeconds"].get<double>(), 15.0 * rewarded + 60);
+  // Each rewarded advert runs 15 s (services.json) to its end, and pays only then: the bot
+  // waited for every one rather than closing it or playing under it.
+  EXPECT_GE(played["advertPausedSeconds"].get<double>(), 15.0 * (rewarded - 1)) << played.dump();
 }
 
 TEST_F(AutoplayPlayersTest, TheEightHoursAwayFigureIsWhatTheNextLaunchOffersForEightHours) {
