@@ -42,6 +42,8 @@
 #include "autoplay/AutoplayGears.h"
 #include "game/assembly/GameScenes.h"
 #include "game/look/Juice.h"
+#include "platform/LocalMediationSdk.h"
+#include "platform/Services.h"
 
 namespace autoplay {
 // The bot reads and drives the game's own types throughout.
@@ -53,11 +55,14 @@ const engine::RunFigure Autoplay::merges{"mergeDrags"};
 const engine::RunFigure Autoplay::minimumCoins{"minimumCoins", engine::RunFigure::Kind::Amount,
                                               std::numeric_limits<double>::infinity()};
 const engine::RunFigure Autoplay::advertsClosedOnScreen{"advertsClosedOnScreen"};
+const engine::RunFigure Autoplay::offersDeclined{"offersDeclined"};
 std::filesystem::path Autoplay::shotFolder;
+bool Autoplay::noAds = false;
 
-// The photograph folder of this run.
+// The photograph folder and the player of this run.
 static engine::StaticReset resetAutoplay([] {
   Autoplay::shotFolder.clear();
+  Autoplay::noAds = false;
 });
 
 namespace {
@@ -80,7 +85,7 @@ bool CentreOf(engine::GameObject* go, engine::Vec2& at) {
   return true;
 }
 
-bool AdvertReady() { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
+bool AdvertReady() { return Autoplay::WatchesAdvert(); }
 
 bool DestructStage() { return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct; }
 
@@ -122,11 +127,24 @@ void Autoplay::Begin() {
   RunStats::Register(cellsUnlocked);
   RunStats::Register(merges);
   RunStats::Register(advertsClosedOnScreen);
+  RunStats::Register("autoplayNoAds", [] { return RunStats::Value(noAds); });
+  RunStats::Register(offersDeclined);
   RunStats::Register(AutoplayFeedback::reportsSent);
   RunStats::Register("minimumCoins", [] {
     const double coins = engine::RunFigures::Get(minimumCoins);
     return RunStats::Value(std::isfinite(coins) ? coins : 0.0);
   });
+}
+
+bool Autoplay::WatchesAdvert() {
+  return !noAds && AdManager::Instance && AdManager::Instance->IsRewardedAvailable();
+}
+
+bool Autoplay::AdvertOnScreen() {
+  if (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing()) return true;
+  // Rewarded adverts cover the screen as well; the game's manager marks only its interstitials.
+  platform::LocalMediationSdk* mediation = platform::Services::LocalMediation();
+  return mediation && mediation->shownAd().has_value();
 }
 
 void Autoplay::OnFrame() {
@@ -142,7 +160,8 @@ void Autoplay::OnFrame() {
   if (wait_ > 0) return;
   wait_ = kThinkSeconds;
   if (!gm || !TurretManager::Instance || engine::SceneManager::activeSceneName() != GameScenes::kGameScene) return;
-  if (CloseAdvert() || (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing())) return;
+  // A window's advert waits for the bot's close; a headless one runs its length on its own.
+  if (CloseAdvert() || AdvertOnScreen()) return;
   Act();
 }
 
@@ -220,7 +239,14 @@ bool Autoplay::ClosePopUp() {
     Tap(at);
     return true;
   }
-  if (popUp->noThanksButtonTmp && CentreOf(&popUp->noThanksButtonTmp->gameObject(), at)) Tap(at);
+  // A player reads the window first: it pops in, and its "no thanks" fades in after a while; a
+  // tap before would land on the claim in the middle of a window still growing.
+  const bool poppedIn = !popUp->window || popUp->window->transform().localScale().x >= 0.999f;
+  if (!poppedIn || (popUp->noThanksButtonTmp && popUp->noThanksButtonTmp->color.a < 0.99f)) return true;
+  if (popUp->noThanksButtonTmp && CentreOf(&popUp->noThanksButtonTmp->gameObject(), at)) {
+    Tap(at);
+    if (noAds) engine::RunFigures::Add(offersDeclined);
+  }
   // A popup blocks everything under it: wait for its controls rather than press the board.
   return true;
 }

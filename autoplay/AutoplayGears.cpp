@@ -99,7 +99,7 @@ bool TapButton(const char* name) {
   return true;
 }
 
-bool AdvertReady() { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
+bool AdvertReady() { return Autoplay::WatchesAdvert(); }
 
 bool OnGrid(const Gear& g) { return g.gearInfo.state() == GearState::GearHolder && g.holder; }
 

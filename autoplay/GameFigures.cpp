@@ -84,6 +84,19 @@ void ProgressionFigures() {
   RunStats::Register(levelUpCardsTaken);
   RunStats::Register(levelUpAdvertPicks);
   RunStats::Register(OfflineManager::moneyPaid);
+  // What eight hours away would pay now, by the offline offer's own reckoning; 0 when it would
+  // offer nothing. Only once the next turret's price is fixed: the estimate reads the price, and
+  // reading a price that is not fixed yet would fix it, so that watching a run would change it.
+  RunStats::Register("offlineRewardFor8Hours", [] {
+    TurretManager* tm = TurretManager::Instance;
+    OfflineManager* offline = OfflineManager::Instance;
+    LevelUpProgressManager* progress = LevelUpProgressManager::Instance;
+    if (!tm || !offline || !progress || tm->lastTurretPrice.level != tm->turretGoWrapped.createdTurretCount)
+      return RunStats::Value(0.0);
+    const auto offer = OfflineManager::ComputeOffer(8 * 60, offline->offlineData, tm->GetEstimatedIncomePerSecond(false),
+                                                    progress->GetIncrementValue(IncrementType::OfflineIncome));
+    return RunStats::Value(offer ? offer->reward : 0.0);
+  });
 }
 
 void PromptFigures() {
@@ -133,6 +146,10 @@ void StageFigures() {
     return RunStats::Value(std::string(LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct
                                            ? "Destruct"
                                            : "Growth"));
+  });
+  // The stage as a number, for the rows: 0 growth, 1 destruct.
+  RunStats::Register("mapState", [] {
+    return RunStats::Value(int64_t{LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct});
   });
   RunStats::Register("highestMap", [] {
     return RunStats::Value(int64_t{GameManager::Instance ? GameManager::Instance->maxUnlockedMap : 0});

@@ -32,7 +32,11 @@ struct GameResult {
 struct GameSet {
   std::string name;     // "shipped", "content" or "against"
   std::string content;  // the folder, empty for the shipped content
+  /// The bot that played: "all" takes every offer, "noads" never watches an advert.
+  std::string player = "all";
   std::vector<GameResult> games;
+  /// "shipped", or "shipped noads" where the player is not the one who takes every offer.
+  std::string Label() const { return player == "all" ? name : name + " " + player; }
 };
 
 /// A milestone: the first sample at which `column` reaches `threshold` (the first column of the
