@@ -45,9 +45,13 @@ struct State {
   };
   std::unordered_map<std::string, Committed> committed;
   std::optional<Committed> committedPlayer;
+  // Files deleted since the last commit: they leave the disk with the next one, together with
+  // the records that replace them (a migrated layout, say). Under cacheMutex.
+  std::unordered_set<std::string> removals;
   SaveLockType saveMutex;
   std::vector<SaveThread> threads;  // main thread only
   std::atomic<int64_t> commits{0};
+  std::atomic<int64_t> failedCommits{0};
   int64_t staleRemoved = 0;  // main thread only
 
   ~State() { JoinAll(); }
@@ -79,8 +83,10 @@ engine::StaticReset resetSaveSystem([] {
   s.cache.clear();
   s.committed.clear();
   s.committedPlayer.reset();
+  s.removals.clear();
   s.persistentDataPath.reset();
   s.commits = 0;
+  s.failedCommits = 0;
   s.staleRemoved = 0;
 });
 
@@ -131,8 +137,10 @@ bool CommitSave(const std::string& root, const std::string* playerBytes, std::ve
   std::vector<std::pair<std::string, std::string>> copy;
   std::vector<std::pair<std::string, uintmax_t>> unchanged;
   std::optional<State::Committed> lastPlayer;
+  std::vector<fs::path> removals;
   {
     std::lock_guard lock(S().cacheMutex);
+    removals.assign(S().removals.begin(), S().removals.end());
     for (auto& [path, data] : S().cache) {
       auto it = S().committed.find(path);
       if (it != S().committed.end() && it->second.content == data) {
@@ -172,16 +180,19 @@ bool CommitSave(const std::string& root, const std::string* playerBytes, std::ve
     contents.push_back(std::move(bytes));
     batch.push_back({path, contents.back()});
   }
-  if (!batch.empty() && !engine::CommitFiles(root, batch)) {
-    // Old or new bytes may be on disk now: whatever was in this batch is written again next time.
+  if ((!batch.empty() || !removals.empty()) && !engine::CommitFiles(root, batch, removals)) {
+    // Old or new bytes may be on disk now: whatever was in this batch is written again next time
+    // (the removals stay pending).
     std::lock_guard lock(S().cacheMutex);
     for (auto& [path, entry] : written) S().committed.erase(path);
     if (writePlayer) S().committedPlayer.reset();
-    errors.push_back("cannot write the save in " + root);
+    ++S().failedCommits;
+    errors.push_back("cannot write the save in " + root + "; it is tried again with the next save");
     return false;
   }
   {
     std::lock_guard lock(S().cacheMutex);
+    for (const auto& r : removals) S().removals.erase(r.string());
     for (auto& [path, entry] : written) S().committed[path] = std::move(entry);
     if (writePlayer) S().committedPlayer = State::Committed{*playerBytes, playerBytes->size()};
   }
@@ -257,6 +268,7 @@ void SaveSystem::StoreText(const std::string& folderName, const std::string& fil
   std::lock_guard lock(S().cacheMutex);
   if (auto it = S().cache.find(path); it != S().cache.end()) it->second.assign(text);
   else S().cache.emplace(path, text);
+  if (!S().removals.empty()) S().removals.erase(path);
 }
 
 std::optional<std::string> SaveSystem::CachedContent(const std::string& path) {
@@ -272,6 +284,10 @@ size_t SaveSystem::CacheSize() {
 }
 
 bool SaveSystem::FileExists(const std::string& path) {
+  {
+    std::lock_guard lock(S().cacheMutex);
+    if (S().removals.count(path)) return false;  // deleted; the disk follows at the next commit
+  }
   std::error_code ec;
   return fs::is_regular_file(path, ec);
 }
@@ -295,25 +311,20 @@ void SaveSystem::Warn(const std::string& text) { engine::Log::Warning(text); }
 void SaveSystem::Delete(const std::string& fileName, const std::string& folderName) {
   if (!CheckNames(folderName, fileName)) return;
   const std::string p = Path(folderName, fileName + ".json", false);
-  {
-    std::lock_guard lock(S().cacheMutex);
-    S().cache.erase(p);
-    S().committed.erase(p);
-  }
-  std::error_code ec;
-  fs::remove(p, ec);
+  RemoveAtNextCommit(p);
 }
 
 void SaveSystem::DeleteData(const std::string& fileName, const std::string& folderName) {
   if (!CheckNames(folderName, fileName)) return;
   const std::string p = Path(folderName, fileName, false);
-  {
-    std::lock_guard lock(S().cacheMutex);
-    S().cache.erase(p);
-    S().committed.erase(p);
-  }
-  std::error_code ec;
-  fs::remove(p, ec);
+  RemoveAtNextCommit(p);
+}
+
+void SaveSystem::RemoveAtNextCommit(const std::string& path) {
+  std::lock_guard lock(S().cacheMutex);
+  S().cache.erase(path);
+  S().committed.erase(path);
+  S().removals.insert(path);
 }
 
 void SaveSystem::DeleteFolder(const std::string& folderName) {
@@ -401,6 +412,7 @@ bool SaveSystem::FlushCache() {
 void SaveSystem::RegisterStats() {
   using engine::RunStats;
   RunStats::Register("savesCommitted", [] { return RunStats::Value(CommittedSaves()); });
+  RunStats::Register("saveCommitsFailed", [] { return RunStats::Value(FailedSaves()); });
   RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(StaleFilesRemoved()); });
   // Beside the save figures: the other half of "nothing bad from the data folders".
   RunStats::Register("contentDocumentsRefused", [] {
@@ -409,6 +421,7 @@ void SaveSystem::RegisterStats() {
 }
 
 int64_t SaveSystem::CommittedSaves() { return S().commits.load(); }
+int64_t SaveSystem::FailedSaves() { return S().failedCommits.load(); }
 int64_t SaveSystem::StaleFilesRemoved() { return S().staleRemoved; }
 
 void SaveSystem::WaitForSaves() { S().JoinAll(); }

@@ -55,9 +55,11 @@ struct SaveSystem {
   template <class T>
   static std::optional<T> LoadDataJson(const std::string& fileName, const std::string& folderName = "");
 
-  /// Removes the JSON data file fileName + ".json" from the cache and the disk; errors are ignored.
+  /// Removes the JSON data file fileName + ".json" from the cache at once and from the disk with
+  /// the next commit (so a kill before it keeps the file and whatever it was replaced by in the
+  /// cache together); loads meanwhile find no file. Errors are ignored.
   static void Delete(const std::string& fileName, const std::string& folderName = "");
-  /// Removes the binary data file fileName from the cache and the disk; errors are ignored.
+  /// The same for the binary data file fileName.
   static void DeleteData(const std::string& fileName, const std::string& folderName = "");
   static void DeleteFolder(const std::string& folderName);
   /// Moves a folder to a new name, replacing one that exists; nothing when the old one is missing.
@@ -83,9 +85,11 @@ struct SaveSystem {
   static bool FlushCache();
   /// Saves committed to disk in this world (each one the player record and the cache together).
   static int64_t CommittedSaves();
+  /// Commits that could not be written (logged; what they held goes with the next one).
+  static int64_t FailedSaves();
   /// Temporary files of unfinished writes removed when the data folder was first opened.
   static int64_t StaleFilesRemoved();
-  /// Adds the save figures to the run statistics ("savesCommitted", "staleTempFilesRemoved",
+  /// Adds the save figures to the run statistics ("savesCommitted", "saveCommitsFailed", "staleTempFilesRemoved",
   /// and "contentDocumentsRefused" of the content folder).
   static void RegisterStats();
   /// Waits until every save thread started so far has ended. Main thread.
@@ -104,6 +108,7 @@ struct SaveSystem {
   static void StoreText(const std::string& folderName, const std::string& fileName, std::string_view suffix,
                         std::string_view text);
   static bool FileExists(const std::string& path);
+  static void RemoveAtNextCommit(const std::string& path);
   static bool ReadWholeFile(const std::string& path, std::string& out);
   static void SetAside(const std::string& path, const std::string& why);
   static bool IsJsonObject(std::string_view text);

@@ -146,11 +146,46 @@ TEST_F(SaveSystemTest, DeleteRemovesTheJsonFileAndItsEntryOnly) {
   SaveSystem::SaveDataJson(Vec2D(2, 2), "cell");
   Save();
   SaveSystem::Delete("cell");
+  // Gone for the game at once; from the disk with the next commit.
+  EXPECT_FALSE(SaveSystem::LoadDataJson<Vec2D>("cell"));
+  EXPECT_TRUE(fs::exists(root() + "/cell.json"));
+  Save();
   EXPECT_FALSE(fs::exists(root() + "/cell.json"));
   EXPECT_TRUE(fs::exists(root() + "/cell"));
-  EXPECT_FALSE(SaveSystem::LoadDataJson<Vec2D>("cell"));
   EXPECT_EQ(SaveSystem::LoadData<Vec2D>("cell"), Vec2D(1, 1));
   SaveSystem::Delete("cell");  // again: silent
+  Save();
+  // Saved again after a delete: the new record stands.
+  SaveSystem::DeleteData("cell");
+  SaveSystem::SaveData(Vec2D(3, 3), "cell");
+  Save();
+  world.Restart();
+  EXPECT_EQ(SaveSystem::LoadData<Vec2D>("cell"), Vec2D(3, 3));
+}
+
+TEST_F(SaveSystemTest, ADeletionGoesInTheSameCommitAsTheRecordsThatReplaceIt) {
+  SaveSystem::SaveData(Counter{1}, "old");
+  Save();
+  SaveSystem::DeleteData("old");
+  SaveSystem::SaveData(Counter{2}, "new");
+  // Killed before the commit: both files as they were, so the next start migrates again.
+  world.Restart();
+  EXPECT_EQ(SaveSystem::LoadData<Counter>("old")->value, 1);
+  EXPECT_FALSE(SaveSystem::LoadData<Counter>("new"));
+  // Killed after the commit point (its journal in place, nothing renamed or removed yet): the
+  // next start finishes it, the removal included.
+  const std::string suffix = ".tmp-999999-c0";
+  WriteText(root() + "/new" + suffix, engine::NrbfWrite(Counter{2}));
+  WriteText(root() + "/commit.journal", "zandor-commit 2 " + suffix + "\nnew\nremove old\nremove never-there\nend\n");
+  engine::PendingCommit pending;
+  ASSERT_TRUE(engine::ReadPendingCommit(root(), pending));
+  EXPECT_EQ(pending.writes, std::vector<std::string>{"new"});
+  EXPECT_EQ(pending.removals, (std::vector<std::string>{"old", "never-there"}));
+  world.Restart();
+  (void)SaveSystem::persistentDataPath();
+  EXPECT_FALSE(fs::exists(root() + "/old"));
+  EXPECT_FALSE(fs::exists(root() + "/commit.journal"));
+  EXPECT_EQ(SaveSystem::LoadData<Counter>("new")->value, 2);
 }
 
 TEST_F(SaveSystemTest, FolderOperations) {
