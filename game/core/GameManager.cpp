@@ -294,6 +294,9 @@ void GameManager::OnCreate() {
   if (!ClaimFirstInstance(Instance, this)) return;
   LoadPlayer();
   UpdateFixer::FixUpdates();
+  // A preferences save becomes a whole save, so the preferences and the records on disk are
+  // always of one moment.
+  SaveSystem::SetSaver([this] { SavePlayer(); });
   StartRoutine(CountPlayTime());
   engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
 }
@@ -333,6 +336,7 @@ void GameManager::OnQuit() {
 }
 void GameManager::OnDestroyed() {
   if (Instance == this && !savedAtQuit) SavePlayer();
+  if (Instance == this) SaveSystem::SetSaver(nullptr);
   ReleaseInstance(Instance, this);
 }
 

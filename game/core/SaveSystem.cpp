@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
 #include "engine/io/RunStats.h"
 #include "game/core/Base64.h"
@@ -52,6 +54,10 @@ struct State {
   std::vector<SaveThread> threads;  // main thread only
   std::atomic<int64_t> commits{0};
   std::atomic<int64_t> failedCommits{0};
+  // A preferences save asks for a whole save within a frame; several asks make one save.
+  std::function<void()> saver;  // main thread only
+  bool saveRequested = false;   // main thread only
+  bool savingPreferences = false;  // main thread only
   int64_t staleRemoved = 0;  // main thread only
 
   ~State() { JoinAll(); }
@@ -84,6 +90,9 @@ engine::StaticReset resetSaveSystem([] {
   s.committed.clear();
   s.committedPlayer.reset();
   s.removals.clear();
+  s.saver = nullptr;
+  s.saveRequested = false;
+  s.savingPreferences = false;
   s.persistentDataPath.reset();
   s.commits = 0;
   s.failedCommits = 0;
@@ -200,18 +209,23 @@ bool CommitSave(const std::string& root, const std::string* playerBytes, std::ve
   return errors.empty();
 }
 
-void SavePlayerThreadSafe(const std::string& playerBytes, const std::string& root,
+void SavePlayerThreadSafe(const std::string* playerBytes, const std::string& root,
                           const std::shared_ptr<engine::Dispatcher>& mainThread) {
   std::unique_lock lock(S().saveMutex, std::defer_lock);
   if (!lock.try_lock_for(std::chrono::milliseconds(1000))) return;  // the next save writes everything again
   std::vector<std::string> errors;
-  CommitSave(root, &playerBytes, errors);
+  CommitSave(root, playerBytes, errors);
   lock.unlock();
   if (!errors.empty() && mainThread) {
     mainThread->Post([errors] {
       for (auto& e : errors) engine::Log::Error("SaveSystem: " + e + "; the old file is kept");
     });
   }
+}
+
+bool UnderRoot(const fs::path& file, const std::string& root) {
+  const std::string rel = file.lexically_relative(root).generic_string();
+  return !rel.empty() && engine::IsSafeRelativePath(rel);
 }
 
 // Folder moves change files behind the cache's back: the next commit writes every entry again.
@@ -222,6 +236,44 @@ void ForgetCommitted() {
 
 }  // namespace
 
+void SaveSystem::AttachPreferences() {
+  auto& store = engine::PreferenceStore::Current();
+  const std::string& root = *S().persistentDataPath;
+  // A store kept elsewhere cannot join the data folder's commits; it keeps writing its own file.
+  if (!UnderRoot(store.file(), root)) return;
+  store.SetSink([](const fs::path& file, std::string_view text) {
+    {
+      std::lock_guard lock(S().cacheMutex);
+      const std::string path = file.string();
+      if (auto it = S().cache.find(path); it != S().cache.end()) it->second.assign(text);
+      else S().cache.emplace(path, text);
+    }
+    if (!S().savingPreferences) RequestSave();
+  });
+}
+
+void SaveSystem::SetSaver(std::function<void()> saver) { S().saver = std::move(saver); }
+
+void SaveSystem::RequestSave() {
+  auto& s = S();
+  if (s.saveRequested) return;
+  s.saveRequested = true;
+  auto run = [] {
+    auto& s = S();
+    if (!s.saveRequested) return;  // a save since the ask carried everything
+    s.saveRequested = false;
+    if (s.saver) {
+      s.saver();
+    } else {
+      BeforeSave().Raise();
+      StartCommit(std::nullopt);
+    }
+  };
+  // No frame comes after a quit: the save starts now.
+  if (engine::Engine::Current().quitRequested()) run();
+  else engine::MainThread::Post(run);
+}
+
 const std::string& SaveSystem::persistentDataPath() {
   auto& s = S();
   if (!s.persistentDataPath) {
@@ -231,6 +283,7 @@ const std::string& SaveSystem::persistentDataPath() {
     // Before anything is read: a save a killed run left half done is finished, and the
     // temporary files of writes that never completed go.
     s.staleRemoved += engine::RecoverCommits(p);
+    AttachPreferences();
   }
   return *s.persistentDataPath;
 }
@@ -365,20 +418,31 @@ engine::Signal<>& SaveSystem::BeforeSave() {
 void SaveSystem::SavePlayer(const PlayerData& player) {
   BeforeSave().Raise();
   auto& s = S();
+  (void)persistentDataPath();
+  // The preferences of this very moment go into the same commit as the records.
+  s.savingPreferences = true;
+  engine::PreferenceStore::Current().Save();
+  s.savingPreferences = false;
+  s.saveRequested = false;
+  StartCommit(engine::NrbfWrite(player));
+}
+
+void SaveSystem::StartCommit(std::optional<std::string> playerBytes) {
+  auto& s = S();
   s.JoinFinished();
 #ifdef __EMSCRIPTEN__
   // The browser build has no threads. The files live in memory there, so writing them now costs
   // little, and the slow part (the browser's storage) runs in the background (BrowserStorage);
   // written at once, a save made while the page is being hidden or closed is not lost.
-  SavePlayerThreadSafe(engine::NrbfWrite(player), persistentDataPath(), engine::MainThread::Get());
+  SavePlayerThreadSafe(playerBytes ? &*playerBytes : nullptr, persistentDataPath(), engine::MainThread::Get());
   return;
 #endif
   auto done = std::make_shared<std::atomic<bool>>(false);
-  // Encoded here: the save thread then touches nothing but its own strings and the files, so
-  // a save started while the process ends (the game is destroyed on quit) still completes
-  // after the encoder's tables are gone.
-  std::thread t([bytes = engine::NrbfWrite(player), root = persistentDataPath(), main = engine::MainThread::Get(), done] {
-    SavePlayerThreadSafe(bytes, root, main);
+  // Encoded by the caller: the save thread then touches nothing but its own strings and the
+  // files, so a save started while the process ends (the game is destroyed on quit) still
+  // completes after the encoder's tables are gone.
+  std::thread t([bytes = std::move(playerBytes), root = persistentDataPath(), main = engine::MainThread::Get(), done] {
+    SavePlayerThreadSafe(bytes ? &*bytes : nullptr, root, main);
     done->store(true);
   });
   s.threads.push_back({std::move(t), std::move(done)});

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -67,11 +68,18 @@ struct SaveSystem {
   /// Whether the folder exists; when not and asked to, creates it (and still answers false).
   static bool FolderExistsWithName(const std::string& folderName, bool createFolderIfNotExists);
 
-  /// Writes the player record and every cached file as one unit on a new background thread,
-  /// returns at once: after a crash the folder holds the whole previous save or the whole new
+  /// Writes the player record, every cached file and the preferences as one unit on a new
+  /// background thread, returns at once: after a crash the folder holds the whole previous save or the whole new
   /// one. Files whose bytes did not change since their last commit are on disk already and
   /// are not written again. A save that cannot take the save lock within 1000 ms writes nothing.
   static void SavePlayer(const PlayerData& player);
+  /// What a save asked for between frames runs: the game's whole save (set by the game state),
+  /// or without one a commit of the cache alone. Empty to clear.
+  static void SetSaver(std::function<void()> saver);
+  /// Asks for a save at the start of the next frame (at once after a quit); asks made before it
+  /// runs, and saves made meanwhile, make it one. The preferences ask this on every Save:
+  /// their file is part of the data folder's commit. Main thread.
+  static void RequestSave();
   /// Raised on the main thread at the start of SavePlayer: owners of records that change too
   /// often to encode on every change cache them here, so the save carries their last state.
   static engine::Signal<>& BeforeSave();
@@ -109,6 +117,8 @@ struct SaveSystem {
                         std::string_view text);
   static bool FileExists(const std::string& path);
   static void RemoveAtNextCommit(const std::string& path);
+  static void AttachPreferences();
+  static void StartCommit(std::optional<std::string> playerBytes);
   static bool ReadWholeFile(const std::string& path, std::string& out);
   static void SetAside(const std::string& path, const std::string& why);
   static bool IsJsonObject(std::string_view text);

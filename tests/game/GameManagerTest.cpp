@@ -181,23 +181,28 @@ TEST_F(GameManagerTest, SavesOnQuitAndLoadsAfterRestart) {
 // A run that is killed loses at most a minute of play; the exit writes one save, not two.
 TEST_F(GameManagerTest, SavesEveryMinuteOfPlayAndOnceAtExit) {
   GameManager& gm = StartGame();
+  Step();
+  SaveSystem::WaitForSaves();
+  // The first start writes the sound and vibration defaults: one save carries them.
+  const int64_t first = SaveSystem::CommittedSaves();
+  EXPECT_EQ(first, 1);
   StepSeconds(30);
   SaveSystem::WaitForSaves();
-  EXPECT_EQ(SaveSystem::CommittedSaves(), 0);
+  EXPECT_EQ(SaveSystem::CommittedSaves(), first);
   StepSeconds(32);
   SaveSystem::WaitForSaves();
-  EXPECT_EQ(SaveSystem::CommittedSaves(), 1);
+  EXPECT_EQ(SaveSystem::CommittedSaves(), first + 1);
   auto record = SaveSystem::LoadPlayer();
   ASSERT_TRUE(record);
   EXPECT_GE(record->totalSecondsPlayed, 59);
   StepSeconds(62);
   SaveSystem::WaitForSaves();
-  EXPECT_EQ(SaveSystem::CommittedSaves(), 2);
+  EXPECT_EQ(SaveSystem::CommittedSaves(), first + 2);
   world.engine().Quit();
   engine::Destroy(&gm.gameObject());
   Step();
   SaveSystem::WaitForSaves();
-  EXPECT_EQ(SaveSystem::CommittedSaves(), 3);
+  EXPECT_EQ(SaveSystem::CommittedSaves(), first + 3);
 }
 
 TEST_F(GameManagerTest, RecordBelowItsMapIsLiftedAndTotalsComeFromTheRecord) {

@@ -11,7 +11,10 @@
 #include <random>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/io/DataFolder.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/board/MergePlaceData.h"
 #include "game/board/PriceData.h"
 #include "game/board/TurretGoWrapped.h"
@@ -40,6 +43,8 @@ void SaveRound(int r) {
   for (int slot = 0; slot < 8; ++slot)
     SaveSystem::SaveData(MergePlaceData{r, "slot", 0}, "MergePlace" + std::to_string(slot), "map_0");
   SaveSystem::SaveDataJson(LastTurretPrice{r, 10.0 * r}, "last_turret_price", "map_0");
+  engine::Preferences::SetInt("round", r);
+  engine::Preferences::Save();  // asks for a save; the one below carries the preferences
   PlayerData p;
   p.totalSecondsPlayed = r;
   p.coins = r;
@@ -84,6 +89,15 @@ void Check(const std::string& root, Outcome& out) {
   } else if (price.level != round) {
     ++out.mixed;
     ADD_FAILURE() << "last_turret_price.json is from save " << price.level << ", the player record from " << round;
+  }
+  int prefsRound = -1;
+  if (engine::ReadFile(root + "/prefs.json", bytes)) {
+    auto j = nlohmann::json::parse(bytes, nullptr, false);
+    if (j.is_object() && j["int"].is_object()) prefsRound = j["int"].value("round", -1);
+  }
+  if (prefsRound != round) {
+    ++out.mixed;
+    ADD_FAILURE() << "prefs.json is from save " << prefsRound << ", the player record from save " << round;
   }
   for (auto& e : fs::recursive_directory_iterator(root)) {
     const std::string name = e.path().filename().string();

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/board/TurretGoWrapped.h"
 #include "game/core/Base64.h"
 #include "game/core/DataArray.h"
@@ -186,6 +187,39 @@ TEST_F(SaveSystemTest, ADeletionGoesInTheSameCommitAsTheRecordsThatReplaceIt) {
   EXPECT_FALSE(fs::exists(root() + "/old"));
   EXPECT_FALSE(fs::exists(root() + "/commit.journal"));
   EXPECT_EQ(SaveSystem::LoadData<Counter>("new")->value, 2);
+}
+
+TEST_F(SaveSystemTest, PreferencesGoInTheNextCommitWithTheRecords) {
+  (void)root();  // the save system takes the preferences over when the folder is first used
+  engine::Preferences::SetInt("k", 1);
+  SaveSystem::SaveData(Counter{1}, "c");
+  EXPECT_TRUE(engine::Preferences::Save());  // returns at once: nothing on disk yet
+  EXPECT_FALSE(fs::exists(root() + "/prefs.json"));
+  Step();  // the next frame starts the asked-for save
+  SaveSystem::WaitForSaves();
+  world.Restart();
+  EXPECT_EQ(engine::Preferences::GetInt("k"), 1);
+  EXPECT_EQ(SaveSystem::LoadData<Counter>("c")->value, 1);
+  // Several saves between two frames make one commit.
+  const int64_t before = SaveSystem::CommittedSaves();
+  for (int i = 2; i < 6; ++i) {
+    engine::Preferences::SetInt("k", i);
+    engine::Preferences::Save();
+  }
+  Step(3);
+  SaveSystem::WaitForSaves();
+  EXPECT_EQ(SaveSystem::CommittedSaves(), before + 1);
+  // A commit that cannot be written is logged, counted, and its preferences go with the next.
+  WriteText(root() + "/blocker", "x");
+  SaveSystem::SaveData(Counter{2}, "c", "blocker");
+  engine::Preferences::SetInt("k", 7);
+  engine::Preferences::Save();
+  Step();
+  SaveSystem::WaitForSaves();
+  Step();
+  EXPECT_TRUE(engine::Log::Contains("SaveSystem: cannot create the folder"));
+  world.Restart();
+  EXPECT_EQ(engine::Preferences::GetInt("k"), 7);  // the rest of that commit went through
 }
 
 TEST_F(SaveSystemTest, FolderOperations) {
