@@ -10,6 +10,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
+#include "game/board/TurretMover.h"
 #include "game/board/UpgradeButton.h"
 #include "game/board/UpgradeButtonProgress.h"
 #include "game/core/AnalyticsManager.h"
@@ -132,6 +133,12 @@ void TurretManager::LoadTurretGoWrapped() {
     turretGoWrapped = {};
     turretGoWrapped.turretGOs = std::make_shared<engine::List<TurretGO>>();
   }
+  pendingFile_ = StageFile(pendingTurretsFile);
+  pendingFolder_ = MapFolder();
+  if (auto pending = SaveSystem::LoadData<DataArray<PendingTurret>>(pendingFile_, pendingFolder_))
+    pendingTurrets = std::move(*pending);
+  else
+    pendingTurrets = {};
   if (auto price = SaveSystem::LoadDataJson<LastTurretPrice>(StageFile(lastTurretPriceFile), MapFolder())) {
     lastTurretPrice = *price;
   } else {
@@ -335,9 +342,21 @@ void TurretManager::OnTurretButtonClicked() {
 
 void TurretManager::CreateTurret(int lvl, bool byAddGunButton, TurretType turretType) {
   if (!mergeArea) return;
-  MergePlace* place = mergeArea->GetMergePlace();
+  MergePlace* place = mergeArea->CanAddTurret() ? mergeArea->GetMergePlace() : nullptr;
   if (!place) {
-    engine::Log::Warning("TurretManager: no free merge slot for a level {} turret; nothing created", lvl);
+    if (byAddGunButton) {
+      engine::Log::Warning("TurretManager: no free merge slot for a level {} turret; nothing bought", lvl);
+      return;
+    }
+    // A reward the player has earned (an advert watched, a box opened) is never dropped.
+    if (pendingFile_.empty()) {
+      pendingFile_ = StageFile(pendingTurretsFile);
+      pendingFolder_ = MapFolder();
+    }
+    pendingTurrets.Add({lvl, static_cast<int32_t>(turretType)});
+    SavePendingTurrets();
+    ++rewardTurretsKept;
+    engine::Log::Info("TurretManager: no free merge slot for a level {} turret; it waits for the first free slot", lvl);
     return;
   }
   ++turretGoWrapped.createdTurretCount;
@@ -354,6 +373,24 @@ void TurretManager::CreateTurret(int lvl, bool byAddGunButton, TurretType turret
   RefreshButton();
   place->OnCreateTurret(lvl, createdTurretType);
   if (HapticManager::Instance) HapticManager::Instance->ActivateHaptic(engine::HapticPreset::MediumImpact);
+}
+
+void TurretManager::SavePendingTurrets() const { SaveSystem::SaveData(pendingTurrets, pendingFile_, pendingFolder_); }
+
+void TurretManager::GivePendingTurrets() {
+  // A slot freed by lifting a token is that token's way back; giving fills slots, which asks
+  // here again; and in the middle of a map or stage change the slots and the list may be of
+  // different stages.
+  if (givingPending_ || TurretMover::isMoving || !mergeArea || !mergeArea->slotsLoaded()) return;
+  if (pendingFile_ != StageFile(pendingTurretsFile) || pendingFolder_ != MapFolder()) return;
+  givingPending_ = true;
+  while (!pendingTurrets.data.empty() && mergeArea->CanAddTurret()) {
+    const PendingTurret next = pendingTurrets.data.front();
+    pendingTurrets.data.erase(pendingTurrets.data.begin());
+    SavePendingTurrets();
+    CreateTurret(next.level, false, static_cast<TurretType>(next.turretType));
+  }
+  givingPending_ = false;
 }
 
 engine::Transform* TurretManager::CreateTurret(int level, engine::Vec3 position, TurretType turretType) {
@@ -433,6 +470,7 @@ void TurretManager::OnIngameTurretChange() {
 }
 
 void TurretManager::TurretGOsChange() {
+  GivePendingTurrets();
   RebuildTurretGOs();
   SetMaxTurretLevel();
   SaveTurretGoWrapped();
