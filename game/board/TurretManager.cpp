@@ -47,6 +47,8 @@ int CurrentMap() { return GameManager::Instance ? GameManager::Instance->map : 0
 double Inflation() { return GameManager::Instance ? GameManager::Instance->inflation() : 1.0; }
 double Coins() { return GameManager::Instance ? GameManager::Instance->Coins() : 0.0; }
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+// Seconds since an income, in 64 bits: the two stamps may come from different saves.
+int64_t Age(int now, const BallIncomeWithTime& e) { return int64_t{now} - e.incomeAtSecondsPlayed; }
 
 const char* TypeName(TurretType t) {
   switch (t) {
@@ -164,6 +166,15 @@ void TurretManager::LoadPrices() {
     recentBallIncomes = std::move(*saved);
   else
     recentBallIncomes = {};
+  // Incomes stamped outside the play time so far, or negative, were never collected.
+  const int now = SecondsPlayed();
+  const size_t before = recentBallIncomes.incomes.size();
+  std::erase_if(recentBallIncomes.incomes, [now](const BallIncomeWithTime& e) {
+    return e.incomeAtSecondsPlayed < 0 || e.incomeAtSecondsPlayed > now || !(e.value >= 0);
+  });
+  if (recentBallIncomes.incomes.size() != before)
+    engine::Log::Warning("TurretManager: {} of the saved recent incomes lie outside the play time or are negative; dropped",
+                         before - recentBallIncomes.incomes.size());
   if (!AddGunLevelCalculations::Parse(RemoteConfigManager::GetJsonString("AddGunLevelCalculation"), addGunLevelCalculations))
     engine::Log::Warning("TurretManager: \"AddGunLevelCalculation\" did not parse; the button gives level 0");
 }
@@ -246,10 +257,9 @@ void TurretManager::AddBallIncome(double income) {
   const int now = SecondsPlayed();
   auto& list = recentBallIncomes.incomes;
   // Entries older than the longest measuring window would be dropped by every measurement.
-  if (maxIncomeInterval_ >= 0 && !list.empty() && now - list.front().incomeAtSecondsPlayed > maxIncomeInterval_) {
-    auto keep = std::find_if(list.begin(), list.end(), [&](const BallIncomeWithTime& e) {
-      return now - e.incomeAtSecondsPlayed <= maxIncomeInterval_;
-    });
+  if (maxIncomeInterval_ >= 0 && !list.empty() && Age(now, list.front()) > maxIncomeInterval_) {
+    auto keep = std::find_if(list.begin(), list.end(),
+                             [&](const BallIncomeWithTime& e) { return Age(now, e) <= maxIncomeInterval_; });
     list.erase(list.begin(), keep);
   }
   list.push_back({now, income});
@@ -270,9 +280,9 @@ TurretManager::Income TurretManager::MeasureIncome(const GunEconomyConfig* conf)
   const int t = SecondsPlayed();
   auto& list = recentBallIncomes.incomes;
   list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const BallIncomeWithTime& e) { return t - e.incomeAtSecondsPlayed > conf->incomeInterval; }),
+                            [&](const BallIncomeWithTime& e) { return Age(t, e) > conf->incomeInterval; }),
              list.end());
-  const int w = list.empty() ? conf->incomeInterval : t - list.front().incomeAtSecondsPlayed + 1;
+  const int64_t w = list.empty() ? conf->incomeInterval : Age(t, list.front()) + 1;
   double sum = 0;
   for (const auto& e : list) sum += e.value;
   const double ips = sum / (w == 0 ? 1.0 : static_cast<double>(w));

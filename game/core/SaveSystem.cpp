@@ -463,6 +463,7 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
     SetAside(p, error);
     return std::nullopt;
   }
+  engine::ReplaceNonFinite(player, "SaveSystem: " + p);
   return player;
 }
 

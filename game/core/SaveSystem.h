@@ -159,6 +159,7 @@ std::optional<T> SaveSystem::LoadData(const std::string& fileName, const std::st
     SetAside(p, error);
     return std::nullopt;
   }
+  engine::ReplaceNonFinite(out, "SaveSystem: " + p);
   SaveData(out, fileName, folderName);
   return out;
 }
@@ -196,7 +197,10 @@ std::optional<T> SaveSystem::LoadDataJson(const std::string& fileName, const std
   std::string error;
   // A value of the wrong type keeps its default; the rest of the record is still good.
   if (!engine::JsonRead(text, out, &error)) Warn("SaveSystem: " + p + ": " + error);
-  if (!cached) SaveDataJson(out, fileName, folderName);
+  if (!cached) {
+    engine::ReplaceNonFinite(out, "SaveSystem: " + p);
+    SaveDataJson(out, fileName, folderName);
+  }
   return out;
 }
 
