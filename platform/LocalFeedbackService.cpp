@@ -164,6 +164,8 @@ class Server {
       SSL_free(ssl);
       close(fd);
     }
+    // The library keeps state per thread (error queues, random pools) until told the thread ends.
+    OPENSSL_thread_stop();
   }
 
   void Handle(SSL* ssl) {
