@@ -29,8 +29,8 @@
 #include "game/core/ObjectPooler.h"
 #include "game/progression/LevelLoader.h"
 #include "game/progression/LevelUpProgressManager.h"
-#include "game/scenes/FieldTemplates.h"
-#include "game/scenes/GameLayers.h"
+#include "game/assembly/FieldTemplates.h"
+#include "game/assembly/GameLayers.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/Turret.h"
 

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/assembly/InterfaceBuild.h"
 #include "game/board/TurretManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -19,7 +20,7 @@
 #include "game/progression/LevelLoader.h"
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/progression/PelkoProgressBar.h"
-#include "game/scenes/ProgressionScene.h"
+#include "game/assembly/ProgressionBuild.h"
 
 using namespace game;
 

@@ -67,7 +67,7 @@ add_link_options(-mtail-call)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-foreach(layer engine platform sdk game content)
+foreach(layer engine platform sdk game autoplay content)
   add_subdirectory(${layer})
 endforeach()
 add_subdirectory(web)

@@ -24,8 +24,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/scenes/Autoplay.h"
-#include "game/scenes/DevScene.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/GameFigures.h"
+#include "game/assembly/GameScenes.h"
 
 using namespace engine;
 
@@ -108,9 +109,9 @@ void Start() {
   RunStats::Register("storageFlushes", [] { return RunStats::Value(int64_t{BrowserStorage::flushes()}); });
   RunStats::Register("autosaves", [] { return RunStats::Value(int64_t{gGame->autosaves}); });
   RunStats::Register("pageHidden", [] { return RunStats::Value(int64_t{BrowserInput::timesHidden()}); });
-  game::DevScene::Register();
-  game::DevScene::RegisterStats();
-  g.engine->LoadFirstScene(game::DevScene::kBootScene);
+  game::GameScenes::Register();
+  autoplay::RegisterGameFigures();
+  g.engine->LoadFirstScene(game::GameScenes::kBootScene);
   zw_page_ready(BrowserStorage::problem().c_str());
   emscripten_set_main_loop(Frame, 0, 0);
 }
@@ -166,7 +167,7 @@ EMSCRIPTEN_KEEPALIVE double zandor_bench_headless(double seconds) {
   NullRenderer null;
   RenderSystem& rs = eng.GetSystem<RenderSystem>();
   rs.SetRenderer(&null);
-  game::Autoplay::Begin();
+  autoplay::Autoplay::Begin();
   const int frames = static_cast<int>(seconds * 60.0);
   const double start = emscripten_get_now();
   for (int i = 0; i < frames && !eng.quitRequested(); ++i) eng.Frame(1.0f / 60.0f);

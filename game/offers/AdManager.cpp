@@ -57,10 +57,7 @@ static engine::StaticReset resetAdManager([] {
 void AdManager::SetAdCalls(AdCalls calls) { Calls() = std::move(calls); }
 
 void AdManager::OnCreate() {
-  if (!ClaimFirstInstance(Instance, this)) return;
-  UIManager::SetPopUpClosedHook([] {
-    if (Instance) Instance->PostponeInterstitialIfNecessary();
-  });
+  ClaimFirstInstance(Instance, this);
 }
 
 void AdManager::OnStart() {

@@ -14,7 +14,7 @@
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
 #include "game/progression/LevelUpProgressManager.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "game/turrets/Turret.h"
 #include "tests/game/GameFixture.h"
 
@@ -32,8 +32,8 @@ RunFigures PlayField(int seed, float seconds) {
   engine::EngineDef def = testing::GameDef();
   def.seed = seed;
   engine::testing::World world(def);
-  DevScene::Register();
-  world.engine().LoadFirstScene(DevScene::kBootScene);
+  GameScenes::Register();
+  world.engine().LoadFirstScene(GameScenes::kBootScene);
   world.Step(2);  // the game state loads the field
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "Dev");
   world.Step(2);
@@ -74,7 +74,7 @@ RunFigures PlayField(int seed, float seconds) {
   return f;
 }
 
-TEST(DevScene, TwoMinutesOfPlayCollectBallsAndEarnMoneyTheSameWayForASeed) {
+TEST(GameScenes, TwoMinutesOfPlayCollectBallsAndEarnMoneyTheSameWayForASeed) {
   const RunFigures first = PlayField(7, 120);
   EXPECT_EQ(first.turrets, 2);
   EXPECT_GT(first.made, 60);

@@ -4,7 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "sdk/services/FeedbackReportController.h"
 #include "sdk/services/FeedbackReportPanel.h"
 #include "sdk/services/ZandorSDKUIManager.h"
@@ -15,8 +15,8 @@ namespace {
 
 TEST(FeedbackButton, APressInTheGameSceneOpensTheSdkFormWithTheLevel) {
   engine::testing::World world(testing::GameDef());
-  DevScene::Register();
-  world.engine().LoadFirstScene(DevScene::kBootScene);
+  GameScenes::Register();
+  world.engine().LoadFirstScene(GameScenes::kBootScene);
   world.StepSeconds(3.0f);  // the field loads and the SDK finds its test group
   ASSERT_EQ(engine::SceneManager::activeSceneName(), "Dev");
   engine::GameObject* button = engine::GameObject::Find("FeedbackButton");

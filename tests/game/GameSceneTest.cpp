@@ -24,7 +24,7 @@
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "tests/game/GameFixture.h"
 
 namespace game {
@@ -50,10 +50,10 @@ class GameScene : public ::testing::Test {
  protected:
   engine::testing::World world{testing::GameDef()};
   void SetUp() override {
-    DevScene::Register();
-    world.engine().LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(6);
-    ASSERT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
   }
   void TearDown() override {
     if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());

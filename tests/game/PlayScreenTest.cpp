@@ -21,11 +21,12 @@
 #include "game/gears/GearManager.h"
 #include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "game/progression/TutorialManager.h"
 #include "engine/io/PreferenceStore.h"
-#include "game/scenes/GameSounds.h"
-#include "game/scenes/Juice.h"
+#include "game/look/GameSounds.h"
+#include "game/look/DragLift.h"
+#include "game/look/Juice.h"
 #include "game/board/TurretMover.h"
 #include "engine/render/ShapeRenderer.h"
 #include "game/turrets/Turret.h"
@@ -50,8 +51,8 @@ class PlayScreenTest : public ::testing::Test {
     engine::Preferences::SetInt(TutorialManager::kTurretOverKey, 1);
     engine::Preferences::SetInt(TutorialManager::kGearOverKey, 1);
     engine::Preferences::Save();
-    DevScene::Register();
-    world.engine().LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(4);
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "Dev");
   }

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/assembly/InterfaceBuild.h"
 #include "game/core/UIManager.h"
 #include "game/core/UiStyle.h"
 #include "game/offers/AdManager.h"

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/assembly/InterfaceBuild.h"
 #include "game/board/TurretManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
@@ -16,7 +17,7 @@
 #include "game/offers/PermaButtonHelper.h"
 #include "game/offers/PopUp.h"
 #include "game/offers/PromptsManager.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
@@ -199,8 +200,8 @@ TEST_F(PromptsTest, TheColumnClosesUpAndWidensItsGapPastTwoButtons) {
 // The game scene itself builds the boosts and hands the one-more offer to the economy.
 TEST(PromptsScene, TheGameSceneWiresTheBoostsAndTheOneMoreOffer) {
   engine::testing::World world(testing::GameDef());
-  DevScene::Register();
-  world.engine().LoadFirstScene(DevScene::kBootScene);
+  GameScenes::Register();
+  world.engine().LoadFirstScene(GameScenes::kBootScene);
   world.Step(4);
   ASSERT_NE(engine::FindFirst<PromptsManager>(), nullptr);
   ASSERT_NE(TurretManager::Instance, nullptr);

@@ -36,7 +36,7 @@
 #include "game/progression/LevelLoader.h"
 #include "game/progression/MapColors.h"
 #include "game/progression/MapChangeHelper.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
@@ -49,10 +49,10 @@ class Stages : public ::testing::Test {
   engine::testing::World world{testing::GameDef()};
   void SetUp() override { Launch(); }
   void Launch() {
-    DevScene::Register();
-    world.engine().LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(6);
-    ASSERT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
     ASSERT_NE(LevelLoader::Instance, nullptr);
     // Past the guard of the first seconds.
     world.StepSeconds(3);
@@ -249,7 +249,7 @@ TEST_F(Stages, ARunStoppedInTheDestructStageResumesThereAndRetryingKeepsTheCells
   BuySecondStage();
   gm().RetryLevel();  // the curtain closes and the field is built anew around the loader
   world.StepSeconds(3.0f);
-  ASSERT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
+  ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
   EXPECT_EQ(engine::FindFirst<GridHelper>()->cells.size(), loader().levels.levels[0].cells.size());
   EXPECT_EQ(loader().mapState, MapState::Destruct);
   EXPECT_NEAR(engine::Camera::main().position().y, -22.5f, 0.01f);
@@ -443,15 +443,15 @@ TEST_F(StageContent, TheSpecialBallDocumentParses) {
 
 TEST(FirstStart, TheLoadingScreenShowsUntilTheFieldIsBuilt) {
   engine::testing::World world{testing::GameDef()};
-  DevScene::Register();
-  world.engine().LoadFirstScene(DevScene::kBootScene);
+  GameScenes::Register();
+  world.engine().LoadFirstScene(GameScenes::kBootScene);
   world.Step();
   ASSERT_NE(UIManager::Instance, nullptr) << "the interface exists before the game state's first frame";
   engine::GameObject* loading = UIManager::Instance->UIPanelsDictionary[PanelNames::LoadingScreen].UIPanel.get();
   ASSERT_NE(loading, nullptr);
   EXPECT_TRUE(loading->activeSelf());
   world.Step(4);
-  EXPECT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
   EXPECT_FALSE(loading->activeSelf());
   EXPECT_EQ(engine::FindAll<UIManager>().size(), 1u) << "the field reuses the first scene's interface";
   engine::Destroy(&GameManager::Instance->gameObject());

@@ -22,7 +22,7 @@
 #include "engine/audio/AudioSource.h"
 #include "game/gears/GearManager.h"
 #include "game/progression/TutorialManager.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "tests/game/GameFixture.h"
 
 namespace game {
@@ -116,8 +116,8 @@ TEST_F(TutorialTest, TheSpeedUpStepEndsWithTheTapThatTakesTheMachinesCountPastTh
 // The game scene: buying waits for its step, the three steps end the tutorial for good.
 TEST(TutorialScene, MergePlaceBuyEndsTheTutorialAndBuyingWaitsForItsStep) {
   engine::testing::World world(testing::GameDef());
-  DevScene::Register();
-  world.engine().LoadFirstScene(DevScene::kBootScene);
+  GameScenes::Register();
+  world.engine().LoadFirstScene(GameScenes::kBootScene);
   world.Step(4);
   TutorialManager* t = TutorialManager::Instance;
   ASSERT_NE(t, nullptr);
@@ -167,8 +167,8 @@ namespace {
 // The game scene carries the interface's sound manager: a switch in the options plays its sound.
 TEST(InterfaceSounds, TheGameSceneHasTheSoundManagerAndASwitchPlaysIt) {
   engine::testing::World world(testing::GameDef());
-  DevScene::Register();
-  world.engine().LoadFirstScene(DevScene::kBootScene);
+  GameScenes::Register();
+  world.engine().LoadFirstScene(GameScenes::kBootScene);
   world.Step(4);
   ASSERT_NE(SoundManager::Instance, nullptr);
   ASSERT_NE(UIManager::Instance, nullptr);

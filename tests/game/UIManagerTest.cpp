@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/assembly/InterfaceBuild.h"
 #include "game/core/HapticManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UIManager.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/PreferenceStore.h"
+#include "game/assembly/GameHooks.h"
 #include "game/board/TurretMover.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
@@ -18,6 +19,7 @@ class GameAdManagerTest : public GameTest {
 
   void StartAds() {
     ads.Install();
+    InstallGameHooks();  // as the scene builds do
     gm = &StartGame();
     Step(3);
     am = engine::GameObject::Create("AdManager")->AddComponent<AdManager>();

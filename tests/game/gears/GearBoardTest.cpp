@@ -33,7 +33,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "game/offers/AdManager.h"
 #include "game/progression/TutorialManager.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
@@ -64,10 +64,10 @@ class GearBoard : public ::testing::Test {
   }
   void Launch() {
     ads.Install();
-    DevScene::Register();
-    world.engine().LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(6);
-    ASSERT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
     gm = GearManager::Instance;
     ASSERT_NE(gm, nullptr);
     ASSERT_EQ(gm->holders.size(), 20u);
@@ -507,8 +507,8 @@ TEST(GearBadContent, AnEmptyPriceTableKeepsTheScenesPricesAndGearsAreNeverFree) 
   def.contentOverride = dir;
   {
     engine::testing::World world{def};
-    DevScene::Register();
-    world.engine().LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(6);
     GearManager* gm = GearManager::Instance;
     ASSERT_NE(gm, nullptr);

@@ -15,7 +15,7 @@
 #include "game/core/UIManager.h"
 #include "game/offers/OfflineManager.h"
 #include "game/offers/PopUp.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
@@ -29,10 +29,10 @@ class OfflineScene : public ::testing::Test {
 
   void Launch() {
     ads.Install();
-    DevScene::Register();
-    world.engine().LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(6);
-    ASSERT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
   }
   void Quit() {
     if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
