@@ -32,7 +32,11 @@ int Runs() {
   return n > 0 ? n : 30;
 }
 
+constexpr const char* kOldLayout = "secondLevelTurretGoData";
+
 // One save of round `r`: the player record says r seconds played, every board file says r too.
+// Odd rounds also leave an old layout behind and even rounds migrate it away (its removal goes
+// in the same commit as the records), so a kill inside a migration is among the kills.
 void SaveRound(int r) {
   TurretGoWrapped board;
   board.turretGOs = std::make_shared<engine::List<TurretGO>>();
@@ -40,6 +44,8 @@ void SaveRound(int r) {
   board.createdTurretCount = r;
   SaveSystem::SaveData(board, "TurretData.tur", "map_0");
   SaveSystem::SaveData(board, "d_TurretData.tur", "map_0");
+  if (r % 2 == 1) SaveSystem::SaveData(board, kOldLayout);
+  else SaveSystem::DeleteData(kOldLayout);
   for (int slot = 0; slot < 8; ++slot)
     SaveSystem::SaveData(MergePlaceData{r, "slot", 0}, "MergePlace" + std::to_string(slot), "map_0");
   SaveSystem::SaveDataJson(LastTurretPrice{r, 10.0 * r}, "last_turret_price", "map_0");
@@ -80,6 +86,21 @@ void Check(const std::string& root, Outcome& out) {
   };
   for (const char* f : {"TurretData.tur", "d_TurretData.tur"})
     binary(f, TurretGoWrapped{}, [](const TurretGoWrapped& w) { return w.createdTurretCount; });
+  // The old layout is there after exactly the odd rounds, and from that round.
+  const bool oldThere = fs::exists(root + "/" + kOldLayout);
+  if (oldThere != (round % 2 == 1)) {
+    ++out.mixed;
+    ADD_FAILURE() << "the old layout is " << (oldThere ? "still there" : "gone") << " after save " << round;
+  } else if (oldThere) {
+    TurretGoWrapped old;
+    if (!engine::ReadFile(root + "/" + kOldLayout, bytes) || !engine::NrbfRead(bytes, old)) {
+      ++out.undecodable;
+      ADD_FAILURE() << "the old layout does not decode";
+    } else if (old.createdTurretCount != round) {
+      ++out.mixed;
+      ADD_FAILURE() << "the old layout is from save " << old.createdTurretCount << ", the player record from " << round;
+    }
+  }
   for (int slot = 0; slot < 8; ++slot)
     binary("MergePlace" + std::to_string(slot), MergePlaceData{}, [](const MergePlaceData& m) { return m.level; });
   LastTurretPrice price;
