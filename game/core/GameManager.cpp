@@ -195,7 +195,7 @@ void KeepInReach(PlayerData& p) {
       {"totalRewardedAdsWatched", &p.totalRewardedAdsWatched, 0, kMaxSeconds, 0},
       {"totalSecondsPlayed", &p.totalSecondsPlayed, 0, kMaxSeconds, 0},
       {"currentLevel", &p.currentLevel, 0, kMaxSeconds, 1},
-      {"lastStartEventSentLevel", &p.lastStartEventSentLevel, 0, kMaxSeconds, 0},
+      {"lastStartEventSentLevel", &p.lastStartEventSentLevel, -1, kMaxSeconds, -1},
       // A stamp from before the epoch would pay for decades away.
       {"lastUpdateCall", &p.lastUpdateCall, 0, std::numeric_limits<int32_t>::max(), std::max(now, 0)},
       {"map", &p.map, 0, lastMap, 0},
