@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/io/Numbers.h"
 #include "engine/io/PreferenceStore.h"
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
@@ -130,6 +131,16 @@ void TurretManager::LoadTurretGoWrapped() {
   if (record) {
     turretGoWrapped = std::move(*record);
     if (!turretGoWrapped.turretGOs) turretGoWrapped.turretGOs = std::make_shared<engine::List<TurretGO>>();
+    const std::string what = "TurretGoWrapped " + MapFolder() + "/" + StageFile(turretDataFile) + ": ";
+    constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max() / 2;
+    engine::KeepInRange(turretGoWrapped.createdTurretCount, 0, kMaxCount, 0, what + "createdTurretCount");
+    engine::KeepInRange(turretGoWrapped.createdTurretCountFromLastMaxChange, 0, kMaxCount, 0,
+                        what + "createdTurretCountFromLastMaxChange");
+    engine::KeepInRange(turretGoWrapped.maxTurretLevel, 0, kMaxSavedTurretLevel, 0, what + "maxTurretLevel");
+    for (TurretGO& t : *turretGoWrapped.turretGOs) {
+      engine::KeepInRange(t.level, 0, kMaxSavedTurretLevel, 0, what + "turretGOs.level");
+      engine::KeepInRange(t.turretType, 0, kLastTurretType, 0, what + "turretGOs.turretType");
+    }
     SaveTurretGoWrapped();
   } else {
     turretGoWrapped = {};
@@ -137,9 +148,13 @@ void TurretManager::LoadTurretGoWrapped() {
   }
   pendingFile_ = StageFile(pendingTurretsFile);
   pendingFolder_ = MapFolder();
-  if (auto pending = SaveSystem::LoadData<DataArray<PendingTurret>>(pendingFile_, pendingFolder_))
+  if (auto pending = SaveSystem::LoadData<DataArray<PendingTurret>>(pendingFile_, pendingFolder_)) {
     pendingTurrets = std::move(*pending);
-  else
+    for (PendingTurret& t : pendingTurrets.data) {
+      engine::KeepInRange(t.level, 0, kMaxSavedTurretLevel, 0, "pending turret: level");
+      engine::KeepInRange(t.turretType, 0, kLastTurretType, 0, "pending turret: turretType");
+    }
+  } else
     pendingTurrets = {};
   if (auto price = SaveSystem::LoadDataJson<LastTurretPrice>(StageFile(lastTurretPriceFile), MapFolder())) {
     lastTurretPrice = *price;

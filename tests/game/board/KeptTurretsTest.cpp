@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "tests/game/board/BoardFixture.h"
 
@@ -125,6 +128,27 @@ TEST_F(KeptTurretsTest, ARewardWithNoFreeSlotWaitsForOneAcrossAKill) {
   RelaunchAfterKill();
   EXPECT_EQ(TokensOfLevel(7), 1);
   EXPECT_TRUE(TurretManager::Instance->pendingTurrets.data.empty());
+}
+
+TEST_F(KeptTurretsTest, SavedLevelsAndTypesOutOfReachAreBroughtBackWithAWarning) {
+  Cell& cell = OpenEmptyCell();
+  const std::string cellName = cell.data.name;
+  CellData spoiled = cell.data;
+  spoiled.isOccupied = true;
+  spoiled.occupiedTurretLevel = std::numeric_limits<int32_t>::max();
+  spoiled.turretType = 99;
+  MergePlaceData slot = Slot(2).data;
+  slot.level = std::numeric_limits<int32_t>::max();
+  SaveThenKill();
+  std::string slotName = slot.name.str();
+  std::ofstream(snapshot_ / "data" / "map_0" / (cellName + ".json")) << engine::JsonWrite(spoiled);
+  std::ofstream(snapshot_ / "data" / "map_0" / slotName, std::ios::binary) << engine::NrbfWrite(slot);
+  RelaunchAfterKill();
+  EXPECT_EQ(CellNamed(cellName)->data.occupiedTurretLevel, 0);
+  EXPECT_EQ(CellNamed(cellName)->data.turretType, 0);
+  EXPECT_EQ(Slot(2).data.level, -1);
+  EXPECT_TRUE(engine::Log::Contains("occupiedTurretLevel is 2147483647"));
+  EXPECT_TRUE(engine::Log::Contains("turretType is 99"));
 }
 
 }  // namespace
