@@ -54,6 +54,10 @@ struct State {
   std::vector<SaveThread> threads;  // main thread only
   std::atomic<int64_t> commits{0};
   std::atomic<int64_t> failedCommits{0};
+  // Saves are numbered as they are asked for; the save threads may take the lock in any order,
+  // and one that finds a later save already on disk has nothing newer to write.
+  uint64_t issuedSaves = 0;      // main thread only
+  uint64_t newestCommitted = 0;  // under saveMutex
   // A preferences save asks for a whole save within a frame; several asks make one save.
   std::function<void()> saver;  // main thread only
   bool saveRequested = false;   // main thread only
@@ -96,6 +100,8 @@ engine::StaticReset resetSaveSystem([] {
   s.persistentDataPath.reset();
   s.commits = 0;
   s.failedCommits = 0;
+  s.issuedSaves = 0;
+  s.newestCommitted = 0;
   s.staleRemoved = 0;
 });
 
@@ -209,12 +215,16 @@ bool CommitSave(const std::string& root, const std::string* playerBytes, std::ve
   return errors.empty();
 }
 
-void SavePlayerThreadSafe(const std::string* playerBytes, const std::string& root,
+void SavePlayerThreadSafe(uint64_t number, const std::string* playerBytes, const std::string& root,
                           const std::shared_ptr<engine::Dispatcher>& mainThread) {
   std::unique_lock lock(S().saveMutex, std::defer_lock);
   if (!lock.try_lock_for(std::chrono::milliseconds(1000))) return;  // the next save writes everything again
+  // An older player record must never land over a newer one.
+  if (number <= S().newestCommitted) return;
   std::vector<std::string> errors;
+  const int64_t before = S().commits.load();
   CommitSave(root, playerBytes, errors);
+  if (S().commits.load() != before) S().newestCommitted = number;
   lock.unlock();
   if (!errors.empty() && mainThread) {
     mainThread->Post([errors] {
@@ -434,15 +444,17 @@ void SaveSystem::StartCommit(std::optional<std::string> playerBytes) {
   // The browser build has no threads. The files live in memory there, so writing them now costs
   // little, and the slow part (the browser's storage) runs in the background (BrowserStorage);
   // written at once, a save made while the page is being hidden or closed is not lost.
-  SavePlayerThreadSafe(playerBytes ? &*playerBytes : nullptr, persistentDataPath(), engine::MainThread::Get());
+  SavePlayerThreadSafe(++s.issuedSaves, playerBytes ? &*playerBytes : nullptr, persistentDataPath(),
+                       engine::MainThread::Get());
   return;
 #endif
   auto done = std::make_shared<std::atomic<bool>>(false);
   // Encoded by the caller: the save thread then touches nothing but its own strings and the
   // files, so a save started while the process ends (the game is destroyed on quit) still
   // completes after the encoder's tables are gone.
-  std::thread t([bytes = std::move(playerBytes), root = persistentDataPath(), main = engine::MainThread::Get(), done] {
-    SavePlayerThreadSafe(bytes ? &*bytes : nullptr, root, main);
+  std::thread t([number = ++s.issuedSaves, bytes = std::move(playerBytes), root = persistentDataPath(),
+                 main = engine::MainThread::Get(), done] {
+    SavePlayerThreadSafe(number, bytes ? &*bytes : nullptr, root, main);
     done->store(true);
   });
   s.threads.push_back({std::move(t), std::move(done)});

@@ -301,7 +301,9 @@ TEST_F(SaveSystemTest, SavesWaitForTheLockAtMostASecond) {
   SaveSystem::WaitForSaves();
   auto saved = SaveSystem::LoadPlayer();
   ASSERT_TRUE(saved);
-  EXPECT_TRUE(saved->map == 1 || saved->map == 2);  // both wrote, one after the other
+  // Whichever thread took the lock first, the later save stands: an older record never lands
+  // over a newer one.
+  EXPECT_EQ(saved->map, 2);
 
   lock.lock();
   p.map = 3;
