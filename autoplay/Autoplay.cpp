@@ -12,6 +12,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/RunFigures.h"
 #include "engine/io/RunStats.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -46,19 +47,16 @@ namespace autoplay {
 // The bot reads and drives the game's own types throughout.
 using namespace game;
 
-int Autoplay::turretsBought = 0;
-int Autoplay::cellsUnlocked = 0;
-int Autoplay::merges = 0;
-double Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
-int Autoplay::advertsClosedOnScreen = 0;
+const engine::RunFigure Autoplay::turretsBought{"turretsBought"};
+const engine::RunFigure Autoplay::cellsUnlocked{"cellsUnlocked"};
+const engine::RunFigure Autoplay::merges{"mergeDrags"};
+const engine::RunFigure Autoplay::minimumCoins{"minimumCoins", engine::RunFigure::Kind::Amount,
+                                              std::numeric_limits<double>::infinity()};
+const engine::RunFigure Autoplay::advertsClosedOnScreen{"advertsClosedOnScreen"};
 std::filesystem::path Autoplay::shotFolder;
 
+// The photograph folder of this run.
 static engine::StaticReset resetAutoplay([] {
-  Autoplay::turretsBought = 0;
-  Autoplay::cellsUnlocked = 0;
-  Autoplay::merges = 0;
-  Autoplay::minimumCoins = std::numeric_limits<double>::infinity();
-  Autoplay::advertsClosedOnScreen = 0;
   Autoplay::shotFolder.clear();
 });
 
@@ -120,18 +118,21 @@ void Autoplay::Begin() {
   engine::KeepAcrossScenes(go);
   go->AddComponent<Autoplay>();
   using engine::RunStats;
-  RunStats::Register("turretsBought", [] { return RunStats::Value(int64_t{turretsBought}); });
-  RunStats::Register("cellsUnlocked", [] { return RunStats::Value(int64_t{cellsUnlocked}); });
-  RunStats::Register("mergeDrags", [] { return RunStats::Value(int64_t{merges}); });
-  RunStats::Register("advertsClosedOnScreen", [] { return RunStats::Value(int64_t{advertsClosedOnScreen}); });
-  RunStats::Register("autoplayFeedbackReports", [] { return RunStats::Value(int64_t{AutoplayFeedback::reportsSent}); });
-  RunStats::Register("minimumCoins", [] { return RunStats::Value(std::isfinite(minimumCoins) ? minimumCoins : 0.0); });
+  RunStats::Register(turretsBought);
+  RunStats::Register(cellsUnlocked);
+  RunStats::Register(merges);
+  RunStats::Register(advertsClosedOnScreen);
+  RunStats::Register(AutoplayFeedback::reportsSent);
+  RunStats::Register("minimumCoins", [] {
+    const double coins = engine::RunFigures::Get(minimumCoins);
+    return RunStats::Value(std::isfinite(coins) ? coins : 0.0);
+  });
 }
 
 void Autoplay::OnFrame() {
   GameManager* gm = GameManager::Instance;
   if (gm && engine::SceneManager::activeSceneName() == GameScenes::kGameScene)
-    minimumCoins = std::min(minimumCoins, gm->Coins());
+    engine::RunFigures::Set(minimumCoins, std::min(engine::RunFigures::Get(minimumCoins), gm->Coins()));
   TakeShots();
   // A window that came up in the middle of a drag swallows its release: close the window first.
   const bool windowUp = UIManager::Instance && Shown(UIManager::Instance->popUpParent.get());
@@ -159,12 +160,12 @@ bool Autoplay::Act() {
   // Count what the previous gesture did.
   int tokens = 0;
   for (MergePlace* s : Slots()) tokens += s->data.level >= 0 ? 1 : 0;
-  if (pendingBuys_ > 0 && tokens > slotTokensBefore_) ++turretsBought;
+  if (pendingBuys_ > 0 && tokens > slotTokensBefore_) engine::RunFigures::Add(turretsBought);
   pendingBuys_ = 0;
   slotTokensBefore_ = tokens;
   int unlocked = 0;
   for (Cell* c : Cells()) unlocked += c->data.isUnlocked ? 1 : 0;
-  if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) cellsUnlocked += unlocked - lastUnlocked_;
+  if (lastUnlocked_ >= 0 && unlocked > lastUnlocked_) engine::RunFigures::Add(cellsUnlocked, unlocked - lastUnlocked_);
   lastUnlocked_ = unlocked;
 
   // The feedback form covers everything, the level-up screen too: a form the bot opened is
@@ -189,7 +190,7 @@ void Autoplay::TakeShots() {
     render.RequestScreenshot(shotFolder / "merge.png");
   }
   // A merge's sparks a few frames after they start.
-  if (!burstShot_ && Juice::bursts > 0 && ++burstFrames_ == 6) {
+  if (!burstShot_ && engine::RunFigures::Get(Juice::bursts) > 0 && ++burstFrames_ == 6) {
     burstShot_ = true;
     render.RequestScreenshot(shotFolder / "burst.png");
   }
@@ -244,7 +245,7 @@ bool Autoplay::Merge() {
   }
   if (into) {
     Drag(ScreenOf(*into), ScreenOf(*from));
-    ++merges;
+    engine::RunFigures::Add(merges);
     return true;
   }
   const std::vector<MergePlace*>& slots = Slots();
@@ -254,7 +255,7 @@ bool Autoplay::Merge() {
     for (Cell* c : cells)
       if (HoldsTurret(*c) && c->CanBeMergedInto(s->data.level, static_cast<TurretType>(s->data.turretType))) {
         Drag(s->GetScreePoint(), ScreenOf(*c));
-        ++merges;
+        engine::RunFigures::Add(merges);
         return true;
       }
   }
@@ -267,7 +268,7 @@ bool Autoplay::Merge() {
       if (!slots[j]->isMysteryBox && slots[j]->data.level == slots[i]->data.level &&
           slots[j]->data.turretType == slots[i]->data.turretType) {
         Drag(slots[j]->GetScreePoint(), slots[i]->GetScreePoint());
-        ++merges;
+        engine::RunFigures::Add(merges);
         return true;
       }
   }
@@ -321,7 +322,7 @@ bool Autoplay::FollowTutorial() {
       if (from && to && from->data.level >= 0 && from->data.level == to->data.level && !from->isMysteryBox &&
           !to->isMysteryBox) {
         Drag(from->GetScreePoint(), to->GetScreePoint());
-        ++merges;
+        engine::RunFigures::Add(merges);
         return true;
       }
       return false;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Transform.h"
+#include "engine/io/RunFigures.h"
 
 namespace autoplay {
 
@@ -17,13 +18,13 @@ class Autoplay final : public engine::Behaviour {
   static constexpr float kThinkSeconds = 0.35f;
 
   // What the run did, for the run summary.
-  static int turretsBought;
-  static int cellsUnlocked;
+  static const engine::RunFigure turretsBought;
+  static const engine::RunFigure cellsUnlocked;
   /// Drags of a turret or token onto an equal one.
-  static int merges;
-  static double minimumCoins;
+  static const engine::RunFigure merges;
+  static const engine::RunFigure minimumCoins;
   /// Adverts the bot closed through the advert overlay's close control (window runs).
-  static int advertsClosedOnScreen;
+  static const engine::RunFigure advertsClosedOnScreen;
 
   /// When set, the bot also photographs its game: "merge.png" while it drags a turret over an
   /// equal one (the label reads "MERGE"), "popup.png" while an offer window stands open and

@@ -4,6 +4,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/RunFigures.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventSystem.h"
@@ -19,10 +20,10 @@ enum class Stage { Waiting, Opened, MenuOpen, Chosen, Focused, Typed, Sent, Done
 Stage stage = Stage::Waiting;
 int attempts = 0;
 constexpr int kMaxAttempts = 3;
+// Where the bot's report of this run stands.
 const engine::StaticReset kReset([] {
   stage = Stage::Waiting;
   attempts = 0;
-  AutoplayFeedback::reportsSent = 0;
 });
 
 bool TapCentre(const engine::Component* target) {
@@ -50,7 +51,7 @@ bool Uncovered(engine::GameObject& go) {
 
 }  // namespace
 
-int AutoplayFeedback::reportsSent = 0;
+const engine::RunFigure AutoplayFeedback::reportsSent{"autoplayFeedbackReports"};
 
 bool AutoplayFeedback::Step() {
   if (stage == Stage::Done) return false;
@@ -86,7 +87,7 @@ bool AutoplayFeedback::Step() {
       return TapCentre(form->sendButton.get());
     case Stage::Sent:
       stage = Stage::Done;
-      if (form->sentView && form->sentView->activeInHierarchy()) ++reportsSent;
+      if (form->sentView && form->sentView->activeInHierarchy()) engine::RunFigures::Add(reportsSent);
       return TapCentre(form->sentView && form->sentView->activeInHierarchy() ? form->sentCloseButton.get()
                                                                              : form->closeButton.get());
     case Stage::Done: break;

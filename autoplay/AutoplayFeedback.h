@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/io/RunFigures.h"
 
 namespace autoplay {
 
@@ -9,7 +10,7 @@ struct AutoplayFeedback {
   /// Game seconds of play before the bot reports.
   static constexpr double kAfterSeconds = 90.0;
   /// Reports the bot sent this run.
-  static int reportsSent;
+  static const engine::RunFigure reportsSent;
 
   /// Plays the next gesture of the report; false when there is nothing to do now.
   static bool Step();

@@ -44,6 +44,7 @@ constexpr double kGearToTurretPrice = 0.5;
 float lastVisit = -1000;
 bool spedUp = false;
 bool glideShot = false, chainShot = false;
+// The bot's gear visits and photographs of this run.
 engine::StaticReset resetBot([] {
   lastVisit = -1000;
   spedUp = false;

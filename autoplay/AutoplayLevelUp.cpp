@@ -8,6 +8,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/RunFigures.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/UIManager.h"
@@ -20,8 +21,8 @@ namespace autoplay {
 // The bot reads and drives the game's own types throughout.
 using namespace game;
 
-int levelUpCardsTaken = 0;
-int levelUpAdvertPicks = 0;
+const engine::RunFigure levelUpCardsTaken{"levelUpCardsTaken"};
+const engine::RunFigure levelUpAdvertPicks{"levelUpAdvertPicks"};
 
 namespace {
 
@@ -38,11 +39,8 @@ ScreenTurn g_turn;
 // An advert plays for a while; the screen closes itself when it pays.
 constexpr double kAdvertPatienceSeconds = 40;
 
-engine::StaticReset resetAutoplayLevelUp([] {
-  levelUpCardsTaken = 0;
-  levelUpAdvertPicks = 0;
-  g_turn = {};
-});
+// The bot's turn belongs to the run.
+engine::StaticReset resetAutoplayLevelUp([] { g_turn = {}; });
 
 bool Centre(engine::GameObject* go, engine::Vec2& at) {
   if (!go || !go->activeInHierarchy()) return false;
@@ -72,8 +70,9 @@ IncrementPopup* Lowest(const std::vector<IncrementPopup*>& cards, bool unclaimed
 bool TakeLevelUpCard(const std::filesystem::path& shotFolder) {
   UIManager* ui = UIManager::Instance;
   if (!ui || !ui->isSkillOpen || !ui->levelUpPopupScreen || !ui->levelUpPopupScreen->activeInHierarchy()) return false;
-  if (g_turn.screen != LevelUpProgressManager::screensOpened) {
-    g_turn = {LevelUpProgressManager::screensOpened};
+  const int screen = static_cast<int>(engine::RunFigures::Get(LevelUpProgressManager::screensOpened));
+  if (g_turn.screen != screen) {
+    g_turn = {screen};
     g_turn.seenAt = engine::Time::unscaledTime();
     engine::Log::Info("[Autoplay] level-up screen {} after {:.0f} s", g_turn.screen, engine::Time::time());
   }
@@ -92,7 +91,7 @@ bool TakeLevelUpCard(const std::filesystem::path& shotFolder) {
   if (!IncrementPopup::isInitialClicked) {
     if (IncrementPopup* card = Lowest(cards, false); card && Centre(&card->gameObject(), at)) {
       Tap(at);
-      ++levelUpCardsTaken;
+      engine::RunFigures::Add(levelUpCardsTaken);
     }
     return true;
   }
@@ -108,7 +107,7 @@ bool TakeLevelUpCard(const std::filesystem::path& shotFolder) {
       g_turn.advertAsked = true;
       g_turn.askedAt = now;
       Tap(at);
-      ++levelUpAdvertPicks;
+      engine::RunFigures::Add(levelUpAdvertPicks);
       return true;
     }
   }

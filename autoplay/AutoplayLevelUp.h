@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
 
+#include "engine/io/RunFigures.h"
+
 namespace autoplay {
 
 /// The bot's turn on the level-up screen, through pointer taps: the free pick goes to the
@@ -17,7 +19,7 @@ bool TakeLevelUpCard(const std::filesystem::path& shotFolder);
 bool WaitForOfflineOffer();
 
 /// Free picks the bot made, and rewarded second picks it asked an advert for (run summary).
-extern int levelUpCardsTaken;
-extern int levelUpAdvertPicks;
+extern const engine::RunFigure levelUpCardsTaken;
+extern const engine::RunFigure levelUpAdvertPicks;
 
 }  // namespace autoplay

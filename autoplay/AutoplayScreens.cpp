@@ -49,7 +49,7 @@ bool Autoplay::CloseAdvert() {
   if (text && !text->text().empty() && text->text() != "Reward earned") return true;
   auto* rt = close->GetComponent<engine::RectTransform>();
   if (!rt) return true;
-  ++advertsClosedOnScreen;
+  engine::RunFigures::Add(advertsClosedOnScreen);
   Tap(rt->screenRect().center());
   return true;
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/Engine.h"
+#include "engine/io/RunFigures.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
 #include "engine/render/RenderSystem.h"
@@ -64,11 +65,11 @@ class RecentFlow {
   void Clear() { samples_.clear(); }
   void Sample(double now) {
     if (samples_.empty() || now - samples_.back().seconds >= kSampleSeconds)
-      samples_.push_back({now, FieldStats::totalEarned, FieldStats::valueEscaped});
+      samples_.push_back({now, engine::RunFigures::Get(FieldStats::totalEarned), engine::RunFigures::Get(FieldStats::valueEscaped)});
     while (samples_.size() > 1 && now - samples_[1].seconds >= kRecentSeconds) samples_.pop_front();
   }
-  double Earned() const { return FieldStats::totalEarned - samples_.front().earned; }
-  double Escaped() const { return FieldStats::valueEscaped - samples_.front().escaped; }
+  double Earned() const { return engine::RunFigures::Get(FieldStats::totalEarned) - samples_.front().earned; }
+  double Escaped() const { return engine::RunFigures::Get(FieldStats::valueEscaped) - samples_.front().escaped; }
   double EarnedPerSecond(double now) const {
     const double span = now - samples_.front().seconds;
     return span > 0 ? Earned() / span : 0;
@@ -93,6 +94,7 @@ struct ShotsTaken {
   bool blast = false, destruct = false, special = false;
 };
 ShotsTaken g_shots;
+// The bot's stage bookkeeping and photographs of this run.
 static engine::StaticReset resetStageRates([] {
   g_rates = {};
   g_shots = {};

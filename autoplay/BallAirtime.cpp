@@ -5,16 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/io/RunFigures.h"
 #include "engine/io/RunStats.h"
 
 namespace autoplay {
 
-float BallAirtime::longestSeconds = 0;
-int64_t BallAirtime::stuckBalls = 0;
-static engine::StaticReset resetBallAirtime([] {
-  BallAirtime::longestSeconds = 0;
-  BallAirtime::stuckBalls = 0;
-});
+const engine::RunFigure BallAirtime::longestSeconds{"longestBallSeconds", engine::RunFigure::Kind::Amount};
+const engine::RunFigure BallAirtime::stuckBalls{"stuckBalls"};
 
 void BallAirtime::OnFrame() {
   const float dt = engine::Time::deltaTime();
@@ -26,8 +23,8 @@ void BallAirtime::OnFrame() {
     const auto it = std::lower_bound(ages_.begin(), ages_.end(), Age{go, 0.0f}, byBall);
     const float before = it == ages_.end() || it->first != go ? 0.0f : it->second;
     const float age = before + dt;
-    if (before <= kStuckSeconds && age > kStuckSeconds) ++stuckBalls;
-    longestSeconds = std::max(longestSeconds, age);
+    if (before <= kStuckSeconds && age > kStuckSeconds) engine::RunFigures::Add(stuckBalls);
+    if (age > engine::RunFigures::Get(longestSeconds)) engine::RunFigures::Set(longestSeconds, age);
     next_.emplace_back(go, age);
   }
   std::sort(next_.begin(), next_.end(), byBall);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/io/RunFigures.h"
 
 namespace autoplay {
 
@@ -14,9 +15,9 @@ class BallAirtime final : public engine::Behaviour {
   /// A ball in play longer than this is one a player would call stuck.
   static constexpr float kStuckSeconds = 10.0f;
   /// The longest time any ball has been in play so far (game seconds).
-  static float longestSeconds;
+  static const engine::RunFigure longestSeconds;
   /// Balls that stayed in play longer than kStuckSeconds.
-  static int64_t stuckBalls;
+  static const engine::RunFigure stuckBalls;
   void OnFrame() override;
 
  private:

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Resources.h"
+#include "engine/io/RunFigures.h"
 #include "engine/io/RunStats.h"
 #include "game/assembly/FieldProbes.h"
 #include "game/balls/BallDropperNew.h"
@@ -39,6 +40,7 @@
 namespace autoplay {
 // The figures read the game's own types throughout.
 using namespace game;
+using engine::RunFigures;
 using engine::RunStats;
 
 namespace {
@@ -62,15 +64,15 @@ void SaveFigures() {
 }
 
 void AirtimeFigures() {
-  RunStats::Register("longestBallSeconds", [] { return RunStats::Value(static_cast<double>(BallAirtime::longestSeconds)); });
-  RunStats::Register("stuckBalls", [] { return RunStats::Value(BallAirtime::stuckBalls); });
+  RunStats::Register(BallAirtime::longestSeconds);
+  RunStats::Register(BallAirtime::stuckBalls);
 }
 
 void ProgressionFigures() {
   RunStats::Register("progressLevel", [] {
     return RunStats::Value(int64_t{LevelUpProgressManager::Instance ? LevelUpProgressManager::Instance->GetProgressLevel() : 0});
   });
-  RunStats::Register("levelUpScreens", [] { return RunStats::Value(int64_t{LevelUpProgressManager::screensOpened}); });
+  RunStats::Register(LevelUpProgressManager::screensOpened);
   for (int i = 0; i < kIncrementTypeCount; ++i) {
     const auto type = static_cast<IncrementType>(i);
     RunStats::Register("upgrade" + std::string(ToString(type)), [type] {
@@ -81,16 +83,16 @@ void ProgressionFigures() {
   RunStats::Register("dropSeconds", [] {
     return RunStats::Value(BallDropperNew::Instance ? BallDropperNew::Instance->frequency() : 0.0);
   });
-  RunStats::Register("levelUpCardsTaken", [] { return RunStats::Value(int64_t{levelUpCardsTaken}); });
-  RunStats::Register("levelUpAdvertPicks", [] { return RunStats::Value(int64_t{levelUpAdvertPicks}); });
-  RunStats::Register("offlineMoneyPaid", [] { return RunStats::Value(OfflineManager::moneyPaid); });
+  RunStats::Register(levelUpCardsTaken);
+  RunStats::Register(levelUpAdvertPicks);
+  RunStats::Register(OfflineManager::moneyPaid);
 }
 
 void PromptFigures() {
-  RunStats::Register("boostsTaken", [] { return RunStats::Value(int64_t{PromptsManager::boostsTaken}); });
-  RunStats::Register("boostSecondsActive", [] { return RunStats::Value(PromptsManager::boostSeconds); });
-  RunStats::Register("oneMoreOffersShown", [] { return RunStats::Value(int64_t{OneMorePromptsManager::offersShown}); });
-  RunStats::Register("oneMoreOffersTaken", [] { return RunStats::Value(int64_t{OneMorePromptsManager::offersTaken}); });
+  RunStats::Register(PromptsManager::boostsTaken);
+  RunStats::Register(PromptsManager::boostSeconds);
+  RunStats::Register(OneMorePromptsManager::offersShown);
+  RunStats::Register(OneMorePromptsManager::offersTaken);
 }
 
 void TutorialFigures() {
@@ -106,8 +108,8 @@ void TutorialFigures() {
 }
 
 void GearFigures() {
-  RunStats::Register("gearsBought", [] { return RunStats::Value(GearManager::gearsBought); });
-  RunStats::Register("gearMerges", [] { return RunStats::Value(GearManager::gearMerges); });
+  RunStats::Register(GearManager::gearsBought);
+  RunStats::Register(GearManager::gearMerges);
   RunStats::Register("highestGearLevel", [] {
     return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->GetHighest() : 0});
   });
@@ -120,9 +122,10 @@ void GearFigures() {
     for (GearUnlockableArea* a : engine::FindAll<GearUnlockableArea>()) n += a->area.isOpen ? 1 : 0;
     return RunStats::Value(n);
   });
-  RunStats::Register("secondsInGearMode", [] { return RunStats::Value(GearManager::gearModeSeconds); });
+  RunStats::Register(GearManager::gearModeSeconds);
   RunStats::Register("meanPipeBallValue", [] {
-    return RunStats::Value(GearManager::pipeBalls ? GearManager::pipeValueSum / static_cast<double>(GearManager::pipeBalls) : 0.0);
+    const double balls = RunFigures::Get(GearManager::pipeBalls);
+    return RunStats::Value(balls ? RunFigures::Get(GearManager::pipeValueSum) / balls : 0.0);
   });
 }
 
@@ -136,14 +139,15 @@ void StageFigures() {
   RunStats::Register("highestMap", [] {
     return RunStats::Value(int64_t{GameManager::Instance ? GameManager::Instance->maxUnlockedMap : 0});
   });
-  RunStats::Register("firstBlastSecond", [] { return RunStats::Value(StageWatcher::firstBlastSecond); });
+  RunStats::Register(StageWatcher::firstBlastSecond);
   RunStats::Register("newMapSeconds", [] {
     std::string out;
-    for (double s : StageWatcher::newMapSeconds) out += (out.empty() ? "" : " ") + fmt::format("{:.0f}", s);
+    if (auto* watcher = engine::FindFirst<StageWatcher>())
+      for (double s : watcher->newMapSeconds()) out += (out.empty() ? "" : " ") + fmt::format("{:.0f}", s);
     return RunStats::Value(out);
   });
-  RunStats::Register("specialBallsBurst", [] { return RunStats::Value(SpecialBall::burstCount); });
-  RunStats::Register("multiplierHits", [] { return RunStats::Value(MultiplyObstacle::hits); });
+  RunStats::Register(SpecialBall::burstCount);
+  RunStats::Register(MultiplyObstacle::hits);
 }
 
 }  // namespace
@@ -153,15 +157,13 @@ void RegisterGameFigures() {
   FieldProbes::atStages = &StageWatcher::Ensure;
   SaveFigures();
   AirtimeFigures();
-  RunStats::Register("ballsMade", [] { return RunStats::Value(FieldStats::ballsMade); });
-  RunStats::Register("ballsCollected", [] { return RunStats::Value(FieldStats::ballsCollected); });
-  RunStats::Register("ballHits", [] { return RunStats::Value(FieldStats::ballHits); });
-  const char* names[] = {"", "specialShotsClone", "specialShotsRicochet", "specialShotsLightning", "specialShotsStun"};
-  for (int i = 1; i < 5; ++i)
-    RunStats::Register(names[i], [i] { return RunStats::Value(FieldStats::specialShots[static_cast<size_t>(i)]); });
+  RunStats::Register(FieldStats::ballsMade);
+  RunStats::Register(FieldStats::ballsCollected);
+  RunStats::Register(FieldStats::ballHits);
+  for (size_t type = 1; type < 5; ++type) RunStats::Register(FieldStats::specialShots(type));
   RunStats::Register("coins", [] { return RunStats::Value(GameManager::Instance ? GameManager::Instance->Coins() : 0.0); });
-  RunStats::Register("totalEarned", [] { return RunStats::Value(FieldStats::totalEarned); });
-  RunStats::Register("valueEscaped", [] { return RunStats::Value(FieldStats::valueEscaped); });
+  RunStats::Register(FieldStats::totalEarned);
+  RunStats::Register(FieldStats::valueEscaped);
   // The board as the player sees it: every cell (locked "-", open "o", or the level of the
   // turret standing on it) and every slot's token, so that two runs can be compared.
   RunStats::Register("board", [] {
@@ -183,11 +185,11 @@ void RegisterGameFigures() {
   RunStats::Register("highestTurretLevel", [] {
     return RunStats::Value(int64_t{TurretManager::Instance ? TurretManager::Instance->GetHighest() : 0});
   });
-  RunStats::Register("mergeBursts", [] { return RunStats::Value(int64_t{Juice::bursts}); });
-  RunStats::Register("coinFlights", [] { return RunStats::Value(int64_t{Juice::coinFlights}); });
-  RunStats::Register("turretsLifted", [] { return RunStats::Value(int64_t{Juice::lifts}); });
-  RunStats::Register("soundsPlayed", [] { return RunStats::Value(int64_t{GameSounds::played}); });
-  RunStats::Register("advertsWatched", [] { return RunStats::Value(int64_t{AdManager::rewardsPaid}); });
+  RunStats::Register(Juice::bursts);
+  RunStats::Register(Juice::coinFlights);
+  RunStats::Register(Juice::lifts);
+  RunStats::Register(GameSounds::played);
+  RunStats::Register(AdManager::rewardsPaid);
   // The price the button shows. GetPrice would fix the next price at the moment of the reading,
   // so that watching a run would change it.
   RunStats::Register("nextTurretPrice", [] {

@@ -1,20 +1,12 @@
 #include "autoplay/StageWatcher.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "game/core/EventManager.h"
 
 namespace autoplay {
 
-double StageWatcher::firstBlastSecond = -1;
-std::vector<double> StageWatcher::newMapSeconds;
-int StageWatcher::highestMap = 0;
-static engine::StaticReset resetStageWatcher([] {
-  StageWatcher::firstBlastSecond = -1;
-  StageWatcher::newMapSeconds.clear();
-  StageWatcher::highestMap = 0;
-});
+const engine::RunFigure StageWatcher::firstBlastSecond{"firstBlastSecond", engine::RunFigure::Kind::Amount, -1};
 
 void StageWatcher::Ensure() {
   if (engine::FindFirst<StageWatcher>()) return;
@@ -27,12 +19,13 @@ void StageWatcher::OnStart() {
   using game::EventManager;
   if (!EventManager::Instance) return;
   stage_ = EventManager::Instance->OnStageChanged.Connect([](game::MapState s) {
-    if (s == game::MapState::Destruct && firstBlastSecond < 0) firstBlastSecond = engine::Time::unscaledTime();
+    if (s == game::MapState::Destruct && engine::RunFigures::Get(firstBlastSecond) < 0)
+      engine::RunFigures::Set(firstBlastSecond, engine::Time::unscaledTime());
   });
-  map_ = EventManager::Instance->OnMapChanged.Connect([](int map) {
-    if (map <= highestMap) return;
-    highestMap = map;
-    newMapSeconds.push_back(engine::Time::unscaledTime());
+  map_ = EventManager::Instance->OnMapChanged.Connect([this](int map) {
+    if (map <= highestMap_) return;
+    highestMap_ = map;
+    newMapSeconds_.push_back(engine::Time::unscaledTime());
   });
 }
 

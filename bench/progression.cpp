@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/assembly/CoreBindings.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -40,6 +41,7 @@ struct Bar {
     return def;
   }
   Bar() : eng(Def()) {
+    BindCore();
     engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     engine::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();

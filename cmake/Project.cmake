@@ -17,7 +17,7 @@ function(zandor_library target dir)
   # Each backend is built for its own platform only: the browser ones (Browser*.cpp) for
   # Emscripten; the SDL window, libcurl and socket ones everywhere else.
   if(EMSCRIPTEN)
-    list(FILTER sources EXCLUDE REGEX "/(SdlRenderer|SoftwareTarget|Window|PixelImage|WebRequest|LocalFeedbackService)\\.cpp$")
+    list(FILTER sources EXCLUDE REGEX "/(SdlRenderer|SoftwareTarget|Window|PixelImage|SoundDevice|WebRequest|LocalFeedbackService)\\.cpp$")
   else()
     list(FILTER sources EXCLUDE REGEX "/Browser[A-Za-z]*\\.cpp$")
   endif()

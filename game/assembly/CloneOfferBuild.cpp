@@ -11,7 +11,7 @@
 #include "game/board/GridHelper.h"
 #include "game/core/UIManager.h"
 #include "game/core/UiStyle.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 #include "game/turrets/CloneTurret.h"
 
 namespace game {

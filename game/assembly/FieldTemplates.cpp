@@ -22,6 +22,7 @@
 #include "game/balls/DollarValueDestruct.h"
 #include "game/core/GameManager.h"
 #include "game/look/FieldEffect.h"
+#include "game/look/Palette.h"
 #include "game/turrets/DigiBullet.h"
 #include "game/turrets/HomingMissiles.h"
 #include "game/turrets/ITurretAnimation.h"
@@ -40,21 +41,6 @@ namespace {
 
 // Draw order of the field, back to front.
 enum Sorting { kBackground = 0, kBills = 1, kTurrets = 2, kBalls = 3, kBullets = 4, kEffects = 5, kTexts = 6 };
-
-Color Hsv(float h, float s, float v) {
-  h = std::fmod(h, 1.0f) * 6.0f;
-  const int i = static_cast<int>(h);
-  const float f = h - static_cast<float>(i);
-  const float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
-  switch (i % 6) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
-  }
-}
 
 ShapeRenderer* AddShape(GameObject* go, ShapeKind kind, Color fill, int sorting) {
   auto* s = go->AddComponent<ShapeRenderer>();
@@ -91,7 +77,7 @@ std::vector<BulletFamily> BulletFamilies() {
   for (int k = 1; k <= 16; ++k)
     out.push_back({fmt::format("Bullet{}", k), fmt::format("BulletVisual{}", k), fmt::format("Explosion{}", k),
                    fmt::format("Muzzle{}", k), fmt::format("MuzzleSound{}", k), fmt::format("ExplosionSound{}", k),
-                   FieldTemplates::LevelColor(k - 1), 18.0f, false, false});
+                   LevelColor(k - 1), 18.0f, false, false});
   for (int k = 1; k <= 13; ++k)
     out.push_back({fmt::format("d_Bullet{}", k), fmt::format("d_BulletVisual{}", k), fmt::format("d_Explosion{}", k),
                    fmt::format("d_Muzzle{}", k), fmt::format("d_MuzzleSound{}", k), fmt::format("d_ExplosionSound{}", k),
@@ -197,6 +183,8 @@ engine::Template DollarGainTemplate(PooleableObject kind) {
     gain->pooleableObject = kind;
     gain->text = AddText(go, 0.45f, kTexts);
     gain->text->givesWay = true;
+    gain->text->maxScreenShare = 0.3f;
+    gain->text->maxHeightShare = 0.045f;
     return go;
   };
 }
@@ -279,12 +267,6 @@ float BallCurve(float t) { return std::pow(t, 0.35f); }
 // m/s² while it rises: it cannot climb, and it falls through the field in about 3 s.
 FieldTemplates::BallPhysics FieldTemplates::ballPhysics{1.5f, 0.25f, 2.0f, {0.0f, 0.0f}, 0.0f};
 
-Color FieldTemplates::LevelColor(int level) {
-  // Blue through violet and red to gold: each merge is a visible step.
-  const float t = static_cast<float>(std::clamp(level, 0, 19)) / 19.0f;
-  return Hsv(1.58f - 0.72f * t, 0.65f + 0.3f * t, 0.95f);
-}
-
 engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
   return [kind] {
     const bool digit = kind == PooleableObject::DigiBall;
@@ -347,6 +329,9 @@ engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
     ball->valueText->color = Color::Hex(0x222222);
     // Balls piled at the pipe: one value a pile reads, a heap of them does not.
     ball->valueText->givesWay = true;
+    // A ball grows with its value; its label stops at a size that leaves the field readable.
+    ball->valueText->maxScreenShare = 0.2f;
+    ball->valueText->maxHeightShare = 0.035f;
     return go;
   };
 }
@@ -388,7 +373,7 @@ engine::Template FieldTemplates::TurretTemplate() {
       const bool growth2 = !t.isDestructTurret && GameManager::Instance && (GameManager::Instance->map + 1) % 4 == 3;
       const Color color = t.isDestructTurret ? Hsv(0.0f + 0.02f * static_cast<float>(level), 0.7f, 0.9f)
                           : growth2          ? Hsv(0.3f + 0.03f * static_cast<float>(level), 0.7f, 0.9f)
-                                             : FieldTemplates::LevelColor(level);
+                                             : LevelColor(level);
       auto* body = AddShape(&parent.gameObject(),
                             missile ? ShapeKind::RoundedBox : growth2 ? ShapeKind::Gear : ShapeKind::Circle, color,
                             kTurrets);

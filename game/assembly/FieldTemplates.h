@@ -15,8 +15,6 @@ struct FieldTemplates {
   static std::vector<std::pair<PooleableObject, Pool>> MakePools();
   /// The turret template (its visuals per level come from the colour ramp).
   static engine::Template TurretTemplate();
-  /// The colour of turret level `level` (and of its bullets).
-  static engine::Color LevelColor(int level);
   /// The ball template of `kind` (Ball or DigiBall).
   static engine::Template BallTemplate(PooleableObject kind);
 

@@ -12,7 +12,7 @@
 #include "game/board/GridHelper.h"
 #include "engine/render/ArtSource.h"
 #include "game/core/GameTypes.h"
-#include "game/assembly/FieldTemplates.h"
+#include "game/look/Palette.h"
 
 namespace game {
 namespace {
@@ -31,7 +31,7 @@ std::string GameArt::TurretSvg(int map, int stage, int type, int level) {
   const bool missile = t == TurretType::DestructMissile;
   const bool growth2 = stage == 0 && (map + 1) % 4 == 3;
   // The field's colours: one ramp per level, warmer on the destruct stage, greener on growth-2.
-  engine::Color color = FieldTemplates::LevelColor(level);
+  engine::Color color = LevelColor(level);
   if (stage == 1) color = engine::Color::Lerp(color, engine::Color::Hex(0xF0506E), 0.55f);
   if (growth2) color = engine::Color::Lerp(color, engine::Color::Hex(0x3DCC74), 0.5f);
   const std::string body = Hex(color), dark = Hex(engine::Color::Lerp(color, engine::Color::Black(), 0.35f));

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/assembly/BoardBuild.h"
 #include "game/assembly/CloneOfferBuild.h"
+#include "game/assembly/CoreBindings.h"
 #include "game/assembly/FieldProbes.h"
 #include "game/assembly/FieldTemplates.h"
 #include "game/assembly/GameArt.h"
@@ -341,6 +342,7 @@ void GameScenes::Register() {
   engine::SceneManager::Register(kBootScene, [] {
     DefineGameLayers();
     InstallGameHooks();
+    BindCore();
     GameObject::Create("EventManager")->AddComponent<EventManager>();
     GameObject::Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
     GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -353,6 +355,7 @@ void GameScenes::Register() {
 void GameScenes::BuildField() {
   DefineGameLayers();
   InstallGameHooks();
+  BindCore();
   SetUpView();
   const FieldManagers managers = CreateManagers();
   BuildFrame();

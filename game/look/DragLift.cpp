@@ -1,6 +1,7 @@
 #include "game/look/DragLift.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/io/RunFigures.h"
 #include "engine/render/ShapeRenderer.h"
 #include "game/board/TurretMover.h"
 #include "game/look/Juice.h"
@@ -20,7 +21,7 @@ void DragLift::OnLateFrame() {
     base_ = p;
     scale_ = tr.localScale();
     discScale_ = t->disc ? t->disc->transform().localScale() : engine::Vec3(1.0f);
-    ++Juice::lifts;
+    engine::RunFigures::Add(Juice::lifts);
   } else if (p != shown_) {
     base_ = p;  // the mover moved it with the finger
   }

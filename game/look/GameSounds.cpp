@@ -10,6 +10,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/RunFigures.h"
 #include "game/balls/FieldStats.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
@@ -20,9 +21,8 @@
 
 namespace game {
 
-int GameSounds::played = 0;
+const engine::RunFigure GameSounds::played{"soundsPlayed"};
 namespace {
-const engine::StaticReset kReset([] { GameSounds::played = 0; });
 
 constexpr float kRate = static_cast<float>(engine::SoundDevice::kSampleRate);
 constexpr float kTau = 6.2831853f;
@@ -101,8 +101,8 @@ GameSounds::Board GameSounds::Read() const {
 void GameSounds::OnStart() {
   last_ = Read();
   coins_ = GameManager::Instance ? GameManager::Instance->Coins() : 0;
-  hits_ = FieldStats::ballHits;
-  rewards_ = AdManager::rewardsPaid;
+  hits_ = engine::RunFigures::Get(FieldStats::ballHits);
+  rewards_ = engine::RunFigures::Get(AdManager::rewardsPaid);
 }
 
 void GameSounds::Play(const char* name, float gain, float minGap) {
@@ -115,7 +115,7 @@ void GameSounds::Play(const char* name, float gain, float minGap) {
   engine::SoundDevice* device = engine::SoundDevice::Current();
   if (!device || device->muted()) return;
   device->Play(name, gain);
-  ++played;
+  engine::RunFigures::Add(played);
 }
 
 void GameSounds::OnFrame() {
@@ -128,12 +128,12 @@ void GameSounds::OnFrame() {
   else if (now.turrets == last_.turrets - 1 && std::fabs(now.worth - last_.worth) < 0.5) Play("merge", 0.9f, 0.05f);
   else if (coins < coins_ - 1e-9 && now.turrets > last_.turrets) Play("buy", 0.7f, 0.05f);
   if (coins > coins_ + 1e-9) Play("collect", 0.18f, 0.12f);
-  if (FieldStats::ballHits > hits_) Play("shot", 0.12f, 0.08f);
-  if (AdManager::rewardsPaid > rewards_) Play("reward", 0.9f, 0.2f);
+  if (engine::RunFigures::Get(FieldStats::ballHits) > hits_) Play("shot", 0.12f, 0.08f);
+  if (engine::RunFigures::Get(AdManager::rewardsPaid) > rewards_) Play("reward", 0.9f, 0.2f);
   last_ = now;
   coins_ = coins;
-  hits_ = FieldStats::ballHits;
-  rewards_ = AdManager::rewardsPaid;
+  hits_ = engine::RunFigures::Get(FieldStats::ballHits);
+  rewards_ = engine::RunFigures::Get(AdManager::rewardsPaid);
 }
 
 }  // namespace game

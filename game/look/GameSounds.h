@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.h"
+#include "engine/io/RunFigures.h"
 
 namespace engine {
 class SoundDevice;
@@ -22,7 +23,7 @@ class GameSounds final : public engine::Behaviour {
   /// Adds the game's clips to `device`.
   static void Synthesise(engine::SoundDevice& device);
   /// Plays made through the device by this run (for the run summary).
-  static int played;
+  static const engine::RunFigure played;
 
   GridHelper* grid = nullptr;
   MergeArea* mergeArea = nullptr;
@@ -41,8 +42,8 @@ class GameSounds final : public engine::Behaviour {
 
   Board last_;
   double coins_ = 0;
-  int64_t hits_ = 0;
-  int rewards_ = 0;
+  double hits_ = 0;
+  double rewards_ = 0;
   double lastPlayed_[8] = {};
 };
 

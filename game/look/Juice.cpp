@@ -1,5 +1,8 @@
 #include "game/look/Juice.h"
 
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
 #include <cmath>
 #include <string>
 
@@ -8,6 +11,8 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "game/look/DragLift.h"
+#include "engine/io/RunFigures.h"
+#include "game/look/Palette.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -24,16 +29,17 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/core/UiStyle.h"
-#include "game/assembly/FieldTemplates.h"
 #include "game/turrets/Turret.h"
 
 namespace game {
 
-int Juice::bursts = 0, Juice::pops = 0, Juice::coinFlights = 0, Juice::lifts = 0;
+const engine::RunFigure Juice::bursts{"mergeBursts"}, Juice::pops{"pops"}, Juice::coinFlights{"coinFlights"},
+    Juice::lifts{"turretsLifted"};
 namespace {
-const engine::StaticReset kReset([] { Juice::bursts = Juice::pops = Juice::coinFlights = Juice::lifts = 0; });
 // Above the interface canvases' layer, below the topmost one (adverts).
 constexpr int kOverlayOrder = 10;
+// Over the field, under every interface canvas.
+constexpr int kBackdropOrder = -1;
 constexpr float kCoinSeconds = 0.55f;
 constexpr double kCoinGap = 0.18;
 
@@ -61,10 +67,32 @@ void Juice::OnStart() {
   coins_ = GameManager::Instance ? GameManager::Instance->Coins() : 0;
   overlay_ = engine::Engine::Current().GetSystem<engine::RenderSystem>().AddOverlay(
       kOverlayOrder, [this](engine::Renderer& r) { Draw(r); });
+  if (mergeArea && !mergeArea->mergePlaces.empty() && mergeArea->mergePlaces.front()) {
+    trayGroup_ = mergeArea->mergePlaces.front()->gameObject().GetComponentInParent<engine::CanvasGroup>();
+    backdrop_ = engine::Engine::Current().GetSystem<engine::RenderSystem>().AddOverlay(
+        kBackdropOrder, [this](engine::Renderer& r) { DrawTrayBackdrop(r); });
+  }
   if (!gameObject().GetComponent<DragLift>()) gameObject().AddComponent<DragLift>();
 }
 
-void Juice::OnDestroyed() { overlay_ = {}; }
+void Juice::OnDestroyed() {
+  overlay_ = {};
+  backdrop_ = {};
+}
+
+void Juice::DrawTrayBackdrop(engine::Renderer& r) {
+  // The bottom controls stand on a backdrop of their own: a ball that falls past the collector
+  // goes behind the tray and the buttons instead of over them. Drawn, not built, so the field
+  // keeps the objects (and the identifiers) it had.
+  MergePlace* slot = mergeArea->mergePlaces.front();
+  auto* rt = slot ? slot->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+  const float alpha = trayGroup_ ? trayGroup_->alpha : 1.0f;
+  if (!rt || !slot->gameObject().activeInHierarchy() || alpha <= 0.0f) return;
+  const glm::vec2 out = r.outputSize();
+  const engine::Rect box = rt->screenRect();  // bottom-left origin
+  const float top = std::clamp(out.y - (box.y + box.h) - box.h * 0.08f, 0.0f, out.y);
+  r.FillRoundedRect({0, top, out.x, out.y - top}, 0.0f, UiStyle::kTrayBackdrop.WithAlpha(alpha));
+}
 
 Juice::Effect& Juice::Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float life, engine::Color color) {
   Effect e;
@@ -105,15 +133,15 @@ void Juice::OnFrame() {
         const engine::Vec2 at = Pixels(c->transform().position());
         Punch(c->transform(), 0.25f);
         Spawn(Effect::Kind::Ring, at, at, 0.45f, UiStyle::kGold);
-        ++pops;
+        engine::RunFigures::Add(pops);
       } else if (now.occupied && was.occupied && now.level > was.level) {
         // Two became one of the next level, here.
         const engine::Vec2 at = Pixels(c->transform().position());
         if (Turret* t = c->occupyingTurret.get()) Punch(t->transform(), 0.35f);
-        const engine::Color color = FieldTemplates::LevelColor(now.level);
+        const engine::Color color = LevelColor(now.level);
         Spawn(Effect::Kind::Burst, at, at, 0.5f, color);
         Spawn(Effect::Kind::Ring, at, at, 0.35f, engine::Color::White());
-        ++bursts;
+        engine::RunFigures::Add(bursts);
       }
       was = now;
     }
@@ -134,7 +162,7 @@ void Juice::OnFrame() {
         } else {
           PopIn(i);
         }
-        ++pops;
+        engine::RunFigures::Add(pops);
       }
       slots_[i] = p->data.level;
     }
@@ -147,7 +175,7 @@ void Juice::OnFrame() {
     engine::Vec3 from = collector->position();
     from.x += static_cast<float>(std::fmod(now * 7.3, 8.0) - 4.0);
     Spawn(Effect::Kind::Coin, Pixels(from), {target.x - 60, cam.screenSize().y - target.y}, kCoinSeconds, UiStyle::kGold);
-    ++coinFlights;
+    engine::RunFigures::Add(coinFlights);
   }
   coins_ = coins;
 }

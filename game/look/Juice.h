@@ -7,8 +7,10 @@
 #include "engine/core/Transform.h"
 
 #include "engine/core/Object.h"
+#include "engine/io/RunFigures.h"
 
 namespace engine {
+class CanvasGroup;
 class Renderer;
 class ShapeRenderer;
 }
@@ -33,9 +35,9 @@ class Juice final : public engine::Behaviour {
   engine::GameObject* buyButton = nullptr;
 
   /// Feedback started this run, for the run summary.
-  static int bursts, pops, coinFlights;
+  static const engine::RunFigure bursts, pops, coinFlights;
   /// Drags whose turret floated (for the run summary).
-  static int lifts;
+  static const engine::RunFigure lifts;
 
   void OnStart() override;
   void OnFrame() override;
@@ -52,6 +54,7 @@ class Juice final : public engine::Behaviour {
   };
   Effect& Spawn(Effect::Kind kind, engine::Vec2 from, engine::Vec2 to, float life, engine::Color color);
   void Draw(engine::Renderer& r);
+  void DrawTrayBackdrop(engine::Renderer& r);
   void PopIn(size_t slot);
   static engine::Vec2 Pixels(engine::Vec3 world);
 
@@ -64,7 +67,8 @@ class Juice final : public engine::Behaviour {
   Effect effects_[48];
   double coins_ = 0;
   double lastCoin_ = 0;
-  engine::Subscription overlay_;
+  engine::Subscription overlay_, backdrop_;
+  engine::CanvasGroup* trayGroup_ = nullptr;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/io/RunFigures.h"
 #include "autoplay/BallAirtime.h"
 #include "tests/support/TestWorld.h"
 
@@ -25,13 +26,13 @@ TEST_F(BallAirtimeTest, EachBallCountsOnceWhenItOutstaysTheLimit) {
   StepSeconds(5);
   b->SetActive(false);
   StepSeconds(6);
-  EXPECT_EQ(BallAirtime::stuckBalls, 1);
+  EXPECT_EQ(engine::RunFigures::Get(BallAirtime::stuckBalls), 1);
   b->SetActive(true);
   StepSeconds(9);
-  EXPECT_EQ(BallAirtime::stuckBalls, 1);
+  EXPECT_EQ(engine::RunFigures::Get(BallAirtime::stuckBalls), 1);
   StepSeconds(2);
-  EXPECT_EQ(BallAirtime::stuckBalls, 2);
-  EXPECT_NEAR(BallAirtime::longestSeconds, 22.0f, 0.1f);
+  EXPECT_EQ(engine::RunFigures::Get(BallAirtime::stuckBalls), 2);
+  EXPECT_NEAR(engine::RunFigures::Get(BallAirtime::longestSeconds), 22.0f, 0.1f);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/RunFigures.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -84,7 +85,7 @@ TEST_F(OfflineScene, TheOfferWaitsForAnAdvertThenTheRewardedClaimPaysInFull) {
   ASSERT_EQ(ads.rewardedShown.size(), 1u);
   ads.CompleteRewarded();
   EXPECT_NEAR(GameManager::Instance->Coins() - before, offer.reward, 1e-6 * offer.reward);
-  EXPECT_DOUBLE_EQ(OfflineManager::moneyPaid, offer.reward);
+  EXPECT_DOUBLE_EQ(engine::RunFigures::Get(OfflineManager::moneyPaid), offer.reward);
 }
 
 TEST_F(OfflineScene, DecliningPaysAThirdAndAShortAbsenceOffersNothing) {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/core/SceneManager.h"
+#include "engine/io/RunFigures.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -261,10 +262,10 @@ TEST_F(PlayScreenTest, ABoughtTokenFliesFromTheButtonAndPopsIntoItsSlot) {
   ASSERT_TRUE(target && target->turretIcon);
   GameManager::Instance->SetCoins(1e6);
   world.Step();
-  const int pops = Juice::pops;
+  const int pops = engine::RunFigures::Get(Juice::pops);
   tm->OnTurretButtonClicked();
   world.Step();
-  EXPECT_EQ(Juice::pops, pops + 1);
+  EXPECT_EQ(engine::RunFigures::Get(Juice::pops), pops + 1);
   EXPECT_LT(target->turretIcon->transform().localScale().x, 0.5f) << "still on its way";
   world.StepSeconds(0.8f);
   EXPECT_FLOAT_EQ(target->turretIcon->transform().localScale().x, 1.0f) << "landed and popped";

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
+#include "engine/io/RunFigures.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRig.h"
@@ -304,7 +305,7 @@ TEST_F(Stages, TheMapsObstaclesStandInTheFieldAndMultiplyBalls) {
     EXPECT_DOUBLE_EQ(ball->DollarValue(), c.after);
     ball->ReturnToPool();
   }
-  EXPECT_EQ(MultiplyObstacle::hits, 2);
+  EXPECT_EQ(engine::RunFigures::Get(MultiplyObstacle::hits), 2);
 }
 
 TEST_F(Stages, ABallInPlayFallsPastTheBouncePointInsteadOfRestingOnIt) {
@@ -389,7 +390,7 @@ TEST_F(Stages, TheSpecialBallTakesOneHitPointPerHitAndBurstsTougherNextTime) {
     UIManager::Instance->ClosePopup();
   }
   EXPECT_EQ(engine::Preferences::GetInt(SpecialBall::SpecialBallKilledKey, 0), 6);
-  EXPECT_EQ(SpecialBall::burstCount, 2);
+  EXPECT_EQ(engine::RunFigures::Get(SpecialBall::burstCount), 2);
 }
 
 TEST_F(Stages, EveryFifteenthBallIsTheSpecialBall) {

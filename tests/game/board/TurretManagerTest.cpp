@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/PreferenceStore.h"
 #include "game/core/SaveSystem.h"
-#include "tests/game/economy/EconomyFixture.h"
+#include "tests/game/board/EconomyFixture.h"
 
 namespace game::testing {
 namespace {

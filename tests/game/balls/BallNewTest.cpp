@@ -66,6 +66,7 @@ TEST(BallNewLooks, SuffixLetterIsSmaller) {
 
 #include "engine/core/Log.h"
 #include "game/balls/FieldStats.h"
+#include "engine/io/RunFigures.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/TextLabel.h"
 #include "game/offers/PromptsManager.h"
@@ -106,13 +107,13 @@ TEST_F(BallNewWorld, DestructHitBelowZeroPaysWhatIsLeftAndPops) {
 TEST_F(BallNewWorld, ABallThatFallsPastTheDestructStageLeavesUnpaidAndCountsAsEscaped) {
   LevelLoader::Instance->mapState = MapState::Destruct;
   const double before = gm->Coins();
-  const double escapedBefore = FieldStats::valueEscaped;
+  const double escapedBefore = engine::RunFigures::Get(FieldStats::valueEscaped);
   BallNew* kept = MakeBall(7, {0, -39.9f, 0});
   BallNew* gone = MakeBall(40, {0, -40.5f, 0});
   Step();
   EXPECT_FALSE(gone->gameObject().activeSelf());
   EXPECT_TRUE(kept->gameObject().activeSelf());
-  EXPECT_DOUBLE_EQ(FieldStats::valueEscaped - escapedBefore, 40 * gm->inflation());
+  EXPECT_DOUBLE_EQ(engine::RunFigures::Get(FieldStats::valueEscaped) - escapedBefore, 40 * gm->inflation());
   EXPECT_DOUBLE_EQ(gm->Coins(), before);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/io/RunFigures.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/balls/BallDropperNew.h"
 #include "game/balls/FieldStats.h"
@@ -35,7 +36,7 @@ class GearManagerTest : public FieldTest {
 TEST_F(GearManagerTest, FirstBallOnTheFirstFrameThenEveryIntervalToTheMouthsInTurn) {
   BuildMachine();
   Step();
-  ASSERT_EQ(FieldStats::ballsMade, 1);
+  ASSERT_EQ(engine::RunFigures::Get(FieldStats::ballsMade), 1);
   BallNew* first = mouths[0]->ballNew.get();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->rb2d->isKinematic());
@@ -44,7 +45,7 @@ TEST_F(GearManagerTest, FirstBallOnTheFirstFrameThenEveryIntervalToTheMouthsInTu
 
   const double interval = dropper->frequency();
   StepSeconds(static_cast<float>(interval) + 0.05f);
-  ASSERT_EQ(FieldStats::ballsMade, 2);
+  ASSERT_EQ(engine::RunFigures::Get(FieldStats::ballsMade), 2);
   EXPECT_NE(mouths[1]->ballNew.get(), nullptr);
   // The first mouth's path has ended: its ball falls freely.
   EXPECT_EQ(mouths[0]->ballNew.get(), nullptr);
@@ -52,7 +53,7 @@ TEST_F(GearManagerTest, FirstBallOnTheFirstFrameThenEveryIntervalToTheMouthsInTu
   EXPECT_EQ(first->transform().parent(), nullptr);
 
   StepSeconds(static_cast<float>(interval));
-  EXPECT_EQ(FieldStats::ballsMade, 3);
+  EXPECT_EQ(engine::RunFigures::Get(FieldStats::ballsMade), 3);
   EXPECT_NE(mouths[0]->ballNew.get(), nullptr);
   EXPECT_EQ(gears->createPointIndex, 3);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/io/RunFigures.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/TextLabel.h"
 #include "game/balls/BallKiller.h"
@@ -36,7 +37,7 @@ TEST_F(BallKillerTest, CollectingPaysValueTimesInflationAndReturnsTheBall) {
   k->Collect(ball->gameObject());
   EXPECT_DOUBLE_EQ(gm->Coins() - before, 12 * gm->inflation());
   EXPECT_FALSE(ball->gameObject().activeSelf());
-  EXPECT_EQ(FieldStats::ballsCollected, 1);
+  EXPECT_EQ(engine::RunFigures::Get(FieldStats::ballsCollected), 1);
   // The best is raised before the bills are counted, so even the first ball counts against
   // itself: round(1 + 9 * 0.9 / 2.9) = 4 bills with the default range of 1 to 10.
   EXPECT_EQ(k->createdDollars.size(), 4u);

@@ -9,7 +9,7 @@
 #include "game/board/GunEconomyConfigs.h"
 #include "game/board/PriceData.h"
 #include "game/progression/MapIncomePerSeconds.h"
-#include "tests/game/economy/EconomyFixture.h"
+#include "tests/game/board/EconomyFixture.h"
 
 namespace game::testing {
 namespace {

@@ -9,6 +9,7 @@
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
 #include "engine/input/Input.h"
+#include "engine/io/RunFigures.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
@@ -62,9 +63,9 @@ RunFigures PlayField(int seed, float seconds) {
     }
   }
   RunFigures f;
-  f.made = FieldStats::ballsMade;
-  f.collected = FieldStats::ballsCollected;
-  f.earned = FieldStats::totalEarned;
+  f.made = engine::RunFigures::Get(FieldStats::ballsMade);
+  f.collected = engine::RunFigures::Get(FieldStats::ballsCollected);
+  f.earned = engine::RunFigures::Get(FieldStats::totalEarned);
   f.coinsGained = GameManager::Instance ? GameManager::Instance->Coins() - startCoins : 0;
   if (auto* killer = engine::FindFirst<BallKiller>()) f.best = killer->ballKillerData.highScore;
   f.turrets = static_cast<int>(engine::FindAll<Turret>().size());

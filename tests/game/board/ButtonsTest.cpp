@@ -12,7 +12,7 @@
 #include "game/core/Utility.h"
 #include "game/offers/AdManager.h"
 #include "tests/game/FakeAds.h"
-#include "tests/game/economy/EconomyFixture.h"
+#include "tests/game/board/EconomyFixture.h"
 
 namespace game::testing {
 namespace {
