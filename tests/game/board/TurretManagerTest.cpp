@@ -298,8 +298,9 @@ TEST_F(TurretManagerTest, OldLayoutRecordMovesIntoMapOneOnceAndIsDeleted) {
   // the start asked for may have run already): a kill before it keeps the old layout for the
   // next start to migrate again.
   SaveSystem::WaitForSaves();
-  if (!std::filesystem::exists(oldPath))
+  if (!std::filesystem::exists(oldPath)) {
     EXPECT_TRUE(std::filesystem::exists(SaveSystem::Path("map_1", TurretManager::turretDataFile, false)));
+  }
   SaveSystem::FlushCache();
   EXPECT_FALSE(std::filesystem::exists(oldPath));
   auto migrated = SaveSystem::LoadData<TurretGoWrapped>(TurretManager::turretDataFile, "map_1");
