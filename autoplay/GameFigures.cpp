@@ -36,6 +36,8 @@
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/progression/TutorialManager.h"
 #include "game/turrets/Turret.h"
+#include "platform/LocalMediationSdk.h"
+#include "platform/Services.h"
 
 namespace autoplay {
 // The figures read the game's own types throughout.
@@ -46,8 +48,17 @@ using engine::RunStats;
 namespace {
 
 void SaveFigures() {
+<<<<<<< HEAD
   RunStats::Register("savesCommitted", [] { return RunStats::Value(SaveSystem::CommittedSaves()); });
   RunStats::Register("saveCommitsFailed", [] { return RunStats::Value(SaveSystem::FailedSaves()); });
+=======
+  // Asked when the run's summary is written, right after the exit save has set off: that save
+  // counts too.
+  RunStats::Register("savesCommitted", [] {
+    SaveSystem::WaitForSaves();
+    return RunStats::Value(SaveSystem::CommittedSaves());
+  });
+>>>>>>> main
   RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(SaveSystem::StaleFilesRemoved()); });
   // Rewarded turrets that found every slot full: kept until room appeared, none dropped.
   RunStats::Register("rewardTurretsKept", [] {
@@ -190,6 +201,11 @@ void RegisterGameFigures() {
   RunStats::Register(Juice::lifts);
   RunStats::Register(GameSounds::played);
   RunStats::Register(AdManager::rewardsPaid);
+  // Real seconds the game stood paused under full-screen adverts; game time does not count them.
+  RunStats::Register("advertPausedSeconds", [] {
+    const platform::LocalMediationSdk* mediation = platform::Services::LocalMediation();
+    return RunStats::Value(mediation ? mediation->advertPausedSeconds() : 0.0);
+  });
   // The price the button shows. GetPrice would fix the next price at the moment of the reading,
   // so that watching a run would change it.
   RunStats::Register("nextTurretPrice", [] {

@@ -54,8 +54,13 @@ Engine::Engine(EngineDef def) : def_(std::move(def)), fixedDeltaTime_(def_.fixed
   dataFolder_ = def_.dataFolder.empty() ? DataFolder::Default(def_.productName) : def_.dataFolder;
   DataFolder::Ensure(dataFolder_);
   resources_ = std::make_unique<Resources>(def_.contentOverride);
+<<<<<<< HEAD
   // Before the preferences are read: the resets let the saves of the engine before this one
   // finish, and the preferences file is one of theirs.
+=======
+  deviceMemoryMB_ = def_.deviceMemoryMB > 0 ? def_.deviceMemoryMB : Quality::SystemMemoryMB();
+  qualityTier_ = Quality::ForMemory(deviceMemoryMB_);
+>>>>>>> main
   StaticReset::RunAll();
   prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / "prefs.json");
 }
@@ -313,6 +318,11 @@ void Engine::Frame(float realDt) {
   ++frameCount_;
   unscaledDeltaTime_ = realDt;
   unscaledTime_ += realDt;
+  clock_->OnFrame(realDt);
+  if (paused()) {
+    PausedFrame(realDt);
+    return;
+  }
   float gameDt = realDt;
   if (gameDt > def_.maximumDeltaTime) {
     Log::Info("frame time {:.3f} s is long; game time advances by {:.3f} s", realDt, def_.maximumDeltaTime);
@@ -320,7 +330,6 @@ void Engine::Frame(float realDt) {
   }
   deltaTime_ = gameDt * timeScale_;
   time_ += deltaTime_;
-  clock_->OnFrame(realDt);
 
   dispatcher_->RunDue(unscaledTime_);
   ProcessSceneLoad();
@@ -335,6 +344,16 @@ void Engine::Frame(float realDt) {
   ForEachWithHook(3, [](Behaviour& b) {
     if (b.started_) b.OnLateFrame();
   });
+  FlushDestroys();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
+  inFrame_ = false;
+}
+
+void Engine::PausedFrame(float realDt) {
+  pausedSeconds_ += realDt;
+  deltaTime_ = 0.0f;
+  dispatcher_->RunDue(unscaledTime_);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
   FlushDestroys();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
   inFrame_ = false;
@@ -398,6 +417,10 @@ void Engine::Quit() {
 }
 
 void Engine::SetPaused(bool paused) {
+  const bool was = this->paused();
+  if (paused) ++pauseHolds_;
+  else if (pauseHolds_ > 0) --pauseHolds_;
+  if (this->paused() == was) return;
   ForEachBehaviour([paused](Behaviour& b) { b.OnPause(paused); });
 }
 
@@ -566,6 +589,5 @@ const std::string& Application::productName() { return Engine::Current().def().p
 std::string Application::persistentDataPath() { return Engine::Current().dataFolder().string(); }
 void Application::Quit() { Engine::Current().Quit(); }
 bool Application::isFocused() { return Engine::Current().focused(); }
-void Application::OpenURL(const std::string& url) { Log::Info("OpenURL: {}", url); }
 
 }  // namespace engine

@@ -91,7 +91,7 @@ void UpdateFixer::FixUpdates() {
 }
 
 void UpdateFixer::FixComingFrom110AndBelow() {
-  engine::Log::Info("FixComingFrom110AndBelow");
+  engine::Log::Debug("FixComingFrom110AndBelow");
   try {
     auto* gm = GameManager::Instance;
     const fs::path root = SaveSystem::persistentDataPath();
@@ -117,7 +117,7 @@ void UpdateFixer::FixComingFrom110AndBelow() {
 }
 
 void UpdateFixer::FixComingFrom114AndBelow() {
-  engine::Log::Info("FixComingFrom114AndBelow");
+  engine::Log::Debug("FixComingFrom114AndBelow");
   auto& gm = *GameManager::Instance;
   switch (gm.maxUnlockedMap) {
     case 3:
@@ -140,7 +140,7 @@ void UpdateFixer::FixComingFrom114AndBelow() {
 }
 
 void UpdateFixer::FixComingFrom122AndBelow() {
-  engine::Log::Info("Fixing");
+  engine::Log::Debug("Fixing");
   const fs::path folder = fs::path(SaveSystem::persistentDataPath()) / "map_1";
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
@@ -159,11 +159,11 @@ void UpdateFixer::FixComingFrom122AndBelow() {
 
 void UpdateFixer::FixComingFrom123AndBelow() {
   auto& gm = *GameManager::Instance;
-  engine::Log::Info("!Fixing from 123");
-  engine::Log::Info("!Current map:" + std::to_string(gm.map));
-  engine::Log::Info("!Coins before fix: {}", gm.Coins());
+  engine::Log::Debug("!Fixing from 123");
+  engine::Log::Debug("!Current map:" + std::to_string(gm.map));
+  engine::Log::Debug("!Coins before fix: {}", gm.Coins());
   gm.SetCoins(gm.Coins() / gm.oldInflation());
-  engine::Log::Info("!Coins after fix: {}", gm.Coins());
+  engine::Log::Debug("!Coins after fix: {}", gm.Coins());
   // The files go with the commit that carries the rescaled coins: a kill before it leaves the
   // old save whole, and the fix runs again at the next start.
   const std::string map = gm.mapString();
@@ -185,7 +185,7 @@ void UpdateFixer::FixComingFrom123AndBelow() {
     const std::string folder = f.folder ? f.folder : map;
     std::error_code ec;
     if (!fs::exists(SaveSystem::Path(folder, std::string(f.file) + (f.json ? ".json" : ""), false), ec)) continue;
-    engine::Log::Info(f.message);
+    engine::Log::Debug(f.message);
     if (f.json) SaveSystem::Delete(f.file, folder);
     else SaveSystem::DeleteData(f.file, folder);
   }
