@@ -48,17 +48,13 @@ using engine::RunStats;
 namespace {
 
 void SaveFigures() {
-<<<<<<< HEAD
-  RunStats::Register("savesCommitted", [] { return RunStats::Value(SaveSystem::CommittedSaves()); });
-  RunStats::Register("saveCommitsFailed", [] { return RunStats::Value(SaveSystem::FailedSaves()); });
-=======
   // Asked when the run's summary is written, right after the exit save has set off: that save
   // counts too.
   RunStats::Register("savesCommitted", [] {
     SaveSystem::WaitForSaves();
     return RunStats::Value(SaveSystem::CommittedSaves());
   });
->>>>>>> main
+  RunStats::Register("saveCommitsFailed", [] { return RunStats::Value(SaveSystem::FailedSaves()); });
   RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(SaveSystem::StaleFilesRemoved()); });
   // Rewarded turrets that found every slot full: kept until room appeared, none dropped.
   RunStats::Register("rewardTurretsKept", [] {

@@ -54,13 +54,10 @@ Engine::Engine(EngineDef def) : def_(std::move(def)), fixedDeltaTime_(def_.fixed
   dataFolder_ = def_.dataFolder.empty() ? DataFolder::Default(def_.productName) : def_.dataFolder;
   DataFolder::Ensure(dataFolder_);
   resources_ = std::make_unique<Resources>(def_.contentOverride);
-<<<<<<< HEAD
-  // Before the preferences are read: the resets let the saves of the engine before this one
-  // finish, and the preferences file is one of theirs.
-=======
   deviceMemoryMB_ = def_.deviceMemoryMB > 0 ? def_.deviceMemoryMB : Quality::SystemMemoryMB();
   qualityTier_ = Quality::ForMemory(deviceMemoryMB_);
->>>>>>> main
+  // Before the preferences are read: the resets let the saves of the engine before this one
+  // finish, and the preferences file is one of theirs.
   StaticReset::RunAll();
   prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / "prefs.json");
 }
