@@ -54,7 +54,16 @@ void SaveFigures() {
     SaveSystem::WaitForSaves();
     return RunStats::Value(SaveSystem::CommittedSaves());
   });
+  RunStats::Register("saveCommitsFailed", [] { return RunStats::Value(SaveSystem::FailedSaves()); });
   RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(SaveSystem::StaleFilesRemoved()); });
+  // Rewarded turrets that found every slot full: kept until room appeared, none dropped.
+  RunStats::Register("rewardTurretsKept", [] {
+    return RunStats::Value(int64_t{TurretManager::Instance ? TurretManager::Instance->rewardTurretsKept : 0});
+  });
+  RunStats::Register("rewardTurretsWaiting", [] {
+    return RunStats::Value(
+        static_cast<int64_t>(TurretManager::Instance ? TurretManager::Instance->pendingTurrets.data.size() : 0));
+  });
   // Beside the save figures: the other half of "nothing bad from the data folders".
   RunStats::Register("contentDocumentsRefused", [] {
     return RunStats::Value(int64_t{engine::Engine::Current().resources().refusedCount()});

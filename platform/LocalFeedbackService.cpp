@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -120,6 +121,11 @@ class Server {
     dispatcher_ = engine::MainThread::Get();
     stop_ = false;
     thread_ = std::thread([this] { Serve(); });
+    // The library tears its per-thread bookkeeping down at exit, in a handler it registered when
+    // it first started; a server thread still running then leaves its state behind. Handlers run
+    // last-registered first, so this one ends the thread in time.
+    static const bool stopAtExit = [] { return std::atexit([] { LocalFeedbackService::Stop(); }) == 0; }();
+    (void)stopAtExit;
     return true;
   }
 
@@ -164,6 +170,8 @@ class Server {
       SSL_free(ssl);
       close(fd);
     }
+    // The library keeps state per thread (error queues, random pools) until told the thread ends.
+    OPENSSL_thread_stop();
   }
 
   void Handle(SSL* ssl) {

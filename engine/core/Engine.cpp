@@ -53,11 +53,13 @@ Engine::Engine(EngineDef def) : def_(std::move(def)), fixedDeltaTime_(def_.fixed
   routines_ = std::make_unique<RoutineScheduler>();
   dataFolder_ = def_.dataFolder.empty() ? DataFolder::Default(def_.productName) : def_.dataFolder;
   DataFolder::Ensure(dataFolder_);
-  prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / "prefs.json");
   resources_ = std::make_unique<Resources>(def_.contentOverride);
   deviceMemoryMB_ = def_.deviceMemoryMB > 0 ? def_.deviceMemoryMB : Quality::SystemMemoryMB();
   qualityTier_ = Quality::ForMemory(deviceMemoryMB_);
+  // Before the preferences are read: the resets let the saves of the engine before this one
+  // finish, and the preferences file is one of theirs.
   StaticReset::RunAll();
+  prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / "prefs.json");
 }
 
 size_t detail::NextSystemTypeId() {
@@ -403,6 +405,9 @@ void Engine::Quit() {
   if (!quitSent_) {
     quitSent_ = true;
     ForEachBehaviour([](Behaviour& b) { b.OnQuit(); });
+    // Set first: a store that saves through the application's own commit sees that no later
+    // frame will come to run one.
+    quitRequested_ = true;
     prefs_->Save();
   }
   quitRequested_ = true;

@@ -85,4 +85,11 @@ std::optional<int32_t> TextToInt32(std::string_view text, std::string_view what,
   return std::nullopt;
 }
 
+bool KeepInRange(int32_t& value, int32_t min, int32_t max, int32_t fallback, std::string_view what) {
+  if (value >= min && value <= max) return true;
+  Log::Warning("{} is {}, outside {}..{}; {} is used", what, value, min, max, fallback);
+  value = fallback;
+  return false;
+}
+
 }  // namespace engine

@@ -381,6 +381,7 @@ std::string WriteJson(const void* root, const TypeInfo& type);
 /// The same text written over `out`, whose storage is kept.
 void WriteJson(const void* root, const TypeInfo& type, std::string& out);
 bool ReadJson(std::string_view text, void* root, const TypeInfo& type, std::string* error);
+int ReplaceNonFinite(void* root, const TypeInfo& type, std::string_view where);
 
 }  // namespace schema
 
@@ -422,6 +423,15 @@ bool NrbfRead(std::string_view bytes, T& out, std::string* error = nullptr) {
     return false;
   out = std::move(fresh);
   return true;
+}
+
+/// Replaces every NaN and infinity in `record` (its nested records, arrays and lists included)
+/// by 0, each with one warning naming `where` and the field's path; returns how many. For
+/// records read from files: no number the game computes with may start out of the finite range.
+/// Any thread.
+template <class T>
+int ReplaceNonFinite(T& record, std::string_view where) {
+  return schema::ReplaceNonFinite(&record, schema::TypeOf<T>(), where);
 }
 
 /// The compact UTF-8 JSON text of `record`: one object, fields by name in declaration order,

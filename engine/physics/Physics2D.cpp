@@ -261,7 +261,7 @@ uint32_t Physics2D::GetLayerCollisionMask(int layer) {
 void Physics2D::Sync() {
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncFromTransform();
   // Backwards: a collider rebuilt here leaves its slot to the last one, which is done already.
-  for (size_t i = colliders_.size(); i-- > 0;) colliders_[i]->Sync();
+  for (size_t i = colliders_.size(); i > 0; --i) colliders_[i - 1]->Sync();
 }
 
 void Physics2D::SyncTransforms() { Instance().Sync(); }

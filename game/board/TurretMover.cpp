@@ -13,6 +13,7 @@
 #include "game/board/MergePlace.h"
 #include "game/board/MergeTextController.h"
 #include "game/board/TurretManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
@@ -38,6 +39,7 @@ void DestroyTurret(Turret* t) {
   if (t) engine::Destroy(&t->gameObject());
 }
 int LevelOf(const Turret& t) { return t.turretData.level; }
+std::string MapFolder() { return GameManager::Instance ? GameManager::Instance->mapString() : "map_0"; }
 }  // namespace
 
 bool TurretMover::GridMode() const { return !(LevelLoader::Instance && LevelLoader::Instance->levelHasNoCells()); }
@@ -101,7 +103,38 @@ void TurretMover::OnLateFrame() {
   tm->TurretGOsChange();
 }
 
+// While a finger holds a turret its origin is empty for the game (it may be dropped back there),
+// but a save in that moment, followed by the end of the process (a discarded browser tab, a
+// kill), must not lose it: the origin's record keeps the held turret until the drag ends.
+void TurretMover::RecordHeldAtOrigin() {
+  const Turret* held = originTurret;
+  if (!held) return;
+  if (turretOriginEnum == TurretOrigin::UI && originMergePlace) {
+    MergePlaceData record = originMergePlace->data;
+    record.level = LevelOf(*held);
+    record.Save(MapFolder(), MergePlaceData::StagePrefix());
+    heldRecorded_ = true;
+  } else if (turretOriginEnum == TurretOrigin::Ingame && originCell) {
+    CellData record = originCell->data;
+    record.isOccupied = true;
+    record.occupiedTurretLevel = LevelOf(*held);
+    record.turretType = static_cast<int32_t>(held->turretType);
+    record.Save();
+    heldRecorded_ = true;
+  }
+}
+
+void TurretMover::SettleOrigin() {
+  if (!heldRecorded_) return;
+  heldRecorded_ = false;
+  // Whatever the drag did, the origin's record says again what the origin holds now.
+  if (MergePlace* slot = originMergePlace; slot && turretOriginEnum == TurretOrigin::UI)
+    slot->data.Save(MapFolder(), MergePlaceData::StagePrefix());
+  if (Cell* cell = originCell; cell && turretOriginEnum == TurretOrigin::Ingame) cell->data.Save();
+}
+
 void TurretMover::Reset() {
+  SettleOrigin();
   originTurret = targetTurret = nullptr;
   originCell = targetCell = nullptr;
   originMergePlace = targetMergePlace = nullptr;
@@ -148,6 +181,7 @@ void TurretMover::PickUpFromSlot(MergePlace& slot, bool initializeAgain) {
   }
   originTurret = turret;
   slot.OnTurretPickedUp();
+  RecordHeldAtOrigin();
   inputOffset = engine::Vec3(0.0f);
   turret->OnPickedUp();
   LightHaptic();
@@ -208,6 +242,7 @@ void TurretMover::PressStep(bool grid) {
       Cell* cell = originCell;
       PickUpFromField(*cell->occupyingTurret);
       cell->Release();
+      RecordHeldAtOrigin();
       break;
     }
     case TurretOrigin::MysteryBox:

@@ -68,6 +68,8 @@ class TurretMover final : public engine::Behaviour {
   void IdleStep(bool grid);
   void Revert(bool grid);
   void Reset();
+  void RecordHeldAtOrigin();
+  void SettleOrigin();
   void PickUpFromSlot(MergePlace& slot, bool initializeAgain);
   void PickUpFromField(Turret& turret);
   TurretTarget SlotTarget(const MergePlace& slot, const Turret& dragged) const;
@@ -77,6 +79,7 @@ class TurretMover final : public engine::Behaviour {
   Turret* NewTurret(int level, engine::Vec3 position, TurretType type, bool initializeAgain, bool animate) const;
 
   std::vector<engine::GameObject*> turretScratch;  // reused by ShowRanges
+  bool heldRecorded_ = false;  // the origin's record holds the dragged turret
 };
 
 }  // namespace game

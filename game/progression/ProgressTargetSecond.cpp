@@ -14,11 +14,12 @@ std::optional<ProgressTargetSecond> g_cached;
 // The parsed tuning table, read once per world.
 engine::StaticReset resetProgressTargetSecond([] { g_cached.reset(); });
 
-bool Usable(const ProgressTargetSecond& t) {
+}  // namespace
+
+bool ProgressTargetSecond::Usable(const ProgressTargetSecond& t) {
   return std::isfinite(t.minSeconds) && std::isfinite(t.maxSeconds) && t.minSeconds > 0 && t.maxSeconds > 0 &&
          t.maxSeconds >= t.minSeconds && t.progressToReachMax > 0;
 }
-}  // namespace
 
 const ProgressTargetSecond& ProgressTargetSecond::Get() {
   if (g_cached) return *g_cached;

@@ -104,6 +104,34 @@ TEST_F(ServicesTest, EventLogWritesOneEscapedJsonObjectPerLine) {
   EXPECT_TRUE(lines[1]["parameters"].empty());
 }
 
+TEST_F(ServicesTest, EventLogRollsOverKeepingTheLatestEventsInTwoFiles) {
+  auto& log = engine::Engine::Current().GetSystem<EventLog>();
+  log.SetMaxBytes(2000);
+  const auto older = EventLog::CurrentPath().parent_path() / EventLog::kOlderFileName;
+  for (int i = 0; i < 200; ++i) {
+    EventLog::Append("analytics", "custom_transaction", {{"i", static_cast<double>(i)}});
+    if (i % 7 == 0) Step(1);
+  }
+  EventLog::FlushCurrent();
+  std::error_code ec;
+  EXPECT_LE(std::filesystem::file_size(EventLog::CurrentPath(), ec), 2000u);
+  EXPECT_LE(std::filesystem::file_size(older, ec), 2000u);
+  // Both parts hold whole lines, the newest last, and nothing in between is missing.
+  std::vector<nlohmann::json> all;
+  for (const auto& path : {older, EventLog::CurrentPath()}) {
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << line;
+      all.push_back(j);
+    }
+  }
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back()["parameters"]["i"], 199);
+  for (size_t k = 1; k < all.size(); ++k)
+    EXPECT_EQ(all[k]["parameters"]["i"].get<int>(), all[k - 1]["parameters"]["i"].get<int>() + 1);
+}
+
 TEST_F(ServicesTest, EventLogIsBufferedUntilTheFrameEnds) {
   EventLog::Append("revenue", "ad_revenue");
   EXPECT_FALSE(std::filesystem::exists(EventLog::CurrentPath()));

@@ -291,8 +291,21 @@ TEST_F(TurretManagerTest, OldLayoutRecordMovesIntoMapOneOnceAndIsDeleted) {
   StartEconomy(4, 1);
   EXPECT_EQ(tm->turretGoWrapped.createdTurretCount, 7);
   EXPECT_EQ(tm->turretGoWrapped.turretGOs->Count(), 1);
-  EXPECT_FALSE(std::filesystem::exists(SaveSystem::Path("", TurretManager::oldLayoutFile, false)));
-  EXPECT_FALSE(SaveSystem::CachedContent(SaveSystem::Path("", TurretManager::oldLayoutFile, false)));
+  const std::string oldPath = SaveSystem::Path("", TurretManager::oldLayoutFile, false);
+  EXPECT_FALSE(SaveSystem::CachedContent(oldPath));
+  EXPECT_FALSE(SaveSystem::LoadData<TurretGoWrapped>(TurretManager::oldLayoutFile));
+  // The old file leaves the disk only with the commit that writes the migrated layout (a save
+  // the start asked for may have run already): a kill before it keeps the old layout for the
+  // next start to migrate again.
+  SaveSystem::WaitForSaves();
+  if (!std::filesystem::exists(oldPath)) {
+    EXPECT_TRUE(std::filesystem::exists(SaveSystem::Path("map_1", TurretManager::turretDataFile, false)));
+  }
+  SaveSystem::FlushCache();
+  EXPECT_FALSE(std::filesystem::exists(oldPath));
+  auto migrated = SaveSystem::LoadData<TurretGoWrapped>(TurretManager::turretDataFile, "map_1");
+  ASSERT_TRUE(migrated);
+  EXPECT_EQ(migrated->createdTurretCount, 7);
 }
 
 TEST_F(TurretManagerTest, EstimatedIncomeStaysFiniteWithoutSecondsToEarn) {

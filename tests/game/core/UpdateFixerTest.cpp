@@ -137,7 +137,10 @@ TEST_F(UpdateFixerTest, DigitTypesOnMap1AndMoneyRescale) {
   EXPECT_TRUE(engine::Log::Contains("!Deleting income file"));
   EXPECT_TRUE(engine::Log::Contains("!Deleting last turret prices"));
   EXPECT_FALSE(engine::Log::Contains("!Deleting ball killer file"));
+  EXPECT_FALSE(SaveSystem::LoadData<MergePlaceData>("map_income_seconds"));
+  SaveSystem::FlushCache();  // the files go with the commit that holds the rescaled coins
   EXPECT_FALSE(fs::exists(root() + "/map_income_seconds"));
+  EXPECT_FALSE(fs::exists(root() + "/map_1/last_turret_price.json"));
   auto fixedSlot = SaveSystem::LoadData<MergePlaceData>("merge_area_0", "map_1");
   auto fixedCell = SaveSystem::LoadDataJson<CellData>("grid_2", "map_1");
   ASSERT_TRUE(fixedSlot && fixedCell);
