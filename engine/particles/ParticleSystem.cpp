@@ -65,10 +65,12 @@ void ParticleSystem::Advance(float dt) {
   bool emptied = false;
   for (Cohort& c : cohorts_) {
     c.age += dt;
+    if (c.nextDeath > c.age) continue;
     while (c.dead < c.count && particles_[c.first + c.dead].lifetime <= c.age) {
       ++c.dead;
       --live_;
     }
+    if (c.dead < c.count) c.nextDeath = particles_[c.first + c.dead].lifetime;
     emptied |= c.dead == c.count;
   }
   if (emptied) Prune();
@@ -104,6 +106,7 @@ void ParticleSystem::Advance(float dt) {
     const Cohort& c = cohorts_.back();
     std::sort(particles_.begin() + c.first, particles_.begin() + c.first + c.count,
               [](const Particle& a, const Particle& b) { return a.lifetime < b.lifetime; });
+    cohorts_.back().nextDeath = particles_[c.first].lifetime;
   }
   if (!emitting_ && live_ == 0) Finish();
 }
@@ -117,7 +120,7 @@ void ParticleSystem::Prune() {
     std::copy(particles_.begin() + static_cast<std::ptrdiff_t>(from),
               particles_.begin() + static_cast<std::ptrdiff_t>(from + n),
               particles_.begin() + static_cast<std::ptrdiff_t>(to));
-    cohorts_[kept++] = Cohort{c.age, static_cast<uint32_t>(to), static_cast<uint32_t>(n), 0};
+    cohorts_[kept++] = Cohort{c.age, c.nextDeath, static_cast<uint32_t>(to), static_cast<uint32_t>(n), 0};
     to += n;
   }
   cohorts_.resize(kept);
@@ -133,7 +136,7 @@ void ParticleSystem::Emit(int n) {
   for (int i = 0; i < n && live_ < maxParticles; ++i) {
     if (!cohortOpen_) {
       cohortOpen_ = true;
-      cohorts_.push_back(Cohort{0.0f, static_cast<uint32_t>(particles_.size()), 0, 0});
+      cohorts_.push_back(Cohort{0.0f, 0.0f, static_cast<uint32_t>(particles_.size()), 0, 0});
     }
     Particle p;
     p.origin = {origin.x, origin.y};

@@ -96,6 +96,8 @@ class ParticleSystem final : public Visual {
   };
   struct Cohort {
     float age;
+    float nextDeath;        // the lifetime of its next particle to die (kept here: the particles
+                            // themselves are touched only when one dies or is drawn)
     uint32_t first, count;  // its particles in particles_, shortest life first
     uint32_t dead;          // how many of them have died
   };

@@ -125,6 +125,8 @@ struct SdlRenderer::Impl {
   std::vector<int> indices;
   SDL_Texture* batchTexture = nullptr;
   bool batchBlends = false;
+  int geometryCalls = 0, geometryCallsLastFrame = 0;
+  glm::vec2 viewSize{0.0f};  // of the band frames draw into, set as each frame begins
 
   // Text textures, most recently used first.
   using Lru = std::list<std::pair<std::string, TextEntry>>;
@@ -170,6 +172,7 @@ struct SdlRenderer::Impl {
       if (!batchTexture) SDL_SetRenderDrawBlendMode(sdl, batchBlends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_RenderGeometry(sdl, batchTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
                          static_cast<int>(indices.size()));
+      ++geometryCalls;
     }
     verts.clear();
     indices.clear();
@@ -180,6 +183,22 @@ struct SdlRenderer::Impl {
       batchTexture = t;
       batchBlends = blends;
     }
+  }
+  // SDL's software renderer builds a texture's blit anew (a heap allocation) whenever its draws
+  // switch between tinted and plain or between faded and opaque. A texture keeps the mode it
+  // has once been drawn in, where the difference cannot be seen: a plain draw of a texture that
+  // has been tinted is tinted by 254 of 255 in blue, an opaque draw of one that has been faded is
+  // faded by 1 of 255. The mode rides on the texture itself.
+  SDL_Color Steady(SDL_Color c) const {
+    if (!batchTexture) return c;
+    auto mode = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(batchTexture));
+    const uintptr_t before = mode;
+    if (c.r != 255 || c.g != 255 || c.b != 255) mode |= 1u;
+    else if (mode & 1u) c.b = 254;
+    if (c.a != 255) mode |= 2u;
+    else if (mode & 2u) c.a = 254;
+    if (mode != before) SDL_SetTextureUserData(batchTexture, reinterpret_cast<void*>(mode));
+    return c;
   }
   // Untextured shapes: opaque ones go without blending, which the software renderer fills fastest.
   void UseColor(SDL_Color c) { UseTexture(nullptr, c.a < 255); }
@@ -696,6 +715,7 @@ struct SdlRenderer::Impl {
 
   // One textured quad from `src` of the current texture to the local rectangle at `tl`.
   void Quad(glm::vec2 tl, glm::vec2 size, SDL_Rect src, glm::vec2 texSize, SDL_Color c, bool snap) {
+    c = Steady(c);
     glm::vec2 corners[4] = {owner->ToScreen(tl), owner->ToScreen(tl + glm::vec2(size.x, 0)),
                             owner->ToScreen(tl + size), owner->ToScreen(tl + glm::vec2(0, size.y))};
     if (snap) {
@@ -708,9 +728,31 @@ struct SdlRenderer::Impl {
     }
     const float u0 = static_cast<float>(src.x) / texSize.x, v0 = static_cast<float>(src.y) / texSize.y;
     const float u1 = static_cast<float>(src.x + src.w) / texSize.x, v1 = static_cast<float>(src.y + src.h) / texSize.y;
-    const glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    EmitQuad(corners, uv, c);
+  }
+
+  // The four corners (screen pixels, in order round the quad) and their texture coordinates.
+  // SDL's software renderer copies a scaled quad that crosses the target's edge through a
+  // surface made for that one copy (four heap allocations each time): an upright quad is cut to
+  // the view here instead, and one wholly outside it is left out.
+  void EmitQuad(glm::vec2 (&p)[4], glm::vec2 (&uv)[4], SDL_Color c) {
+    const bool upright = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    if (upright && p[1].x != p[0].x && p[3].y != p[0].y) {
+      const float lx = std::min(p[0].x, p[1].x), hx = std::max(p[0].x, p[1].x);
+      const float ly = std::min(p[0].y, p[3].y), hy = std::max(p[0].y, p[3].y);
+      if (hx <= 0.0f || hy <= 0.0f || lx >= viewSize.x || ly >= viewSize.y) return;
+      if (lx < 0.0f || ly < 0.0f || hx > viewSize.x || hy > viewSize.y) {
+        const glm::vec2 o = p[0];
+        const float du = (uv[1].x - uv[0].x) / (p[1].x - o.x), dv = (uv[3].y - uv[0].y) / (p[3].y - o.y);
+        for (int i = 0; i < 4; ++i) {
+          p[i] = glm::clamp(p[i], glm::vec2(0.0f), viewSize);
+          uv[i] = {uv[0].x + (p[i].x - o.x) * du, uv[0].y + (p[i].y - o.y) * dv};
+        }
+      }
+    }
     const int first = static_cast<int>(verts.size());
-    for (int i = 0; i < 4; ++i) verts.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
+    for (int i = 0; i < 4; ++i) verts.push_back(SDL_Vertex{{p[i].x, p[i].y}, c, {uv[i].x, uv[i].y}});
     Tri(first, first + 1, first + 2);
     Tri(first, first + 2, first + 3);
   }
@@ -763,16 +805,13 @@ struct SdlRenderer::Impl {
 
   // A textured quad given in screen pixels, axis-aligned, from `src` of a square texture.
   void ScreenQuad(glm::vec2 lo, glm::vec2 size, SDL_Rect src, int texSide, SDL_Color c) {
+    c = Steady(c);
     const float s = static_cast<float>(texSide);
     const float u0 = static_cast<float>(src.x) / s, v0 = static_cast<float>(src.y) / s;
     const float u1 = static_cast<float>(src.x + src.w) / s, v1 = static_cast<float>(src.y + src.h) / s;
-    const int first = static_cast<int>(verts.size());
-    verts.push_back(SDL_Vertex{{lo.x, lo.y}, c, {u0, v0}});
-    verts.push_back(SDL_Vertex{{lo.x + size.x, lo.y}, c, {u1, v0}});
-    verts.push_back(SDL_Vertex{{lo.x + size.x, lo.y + size.y}, c, {u1, v1}});
-    verts.push_back(SDL_Vertex{{lo.x, lo.y + size.y}, c, {u0, v1}});
-    Tri(first, first + 1, first + 2);
-    Tri(first, first + 2, first + 3);
+    glm::vec2 p[4] = {lo, lo + glm::vec2(size.x, 0), lo + size, lo + glm::vec2(0, size.y)};
+    glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    EmitQuad(p, uv, c);
   }
 
   // Whether the transform keeps axes (no turn, no shear): rectangles stay rectangles.
@@ -910,6 +949,7 @@ void SdlRenderer::BeginFrame(Color clear) {
   impl_->clips.clear();
   SDL_RenderSetClipRect(impl_->sdl, nullptr);
   const Rect band = viewport();
+  impl_->viewSize = {band.w, band.h};
   const SDL_Rect vp{static_cast<int>(band.x), static_cast<int>(band.y), static_cast<int>(band.w),
                     static_cast<int>(band.h)};
   SDL_RenderSetViewport(impl_->sdl, nullptr);
@@ -929,6 +969,8 @@ void SdlRenderer::BeginFrame(Color clear) {
 
 void SdlRenderer::EndFrame() {
   impl_->Flush();
+  impl_->geometryCallsLastFrame = impl_->geometryCalls;
+  impl_->geometryCalls = 0;
   SDL_RenderPresent(impl_->sdl);
 }
 
@@ -1220,6 +1262,15 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
 }
 
 size_t SdlRenderer::cachedArt() const { return impl_->art.size(); }
+
+int SdlRenderer::geometryCallsLastFrame() const { return impl_->geometryCallsLastFrame; }
+
+size_t SdlRenderer::textureBytes() const {
+  size_t pages = 0;
+  for (const auto& [key, p] : impl_->pages)
+    if (p.texture) pages += static_cast<size_t>(p.side) * static_cast<size_t>(p.side) * 4;
+  return impl_->artBytes + impl_->inkBytes + impl_->cacheBytes + pages;
+}
 
 void SdlRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
   if (tint.a <= 0.0f) return;
