@@ -162,6 +162,7 @@ struct SdlRenderer::Impl {
     for (auto& [key, t] : inkShapes) SDL_DestroyTexture(t.texture);
     for (auto& [key, a] : art)
       if (a.texture) SDL_DestroyTexture(a.texture);
+    if (white) SDL_DestroyTexture(white);
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
     for (auto& [key, f] : rimFonts) TTF_CloseFont(f);
   }
@@ -201,8 +202,36 @@ struct SdlRenderer::Impl {
     return c;
   }
   // Untextured shapes: opaque ones go without blending, which the software renderer fills fastest.
-  void UseColor(SDL_Color c) { UseTexture(nullptr, c.a < 255); }
+  // Blended ones are drawn from a white texture: the software renderer fills a blended triangle
+  // through a surface made for it (four heap allocations a triangle), but blends a textured one
+  // in place.
+  void UseColor(SDL_Color c) { UseSolid(c.a < 255); }
+  void UseSolid(bool blends) {
+    if (blends && White()) {
+      UseTexture(white);
+    } else {
+      UseTexture(nullptr, blends);
+    }
+  }
+  SDL_Texture* white = nullptr;
+  SDL_Texture* White() {
+    if (white) return white;
+    const std::vector<Uint32> pixels(64, 0xFFFFFFFFu);
+    white = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+    if (!white) return nullptr;
+    SDL_UpdateTexture(white, nullptr, pixels.data(), 8 * 4);
+    SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+    return white;
+  }
+  // Every colour on the white texture is tinted and faded, if only by 1 of 255, so that its
+  // blit keeps one mode (see Steady).
+  static SDL_Color OnWhite(SDL_Color c) {
+    if (c.r == 255 && c.g == 255 && c.b == 255) c.b = 254;
+    if (c.a == 255) c.a = 254;
+    return c;
+  }
   int Vertex(glm::vec2 local, SDL_Color c, glm::vec2 uv = {0, 0}) {
+    if (batchTexture && batchTexture == white) c = OnWhite(c);
     const glm::vec2 s = owner->ToScreen(local);
     verts.push_back(SDL_Vertex{{s.x, s.y}, c, {uv.x, uv.y}});
     return static_cast<int>(verts.size()) - 1;
@@ -264,7 +293,7 @@ struct SdlRenderer::Impl {
   void Band(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, SDL_Color c, bool closed,
             bool soft = false) {
     soft = soft || fringes;
-    UseTexture(nullptr, c.a < 255 || soft);
+    UseSolid(c.a < 255 || soft);
     const int n = static_cast<int>(outer.size());
     if (n < 2) return;
     const int first = static_cast<int>(verts.size());
