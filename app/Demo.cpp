@@ -125,6 +125,7 @@ class DemoWorld final : public Behaviour {
   }
 };
 DemoWorld* DemoWorld::Instance = nullptr;
+// The instance.
 StaticReset reset([] { DemoWorld::Instance = nullptr; });
 
 /// Turns its object a notch at a time, as a clockwork would.

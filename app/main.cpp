@@ -32,10 +32,11 @@
 #include "sdk/core/Settings.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utility.h"
-#include "game/scenes/Autoplay.h"
-#include "game/scenes/DevScene.h"
-#include "game/scenes/GameSounds.h"
-#include "game/scenes/SeriesRecorder.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/GameFigures.h"
+#include "game/assembly/GameScenes.h"
+#include "game/look/GameSounds.h"
+#include "autoplay/SeriesRecorder.h"
 
 using namespace engine;
 
@@ -175,18 +176,18 @@ int main(int argc, char** argv) {
     Zandor::Settings::Instance().parlixFeedbackHost = platform::LocalFeedbackService::address();
   app::RegisterSdkServicesStats();
   app::Demo::Register();
-  game::DevScene::Register();
-  game::DevScene::RegisterStats();
+  game::GameScenes::Register();
+  autoplay::RegisterGameFigures();
   // The SDK demo drives the demo scene's buttons.
   const bool demo = options->scene == "demo" || options->sdkDemo;
-  engine.LoadFirstScene(demo ? app::Demo::kScene : game::DevScene::kBootScene);
+  engine.LoadFirstScene(demo ? app::Demo::kScene : game::GameScenes::kBootScene);
   if (options->sdkDemo) app::AddSdkDemo();
   if (options->autoplay && !demo) {
-    game::Autoplay::shotFolder = options->shots;
+    autoplay::Autoplay::shotFolder = options->shots;
     if (!options->shots.empty()) std::filesystem::create_directories(options->shots, ec);
-    game::Autoplay::Begin();
+    autoplay::Autoplay::Begin();
   }
-  if (!options->series.empty() && !demo && !game::SeriesRecorder::Begin(options->series)) return kExitStartupFailed;
+  if (!options->series.empty() && !demo && !autoplay::SeriesRecorder::Begin(options->series)) return kExitStartupFailed;
 
   if (window || options->realtime) {
     // How evenly the paced loop starts its frames (60 fps is 16.7 ms apart).

@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "game/board/BoardScene.h"
+#include "game/assembly/BoardBuild.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
 #include "game/board/MergePlace.h"

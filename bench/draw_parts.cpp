@@ -23,8 +23,8 @@
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/Visual.h"
 #include "game/core/SaveSystem.h"
-#include "game/scenes/Autoplay.h"
-#include "game/scenes/DevScene.h"
+#include "autoplay/Autoplay.h"
+#include "game/assembly/GameScenes.h"
 
 using namespace engine;
 
@@ -81,9 +81,9 @@ void BM_Parts(benchmark::State& state) {
   auto engine = std::make_unique<Engine>(def);
   NullRenderer none;
   engine->GetSystem<RenderSystem>().SetRenderer(&none);
-  game::DevScene::Register();
-  engine->LoadFirstScene(game::DevScene::kBootScene);
-  game::Autoplay::Begin();
+  game::GameScenes::Register();
+  engine->LoadFirstScene(game::GameScenes::kBootScene);
+  autoplay::Autoplay::Begin();
   for (int i = 0; i < 600 * 60; ++i) engine->Frame(1.0f / 60.0f);
   std::string error;
   auto target = SoftwareTarget::Create({540, 960}, FontFiles{}, error);

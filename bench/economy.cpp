@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/assembly/CoreBindings.h"
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
 #include "game/board/TurretManager.h"
@@ -37,6 +38,7 @@ struct Economy {
     return def;
   }
   Economy() : eng(Def()) {
+    BindCore();
     engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     engine::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();

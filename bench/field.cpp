@@ -20,6 +20,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/io/RunFigures.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/balls/BallHitTimer.h"
@@ -29,8 +30,8 @@
 #include "game/core/ObjectPooler.h"
 #include "game/progression/LevelLoader.h"
 #include "game/progression/LevelUpProgressManager.h"
-#include "game/scenes/FieldTemplates.h"
-#include "game/scenes/GameLayers.h"
+#include "game/assembly/FieldTemplates.h"
+#include "game/assembly/GameLayers.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/Turret.h"
 
@@ -101,10 +102,10 @@ struct FieldWorld {
     }
     // Warm-up: pools grow to what the steady state needs.
     engine->RunFrames(600, kFrame);
-    const int64_t hits = game::FieldStats::ballHits;
+    const int64_t hits = engine::RunFigures::Get(game::FieldStats::ballHits);
     const int shots = ShotsFired();
     engine->RunFrames(300, kFrame);
-    hitsPerFrame = static_cast<double>(game::FieldStats::ballHits - hits) / 300.0;
+    hitsPerFrame = static_cast<double>(engine::RunFigures::Get(game::FieldStats::ballHits) - hits) / 300.0;
     shotsPerFrame = static_cast<double>(ShotsFired() - shots) / 300.0;
   }
 };

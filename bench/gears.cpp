@@ -15,7 +15,7 @@
 #include "game/gears/GearManager.h"
 #include "game/gears/MultiplierButton.h"
 #include "game/offers/AdManager.h"
-#include "game/scenes/GearScene.h"
+#include "game/assembly/GearBoardBuild.h"
 
 using namespace game;
 

@@ -14,8 +14,8 @@
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/TextLabel.h"
 #include "game/core/SaveSystem.h"
-#include "game/scenes/Autoplay.h"
-#include "game/scenes/DevScene.h"
+#include "autoplay/Autoplay.h"
+#include "game/assembly/GameScenes.h"
 
 using namespace engine;
 
@@ -37,9 +37,9 @@ struct Field {
     def.dataFolder = data;
     engine = std::make_unique<Engine>(def);
     engine->GetSystem<RenderSystem>().SetRenderer(none.get());
-    game::DevScene::Register();
-    engine->LoadFirstScene(game::DevScene::kBootScene);
-    game::Autoplay::Begin();
+    game::GameScenes::Register();
+    engine->LoadFirstScene(game::GameScenes::kBootScene);
+    autoplay::Autoplay::Begin();
     for (int i = 0; i < static_cast<int>(playSeconds * 60); ++i) engine->Frame(1.0f / 60.0f);
     std::string error;
     target = SoftwareTarget::Create({540, 960}, FontFiles{}, error);

@@ -28,8 +28,8 @@
 #include "engine/render/Renderer.h"
 #include "game/balls/BallKiller.h"
 #include "game/core/SaveSystem.h"
-#include "game/scenes/Autoplay.h"
-#include "game/scenes/DevScene.h"
+#include "autoplay/Autoplay.h"
+#include "game/assembly/GameScenes.h"
 #include "game/turrets/Turret.h"
 
 
@@ -42,7 +42,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 struct GameWorld {
   std::unique_ptr<Engine> engine;
   NullRenderer screen{{540, 960}};
-  GameWorld(const char* name, bool autoplay) {
+  GameWorld(const char* name, bool withBot) {
     EngineDef def;
     // A fresh folder per run: a saved game would change what is measured.
     def.dataFolder = std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()));
@@ -53,9 +53,9 @@ struct GameWorld {
     engine = std::make_unique<Engine>(def);
     Log::SetEcho(false);
     engine->GetSystem<RenderSystem>().SetRenderer(&screen);
-    game::DevScene::Register();
-    engine->LoadFirstScene(game::DevScene::kBootScene);
-    if (autoplay) game::Autoplay::Begin();
+    game::GameScenes::Register();
+    engine->LoadFirstScene(game::GameScenes::kBootScene);
+    if (withBot) autoplay::Autoplay::Begin();
   }
   ~GameWorld() {
     engine->GetSystem<RenderSystem>().SetRenderer(nullptr);
@@ -132,7 +132,7 @@ void BM_IdleWindowFrame(benchmark::State& state) {
   w.RunSeconds(1200.0f);
   // The bot leaves between two gestures, so that no finger stays down.
   while (Input::scriptPending()) w.engine->Frame(kFrame);
-  if (auto* bot = FindFirst<game::Autoplay>()) Destroy(&bot->gameObject());
+  if (auto* bot = FindFirst<autoplay::Autoplay>()) Destroy(&bot->gameObject());
   w.RunSeconds(600.0f);
   state.counters["paused"] = Time::timeScale() == 0.0f ? 1.0 : 0.0;
   RenderSystem& render = w.engine->GetSystem<RenderSystem>();

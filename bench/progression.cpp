@@ -8,9 +8,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/assembly/CoreBindings.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/assembly/InterfaceBuild.h"
 #include "game/board/TurretManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -19,7 +21,7 @@
 #include "game/progression/LevelLoader.h"
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/progression/PelkoProgressBar.h"
-#include "game/scenes/ProgressionScene.h"
+#include "game/assembly/ProgressionBuild.h"
 
 using namespace game;
 
@@ -39,6 +41,7 @@ struct Bar {
     return def;
   }
   Bar() : eng(Def()) {
+    BindCore();
     engine::GameObject::Create("EventManager")->AddComponent<EventManager>();
     engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
     engine::GameObject::Create("LevelLoader")->AddComponent<LevelLoader>();

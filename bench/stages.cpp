@@ -13,7 +13,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/GameManager.h"
 #include "game/progression/LevelLoader.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 
 using namespace game;
 
@@ -24,8 +24,8 @@ constexpr float kDt = 1.0f / 60.0f;
 struct Game {
   engine::Engine eng;
   explicit Game(const char* folder) : eng(Def(folder)) {
-    DevScene::Register();
-    eng.LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    eng.LoadFirstScene(GameScenes::kBootScene);
     // A field in play: balls falling, turrets standing.
     eng.RunFrames(60 * 20, kDt);
   }

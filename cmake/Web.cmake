@@ -42,6 +42,14 @@ foreach(name SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image Threads::Threa
   add_library(${name} ALIAS zandor_web_nothing)
 endforeach()
 
+# What serves speed, for our code and Box2D alike (so both are set before Box2D's folder): the
+# optimiser at the link too (the toolchain's own post-link optimiser and no runtime assertion
+# checks only come with it), link-time optimisation across the whole module, and WebAssembly's
+# 128-bit SIMD, which every current browser runs.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  add_compile_options(-flto -msimd128)
+  add_link_options(-O3 -flto -msimd128 -sASSERTIONS=0)
+endif()
 set(ZANDOR_BOX2D_SOURCE "" CACHE PATH "Box2D source folder (empty: fetch Debian's)")
 if(NOT ZANDOR_BOX2D_SOURCE)
   execute_process(COMMAND ${CMAKE_SOURCE_DIR}/web/fetch-box2d
@@ -63,11 +71,32 @@ set(ZANDOR_WARNING_EXCEPTIONS -Wno-deprecated-experimental-coroutine -Wno-unused
 # browser runs those.
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
-# JSON parse errors and a few decoders report through exceptions.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
 
-foreach(layer engine platform sdk game content)
+foreach(layer engine platform sdk game autoplay content)
   add_subdirectory(${layer})
 endforeach()
 add_subdirectory(web)
+
+# JSON parse errors and a few decoders report through exceptions, each caught in the file that
+# reads the document. The toolchain's exceptions are JavaScript's: every call that may unwind
+# through a frame with something to clean up goes through a JavaScript trampoline, which would
+# cost the frame dearly everywhere. So only the files that catch are built with them (what
+# they call from elsewhere still unwinds to their handlers); the rest, Box2D included, are not.
+# The routine scheduler's handler only serves routine bodies built with exceptions, and it
+# resumes every routine of every frame: it is left out.
+set(without_exceptions ${CMAKE_SOURCE_DIR}/engine/core/RoutineScheduler.cpp)
+add_link_options(-fexceptions)
+foreach(target engine platform zandor_sdk game zandor_web_module)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} SOURCE_DIR)
+  foreach(source ${sources})
+    if(NOT IS_ABSOLUTE ${source})
+      set(source ${dir}/${source})
+    endif()
+    file(STRINGS ${source} catches REGEX "catch \\(")
+    if(catches AND NOT source IN_LIST without_exceptions)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS -fexceptions)
+    endif()
+  endforeach()
+endforeach()
+target_link_options(zandor_web_module PRIVATE -fexceptions)

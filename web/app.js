@@ -4,6 +4,7 @@
   'use strict';
   const status = document.getElementById('status');
   const message = document.getElementById('message');
+  const note = document.getElementById('note');
   const updateButton = document.getElementById('update');
   const timing = {pageStart: performance.now(), firstFrame: 0};
 
@@ -12,15 +13,33 @@
     message.hidden = !text;
   }
 
+  // A calmer line than a problem: play is saved, but may not last. It goes away on a tap or
+  // after a while, as it asks nothing of the player.
+  function showNote(text) {
+    note.textContent = text.charAt(0).toUpperCase() + text.slice(1) + '.';
+    note.hidden = false;
+    setTimeout(() => { note.hidden = true; }, 12000);
+  }
+  note.addEventListener('click', () => { note.hidden = true; });
+
   window.Module = {
     canvas: document.getElementById('game'),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onStorageProblem: showProblem,
+    onStorageNote: showNote,
+    // The bench entry (?seed=N&bench=SECONDS) ends here instead of starting the game.
+    onBenchDone: (result) => {
+      status.textContent = 'Bench: ' + result.frames + ' frames, ' + result.frameMs.toFixed(4) + ' ms a frame';
+      window.zandor.bench = result;
+    },
     onGameStarted: (problem) => {
       status.hidden = true;
       showProblem(problem);
-      requestAnimationFrame(() => requestAnimationFrame(() => { timing.firstFrame = performance.now(); }));
+      requestAnimationFrame(() => requestAnimationFrame(() => {
+        timing.firstFrame = performance.now();
+        installOfflineApp();
+      }));
     },
     onAbort: (what) => { status.hidden = false; status.textContent = 'The game stopped: ' + what; },
   };
@@ -28,6 +47,7 @@
   // What the page's tests and a curious player can ask the running game.
   window.zandor = {
     timing: timing,
+    bench: null,
     stats: () => JSON.parse(Module.UTF8ToString(Module._zandor_stats())),
     // Where the index-th label containing `text` (or object named `text`) shows, in page pixels
     // (CSS), or null when none does.
@@ -55,7 +75,11 @@
                                               document.fonts.load('20px ZandorSans')]) : Promise.resolve();
   fonts.catch(() => {}).then(startModule);
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // Registered once the game has started: by then the page has loaded every file the worker
+  // keeps, so its install finds them in the browser's HTTP cache instead of the network.
+  function installOfflineApp() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext || installOfflineApp.done) return;
+    installOfflineApp.done = true;
     navigator.serviceWorker.register('sw.js').then((reg) => {
       const offer = (worker) => {
         if (!worker || !navigator.serviceWorker.controller) return;  // the first install needs no update
@@ -70,6 +94,8 @@
       // A visit after a while looks for a new build.
       setInterval(() => reg.update().catch(() => {}), 60 * 60 * 1000);
     }).catch((err) => console.warn('The offline app is not available: ' + err));
+  }
+  if ('serviceWorker' in navigator && window.isSecureContext) {
     let reloading = false;
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (updateButton.hidden || reloading) return;  // only an update the player asked for reloads

@@ -1,7 +1,12 @@
 // The browser test: the WebAssembly build in headless Chromium as a phone (portrait, touch, a
-// high-density screen). It checks that the page draws the board, that a tap on "NEW GUN" buys a
-// turret token and a touch drag puts it on a cell, that the turret is still there after a reload,
-// and that the page starts again with the network cut (the offline app). Prints its figures.
+// high-density screen). It checks that a first visit fetches each file once and stays light,
+// that the page draws the board with the desktop's art, that a tap on "NEW GUN" buys a turret
+// token and a touch drag puts it on a cell, that the first touch starts the sound and effects
+// play, that the saves are kept (or the page says they may not be), that the turret is still
+// there after a reload, that the page starts cold with the network cut (the offline app), and
+// that the seeded bench gives the same figures on every run and the same as the desktop's
+// headless run (ZANDOR_NATIVE, the desktop executable). Prints its figures, the frame-cost ratio
+// to the desktop among them.
 // Usage: node browser-test.mjs <page address> <screenshot folder>
 import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
@@ -24,6 +29,7 @@ const check = (ok, what) => {
   return ok;
 };
 const figures = {};
+const testStart = Date.now();
 
 // The sandbox needs user namespaces that root does not get; only then is it turned off.
 const args = process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : [];
@@ -32,7 +38,7 @@ const context = await browser.newContext({
   viewport: {width: 390, height: 844}, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   serviceWorkers: 'allow',
 });
-const page = await context.newPage();
+let page = await context.newPage();
 const errors = [];
 page.on('pageerror', (e) => errors.push(e.message));
 page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -69,6 +75,56 @@ const colours = () => page.evaluate(() => {
 const cells = (board) => board.split('|')[0].trim().split(' ').map((e) => e.split(':'));
 const slots = (board) => board.split('|')[1].trim().split(' ');
 
+// A server of its own for the site (its own origin, so a fresh visit), logging what it sends.
+async function ownServer(site, args = []) {
+  const server = spawn(process.execPath, [new URL('serve.mjs', import.meta.url).pathname, site, '0', ...args]);
+  const served = [];
+  const address = await new Promise((resolve) => {
+    let out = '';
+    server.stdout.on('data', (d) => {
+      out += d;
+      for (;;) {
+        const nl = out.indexOf('\n');
+        if (nl < 0) break;
+        const line = out.slice(0, nl);
+        out = out.slice(nl + 1);
+        const m = /at (http\S+)/.exec(line);
+        if (m) resolve(m[1]);
+        const f = /^served (\S+) (\d+)$/.exec(line);
+        if (f) served.push([f[1], Number(f[2])]);
+      }
+    });
+    server.on('exit', () => resolve(null));
+  });
+  return {server, address, served};
+}
+
+// --- a first visit: each file once, and light ----------------------------------------------------
+if (process.env.ZANDOR_SITE) {
+  const {server, address, served} = await ownServer(process.env.ZANDOR_SITE, ['--log']);
+  const ctx = await browser.newContext({viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625, isMobile: true,
+                                        hasTouch: true, serviceWorkers: 'allow'});
+  const first = await ctx.newPage();
+  await first.goto(address, {waitUntil: 'load'});
+  await first.waitForFunction(() => window.zandor && window.zandor.timing.firstFrame > 0, null, {timeout: 30000});
+  // Installed: the worker has taken every file it keeps.
+  const installed = await first.waitForFunction(() => navigator.serviceWorker.controller ||
+                                                navigator.serviceWorker.ready.then((r) => !!r.active), null,
+                                                {timeout: 20000}).then(() => true, () => false);
+  await first.waitForTimeout(500);
+  const bytes = served.reduce((sum, [, n]) => sum + n, 0);
+  const times = {};
+  for (const [f] of served) times[f] = (times[f] || 0) + 1;
+  const twice = Object.entries(times).filter(([, n]) => n > 1).map(([f, n]) => `${f} x${n}`);
+  figures.firstVisitBytes = bytes;
+  figures.firstVisitFiles = served.length;
+  check(installed, 'the first visit installs the offline app');
+  check(twice.length === 0, `the first visit fetches each file once (${served.length} files${twice.length ? '; twice: ' + twice.join(', ') : ''})`);
+  check(bytes <= 1.2e6, `the first visit transfers ${(bytes / 1e6).toFixed(3)} MB compressed (at most 1.2 MB)`);
+  await ctx.close();
+  server.kill();
+}
+
 // Touch through the browser's own input pipeline, as a finger does.
 const cdp = await context.newCDPSession(page);
 const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
@@ -77,6 +133,7 @@ const touch = (type, p) => cdp.send('Input.dispatchTouchEvent', {
 
 // --- first visit ---------------------------------------------------------------------------------
 await page.goto(url, {waitUntil: 'load'});
+const pageStart = Date.now();
 figures.firstFrameMs = Math.round(await started());
 check(figures.firstFrameMs > 0, `first frame after ${figures.firstFrameMs} ms`);
 await page.waitForTimeout(1500);
@@ -88,6 +145,12 @@ check(canvasSize[0] === 390 * 3 && canvasSize[1] === 844 * 3,
 await page.screenshot({path: path.join(shots, 'phone-board.png')});
 
 let s = await stats();
+figures.spritesFromArt = s.spritesFromArt;
+check(s.spritesFromArt > 0, `sprites are drawn from the desktop's art (${s.spritesFromArt} in the last frame)`);
+// A placeholder only for a name the desktop has no art for either.
+check(s.spritePlaceholders === 0 || s.spriteNamesWithoutArt > 0,
+      `placeholders only where there is no art (${s.spritePlaceholders} drawn, ${s.spriteNamesWithoutArt} names without art)`);
+check(s.soundRunning === false && s.soundsPlayed === 0, 'no sound before the first touch');
 check(s.storageSaving === true, 'saves reach the browser storage');
 // A finger's drag from one point to another, through the browser's touch input.
 async function drag(from, to, shot) {
@@ -147,6 +210,30 @@ if (gun) {
 
 await page.screenshot({path: path.join(shots, 'phone-turret.png')});
 
+// The touches started the sound; the purchase and the taps played their effects.
+s = await until('the first touch starts the sound', async () => {
+  const now = await stats();
+  return now.soundRunning && now.soundsPlayed > 0 ? now : null;
+});
+if (s) {
+  figures.soundsPlayed = s.soundsPlayed;
+  check(await page.evaluate(() => !!(Module.za && Module.za.ctx && Module.za.ctx.state === 'running')),
+        `an audio context runs after the first touch, effects play (${s.soundsPlayed} so far)`);
+}
+// Progress made (money spent): the browser is asked to keep the saves, and a refusal is said.
+s = await until('the page asks to keep the saves', async () => {
+  const now = await stats();
+  return now.storageLasting === 'granted' || now.storageLasting === 'refused' ? now : null;
+});
+if (s) {
+  const note = await page.evaluate(() => document.getElementById('note').hidden ? '' : document.getElementById('note').textContent);
+  figures.storageLasting = s.storageLasting;
+  check(s.storageLasting === 'granted' ? note === '' : /may clear the saved game/.test(note),
+        `lasting storage ${s.storageLasting}${note ? ` and the page says so ("${note}")` : ''}`);
+}
+await page.waitForTimeout(Math.max(0, 30000 - (Date.now() - pageStart)));
+await page.screenshot({path: path.join(shots, 'phone-30s.png')});
+
 // --- a reload keeps the turret ---------------------------------------------------------------------
 // The next autosaves reach the storage within a few seconds. Two of them: the first may have been
 // under way, with the files from before the drag, when the count was read.
@@ -190,6 +277,14 @@ if (controlled) {
     check((await colours()) >= 6, 'and draws the board');
     await page.screenshot({path: path.join(shots, 'phone-offline.png')});
   }
+  // Cold: a new tab of the installed app, nothing of the game in memory.
+  await page.close();
+  page = await context.newPage();
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(url, {waitUntil: 'load'});
+  figures.coldOfflineFirstFrameMs = Math.round(await started().catch(() => 0));
+  check(figures.coldOfflineFirstFrameMs > 0, `a cold start with the network cut draws its first frame after ${figures.coldOfflineFirstFrameMs} ms`);
   await context.setOffline(false);
 }
 
@@ -199,8 +294,9 @@ if (controlled) {
   await second.goto(url, {waitUntil: 'load'});
   await second.waitForFunction(() => window.zandor && window.zandor.timing.firstFrame > 0, null, {timeout: 30000});
   const text = await second.evaluate(() => document.getElementById('message').hidden ? '' : document.getElementById('message').textContent);
-  check(/another tab/.test(text) && !(await second.evaluate(() => window.zandor.stats().storageSaving)),
-        `a second tab plays without saving and says so ("${text}")`);
+  const secondStats = await second.evaluate(() => window.zandor.stats());
+  check(/another tab/.test(text) && !secondStats.storageSaving && secondStats.storageLasting === '',
+        `a second tab plays without saving, asks nothing of the storage and says so ("${text}")`);
   await second.close();
 
   const noStorage = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
@@ -214,16 +310,71 @@ if (controlled) {
   await noStorage.close();
 }
 
-// --- the busy field without drawing, as the desktop's headless run plays it --------------------
-// A fresh page (new storage), so the bot starts where the desktop's run does.
+// --- the seeded bench: the same figures on every run, and the desktop's ---------------------------
+// Figures of time spent differ by nature; the rest must agree. Of those, the ones with fractions
+// come out of the physics and the money's arithmetic and would be the first to part if the two
+// builds' floating-point libraries rounded differently: they are shown side by side.
 {
-  const fresh = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 1});
-  const bench = await fresh.newPage();
-  await bench.goto(new URL('?seed=1', url).href, {waitUntil: 'load'});
-  await bench.waitForFunction(() => window.zandor && window.zandor.timing.firstFrame > 0, null, {timeout: 30000});
-  figures.headlessFrameMs = Number((await bench.evaluate(() => Module._zandor_bench_headless(300))).toFixed(4));
-  figures.headlessCoins = (await bench.evaluate(() => window.zandor.stats())).coins;
-  await fresh.close();
+  const seconds = 300;
+  const benchOnce = async () => {
+    const fresh = await browser.newContext({viewport: {width: 390, height: 844}, deviceScaleFactor: 1});
+    const bench = await fresh.newPage();
+    await bench.goto(new URL(`?seed=1&bench=${seconds}`, url).href, {waitUntil: 'load'});
+    const result = await bench.waitForFunction(() => window.zandor && window.zandor.bench, null, {timeout: 120000})
+                       .then((h) => h.jsonValue(), () => null);
+    await fresh.close();
+    return result;
+  };
+  const native = process.env.ZANDOR_NATIVE;
+  const nativeOnce = () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zandor-native-'));
+    try {
+      execFileSync(native, ['--headless', '--autoplay', '--seconds', String(seconds), '--seed', '1', '--data', dir,
+                            '--stats', path.join(dir, 'stats.json')], {stdio: ['ignore', 'ignore', 'ignore']});
+      return JSON.parse(fs.readFileSync(path.join(dir, 'stats.json'), 'utf8'));
+    } finally {
+      fs.rmSync(dir, {recursive: true, force: true});
+    }
+  };
+  // Besides time itself: the desktop counts the saves its save threads have finished when the
+  // figures are read (the one made on quitting may still be under way); the browser, which has
+  // no threads, has made every one of them by then.
+  const timeFigures = new Set(['wallSeconds', 'fps', 'frameMs', 'savesCommitted']);
+  const pages = [], natives = [];
+  // Side by side, one after the other, so both see the same load on the machine.
+  for (let i = 0; i < 3; i++) {
+    pages.push(await benchOnce());
+    if (native) natives.push(nativeOnce());
+  }
+  if (check(pages.every(Boolean), `three seeded bench runs finish (${seconds} s of game time)`)) {
+    const keys = Object.keys(pages[0].stats).filter((k) => !timeFigures.has(k));
+    // Each page plays the game twice (the first lets the browser optimise): six games in all.
+    const games = pages.flatMap((p) => [p.first.stats, p.stats]);
+    const differ = keys.filter((k) => games.some((g) => JSON.stringify(g[k]) !== JSON.stringify(games[0][k])));
+    check(differ.length === 0, `three seeded page runs give the same figures (coins ${pages.map((p) => p.stats.coins).join(', ')}` +
+          `${differ.length ? '; differ: ' + differ.join(', ') : ''})`);
+    const perFrame = (p) => p.wallMs / p.frames;
+    const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+    figures.pageFrameMs = Number(median(pages.map(perFrame)).toFixed(5));
+    figures.pageFirstGameFrameMs = Number(median(pages.map((p) => p.first.wallMs / p.frames)).toFixed(5));
+    if (native) {
+      const n = natives[0], p = pages[0].stats;
+      const shared = keys.filter((k) => k in n);
+      const exact = shared.filter((k) => !(typeof n[k] === 'number' && !Number.isInteger(n[k])));
+      const fractional = shared.filter((k) => !exact.includes(k));
+      const apart = exact.filter((k) => JSON.stringify(p[k]) !== JSON.stringify(n[k]));
+      check(apart.length === 0, `the page and the desktop agree on ${exact.length - apart.length} of ${exact.length} figures` +
+            `${apart.length ? ': apart ' + apart.map((k) => `${k} ${JSON.stringify(p[k])} vs ${JSON.stringify(n[k])}`).join(', ') : ''}`);
+      const same = fractional.filter((k) => p[k] === n[k]).length;
+      console.log(`     side by side (page | desktop), ${same} of ${fractional.length} the same to the last bit:`);
+      for (const k of fractional) console.log(`       ${k}: ${p[k]} | ${n[k]}`);
+      figures.nativeFrameMs = Number(median(natives.map((x) => x.wallSeconds * 1000 / x.frames)).toFixed(5));
+      figures.frameRatio = Number((figures.pageFrameMs / figures.nativeFrameMs).toFixed(2));
+      console.log(`     one frame: ${figures.pageFrameMs} ms in the page, ${figures.nativeFrameMs} ms natively ` +
+                  `(${native}): ${figures.frameRatio}x (target at most 1.6x; the page's first game, before the ` +
+                  `browser optimised it: ${(figures.pageFirstGameFrameMs / figures.nativeFrameMs).toFixed(2)}x)`);
+    }
+  }
 }
 
 // --- a new build served: the installed app offers the update and takes it on a tap ------------
@@ -233,16 +384,7 @@ if (controlled) {
   if (site) {
     const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'zandor-site-'));
     fs.cpSync(site, copy, {recursive: true});
-    const server = spawn(process.execPath, [new URL('serve.mjs', import.meta.url).pathname, copy, '0']);
-    const address = await new Promise((resolve) => {
-      let out = '';
-      server.stdout.on('data', (d) => {
-        out += d;
-        const m = /at (http\S+)/.exec(out);
-        if (m) resolve(m[1]);
-      });
-      server.on('exit', () => resolve(null));
-    });
+    const {server, address} = await ownServer(copy);
     const ctx = await browser.newContext({viewport: {width: 390, height: 844}, isMobile: true, hasTouch: true});
     const app = await ctx.newPage();
     await app.goto(address, {waitUntil: 'load'});
@@ -268,6 +410,11 @@ if (controlled) {
     fs.rmSync(copy, {recursive: true, force: true});
   }
 }
+
+// The field after a couple of minutes of play (saved across the reloads above).
+await page.waitForTimeout(Math.max(0, 120000 - (Date.now() - testStart)));
+await page.screenshot({path: path.join(shots, 'phone-2min.png')});
+figures.testSeconds = Math.round((Date.now() - testStart) / 1000);
 
 check(errors.length === 0, `no page errors${errors.length ? ': ' + errors.slice(0, 3).join(' | ') : ''}`);
 console.log('browser figures: ' + JSON.stringify(figures));

@@ -10,6 +10,7 @@
 
 #include <fmt/core.h>
 
+#include "engine/audio/SoundDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,8 +25,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/scenes/Autoplay.h"
-#include "game/scenes/DevScene.h"
+#include "autoplay/Autoplay.h"
+#include "autoplay/GameFigures.h"
+#include "game/assembly/GameScenes.h"
+#include "game/look/GameSounds.h"
+#include "web/PageBench.h"
 
 using namespace engine;
 
@@ -42,6 +46,7 @@ struct Game {
   std::unique_ptr<BrowserRenderer> renderer;
   std::unique_ptr<WindowInput> windowInput;
   std::unique_ptr<BrowserInput> input;
+  std::unique_ptr<SoundDevice> sound;
   double last = 0;       // the page clock at the last frame, ms
   double frameMs = 0;    // what the last frame cost, ms
   bool wasHidden = false;
@@ -54,10 +59,13 @@ EM_JS(void, zw_page_ready, (const char* problem), {
   if (Module.onGameStarted) Module.onGameStarted(UTF8ToString(problem));
 });
 
-EM_JS(int, zw_seed, (), {
-  const m = /[?&]seed=([0-9]+)/.exec(location.search);
-  return m ? Number(m[1]) | 0 : -1;
-});
+// The game's synthesised sounds through the page's audio, heard from the player's first touch.
+void OpenSound(Game& g) {
+  std::string error;
+  g.sound = SoundDevice::Open(error);
+  if (g.sound) game::GameSounds::Synthesise(*g.sound);
+  else Log::Info("Playing without sound: {}", error);
+}
 
 void Frame() {
   Game& g = *gGame;
@@ -78,6 +86,9 @@ void Frame() {
     g.lastSave = now;
     ++g.autosaves;
     game::GameManager::Instance->SavePlayer();
+    // A player who has bought something has progress worth keeping: the browser is asked not
+    // to clear it.
+    if (game::GameManager::Instance->totalCoinsSpent > 0) BrowserStorage::KeepSaves();
   }
 }
 
@@ -87,7 +98,7 @@ void Start() {
   def.version = "1.25.0";
   def.dataFolder = kDataFolder;
   // "?seed=N" repeats a run (the browser test compares one with the desktop's); else a new one.
-  const int seed = zw_seed();
+  const int seed = static_cast<int>(web::QueryNumber("seed", -1));
   def.seed = seed >= 0 ? seed : static_cast<int>(emscripten_date_now()) & 0x7fffffff;
   g.engine = std::make_unique<Engine>(def);
   std::string error;
@@ -100,17 +111,26 @@ void Start() {
   g.engine->GetSystem<RenderSystem>().SetRenderer(g.renderer.get());
   g.windowInput = std::make_unique<WindowInput>(*g.renderer);
   g.input = std::make_unique<BrowserInput>(kCanvas, *g.windowInput);
+  OpenSound(g);
   RunStats::Register("frames", [] { return RunStats::Value(int64_t{gGame->engine->frameCount()}); });
   RunStats::Register("simulatedSeconds", [] { return RunStats::Value(gGame->engine->time()); });
   RunStats::Register("frameMs", [] { return RunStats::Value(gGame->frameMs); });
   RunStats::Register("drawCalls", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameCalls()}); });
+  RunStats::Register("spritesFromArt", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameArt()}); });
+  RunStats::Register("spritePlaceholders", [] { return RunStats::Value(int64_t{gGame->renderer->lastFramePlaceholders()}); });
+  RunStats::Register("spriteNamesWithoutArt", [] { return RunStats::Value(int64_t{gGame->renderer->namesWithoutArt()}); });
   RunStats::Register("storageSaving", [] { return RunStats::Value(BrowserStorage::saving()); });
   RunStats::Register("storageFlushes", [] { return RunStats::Value(int64_t{BrowserStorage::flushes()}); });
   RunStats::Register("autosaves", [] { return RunStats::Value(int64_t{gGame->autosaves}); });
+  RunStats::Register("storageLasting", [] { return RunStats::Value(BrowserStorage::lasting()); });
+  RunStats::Register("soundRunning", [] {
+    return RunStats::Value(gGame->sound && !SoundDevice::Current()->muted());
+  });
+  RunStats::Register("soundDevicePlays", [] { return RunStats::Value(int64_t{gGame->sound ? gGame->sound->plays() : 0}); });
   RunStats::Register("pageHidden", [] { return RunStats::Value(int64_t{BrowserInput::timesHidden()}); });
-  game::DevScene::Register();
-  game::DevScene::RegisterStats();
-  g.engine->LoadFirstScene(game::DevScene::kBootScene);
+  game::GameScenes::Register();
+  autoplay::RegisterGameFigures();
+  g.engine->LoadFirstScene(game::GameScenes::kBootScene);
   zw_page_ready(BrowserStorage::problem().c_str());
   emscripten_set_main_loop(Frame, 0, 0);
 }
@@ -155,29 +175,12 @@ EMSCRIPTEN_KEEPALIVE const char* zandor_locate(const char* needle, int index) {
 }
 }
 
-extern "C" {
-/// Plays the game with the autoplay bot for `seconds` of game time at 60 frames a second, as
-/// fast as it goes and without drawing, exactly as the desktop's `--headless --autoplay` does;
-/// returns the mean cost of a frame in ms. For the browser test's comparison with the desktop
-/// build: call it on a fresh page, as it plays on from there.
-EMSCRIPTEN_KEEPALIVE double zandor_bench_headless(double seconds) {
-  if (!gGame || !gGame->engine) return -1;
-  Engine& eng = *gGame->engine;
-  NullRenderer null;
-  RenderSystem& rs = eng.GetSystem<RenderSystem>();
-  rs.SetRenderer(&null);
-  game::Autoplay::Begin();
-  const int frames = static_cast<int>(seconds * 60.0);
-  const double start = emscripten_get_now();
-  for (int i = 0; i < frames && !eng.quitRequested(); ++i) eng.Frame(1.0f / 60.0f);
-  const double ms = (emscripten_get_now() - start) / std::max(1, frames);
-  rs.SetRenderer(gGame->renderer.get());
-  return ms;
-}
-}
-
 int main() {
   gGame = new Game();
+  if (const double seconds = web::BenchSeconds(); seconds > 0) {
+    web::RunBench(seconds);
+    return 0;
+  }
   BrowserStorage::Mount(kDataFolder, Start);
   return 0;
 }

@@ -1,5 +1,6 @@
 // Serves the browser build's page on 127.0.0.1 (gzip where the browser accepts it).
-// Usage: node serve.mjs <site folder> [port]. Prints the address once it listens.
+// Usage: node serve.mjs <site folder> [port] [--log]. Prints the address once it listens; with
+// --log, also a line "served <path> <bytes>" for every file it sends (what the page cost).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -7,9 +8,10 @@ import zlib from 'node:zlib';
 
 const site = path.resolve(process.argv[2] || '.');
 const port = Number(process.argv[3] || 8080);
+const logServed = process.argv.includes('--log');
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.png': 'image/png', '.ttf': 'font/ttf',
+  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.png': 'image/png', '.ttf': 'font/ttf', '.woff2': 'font/woff2',
   '.webmanifest': 'application/manifest+json', '.json': 'application/json', '.txt': 'text/plain; charset=utf-8',
 };
 const gzipCache = new Map();  // path -> {mtime, bytes}
@@ -37,7 +39,7 @@ const server = http.createServer((req, res) => {
     const type = types[path.extname(file)] || 'application/octet-stream';
     const headers = {'Content-Type': type, 'Cache-Control': 'no-cache', 'X-Content-Type-Options': 'nosniff'};
     let bytes = fs.readFileSync(file);
-    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && !type.startsWith('image/')) {
+    if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && !/^(image|font)\//.test(type)) {
       const cached = gzipCache.get(file);
       if (cached && cached.mtime === st.mtimeMs) bytes = cached.bytes;
       else {
@@ -49,6 +51,7 @@ const server = http.createServer((req, res) => {
     headers['Content-Length'] = bytes.length;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : bytes);
+    if (logServed && req.method === 'GET') console.log(`served ${rel} ${bytes.length}`);
   });
 });
 server.on('error', (err) => {

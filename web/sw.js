@@ -1,12 +1,32 @@
-// The offline app: every file of the page (the list and the version are written by the build)
-// is cached when this worker installs, and served from the cache first. A new build brings a new
-// worker that waits until the page asks it to take over (the page's update button).
+// The offline app: every file of the page (the list, each file's digest and the version are
+// written by the build) is cached when this worker installs, and served from the cache first.
+// The first visit has just loaded those files, so the install takes them from the browser's
+// HTTP cache; the digest proves each one is this version's, and only a file that is not (an
+// older build's, or none) comes again from the network. A new build brings a new worker that
+// waits until the page asks it to take over (the page's update button), so one version's files
+// are never mixed with another's.
 const VERSION = '__VERSION__';
-const FILES = __FILES__;
+const FILES = __FILES__;  // [path, 'sha256-...'] pairs
 const CACHE = 'zandor-idle-' + VERSION;
+const SHELL = './';
+
+async function fetchVerified(path, integrity) {
+  try {
+    return await fetch(new Request(path, {cache: 'force-cache', integrity}));
+  } catch (err) {
+    return fetch(new Request(path, {cache: 'reload', integrity}));
+  }
+}
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: 'reload'})))));
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    await Promise.all(FILES.map(async ([path, integrity]) => {
+      const response = await fetchVerified(path, integrity);
+      if (!response.ok) throw new Error(path + ': ' + response.status);
+      await cache.put(path, response);
+    }));
+  })());
 });
 
 self.addEventListener('activate', (event) => {
@@ -26,17 +46,13 @@ self.addEventListener('fetch', (event) => {
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const url = new URL(request.url);
-    // The page itself, whatever its query: the cached shell.
-    const key = request.mode === 'navigate' ? new Request(new URL('./', self.location).href) : request;
+    // The page itself, whatever its address's query or file name: the cached shell.
+    const key = request.mode === 'navigate' ? new Request(new URL(SHELL, self.location).href) : request;
     const hit = await cache.match(key, {ignoreSearch: request.mode === 'navigate'});
     if (hit) return hit;
     try {
       return await fetch(request);
     } catch (err) {
-      if (request.mode === 'navigate') {
-        const shell = await cache.match('index.html');
-        if (shell) return shell;
-      }
       return new Response('offline: ' + url.pathname + ' is not cached', {status: 503});
     }
   })());

@@ -6,11 +6,13 @@
 
 namespace engine {
 
-/// The speakers: SDL2's audio device playing short mono clips (44.1 kHz, samples in -1..1)
-/// mixed on its own thread, a few at a time. Clips are added by name once, then played by name
-/// from the main thread; an unknown name plays nothing. At most one device is open, reachable
-/// through Current() while it lives; headless runs open none. Main thread only, except the
-/// mixing, which is the device's.
+/// The speakers: short mono clips (44.1 kHz, samples in -1..1) mixed a few at a time, by SDL2's
+/// audio device on its own thread on the desktop and by the page's audio graph in the browser.
+/// Clips are added by name once, then played by name from the main thread; an unknown name plays
+/// nothing. At most one device is open, reachable through Current() while it lives; headless
+/// runs open none. In the browser the device counts as muted until the player's first touch
+/// lets the page make sound, and while the page is hidden. Main thread only, except the mixing,
+/// which is the device's.
 class SoundDevice {
  public:
   static constexpr int kSampleRate = 44100;

@@ -38,7 +38,7 @@ namespace {
 // problem (why saves do not reach the storage). The page's `onStorageProblem` shows the problem.
 EM_JS(void, zs_mount, (const char* folderPtr), {
   const folder = UTF8ToString(folderPtr);
-  const z = Module.zs = {mounted: false, owner: false, running: false, again: false, problem: ""};
+  const z = Module.zs = {mounted: false, owner: false, running: false, again: false, problem: "", lasting: ""};
   const report = (fn, text) => {
     const bytes = lengthBytesUTF8(text) + 1, ptr = _malloc(bytes);
     stringToUTF8(text, ptr, bytes);
@@ -69,6 +69,9 @@ EM_JS(void, zs_mount, (const char* folderPtr), {
       } else {
         z.mounted = true;
         if (!z.owner) setProblem("the game is open in another tab: progress made here is not saved");
+        // Granted on an earlier visit: nothing to ask for again.
+        const st = navigator.storage;
+        if (st && st.persisted) st.persisted().then((yes) => { if (yes && !z.lasting) z.lasting = "granted"; }, () => {});
       }
       report(Module._zandor_storage_ready, z.problem);
     });
@@ -107,6 +110,32 @@ EM_JS(void, zs_mount, (const char* folderPtr), {
   };
 });
 
+// Asks the browser to keep the storage when it runs short of space; a refusal is said on the
+// page, as the player would otherwise learn of it only by losing the game.
+EM_JS(void, zs_keep, (), {
+  const z = Module.zs;
+  if (!z || z.lasting || !z.mounted || !z.owner) return;
+  const st = navigator.storage;
+  const refused = (how) => {
+    z.lasting = how;
+    const text = "this browser may clear the saved game when space runs low";
+    console.warn("Storage: " + text);
+    if (Module.onStorageNote) Module.onStorageNote(text);
+  };
+  if (!st || !st.persist) { refused("unsupported"); return; }
+  z.lasting = "asking";
+  (st.persisted ? st.persisted() : Promise.resolve(false))
+      .then((yes) => yes || st.persist())
+      .then((granted) => { if (granted) z.lasting = "granted"; else refused("refused"); }, () => refused("refused"));
+});
+
+EM_JS(char*, zs_lasting, (), {
+  const text = (Module.zs && Module.zs.lasting) || "";
+  const bytes = lengthBytesUTF8(text) + 1, ptr = _malloc(bytes);
+  stringToUTF8(text, ptr, bytes);
+  return ptr;
+});
+
 EM_JS(void, zs_flush, (), {
   if (Module.zandorFlush) Module.zandorFlush();
 });
@@ -131,6 +160,14 @@ void BrowserStorage::Mount(const std::string& folder, ReadyFn ready) {
 }
 
 void BrowserStorage::Flush() { zs_flush(); }
+void BrowserStorage::KeepSaves() { zs_keep(); }
+
+std::string BrowserStorage::lasting() {
+  char* p = zs_lasting();
+  std::string s(p);
+  std::free(p);
+  return s;
+}
 bool BrowserStorage::saving() { return zs_saving() != 0; }
 int BrowserStorage::flushes() { return gFlushes; }
 

@@ -20,6 +20,14 @@ class BrowserStorage {
   static void Mount(const std::string& folder, ReadyFn ready);
   /// Asks for a flush of every change to the browser's storage.
   static void Flush();
+  /// Asks the browser once to keep the storage even when it runs short of space (call when the
+  /// player has made progress worth keeping); a refusal is logged and said on the page through
+  /// Module.onStorageNote. Does nothing in a tab that does not own the storage, or when the
+  /// browser already keeps it.
+  static void KeepSaves();
+  /// Whether the storage lasts: "" (not asked), "asking", "granted", "refused" or
+  /// "unsupported" (the browser has no way to ask).
+  static std::string lasting();
   /// True when saves reach the browser's storage (mounted, owned by this tab, no error so far).
   static bool saving();
   /// Flushes finished without an error since the start.

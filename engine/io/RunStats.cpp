@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/RunFigures.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,14 @@ void RunStats::Register(const std::string& name, std::function<Value()> provider
     }
   }
   Providers().emplace_back(name, std::move(provider));
+}
+
+void RunStats::Register(const RunFigure& figure) {
+  const RunFigure* f = &figure;
+  Register(figure.name(), [f] {
+    const double v = RunFigures::Get(*f);
+    return f->kind() == RunFigure::Kind::Count ? Value(static_cast<int64_t>(v)) : Value(v);
+  });
 }
 
 void RunStats::Unregister(const std::string& name) {

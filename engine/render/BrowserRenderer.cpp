@@ -3,9 +3,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
+
+#include <fmt/core.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/ArtSource.h"
 
 namespace engine {
 namespace {
@@ -29,7 +34,7 @@ EM_JS(int, zb_open, (const char* id), {
   const canvas = document.getElementById(UTF8ToString(id));
   const ctx = canvas ? canvas.getContext("2d", {alpha: false}) : null;
   if (!ctx) return 0;
-  Module.zc = {canvas: canvas, ctx: ctx, depth: 0, color: "", fonts: {}};
+  Module.zc = {canvas: canvas, ctx: ctx, depth: 0, color: "", fonts: {}, art: [], artCanvases: 0};
   return 1;
 });
 
@@ -185,6 +190,65 @@ EM_JS(void, zb_text, (const char* text, int len, float x, float y, float invScal
   }
 });
 
+
+// --- art ---------------------------------------------------------------------------------------
+// Each drawing becomes an image of its SVG text, which the browser rasterises itself; every size
+// it is drawn at is rasterised once into a canvas of its own and copied from there. Loading an
+// image takes a moment: until then the drawing is left out (no placeholder flashes by).
+
+// `svg` is the drawing with its own width and height in pixels (w, h) on its root element.
+EM_JS(void, zb_art_add, (int id, const char* svgPtr, int len, float w, float h, const char* namePtr), {
+  const name = UTF8ToString(namePtr);
+  const z = Module.zc;
+  const a = {state: 0, img: new Image(), w: w, h: h, sizes: new Map()};
+  const url = URL.createObjectURL(new Blob([UTF8ToString(svgPtr, len)], {type: "image/svg+xml"}));
+  a.img.onload = () => {
+    URL.revokeObjectURL(url);
+    if (!(a.w > 0 && a.h > 0)) { a.w = a.img.naturalWidth || 1; a.h = a.img.naturalHeight || 1; }
+    a.state = 1;
+  };
+  a.img.onerror = () => {
+    URL.revokeObjectURL(url);
+    a.state = 2;
+    console.warn("Art '" + name + "' could not be drawn: the browser cannot read its drawing");
+  };
+  a.img.src = url;
+  z.art[id] = a;
+});
+
+// Draws art `id` rasterised for `side` pixels (its longer side) into the box, keeping its
+// proportions, centred; 1 when drawn, 0 while it loads, -1 when it cannot be drawn.
+EM_JS(int, zb_sprite, (int id, int side, float x, float y, float w, float h, float alpha), {
+  const z = Module.zc, a = z.art[id];
+  if (!a || a.state === 2) return -1;
+  if (a.state === 0) return 0;
+  let c = a.sizes.get(side);
+  if (!c) {
+    // Art that grows or shrinks passes through many sizes: the oldest go first.
+    if (z.artCanvases >= 384) {
+      for (const other of z.art) if (other) other.sizes.clear();
+      z.artCanvases = 0;
+    } else if (a.sizes.size >= 12) {
+      a.sizes.delete(a.sizes.keys().next().value);
+      z.artCanvases--;
+    }
+    const k = side / Math.max(a.w, a.h);
+    c = document.createElement("canvas");
+    c.width = Math.max(1, Math.round(a.w * k));
+    c.height = Math.max(1, Math.round(a.h * k));
+    c.getContext("2d").drawImage(a.img, 0, 0, c.width, c.height);
+    a.sizes.set(side, c);
+    z.artCanvases++;
+  }
+  const ctx = z.ctx;
+  const k = Math.min(Math.abs(w) / c.width, Math.abs(h) / c.height);
+  const dw = c.width * k, dh = c.height * k;
+  ctx.globalAlpha = alpha;
+  ctx.drawImage(c, x + w / 2 - dw / 2, y + h / 2 - dh / 2, dw, dh);
+  ctx.globalAlpha = 1;
+  return 1;
+});
+
 // --- the renderer ----------------------------------------------------------------------------
 
 std::unique_ptr<BrowserRenderer> BrowserRenderer::Create(const std::string& canvasId, std::string& error) {
@@ -202,6 +266,7 @@ void BrowserRenderer::BeginFrame(Color clear) {
   sentColor_ = Color(-1, -1, -1, -1);
   clipDepth_ = 0;
   calls_ = 0;
+  art_ = placeholders_ = 0;
 }
 
 glm::vec2 BrowserRenderer::outputSize() const {
@@ -213,6 +278,8 @@ glm::vec2 BrowserRenderer::outputSize() const {
 void BrowserRenderer::EndFrame() {
   while (clipDepth_ > 0) PopClip();
   lastCalls_ = calls_;
+  lastArt_ = art_;
+  lastPlaceholders_ = placeholders_;
 }
 
 bool BrowserRenderer::SaveScreenshot(const std::filesystem::path& path) {
@@ -384,7 +451,88 @@ glm::vec2 BrowserRenderer::DrawText(std::string_view text, glm::vec2 pos, const 
   return extent;
 }
 
+namespace {
+// The number in attribute `name` of the drawing's root element `tag`, or 0.
+float Attribute(std::string_view tag, std::string_view name, int index = 0) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    // A whole attribute name: not the end of another (stroke-width).
+    if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+    size_t p = at + name.size();
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    if (p >= tag.size() || tag[p] != '=') continue;
+    ++p;
+    while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+    const std::string value(tag.substr(p + 1, tag.find(tag[p], p + 1) - p - 1));
+    const char* c = value.c_str();
+    float v = 0;
+    for (int i = 0; i <= index; ++i) {
+      char* end = nullptr;
+      v = std::strtof(c, &end);
+      if (end == c) return 0;
+      c = end;
+      while (*c == ',' || std::isspace(static_cast<unsigned char>(*c))) ++c;
+    }
+    return v;
+  }
+  return 0;
+}
+
+// The drawing's own size, as the desktop's loader takes it: its width and height, else its view
+// box, which then become its width and height (an image without them would have the browser's
+// default size).
+void Sized(std::string& svg, float& w, float& h) {
+  w = h = 0;
+  const size_t open = svg.find("<svg");
+  if (open == std::string::npos) return;
+  const size_t close = svg.find('>', open);
+  const std::string_view tag = std::string_view(svg).substr(open, close == std::string::npos ? close : close - open);
+  w = Attribute(tag, "width");
+  h = Attribute(tag, "height");
+  if (w > 0 && h > 0) return;
+  w = Attribute(tag, "viewBox", 2);
+  h = Attribute(tag, "viewBox", 3);
+  if (w > 0 && h > 0) svg.insert(open + 4, fmt::format(" width=\"{}\" height=\"{}\"", w, h));
+}
+
+// The pixel size a drawing is rasterised at for a box of `px` pixels: the size itself when small,
+// else rounded up to an eighth of its power of two, so art that grows or shrinks is rasterised
+// at a few sizes only and always copied down a little, never blown up.
+int ArtSide(float px) {
+  const int exact = std::max(4, static_cast<int>(std::ceil(px)));
+  if (exact <= 32) return exact;
+  int step = 4;
+  while (step * 16 <= exact) step *= 2;
+  return (exact + step - 1) / step * step;
+}
+}  // namespace
+
 void BrowserRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
+  if (tint.a <= 0.0f) return;
+  key_.assign(name);
+  auto it = artIds_.find(key_);
+  if (it == artIds_.end()) {
+    int id = -1;
+    if (std::optional<std::string> svg = ArtSource::Svg(name)) {
+      id = nextArtId_++;
+      float w = 0, h = 0;
+      Sized(*svg, w, h);
+      zb_art_add(id, svg->data(), static_cast<int>(svg->size()), w, h, key_.c_str());
+    } else {
+      ++withoutArt_;  // the placeholder says so in the log, as on the desktop
+    }
+    it = artIds_.emplace(key_, id).first;
+  }
+  if (it->second >= 0) {
+    const float px = std::max(std::fabs(r.w), std::fabs(r.h)) * transformScale();
+    Use(tint);
+    const int drawn = zb_sprite(it->second, ArtSide(px), r.x, r.y, r.w, r.h, std::clamp(tint.a, 0.0f, 1.0f));
+    if (drawn >= 0) {
+      art_ += drawn;
+      return;
+    }
+  }
+  ++placeholders_;
   DrawPlaceholderSprite(name, r, tint);
 }
 

@@ -13,7 +13,10 @@ namespace engine {
 /// Canvas 2D API. The canvas's pixel size follows its size on the page times the device pixel
 /// ratio, so drawing is crisp on high-density screens; outputSize() is that pixel size. Text uses
 /// the page's fonts (the page loads the same DejaVu faces the desktop draws with); widths are
-/// cached by string, size and weight. Screenshots come from the page, not from this class.
+/// cached by string, size and weight. Sprites are the same SVG drawings the desktop draws
+/// (ArtSource), rasterised by the browser at the drawn pixel size and kept per size; a name
+/// without art draws its placeholder (which logs it once, as on the desktop). Screenshots come from the page, not
+/// from this class.
 /// Main thread only; the canvas is the page element whose id is given to Create.
 class BrowserRenderer final : public Renderer {
  public:
@@ -50,6 +53,11 @@ class BrowserRenderer final : public Renderer {
 
   /// Primitives drawn in the last finished frame (the page shows it in its debug line).
   int lastFrameCalls() const { return lastCalls_; }
+  /// Sprites of the last finished frame drawn from their art, and drawn as placeholders.
+  int lastFrameArt() const { return lastArt_; }
+  int lastFramePlaceholders() const { return lastPlaceholders_; }
+  /// Sprite names drawn so far that have no art.
+  int namesWithoutArt() const { return withoutArt_; }
 
  private:
   BrowserRenderer() = default;
@@ -61,8 +69,11 @@ class BrowserRenderer final : public Renderer {
   Color sentColor_{-1, -1, -1, -1};
   int clipDepth_ = 0;
   int calls_ = 0, lastCalls_ = 0;
+  int art_ = 0, lastArt_ = 0, placeholders_ = 0, lastPlaceholders_ = 0, withoutArt_ = 0;
   std::string key_;  // reused lookup key, so a cached width costs no allocation
   std::unordered_map<std::string, float> widths_;
+  std::unordered_map<std::string, int> artIds_;  // sprite name -> the page's drawing, -1 for none
+  int nextArtId_ = 0;
 };
 
 }  // namespace engine

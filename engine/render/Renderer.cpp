@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 
 namespace engine {
 
@@ -82,6 +84,7 @@ SpriteShape SpriteShapeFor(std::string_view name) {
 }
 
 void Renderer::DrawPlaceholderSprite(std::string_view name, Rect r, Color tint) {
+  WarnNoArt(name);
   const glm::vec2 c = r.center();
   const float hw = r.w * 0.5f, hh = r.h * 0.5f;
   switch (SpriteShapeFor(name)) {
@@ -105,6 +108,15 @@ void Renderer::DrawPlaceholderSprite(std::string_view name, Rect r, Color tint) 
       FillRoundedRect(r, std::min(std::fabs(r.w), std::fabs(r.h)) * 0.2f, tint);
       break;
   }
+}
+
+void WarnNoArt(std::string_view name) {
+  // Once per name and run: a missing drawing is a fault to fix, not a frame-by-frame report.
+  static std::set<std::string, std::less<>> warned;
+  static const StaticReset reset([] { warned.clear(); });
+  if (warned.find(name) != warned.end()) return;
+  warned.emplace(name);
+  Log::Warning("no art for sprite \"{}\"", name);
 }
 
 }  // namespace engine

@@ -142,6 +142,9 @@ class Renderer {
   std::vector<glm::mat3> stack_{glm::mat3(1.0f)};
 };
 
+/// Logs `no art for sprite "NAME"` the first time a run draws `name` without art.
+void WarnNoArt(std::string_view name);
+
 /// The shape a placeholder sprite is drawn as.
 enum class SpriteShape { RoundedBox, Circle, Diamond, Triangle };
 /// The shape for a sprite name: names containing "coin", "ball" or "circle" are circles,

@@ -89,6 +89,12 @@ void TextLabel::Draw(Renderer& r) {
       style.size *= shrink;
       size *= shrink;
     }
+    const float tallest = area.h * maxHeightShare;
+    if (keepOnScreen && tallest > 0 && size.y > tallest) {
+      const float shrink = tallest / size.y;
+      style.size *= shrink;
+      size *= shrink;
+    }
     const float ax = alignment == TextAlign::Center ? 0.5f : alignment == TextAlign::Right ? 1.0f : 0.0f;
     const float ay = verticalAlignment == TextVAlign::Middle ? 0.5f : verticalAlignment == TextVAlign::Bottom ? 1.0f : 0.0f;
     const glm::vec2 anchor = r.ToScreen({0, 0});

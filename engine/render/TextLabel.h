@@ -32,6 +32,9 @@ class TextLabel final : public Visual {
   /// on the screen below the area is not drawn.
   bool keepOnScreen = false;
   float maxScreenShare = 0.45f;
+  /// With keepOnScreen: the tallest a line may stand, as a share of the area's height (0: no
+  /// cap), so a label on a growing object stops growing at a readable size.
+  float maxHeightShare = 0.0f;
   /// Drawn level on the screen whatever its object's turn (a value on a spinning ball, a
   /// pop-up born turned), at its object's place and scale.
   bool upright = false;

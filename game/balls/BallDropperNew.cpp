@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/io/RunFigures.h"
 #include "game/balls/BallNew.h"
 #include "game/balls/FieldPool.h"
 #include "game/balls/FieldStats.h"
@@ -16,6 +17,7 @@
 namespace game {
 
 BallDropperNew* BallDropperNew::Instance = nullptr;
+// The instance.
 static engine::StaticReset resetBallDropperNew([] { BallDropperNew::Instance = nullptr; });
 
 void BallDropperNew::OnCreate() {
@@ -81,7 +83,7 @@ engine::Transform* BallDropperNew::CreateBall(engine::Vec3 position, int dollarV
   }
   timer = 0;
   ++droppedBallCount;
-  if (made) ++FieldStats::ballsMade;
+  if (made) engine::RunFigures::Add(FieldStats::ballsMade);
   SaveBallData();
   return made ? &made->transform() : nullptr;
 }

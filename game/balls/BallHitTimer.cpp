@@ -13,6 +13,7 @@ float BallHitTimer::hapticFreqTimer = 0;
 int BallHitTimer::shotTime = 0;
 bool BallHitTimer::canActivateHaptic = false;
 bool BallHitTimer::canIncreaseFreq = false;
+// The shared haptic timers of ball hits.
 static engine::StaticReset resetBallHitTimer([] {
   BallHitTimer::hapticTimer = BallHitTimer::hapticFreqTimer = 0;
   BallHitTimer::shotTime = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/io/RunFigures.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/TextLabel.h"
@@ -128,8 +129,8 @@ void BallKiller::Collect(engine::GameObject& other) {
     TurretManager::Instance->AddBallIncome(amount * (doubleIncome ? 0.5 : 1) *
                                            (PromptsManager::doubleFireRatePowerActive ? 0.5 : 1));
   if (gm) gm->SetCoins(gm->Coins() + amount);
-  ++FieldStats::ballsCollected;
-  FieldStats::totalEarned += amount;
+  engine::RunFigures::Add(FieldStats::ballsCollected);
+  engine::RunFigures::Add(FieldStats::totalEarned, amount);
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->CustomTransaction("ball_to_money", amount, gm ? gm->Coins() : 0);
   const engine::Vec3 at = ball->transform().position();
   if (auto* go = SpawnPooled(PooleableObject::DollarGain, at))

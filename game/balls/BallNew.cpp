@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/io/RunFigures.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ShapeRenderer.h"
@@ -35,6 +36,7 @@ IceValues BallNew::iceValues;
 DataArray<double> BallNew::ballShapeChangeValues;
 DataArray<double> BallNew::materialLevelSpaces;
 bool BallNew::tablesLoaded = false;
+// The shared ball tables, loaded once per world.
 static engine::StaticReset resetBallNew([] {
   BallNew::maxDollarValueForScale = 100000;
   BallNew::iceValues = {};
@@ -200,7 +202,7 @@ void BallNew::OnPhysicsStep() {
     if (speed > maxSpeed && speed > 0) rb2d->SetVelocity(v * (maxSpeed / speed));
   }
   if (transform().position().y < -40.0f) {
-    if (GameManager* gm = GameManager::Instance) FieldStats::valueEscaped += dollarValue * gm->inflation();
+    if (GameManager* gm = GameManager::Instance) engine::RunFigures::Add(FieldStats::valueEscaped, dollarValue * gm->inflation());
     ReturnToPool();
   }
 }
@@ -217,7 +219,7 @@ void BallNew::OnLateFrame() {
 void BallNew::OnShot(engine::Vec3 position, float dmg, float multiplier, BulletType bulletType, bool isDestruct,
                      TurretType turretType) {
   if (!gameObject().activeInHierarchy()) return;
-  ++FieldStats::ballHits;
+  engine::RunFigures::Add(FieldStats::ballHits);
   const engine::Vec3 here = transform().position();
   engine::Vec2 d{position.x - here.x, position.y - here.y};
   const float len = std::sqrt(d.x * d.x + d.y * d.y);
@@ -316,7 +318,7 @@ void BallNew::GainDollarFromDestruct(double damageDone) {
     TurretManager::Instance->AddBallIncome(gained * (PromptsManager::doubleIncomePowerActive ? 0.5 : 1) *
                                            (PromptsManager::doubleFireRatePowerActive ? 0.5 : 1));
   if (gm) gm->SetCoins(gm->Coins() + gained);
-  FieldStats::totalEarned += gained;
+  engine::RunFigures::Add(FieldStats::totalEarned, gained);
   if (LevelUpProgressManager::Instance) LevelUpProgressManager::Instance->UpdateProgress(gained);
   if (AnalyticsManager::Instance)
     AnalyticsManager::Instance->CustomTransaction("kill_ball_to_money", gained, gm ? gm->Coins() : 0);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/TextLabel.h"
 #include "game/balls/FieldPool.h"
+#include "game/balls/MoneyPopups.h"
 #include "game/core/Utility.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void DollarGain::Initialize() {
   sequence.Kill();
   const engine::Color green{0.2f, 0.9f, 0.3f, 0.0f};
   if (text) {
-    text->SetText("<size=70%>$<size=100%>" + Utility::FormatBigNumbers(income, false));
+    MoneyPopups::Show(text, transform().position(), income, "<size=70%>$<size=100%>");
     text->color = green;
   }
   const bool big = pooleableObject == PooleableObject::DollarGain;

@@ -1,22 +1,21 @@
+#include "engine/io/RunFigures.h"
 #include "game/balls/FieldStats.h"
-
-#include "engine/core/Statics.h"
 
 namespace game {
 
-int64_t FieldStats::ballsMade = 0;
-int64_t FieldStats::ballsCollected = 0;
-std::array<int64_t, 5> FieldStats::specialShots{};
-double FieldStats::totalEarned = 0;
-int64_t FieldStats::ballHits = 0;
-double FieldStats::valueEscaped = 0;
-static engine::StaticReset resetFieldStats([] {
-  FieldStats::ballsMade = 0;
-  FieldStats::ballsCollected = 0;
-  FieldStats::specialShots = {};
-  FieldStats::totalEarned = 0;
-  FieldStats::ballHits = 0;
-  FieldStats::valueEscaped = 0;
-});
+using engine::RunFigure;
+
+const RunFigure FieldStats::ballsMade{"ballsMade"};
+const RunFigure FieldStats::ballsCollected{"ballsCollected"};
+const RunFigure FieldStats::totalEarned{"totalEarned", RunFigure::Kind::Amount};
+const RunFigure FieldStats::ballHits{"ballHits"};
+const RunFigure FieldStats::valueEscaped{"valueEscaped", RunFigure::Kind::Amount};
+
+namespace {
+const RunFigure kSpecialShots[] = {RunFigure{"specialShotsClone"}, RunFigure{"specialShotsRicochet"},
+                                   RunFigure{"specialShotsLightning"}, RunFigure{"specialShotsStun"}};
+}  // namespace
+
+const RunFigure& FieldStats::specialShots(size_t type) { return kSpecialShots[type - 1]; }
 
 }  // namespace game

@@ -1,21 +1,22 @@
 #pragma once
-#include <array>
-#include <cstdint>
+#include <cstddef>
+
+#include "engine/io/RunFigures.h"
 
 namespace game {
 
-/// Run figures of the field for the run summary; reset with every world.
+/// Run figures of the field (raised through engine::RunFigures).
 struct FieldStats {
-  static int64_t ballsMade;
-  static int64_t ballsCollected;
-  /// Special shots drawn, by bullet type (index 0, normal, stays unused).
-  static std::array<int64_t, 5> specialShots;
-  static double totalEarned;
+  static const engine::RunFigure ballsMade;
+  static const engine::RunFigure ballsCollected;
+  static const engine::RunFigure totalEarned;
   /// Hits that reached a ball.
-  static int64_t ballHits;
+  static const engine::RunFigure ballHits;
   /// Money that left the field unpaid: the value (times inflation) of balls that fell past the
   /// destruct stage's turrets.
-  static double valueEscaped;
+  static const engine::RunFigure valueEscaped;
+  /// Special shots drawn of bullet type `type`, 1 to 4 (clone, ricochet, lightning, stun).
+  static const engine::RunFigure& specialShots(size_t type);
 };
 
 }  // namespace game

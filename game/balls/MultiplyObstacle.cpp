@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/io/RunFigures.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -12,8 +13,7 @@
 
 namespace game {
 
-int64_t MultiplyObstacle::hits = 0;
-static engine::StaticReset resetMultiplyObstacle([] { MultiplyObstacle::hits = 0; });
+const engine::RunFigure MultiplyObstacle::hits{"multiplierHits"};
 
 void MultiplyObstacle::Initialize(const Multiplier& multiplier) {
   data = multiplier;
@@ -29,7 +29,7 @@ void MultiplyObstacle::Touch(engine::GameObject& other) {
   // Special balls carry no value: they pass unchanged and the bumper stays still.
   BallNew* ball = other.GetComponentInParent<BallNew>();
   if (!ball) return;
-  ++hits;
+  engine::RunFigures::Add(hits);
   ball->OnMultiplierHit(data.GetMultiplyAmount());
   if (visual) {
     punch_.Kill(true);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
+#include "engine/io/RunFigures.h"
 #include "engine/tween/Tween.h"
 #include "game/balls/Multiplier.h"
 
@@ -16,7 +17,7 @@ class MultiplyObstacle final : public engine::Behaviour {
  public:
   static constexpr float hitRoutineTime = 0.1f;
   /// Multiplier contacts of the run, for the run summary.
-  static int64_t hits;
+  static const engine::RunFigure hits;
 
   Multiplier data;
   /// The part that is punched on a hit.

@@ -13,6 +13,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/io/RunFigures.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
@@ -30,8 +31,7 @@
 
 namespace game {
 
-int64_t SpecialBall::burstCount = 0;
-static engine::StaticReset resetSpecialBall([] { SpecialBall::burstCount = 0; });
+const engine::RunFigure SpecialBall::burstCount{"specialBallsBurst"};
 
 namespace {
 constexpr int kRingSegments = 48;
@@ -151,7 +151,7 @@ void SpecialBall::OnShot(engine::Vec3 position, float, float, BulletType, bool, 
 }
 
 void SpecialBall::Burst() {
-  ++burstCount;
+  engine::RunFigures::Add(burstCount);
   engine::Preferences::SetInt(SpecialBallKilledKey, engine::Preferences::GetInt(SpecialBallKilledKey, 0) + kToughnessPerBurst);
   engine::Preferences::Save();
   const double income = TurretManager::Instance ? TurretManager::Instance->GetEstimatedIncomePerSecond(true) : 0.0;

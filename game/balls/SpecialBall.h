@@ -5,8 +5,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
+#include "engine/io/RunFigures.h"
 #include "game/balls/BallInfo.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 #include "game/turrets/IShootable.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class SpecialBall final : public engine::Behaviour, public IShootable {
   static constexpr const char* reward_id = "special_ball";
   static constexpr int kToughnessPerBurst = 3;
   /// Bursts of the run, for the run summary.
-  static int64_t burstCount;
+  static const engine::RunFigure burstCount;
 
   // Scene data.
   BallInfo ballInfo;

@@ -30,6 +30,7 @@ namespace game {
 TurretManager* TurretManager::Instance = nullptr;
 float TurretManager::damageMultiplier = 10;
 MapIncomePerSeconds TurretManager::mapIncomePerSeconds;
+// The instance and the shared tables (damage multiplier, map incomes).
 static engine::StaticReset resetTurretManager([] {
   TurretManager::Instance = nullptr;
   TurretManager::damageMultiplier = 10;

@@ -22,6 +22,7 @@
 namespace game {
 
 bool TurretMover::isMoving = false;
+// The drag's shared flag, which the interface's hook and the ad manager read.
 static engine::StaticReset resetTurretMover([] { TurretMover::isMoving = false; });
 
 namespace {

@@ -7,12 +7,13 @@
 #include "sdk/core/ZandorSDK.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
+#include "game/core/ShellLinks.h"
 #include "game/core/Singleton.h"
-#include "game/progression/LevelLoader.h"
 
 namespace game {
 
 AnalyticsManager* AnalyticsManager::Instance = nullptr;
+// The instance.
 static engine::StaticReset resetAnalyticsManager([] { AnalyticsManager::Instance = nullptr; });
 
 namespace {
@@ -56,7 +57,10 @@ bool OneOf(int total, std::initializer_list<int> milestones) {
 void AnalyticsManager::SetSink(AnalyticsSink sink) { Sink() = std::move(sink); }
 void AnalyticsManager::ResetSink() { Sink() = SdkSink(); }
 
-int AnalyticsManager::map() const { return (LevelLoader::Instance ? LevelLoader::Instance->GetMapIndex() : 0) + 1; }
+int AnalyticsManager::map() const {
+  auto* stageIndex = ShellLinks::Get().stageIndex;
+  return (stageIndex ? stageIndex() : 0) + 1;
+}
 
 void AnalyticsManager::Send(const std::string& name, std::vector<AnalyticsParameter> parameters) {
   if (Sink().logEvent) Sink().logEvent(name, parameters);

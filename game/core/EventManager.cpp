@@ -6,6 +6,7 @@
 namespace game {
 
 EventManager* EventManager::Instance = nullptr;
+// The instance.
 static engine::StaticReset resetEventManager([] { EventManager::Instance = nullptr; });
 
 void EventManager::OnCreate() { ClaimFirstInstance(Instance, this); }

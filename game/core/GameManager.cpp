@@ -14,24 +14,23 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/PreferenceStore.h"
-#include "game/board/TurretManager.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/PlayerData.h"
 #include "game/core/RemoteConfigManager.h"
 #include "game/core/SaveSystem.h"
+#include "game/core/ShellLinks.h"
 #include "game/core/Singleton.h"
 #include "game/core/UIManager.h"
 #include "game/core/UpdateFixer.h"
 #include "game/core/Utility.h"
-#include "game/progression/LevelLoader.h"
-#include "game/progression/LevelUpProgressManager.h"
 
 namespace game {
 
 GameManager* GameManager::Instance = nullptr;
 bool GameManager::audioPaused = false;
+// The instance and the shared audio pause flag.
 static engine::StaticReset resetGameManager([] {
   GameManager::Instance = nullptr;
   GameManager::audioPaused = false;
@@ -43,7 +42,8 @@ constexpr int kLevelMilestones[29] = {5,   10,  15,  20,  30,  40,  50,  60,  70
                                       210, 240, 270, 300, 330, 360, 390, 420, 450, 480, 510, 540, 570, 600};
 
 int CurrentStage() {
-  return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct ? 1 : 0;
+  auto* inDestruct = ShellLinks::Get().inDestructStage;
+  return inDestruct && inDestruct() ? 1 : 0;
 }
 }  // namespace
 
@@ -76,7 +76,8 @@ double GameManager::inflation() const { return std::pow(baseInflation, CurrentSt
 double GameManager::ballInflation() const { return std::pow(baseInflation, 2 * (map % 2)); }
 double GameManager::oldInflation() const { return std::pow(baseInflation, CurrentStage() + 2 * map); }
 double GameManager::inflationOnMaxMap() const {
-  const int m = LevelLoader::Instance && LevelLoader::Instance->maxMapUnlockedSecondPart ? 1 : 0;
+  auto* secondPart = ShellLinks::Get().maxMapUnlockedSecondPart;
+  const int m = secondPart && secondPart() ? 1 : 0;
   return std::pow(baseInflation, 2 * (map % 2) + m);
 }
 
@@ -98,8 +99,9 @@ void GameManager::GoToNextMap(const std::function<void(bool)>& beforeEvent) {
   if (isNew) maxUnlockedMap = map;
   if (beforeEvent) beforeEvent(isNew);
   if (EventManager::Instance) EventManager::Instance->OnMapChanged.Raise(map);
-  if (TurretManager::Instance) TurretManager::Instance->UpdateIncomePerSecond();
-  if (map % 2 == 0 && LevelUpProgressManager::Instance) LevelUpProgressManager::Instance->ResetTarget();
+  const ShellLinks& links = ShellLinks::Get();
+  if (links.updateIncomePerSecond) links.updateIncomePerSecond();
+  if (map % 2 == 0 && links.resetLevelUpTarget) links.resetLevelUpTarget();
 }
 
 void GameManager::SetLevelByTurretLevel(int turretLevel) {

@@ -9,6 +9,7 @@ namespace game {
 
 HapticManager* HapticManager::Instance = nullptr;
 bool HapticManager::hapticsEnabled = true;
+// The instance and the shared haptics switch.
 static engine::StaticReset resetHapticManager([] {
   HapticManager::Instance = nullptr;
   HapticManager::hapticsEnabled = true;

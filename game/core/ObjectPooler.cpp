@@ -8,6 +8,7 @@
 namespace game {
 
 ObjectPooler* ObjectPooler::Instance = nullptr;
+// The instance.
 static engine::StaticReset resetObjectPooler([] { ObjectPooler::Instance = nullptr; });
 
 void ObjectPooler::OnCreate() {

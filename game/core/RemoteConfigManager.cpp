@@ -11,6 +11,7 @@ std::optional<bool> RemoteConfigManager::isDev;
 struct RemoteConfigManagerReset {
   static void Run() { RemoteConfigManager::isDev.reset(); }
 };
+// The shared dev flag, read once per world.
 static engine::StaticReset resetRemoteConfigManager(&RemoteConfigManagerReset::Run);
 
 namespace {

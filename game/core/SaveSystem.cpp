@@ -398,16 +398,6 @@ bool SaveSystem::FlushCache() {
   return CommitSave(root, nullptr, errors);
 }
 
-void SaveSystem::RegisterStats() {
-  using engine::RunStats;
-  RunStats::Register("savesCommitted", [] { return RunStats::Value(CommittedSaves()); });
-  RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(StaleFilesRemoved()); });
-  // Beside the save figures: the other half of "nothing bad from the data folders".
-  RunStats::Register("contentDocumentsRefused", [] {
-    return RunStats::Value(int64_t{engine::Engine::Current().resources().refusedCount()});
-  });
-}
-
 int64_t SaveSystem::CommittedSaves() { return S().commits.load(); }
 int64_t SaveSystem::StaleFilesRemoved() { return S().staleRemoved; }
 

@@ -85,9 +85,6 @@ struct SaveSystem {
   static int64_t CommittedSaves();
   /// Temporary files of unfinished writes removed when the data folder was first opened.
   static int64_t StaleFilesRemoved();
-  /// Adds the save figures to the run statistics ("savesCommitted", "staleTempFilesRemoved",
-  /// and "contentDocumentsRefused" of the content folder).
-  static void RegisterStats();
   /// Waits until every save thread started so far has ended. Main thread.
   static void WaitForSaves();
   /// The lock the save threads take (exposed so that tools and tests can hold it).

@@ -9,6 +9,7 @@
 namespace game {
 
 SoundManager* SoundManager::Instance = nullptr;
+// The instance.
 static engine::StaticReset resetSoundManager([] { SoundManager::Instance = nullptr; });
 
 namespace {

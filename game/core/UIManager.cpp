@@ -42,6 +42,7 @@ constexpr float kSceneCurtainSeconds = 1.0f;
 constexpr float kDrawerSeconds = 0.4f;
 }  // namespace
 
+// The instance and the hooks the assembly binds in each world.
 static engine::StaticReset resetUIManager([] {
   UIManager::Instance = nullptr;
   g_turretMoving = nullptr;

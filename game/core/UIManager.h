@@ -12,7 +12,7 @@
 #include "engine/core/Signal.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameTypes.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 
 namespace engine {
 class GameObject;
@@ -188,10 +188,5 @@ class UIManager final : public engine::Behaviour {
   bool refusing_ = false;
   std::vector<engine::Subscription> subscriptions_;
 };
-
-/// Builds the game's screen-space interface (top bar with money, options drawer, the five
-/// panels, the popup container, the level-up screen, the curtain and the banner placeholder) in
-/// the current scene, and returns its manager.
-UIManager* CreateUIManager();
 
 }  // namespace game

@@ -11,6 +11,7 @@ struct UiStyle {
   // Palette: a deep navy ground, warm gold for money, and one colour per meaning.
   static constexpr engine::Color kInk = engine::Color::Hex(0x1B1F3B);        // bars, panel grounds
   static constexpr engine::Color kPanel = engine::Color::Hex(0x2E3468);      // cards and drawers
+  static constexpr engine::Color kTrayBackdrop = engine::Color::Hex(0x1E2246);  // under the bottom controls
   static constexpr engine::Color kPanelLight = engine::Color::Hex(0x454C8C); // raised parts of cards
   static constexpr engine::Color kSurface = engine::Color::Hex(0xF6F2E8);    // light faces, tiles
   static constexpr engine::Color kText = engine::Color::White();

@@ -7,11 +7,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/board/CellData.h"
-#include "game/board/MergePlaceData.h"
 #include "game/core/GameManager.h"
+#include "game/core/GameTypes.h"
 #include "game/core/SaveSystem.h"
-#include "game/progression/Level.h"
+#include "game/core/ShellLinks.h"
 
 namespace game {
 namespace fs = std::filesystem;
@@ -34,10 +33,7 @@ std::optional<std::vector<long long>> SplitVersion(const std::string& text) {
 }
 
 void SaveDestructUnlockedLevel(const std::string& folder) {
-  Level level;
-  level.mapState = static_cast<int32_t>(MapState::Destruct);
-  level.secondPartUnlocked = true;
-  SaveSystem::SaveDataJson(level, "tmp_level", folder);
+  if (auto* save = ShellLinks::Get().saveDestructUnlockedLevel) save(folder);
 }
 
 int32_t RandomDigitType() {
@@ -151,18 +147,12 @@ void UpdateFixer::FixComingFrom122AndBelow() {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder, ec))
     if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  const ShellLinks& links = ShellLinks::Get();
   for (const std::string& name : names) {
     if (StartsWith(name, "merge_area")) {
-      auto data = SaveSystem::LoadData<MergePlaceData>(name, "map_1");
-      if (!data) continue;
-      data->turretType = RandomDigitType();
-      SaveSystem::SaveData(*data, name, "map_1");
+      if (links.retypeMergePlace) links.retypeMergePlace(name, "map_1", &RandomDigitType);
     } else if (StartsWith(name, "grid_")) {
-      const std::string cell = name.substr(0, name.find(".json"));
-      auto data = SaveSystem::LoadDataJson<CellData>(cell, "map_1");
-      if (!data) continue;
-      data->turretType = RandomDigitType();
-      SaveSystem::SaveDataJson(*data, cell, "map_1");
+      if (links.retypeCell) links.retypeCell(name.substr(0, name.find(".json")), "map_1", &RandomDigitType);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/io/Record.h"
+#include "engine/io/RunFigures.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -41,20 +42,16 @@ namespace game {
 GearManager* GearManager::Instance = nullptr;
 float GearManager::timeMultiplier = 1;
 int GearManager::turnAmount = 0;
-int64_t GearManager::gearsBought = 0;
-int64_t GearManager::gearMerges = 0;
-double GearManager::pipeValueSum = 0;
-int64_t GearManager::pipeBalls = 0;
-double GearManager::gearModeSeconds = 0;
+const engine::RunFigure GearManager::gearsBought{"gearsBought"};
+const engine::RunFigure GearManager::gearMerges{"gearMerges"};
+const engine::RunFigure GearManager::pipeValueSum{"pipeValueSum", engine::RunFigure::Kind::Amount};
+const engine::RunFigure GearManager::pipeBalls{"pipeBalls"};
+const engine::RunFigure GearManager::gearModeSeconds{"secondsInGearMode", engine::RunFigure::Kind::Amount};
+// The instance and the shared machine speed and turn count.
 static engine::StaticReset resetGearManager([] {
   GearManager::Instance = nullptr;
   GearManager::timeMultiplier = 1;
   GearManager::turnAmount = 0;
-  GearManager::gearsBought = 0;
-  GearManager::gearMerges = 0;
-  GearManager::pipeValueSum = 0;
-  GearManager::pipeBalls = 0;
-  GearManager::gearModeSeconds = 0;
 });
 
 namespace {
@@ -104,7 +101,7 @@ void GearManager::OnDestroyed() {
 }
 
 void GearManager::OnFrame() {
-  if (GearMode()) gearModeSeconds += engine::Time::deltaTime();
+  if (GearMode()) engine::RunFigures::Add(gearModeSeconds, engine::Time::deltaTime());
   CheckInputs();
   CheckTimer();
 }
@@ -154,7 +151,7 @@ void GearManager::CreateGear() {
   gear->ChangeVisual();
   ++gearDataWrapped.createdGearCount;
   ++gearDataWrapped.createdGearCountFromLastMaxChange;
-  ++gearsBought;
+  engine::RunFigures::Add(gearsBought);
   gm->SetCoins(gm->Coins() - lastGearPrice.value);
   Save();
   UpdatePriceText();
@@ -444,7 +441,7 @@ void GearManager::DropCurrentGear() {
   if (Gear* other = PickAt<Gear>(at, gearLayer); other && other != &dragged && !other->merging()) {
     if (other->gearInfo.level == dragged.gearInfo.level) {
       dragged.Merge(*other);
-      ++gearMerges;
+      engine::RunFigures::Add(gearMerges);
       AdvanceTutorial(GearTutorialStates::Merge, GearTutorialStates::SpeedUp);
     } else {
       dragged.ReturnToOrigin();
@@ -507,8 +504,8 @@ void GearManager::CreateBall() {
   const int value = static_cast<int>(dollarValueIncrease) + 1;
   engine::Transform* ball = ballDropperNew->CreateBall(point->transform().position(), value);
   if (ball) {
-    pipeValueSum += value;
-    ++pipeBalls;
+    engine::RunFigures::Add(pipeValueSum, value);
+    engine::RunFigures::Add(pipeBalls);
   }
   point->StartFollowing(ball, static_cast<float>(ballDropperNew->frequency() / timeMultiplier));
   ++createPointIndex;

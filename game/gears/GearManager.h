@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
+#include "engine/io/RunFigures.h"
 #include "game/board/GunEconomyConfigs.h"
 #include "game/board/PriceData.h"
 #include "game/gears/GearInfo.h"
@@ -44,11 +45,11 @@ class GearManager final : public engine::Behaviour {
   static constexpr const char* lastGearPriceFile = "LastGearPrice";
 
   // What the run did, for the run summary.
-  static int64_t gearsBought;
-  static int64_t gearMerges;
-  static double pipeValueSum;
-  static int64_t pipeBalls;
-  static double gearModeSeconds;
+  static const engine::RunFigure gearsBought;
+  static const engine::RunFigure gearMerges;
+  static const engine::RunFigure pipeValueSum;
+  static const engine::RunFigure pipeBalls;
+  static const engine::RunFigure gearModeSeconds;
 
   // Scene data.
   engine::Template gearPrefab;

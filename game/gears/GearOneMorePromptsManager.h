@@ -5,7 +5,7 @@
 #include "engine/core/Color.h"
 #include "game/core/DataArray.h"
 #include "game/gears/GearInfo.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 
 namespace game {
 

@@ -14,6 +14,7 @@
 namespace game {
 
 bool GearTransitionHelper::inTransition = false;
+// The shared flag of a glide between the boards.
 static engine::StaticReset resetGearTransition([] { GearTransitionHelper::inTransition = false; });
 
 namespace {

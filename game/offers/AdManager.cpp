@@ -4,6 +4,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/io/PreferenceStore.h"
+#include "engine/io/RunFigures.h"
 #include "game/board/TurretMover.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameManager.h"
@@ -46,21 +47,18 @@ AdManager::AdCalls& Calls() {
 }
 }  // namespace
 
-int AdManager::rewardsPaid = 0;
+const engine::RunFigure AdManager::rewardsPaid{"advertsWatched"};
 
+// The instance and the advert calls a test may have replaced.
 static engine::StaticReset resetAdManager([] {
   AdManager::Instance = nullptr;
-  AdManager::rewardsPaid = 0;
   Calls() = FacadeCalls();
 });
 
 void AdManager::SetAdCalls(AdCalls calls) { Calls() = std::move(calls); }
 
 void AdManager::OnCreate() {
-  if (!ClaimFirstInstance(Instance, this)) return;
-  UIManager::SetPopUpClosedHook([] {
-    if (Instance) Instance->PostponeInterstitialIfNecessary();
-  });
+  ClaimFirstInstance(Instance, this);
 }
 
 void AdManager::OnStart() {
@@ -84,7 +82,7 @@ bool AdManager::ShowRewardedVideo(Reward reward) {
   Calls().ShowRewardedVideo(
       currentReward.rewardId,
       [] {
-        ++rewardsPaid;
+        engine::RunFigures::Add(rewardsPaid);
         if (Instance) Instance->currentReward.ApplyReward();
       },
       [](const std::string&) {});

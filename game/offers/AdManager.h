@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
+#include "engine/io/RunFigures.h"
 #include "game/offers/Reward.h"
 
 namespace game {
@@ -18,7 +19,7 @@ class AdManager final : public engine::Behaviour {
  public:
   static AdManager* Instance;
   /// Rewarded adverts watched to the end in this world (for the run summary).
-  static int rewardsPaid;
+  static const engine::RunFigure rewardsPaid;
   using SuccessCallback = std::function<void()>;
   using FailureCallback = std::function<void(const std::string& error)>;
   /// The facade calls the manager makes. By default they go to the SDK's monetization facade;

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/io/RunFigures.h"
 #include "game/board/TurretManager.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/GameManager.h"
@@ -20,10 +21,10 @@
 namespace game {
 
 OfflineManager* OfflineManager::Instance = nullptr;
-double OfflineManager::moneyPaid = 0;
+const engine::RunFigure OfflineManager::moneyPaid{"offlineMoneyPaid", engine::RunFigure::Kind::Amount};
+// The instance.
 static engine::StaticReset resetOfflineManager([] {
   OfflineManager::Instance = nullptr;
-  OfflineManager::moneyPaid = 0;
 });
 
 namespace {
@@ -33,7 +34,7 @@ constexpr int kImplausibleMinutes = 10 * 365 * 24 * 60;
 void Pay(double income) {
   if (!(income > 0) || !std::isfinite(income)) return;
   if (GameManager* gm = GameManager::Instance) gm->SetCoins(gm->Coins() + income);
-  OfflineManager::moneyPaid += income;
+  engine::RunFigures::Add(OfflineManager::moneyPaid, income);
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->OfflineIncomeEarned(income);
 }
 }  // namespace

@@ -4,8 +4,9 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
+#include "engine/io/RunFigures.h"
 #include "game/offers/OfflineData.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 
 namespace game {
 
@@ -29,7 +30,7 @@ class OfflineManager final : public engine::Behaviour {
  public:
   static OfflineManager* Instance;
   /// Offline money paid in this world (for the run summary).
-  static double moneyPaid;
+  static const engine::RunFigure moneyPaid;
   /// The smallest reward worth a popup.
   static constexpr double kMinimumReward = 100;
   static constexpr float kFirstWaitSeconds = 2;

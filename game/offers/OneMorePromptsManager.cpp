@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
+#include "engine/io/RunFigures.h"
 #include "game/board/MergePlace.h"
 #include "game/board/TurretManager.h"
 #include "game/core/EventManager.h"
@@ -18,13 +19,12 @@ namespace game {
 
 TurretDataInfoWrapper OneMorePromptsManager::additionTurretData;
 TurretDataInfoWrapper OneMorePromptsManager::multiplicationTurretData;
-int OneMorePromptsManager::offersShown = 0;
-int OneMorePromptsManager::offersTaken = 0;
+const engine::RunFigure OneMorePromptsManager::offersShown{"oneMoreOffersShown"};
+const engine::RunFigure OneMorePromptsManager::offersTaken{"oneMoreOffersTaken"};
+// The shared turret tables of the one-more offer.
 static engine::StaticReset resetOneMore([] {
   OneMorePromptsManager::additionTurretData = {};
   OneMorePromptsManager::multiplicationTurretData = {};
-  OneMorePromptsManager::offersShown = 0;
-  OneMorePromptsManager::offersTaken = 0;
 });
 
 namespace {
@@ -82,7 +82,7 @@ bool OneMorePromptsManager::OnOneMoreGun(int gunLevel, TurretType turretType) {
   PopUpInfo info = oneMoreGunInfo;
   if (auto icon = icons.GetIcon(Map(), gunLevel, Stage(), turretType)) info.iconSprite = *icon;
   if (!UIManager::Instance) return false;
-  ++offersShown;
+  engine::RunFigures::Add(offersShown);
   const float dmg = (turretType == TurretType::DigitAddition ? additionTurretData : multiplicationTurretData)
                         .GetData(gunLevel)
                         .dmg;
@@ -114,7 +114,7 @@ void OneMorePromptsManager::OneMoreGunPermaButton() {
     if (self->oneMoreGunPermaButton) self->oneMoreGunPermaButton->gameObject().SetActive(false);
     self->popUpShownOneMoreGun.isAcceptedList.Add(self->lastGunLevel);
     self->Save();
-    ++offersTaken;
+    engine::RunFigures::Add(offersTaken);
   }));
 }
 

@@ -5,8 +5,9 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Signal.h"
+#include "engine/io/RunFigures.h"
 #include "game/core/GameTypes.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 #include "game/offers/PopUpShown.h"
 #include "game/turrets/Icons.h"
 #include "game/turrets/TurretData.h"
@@ -27,8 +28,8 @@ class OneMorePromptsManager final : public engine::Behaviour {
   static TurretDataInfoWrapper additionTurretData;
   static TurretDataInfoWrapper multiplicationTurretData;
   /// One-more popups opened and free turrets taken in this world (for the run summary).
-  static int offersShown;
-  static int offersTaken;
+  static const engine::RunFigure offersShown;
+  static const engine::RunFigure offersTaken;
 
   PopUpInfo oneMoreGunInfo;
   engine::Ref<PermaButtonHelper> oneMoreGunPermaButton;

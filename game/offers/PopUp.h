@@ -9,7 +9,7 @@
 #include "engine/core/Signal.h"
 #include "engine/tween/Tween.h"
 #include "game/core/GameTypes.h"
-#include "game/offers/PopUpInfo.h"
+#include "game/core/PopUpInfo.h"
 
 namespace engine {
 class GameObject;

@@ -7,6 +7,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/RunFigures.h"
 #include "engine/ui/Text.h"
 #include "game/core/RemoteConfigManager.h"
 #include "game/core/SaveSystem.h"
@@ -17,13 +18,12 @@ namespace game {
 
 bool PromptsManager::doubleIncomePowerActive = false;
 bool PromptsManager::doubleFireRatePowerActive = false;
-int PromptsManager::boostsTaken = 0;
-double PromptsManager::boostSeconds = 0;
+const engine::RunFigure PromptsManager::boostsTaken{"boostsTaken"};
+const engine::RunFigure PromptsManager::boostSeconds{"boostSecondsActive", engine::RunFigure::Kind::Amount};
+// The shared flags of the running boosts.
 static engine::StaticReset resetPromptsManager([] {
   PromptsManager::doubleIncomePowerActive = false;
   PromptsManager::doubleFireRatePowerActive = false;
-  PromptsManager::boostsTaken = 0;
-  PromptsManager::boostSeconds = 0;
 });
 
 namespace {
@@ -95,7 +95,7 @@ void PromptsManager::TickBoost(PowerUp& powerUp, const Prompt& prompt, engine::G
                                engine::GameObject* countdown, engine::Text* timeLeft, bool& flag) {
   if (powerUp.isActive) {
     powerUp.activeTimer += 1;
-    boostSeconds += 1;
+    engine::RunFigures::Add(boostSeconds, 1);
     powerUp.CheckTimer();
     // The flag stays up until the next tick, so the boost's last second still counts.
     flag = true;
@@ -119,7 +119,7 @@ void PromptsManager::Request(PowerUp& powerUp, const char* rewardId) {
   AdManager::Instance->ShowRewardedVideo(Reward(rewardId, [self, target] {
     if (!self || target->isActive) return;
     target->isActive = true;
-    ++boostsTaken;
+    engine::RunFigures::Add(boostsTaken);
   }));
 }
 

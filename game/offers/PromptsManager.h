@@ -2,7 +2,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "game/offers/PopUpInfo.h"
+#include "engine/io/RunFigures.h"
+#include "game/core/PopUpInfo.h"
 #include "game/offers/PowerUp.h"
 #include "game/offers/Prompt.h"
 
@@ -24,8 +25,8 @@ class PromptsManager final : public engine::Behaviour {
   /// Turret shoot times are halved while this is set.
   static bool doubleFireRatePowerActive;
   /// Boost activations paid in this world, and the seconds boosts have run (for the run summary).
-  static int boostsTaken;
-  static double boostSeconds;
+  static const engine::RunFigure boostsTaken;
+  static const engine::RunFigure boostSeconds;
 
   Prompt doubleIncomePrompt{0, 0, false, "DoubleIncomePrompt"};
   Prompt fireRatePrompt{0, 0, false, "FireRatePrompt"};

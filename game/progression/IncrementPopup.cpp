@@ -20,6 +20,7 @@
 namespace game {
 
 bool IncrementPopup::isInitialClicked = false;
+// The shared flag of the first card click.
 static engine::StaticReset resetIncrementPopup([] { IncrementPopup::isInitialClicked = false; });
 
 namespace {

@@ -30,6 +30,7 @@
 namespace game {
 
 LevelLoader* LevelLoader::Instance = nullptr;
+// The instance.
 static engine::StaticReset resetLevelLoader([] { LevelLoader::Instance = nullptr; });
 
 namespace {

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "engine/io/RunFigures.h"
 #include "game/board/TurretManager.h"
 #include "game/board/TurretMover.h"
 #include "game/core/AnalyticsManager.h"
@@ -24,12 +25,12 @@ namespace game {
 LevelUpProgressManager* LevelUpProgressManager::Instance = nullptr;
 float LevelUpProgressManager::weightShuffleTimer = 0;
 engine::RandomGenerator LevelUpProgressManager::rng;
-int LevelUpProgressManager::screensOpened = 0;
+const engine::RunFigure LevelUpProgressManager::screensOpened{"levelUpScreens"};
+// The instance and the shared shuffle timer and draw.
 static engine::StaticReset resetLevelUpProgressManager([] {
   LevelUpProgressManager::Instance = nullptr;
   LevelUpProgressManager::weightShuffleTimer = 0;
   LevelUpProgressManager::rng = engine::RandomGenerator();
-  LevelUpProgressManager::screensOpened = 0;
 });
 
 namespace {
@@ -198,7 +199,7 @@ bool LevelUpProgressManager::TryProgressCheck() {
   if (target <= 0 || !(progress.amount > target)) return true;
   std::vector<std::string> ids;
   for (Increment* inc : GetIncrements()) ids.push_back(inc->id.str());
-  ++screensOpened;
+  engine::RunFigures::Add(screensOpened);
   if (ui) ui->OpenIncrementalPopup(std::move(ids));
   if (AnalyticsManager::Instance) AnalyticsManager::Instance->OnIncrementalLevelUp(progress.level);
   return true;

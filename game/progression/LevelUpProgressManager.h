@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Random.h"
 #include "engine/core/Signal.h"
+#include "engine/io/RunFigures.h"
 #include "game/progression/Increment.h"
 #include "game/progression/IncrementType.h"
 #include "game/progression/PopupIncrementsArray.h"
@@ -56,7 +57,7 @@ class LevelUpProgressManager final : public engine::Behaviour {
   Increment* Find(IncrementType type) const;
 
   /// Level-up screens opened in this world (for the run summary).
-  static int screensOpened;
+  static const engine::RunFigure screensOpened;
 
   void OnCreate() override;
   void OnPhysicsStep() override;

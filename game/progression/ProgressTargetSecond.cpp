@@ -11,6 +11,7 @@
 namespace game {
 namespace {
 std::optional<ProgressTargetSecond> g_cached;
+// The parsed tuning table, read once per world.
 engine::StaticReset resetProgressTargetSecond([] { g_cached.reset(); });
 
 bool Usable(const ProgressTargetSecond& t) {

@@ -22,6 +22,7 @@
 namespace game {
 
 TutorialManager* TutorialManager::Instance = nullptr;
+// The instance.
 static engine::StaticReset resetTutorial([] { TutorialManager::Instance = nullptr; });
 
 namespace {

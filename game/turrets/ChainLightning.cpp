@@ -14,6 +14,7 @@
 namespace game {
 
 ChainLightning* ChainLightning::Instance = nullptr;
+// The instance.
 static engine::StaticReset resetChainLightning([] { ChainLightning::Instance = nullptr; });
 
 void ChainLightning::OnCreate() {

@@ -29,6 +29,7 @@ std::optional<int> PelkoBullet::maxSequentialRandomBullet;
 int PelkoBullet::currentRandomBulletCount = 0;
 float PelkoBullet::lastRandomShootTime = -std::numeric_limits<float>::max();
 float PelkoBullet::currentShootTime = 0;
+// The shared bullet draw (weights, generator, the run of special bullets).
 static engine::StaticReset resetPelkoBullet([] {
   PelkoBullet::weights.reset();
   PelkoBullet::weightedRandom = WeightedRandomIncrementType();
@@ -86,7 +87,7 @@ BulletType PelkoBullet::GetBulletType() {
     lastRandomShootTime = currentShootTime;
     ++currentRandomBulletCount;
     const int i = static_cast<int>(type);
-    if (i > 0 && i < 5) ++FieldStats::specialShots[static_cast<size_t>(i)];
+    if (i > 0 && i < 5) engine::RunFigures::Add(FieldStats::specialShots(static_cast<size_t>(i)));
   }
   return type;
 }

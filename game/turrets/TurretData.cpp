@@ -20,6 +20,7 @@ struct ParsedTable {
   TurretDataInfoWrapper table;
 };
 std::map<std::string, ParsedTable, std::less<>> g_parsed;
+// The parsed tables and the warnings given, once per world.
 engine::StaticReset resetWarned([] {
   g_warned.clear();
   g_parsed.clear();

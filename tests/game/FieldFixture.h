@@ -7,8 +7,8 @@
 #include "game/core/ObjectPooler.h"
 #include "game/progression/LevelLoader.h"
 #include "game/progression/LevelUpProgressManager.h"
-#include "game/scenes/FieldTemplates.h"
-#include "game/scenes/GameLayers.h"
+#include "game/assembly/FieldTemplates.h"
+#include "game/assembly/GameLayers.h"
 #include "tests/game/GameFixture.h"
 
 namespace game::testing {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/assembly/CoreBindings.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
@@ -34,6 +35,7 @@ class GameTest : public ::testing::Test {
   std::vector<int> levelsCompleted;
 
   void SetUp() override {
+    BindCore();
     AnalyticsManager::SetSink({[this](const std::string& n, const std::vector<AnalyticsParameter>& p) {
                                  sent.push_back({n, p});
                                },

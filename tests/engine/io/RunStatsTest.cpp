@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/io/RunFigures.h"
 #include "engine/io/RunStats.h"
 #include "tests/support/TestWorld.h"
 
@@ -25,4 +26,30 @@ TEST(RunStats, FiguresKeepTheirPlaceAndStartCleanInEachWorld) {
   }
   World next;
   EXPECT_EQ(RunStats::ToJson(), "{}");
+}
+
+namespace {
+const RunFigure kHits{"testHits"};
+const RunFigure kSeconds{"testSeconds", RunFigure::Kind::Amount};
+const RunFigure kLowest{"testLowest", RunFigure::Kind::Amount, std::numeric_limits<double>::infinity()};
+}  // namespace
+
+// A figure is raised by its handle, written under its own name (a count as an integer) and
+// starts again from its initial value in the next world.
+TEST(RunFigures, RaisedByHandleWrittenByNameAndResetWithTheWorld) {
+  {
+    World world;
+    RunFigures::Add(kHits);
+    RunFigures::Add(kHits, 2);
+    RunFigures::Add(kSeconds, 0.25);
+    RunFigures::Set(kLowest, 7);
+    RunStats::Register(kHits);
+    RunStats::Register(kSeconds);
+    RunStats::Register(kLowest);
+    EXPECT_EQ(RunStats::ToJson(), R"({"testHits":3,"testSeconds":0.25,"testLowest":7.0})");
+  }
+  World next;
+  EXPECT_EQ(RunFigures::Get(kHits), 0);
+  EXPECT_EQ(RunFigures::Get(kSeconds), 0);
+  EXPECT_TRUE(std::isinf(RunFigures::Get(kLowest)));
 }

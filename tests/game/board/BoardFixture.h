@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "game/board/BoardScene.h"
+#include "game/assembly/BoardBuild.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
 #include "game/board/MergeArea.h"

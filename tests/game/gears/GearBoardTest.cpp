@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
+#include "engine/io/RunFigures.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -33,7 +34,7 @@
 #include "engine/io/PreferenceStore.h"
 #include "game/offers/AdManager.h"
 #include "game/progression/TutorialManager.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
@@ -64,10 +65,10 @@ class GearBoard : public ::testing::Test {
   }
   void Launch() {
     ads.Install();
-    DevScene::Register();
-    world.engine().LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(6);
-    ASSERT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
     gm = GearManager::Instance;
     ASSERT_NE(gm, nullptr);
     ASSERT_EQ(gm->holders.size(), 20u);
@@ -247,7 +248,7 @@ TEST_F(GearBoard, OnlyEqualLevelsMergeIntoOneGearOfTheNextLevel) {
   EXPECT_EQ(placed.gearInfo.level, 2);
   ASSERT_EQ(gm->Gears().size(), 1u);
   EXPECT_FALSE(gm->createRectangles[0]->isOccupied);
-  EXPECT_EQ(GearManager::gearMerges, 1);
+  EXPECT_EQ(engine::RunFigures::Get(GearManager::gearMerges), 1);
   EXPECT_DOUBLE_EQ(gm->dollarValueIncrease, 9) << "a level-2 gear adds 3^2";
 }
 
@@ -273,9 +274,9 @@ TEST_F(GearBoard, TheChainRunsFromTheDriveOnlyAndAGapStopsIt) {
 
   // A ball leaves the pipe worth one plus the turning gears.
   EXPECT_EQ(static_cast<int>(gm->dollarValueIncrease) + 1, 4);
-  const int64_t before = GearManager::pipeBalls;
+  const int64_t before = engine::RunFigures::Get(GearManager::pipeBalls);
   StepSeconds(3.0f);
-  ASSERT_GT(GearManager::pipeBalls, before);
+  ASSERT_GT(engine::RunFigures::Get(GearManager::pipeBalls), before);
 }
 
 TEST_F(GearBoard, AFullRowCountsItsUnlockedMultiplierAndOneEmptyHolderCountsItOnce) {
@@ -507,8 +508,8 @@ TEST(GearBadContent, AnEmptyPriceTableKeepsTheScenesPricesAndGearsAreNeverFree) 
   def.contentOverride = dir;
   {
     engine::testing::World world{def};
-    DevScene::Register();
-    world.engine().LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(6);
     GearManager* gm = GearManager::Instance;
     ASSERT_NE(gm, nullptr);

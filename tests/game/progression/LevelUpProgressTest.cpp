@@ -11,6 +11,7 @@
 #include "engine/core/ColorUtility.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "engine/io/RunFigures.h"
 #include "game/offers/OfflineData.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
@@ -55,7 +56,7 @@ TEST_F(LevelUpProgress, TheTargetIsIncomeTimesTheLevelsSecondsAndTheScreenOpensO
   Step(2);
   EXPECT_TRUE(ui->isSkillOpen);
   EXPECT_EQ(ui->popUpIncrements.size(), 3u) << "the plan's first entry";
-  EXPECT_EQ(LevelUpProgressManager::screensOpened, 1);
+  EXPECT_EQ(engine::RunFigures::Get(LevelUpProgressManager::screensOpened), 1);
   EXPECT_NE(std::find_if(sent.begin(), sent.end(), [](auto& e) { return e.name == "progress_level_up"; }), sent.end());
   // The bar is saved: a new run starts where this one stopped.
   Step(2);

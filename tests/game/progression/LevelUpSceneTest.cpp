@@ -26,7 +26,7 @@
 #include "game/progression/IncrementPopup.h"
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/progression/PelkoProgressBar.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
@@ -39,10 +39,10 @@ class LevelUpScene : public ::testing::Test {
   testing::FakeAds ads;
   void SetUp() override {
     ads.Install();
-    DevScene::Register();
-    world.engine().LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(6);
-    ASSERT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
     ASSERT_NE(LevelUpProgressManager::Instance, nullptr);
   }
   void TearDown() override {

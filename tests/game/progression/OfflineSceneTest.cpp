@@ -7,6 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/io/RunFigures.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
@@ -15,7 +16,7 @@
 #include "game/core/UIManager.h"
 #include "game/offers/OfflineManager.h"
 #include "game/offers/PopUp.h"
-#include "game/scenes/DevScene.h"
+#include "game/assembly/GameScenes.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
 
@@ -29,10 +30,10 @@ class OfflineScene : public ::testing::Test {
 
   void Launch() {
     ads.Install();
-    DevScene::Register();
-    world.engine().LoadFirstScene(DevScene::kBootScene);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(6);
-    ASSERT_EQ(engine::SceneManager::activeSceneName(), DevScene::kGameScene);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
   }
   void Quit() {
     if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
@@ -84,7 +85,7 @@ TEST_F(OfflineScene, TheOfferWaitsForAnAdvertThenTheRewardedClaimPaysInFull) {
   ASSERT_EQ(ads.rewardedShown.size(), 1u);
   ads.CompleteRewarded();
   EXPECT_NEAR(GameManager::Instance->Coins() - before, offer.reward, 1e-6 * offer.reward);
-  EXPECT_DOUBLE_EQ(OfflineManager::moneyPaid, offer.reward);
+  EXPECT_DOUBLE_EQ(engine::RunFigures::Get(OfflineManager::moneyPaid), offer.reward);
 }
 
 TEST_F(OfflineScene, DecliningPaysAThirdAndAShortAbsenceOffersNothing) {

@@ -1,0 +1,222 @@
+#include "autoplay/AutoplayStages.h"
+
+#include <deque>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/core/Engine.h"
+#include "engine/io/RunFigures.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRig.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/balls/FieldStats.h"
+#include "game/balls/SpecialBall.h"
+#include "game/board/Cell.h"
+#include "game/board/GridHelper.h"
+#include "game/core/GameManager.h"
+#include "game/progression/LevelLoader.h"
+
+namespace autoplay {
+// The bot reads and drives the game's own types throughout.
+using namespace game;
+
+namespace {
+
+// Turrets standing on growth cells before the bot pays for the second stage.
+constexpr int kTurretsBeforeBlast = 6;
+// Seconds a stage is played before the bot weighs leaving it.
+constexpr double kTrialSeconds = 90;
+// Money kept back at BLAST, as a share of its price, for the second stage's first turret.
+constexpr double kReserveShare = 0.25;
+// BLAST waits until the growth stage earns its price in this many seconds, so that a windfall
+// (a burst special ball, a lucky multiplier) does not buy it before the board is ready.
+constexpr double kBlastPaybackSeconds = 90;
+// Coins that many times BLAST's price buy it whatever the board earns now: no windfall is that big,
+// and a board that cannot grow further (full, nothing to merge) would otherwise wait forever.
+constexpr double kBlastPurse = 4;
+// Once a full growth board earns BLAST (and its reserve) in this many seconds, the bot stops
+// buying and saves for it, as a player does once the next step is in sight: otherwise every coin
+// goes into turrets whose price follows the income, and BLAST waits for a windfall.
+constexpr double kBlastSavingSeconds = 150;
+// The bot saves for the next map once the destruct stage earns it in this many seconds.
+constexpr double kSavingSeconds = 1200;
+// Once the second stage is open every ball falls through both stages, whichever is in view, so
+// the stage in view only says which board the bot buys for. It goes down while the balls leave
+// the destruct stage carrying more than its turrets took from them, and up once they take nearly
+// all: then only bigger balls from the growth board pay more.
+constexpr double kGrowthBoundShare = 0.25;
+// Seconds between two presses of the stage controls.
+constexpr double kPressSeconds = 3;
+// Income is judged over the last minute of the stage in view, not since the stage began: early
+// minutes earn little, and the board as it stands now is what pays for the next step.
+constexpr double kRecentSeconds = 60;
+constexpr double kSampleSeconds = 5;
+
+struct FlowSample {
+  double seconds, earned, escaped;
+};
+
+// Money earned and money that escaped unpaid over the last minute (or since the samples began).
+class RecentFlow {
+ public:
+  void Clear() { samples_.clear(); }
+  void Sample(double now) {
+    if (samples_.empty() || now - samples_.back().seconds >= kSampleSeconds)
+      samples_.push_back({now, engine::RunFigures::Get(FieldStats::totalEarned), engine::RunFigures::Get(FieldStats::valueEscaped)});
+    while (samples_.size() > 1 && now - samples_[1].seconds >= kRecentSeconds) samples_.pop_front();
+  }
+  double Earned() const { return engine::RunFigures::Get(FieldStats::totalEarned) - samples_.front().earned; }
+  double Escaped() const { return engine::RunFigures::Get(FieldStats::valueEscaped) - samples_.front().escaped; }
+  double EarnedPerSecond(double now) const {
+    const double span = now - samples_.front().seconds;
+    return span > 0 ? Earned() / span : 0;
+  }
+
+ private:
+  std::deque<FlowSample> samples_;
+};
+
+struct StageRates {
+  int map = -1;
+  MapState stage = MapState::Growth;
+  double enteredAt = 0;
+  double pressedAt = -1e9;
+  RecentFlow stageFlow;  // in this stage, for BLAST and saving
+  RecentFlow mapFlow;    // on this map, whichever stage is in view
+  bool saving = false;
+};
+StageRates g_rates;
+
+struct ShotsTaken {
+  bool blast = false, destruct = false, special = false;
+};
+ShotsTaken g_shots;
+// The bot's stage bookkeeping and photographs of this run.
+static engine::StaticReset resetStageRates([] {
+  g_rates = {};
+  g_shots = {};
+});
+
+bool Pressable(const engine::Ref<engine::GameObject>& control, engine::Vec2& at) {
+  engine::GameObject* go = control.get();
+  if (!go || !go->activeInHierarchy()) return false;
+  auto* rt = go->GetComponent<engine::RectTransform>();
+  if (!rt) return false;
+  at = rt->screenRect().center();
+  return true;
+}
+
+bool GrowthBoardFull() {
+  auto* grid = engine::FindFirst<GridHelper>();
+  if (!grid) return false;
+  // Full enough: every cell that money buys is open, and most carry a turret.
+  int turrets = 0;
+  for (Cell* c : grid->cells) {
+    if (c->data.IsDestruct()) continue;
+    if (!c->data.isUnlocked && !c->data.isFree) return false;
+    turrets += c->data.isUnlocked && c->data.isOccupied ? 1 : 0;
+  }
+  return turrets >= kTurretsBeforeBlast;
+}
+
+// Once the stage in view earns the next map within a few minutes, the bot saves for it instead
+// of buying turrets whose price would only push it further off.
+void SaveForNextMap(const LevelLoader& loader, double played, double recent, double coins) {
+  if (loader.price > 0 && played >= kTrialSeconds && recent * kSavingSeconds >= loader.price && coins < loader.price)
+    g_rates.saving = true;
+}
+
+}  // namespace
+
+bool PlayStages(void (*tap)(engine::Vec2)) {
+  LevelLoader* loader = LevelLoader::Instance;
+  GameManager* gm = GameManager::Instance;
+  if (!loader || !gm || gm->gameMode != GameMode::normal) return false;
+  if (auto* rig = engine::FindFirst<engine::CameraRig>(); rig && rig->isBlending()) return true;
+  const double now = engine::Time::unscaledTime();
+  const bool newMap = g_rates.map != gm->map;
+  if (newMap) {
+    g_rates.map = gm->map;
+    g_rates.mapFlow.Clear();
+  }
+  if (newMap || g_rates.stage != loader->mapState) {
+    g_rates.stage = loader->mapState;
+    g_rates.enteredAt = now;
+    g_rates.stageFlow.Clear();
+  }
+  g_rates.stageFlow.Sample(now);
+  g_rates.mapFlow.Sample(now);
+  const double played = now - g_rates.enteredAt;
+  const double recent = g_rates.stageFlow.EarnedPerSecond(now);
+  const double coins = gm->Coins();
+  g_rates.saving = false;
+
+  engine::Vec2 at;
+  auto press = [&](const engine::Ref<engine::GameObject>& control, const char* what) {
+    if (!Pressable(control, at)) return false;
+    engine::Log::Info("[Autoplay] {} on map {} after {:.0f} s", what, gm->map, now);
+    tap(at);
+    g_rates.pressedAt = now;
+    return true;
+  };
+  // A press starts a change that takes a moment; one press does.
+  if (now - g_rates.pressedAt < kPressSeconds) return false;
+  const RecentFlow& flow = g_rates.mapFlow;
+  if (loader->mapState == MapState::Growth) {
+    if (!loader->secondPartUnlocked) {
+      const double target = loader->secondPartPrice * (1 + kReserveShare);
+      if (!GrowthBoardFull()) return false;
+      if (coins < target) {
+        g_rates.saving = played >= kRecentSeconds && recent * kBlastSavingSeconds >= target;
+        return false;
+      }
+      const bool ready = recent * kBlastPaybackSeconds >= loader->secondPartPrice || coins >= kBlastPurse * loader->secondPartPrice;
+      return ready && press(loader->nextLevelCanBeOpened, "BLAST");
+    }
+    // Down again once the destruct board lets more through than it takes, or as soon as the next
+    // map can be paid (its control is down there).
+    const bool mapPaid = loader->price > 0 && coins >= loader->price;
+    SaveForNextMap(*loader, played, recent, coins);
+    return ((played >= kTrialSeconds && flow.Escaped() > flow.Earned()) || mapPaid) &&
+           press(loader->nextMapButton, "down");
+  }
+  if (press(loader->nextLevelCanBeOpened, "next map") || press(loader->nextMapButton, "next map")) return true;
+  SaveForNextMap(*loader, played, recent, coins);
+  return played >= kTrialSeconds && flow.Escaped() < kGrowthBoundShare * flow.Earned() &&
+         press(loader->previousMapButton, "back up");
+}
+
+bool SavingForStage() { return g_rates.saving; }
+
+void TakeStageShots(const std::filesystem::path& folder) {
+  LevelLoader* loader = LevelLoader::Instance;
+  if (folder.empty() || !loader) return;
+  auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
+  auto* rig = engine::FindFirst<engine::CameraRig>();
+  const bool settled = !rig || !rig->isBlending();
+  engine::GameObject* blast = loader->nextLevelCanBeOpened.get();
+  if (!g_shots.blast && settled && blast && blast->activeInHierarchy() && loader->mapState == MapState::Growth) {
+    g_shots.blast = true;
+    render.RequestScreenshot(folder / "blast.png");
+  }
+  if (!g_shots.destruct && settled && loader->mapState == MapState::Destruct &&
+      engine::Camera::main().position().y < -22.0f) {
+    g_shots.destruct = true;
+    render.RequestScreenshot(folder / "destruct.png");
+  }
+  if (!g_shots.special)
+    for (SpecialBall* ball : engine::FindAll<SpecialBall>()) {
+      const float ring = ball->RingDegrees();
+      const float y = ball->transform().position().y - engine::Camera::main().position().y;
+      if (ring >= 120 && ring < 360 && y > -6 && y < 7) {
+        g_shots.special = true;
+        render.RequestScreenshot(folder / "special.png");
+        break;
+      }
+    }
+}
+
+}  // namespace autoplay

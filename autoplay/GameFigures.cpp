@@ -1,0 +1,209 @@
+#include "autoplay/GameFigures.h"
+
+#include <string>
+
+#include <fmt/format.h>
+
+#include "autoplay/BallAirtime.h"
+#include "autoplay/AutoplayLevelUp.h"
+#include "autoplay/StageWatcher.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Resources.h"
+#include "engine/io/RunFigures.h"
+#include "engine/io/RunStats.h"
+#include "game/assembly/FieldProbes.h"
+#include "game/balls/BallDropperNew.h"
+#include "game/balls/BallKiller.h"
+#include "game/balls/FieldStats.h"
+#include "game/balls/MultiplyObstacle.h"
+#include "game/balls/SpecialBall.h"
+#include "game/board/Cell.h"
+#include "game/board/GridHelper.h"
+#include "game/board/MergePlace.h"
+#include "game/board/TurretManager.h"
+#include "game/core/GameManager.h"
+#include "game/core/SaveSystem.h"
+#include "game/gears/GearManager.h"
+#include "game/gears/GearUnlockableArea.h"
+#include "game/look/GameSounds.h"
+#include "game/look/Juice.h"
+#include "game/offers/AdManager.h"
+#include "game/offers/OfflineManager.h"
+#include "game/offers/OneMorePromptsManager.h"
+#include "game/offers/PromptsManager.h"
+#include "game/progression/LevelLoader.h"
+#include "game/progression/LevelUpProgressManager.h"
+#include "game/progression/TutorialManager.h"
+#include "game/turrets/Turret.h"
+
+namespace autoplay {
+// The figures read the game's own types throughout.
+using namespace game;
+using engine::RunFigures;
+using engine::RunStats;
+
+namespace {
+
+void SaveFigures() {
+  RunStats::Register("savesCommitted", [] { return RunStats::Value(SaveSystem::CommittedSaves()); });
+  RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(SaveSystem::StaleFilesRemoved()); });
+  // Beside the save figures: the other half of "nothing bad from the data folders".
+  RunStats::Register("contentDocumentsRefused", [] {
+    return RunStats::Value(int64_t{engine::Engine::Current().resources().refusedCount()});
+  });
+}
+
+void AirtimeFigures() {
+  RunStats::Register(BallAirtime::longestSeconds);
+  RunStats::Register(BallAirtime::stuckBalls);
+}
+
+void ProgressionFigures() {
+  RunStats::Register("progressLevel", [] {
+    return RunStats::Value(int64_t{LevelUpProgressManager::Instance ? LevelUpProgressManager::Instance->GetProgressLevel() : 0});
+  });
+  RunStats::Register(LevelUpProgressManager::screensOpened);
+  for (int i = 0; i < kIncrementTypeCount; ++i) {
+    const auto type = static_cast<IncrementType>(i);
+    RunStats::Register("upgrade" + std::string(ToString(type)), [type] {
+      const Increment* inc = LevelUpProgressManager::Instance ? LevelUpProgressManager::Instance->Find(type) : nullptr;
+      return RunStats::Value(int64_t{inc ? inc->level : 0});
+    });
+  }
+  RunStats::Register("dropSeconds", [] {
+    return RunStats::Value(BallDropperNew::Instance ? BallDropperNew::Instance->frequency() : 0.0);
+  });
+  RunStats::Register(levelUpCardsTaken);
+  RunStats::Register(levelUpAdvertPicks);
+  RunStats::Register(OfflineManager::moneyPaid);
+}
+
+void PromptFigures() {
+  RunStats::Register(PromptsManager::boostsTaken);
+  RunStats::Register(PromptsManager::boostSeconds);
+  RunStats::Register(OneMorePromptsManager::offersShown);
+  RunStats::Register(OneMorePromptsManager::offersTaken);
+}
+
+void TutorialFigures() {
+  RunStats::Register("tutorialState", [] {
+    return RunStats::Value(int64_t{TutorialManager::Instance ? static_cast<int>(TutorialManager::Instance->state) : -1});
+  });
+  RunStats::Register("tutorialOver",
+                     [] { return RunStats::Value(TutorialManager::Instance && TutorialManager::Instance->IsTutorialOver()); });
+  RunStats::Register("gearTutorialState", [] {
+    return RunStats::Value(
+        int64_t{TutorialManager::Instance ? static_cast<int>(TutorialManager::Instance->gearStates) : -1});
+  });
+}
+
+void GearFigures() {
+  RunStats::Register(GearManager::gearsBought);
+  RunStats::Register(GearManager::gearMerges);
+  RunStats::Register("highestGearLevel", [] {
+    return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->GetHighest() : 0});
+  });
+  RunStats::Register("turningGears",
+                     [] { return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->TurningGears() : 0}); });
+  RunStats::Register("dollarValueIncrease",
+                     [] { return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0); });
+  RunStats::Register("gearRowsOpened", [] {
+    int64_t n = 0;
+    for (GearUnlockableArea* a : engine::FindAll<GearUnlockableArea>()) n += a->area.isOpen ? 1 : 0;
+    return RunStats::Value(n);
+  });
+  RunStats::Register(GearManager::gearModeSeconds);
+  RunStats::Register("meanPipeBallValue", [] {
+    const double balls = RunFigures::Get(GearManager::pipeBalls);
+    return RunStats::Value(balls ? RunFigures::Get(GearManager::pipeValueSum) / balls : 0.0);
+  });
+}
+
+void StageFigures() {
+  RunStats::Register("map", [] { return RunStats::Value(int64_t{GameManager::Instance ? GameManager::Instance->map : 0}); });
+  RunStats::Register("stage", [] {
+    return RunStats::Value(std::string(LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct
+                                           ? "Destruct"
+                                           : "Growth"));
+  });
+  RunStats::Register("highestMap", [] {
+    return RunStats::Value(int64_t{GameManager::Instance ? GameManager::Instance->maxUnlockedMap : 0});
+  });
+  RunStats::Register(StageWatcher::firstBlastSecond);
+  RunStats::Register("newMapSeconds", [] {
+    std::string out;
+    if (auto* watcher = engine::FindFirst<StageWatcher>())
+      for (double s : watcher->newMapSeconds()) out += (out.empty() ? "" : " ") + fmt::format("{:.0f}", s);
+    return RunStats::Value(out);
+  });
+  RunStats::Register(SpecialBall::burstCount);
+  RunStats::Register(MultiplyObstacle::hits);
+}
+
+}  // namespace
+
+void RegisterGameFigures() {
+  FieldProbes::atCollector = [](engine::GameObject& collector) { collector.AddComponent<BallAirtime>(); };
+  FieldProbes::atStages = &StageWatcher::Ensure;
+  SaveFigures();
+  AirtimeFigures();
+  RunStats::Register(FieldStats::ballsMade);
+  RunStats::Register(FieldStats::ballsCollected);
+  RunStats::Register(FieldStats::ballHits);
+  for (size_t type = 1; type < 5; ++type) RunStats::Register(FieldStats::specialShots(type));
+  RunStats::Register("coins", [] { return RunStats::Value(GameManager::Instance ? GameManager::Instance->Coins() : 0.0); });
+  RunStats::Register(FieldStats::totalEarned);
+  RunStats::Register(FieldStats::valueEscaped);
+  // The board as the player sees it: every cell (locked "-", open "o", or the level of the
+  // turret standing on it) and every slot's token, so that two runs can be compared.
+  RunStats::Register("board", [] {
+    std::string out;
+    if (auto* grid = engine::FindFirst<GridHelper>())
+      for (Cell* c : grid->cells) {
+        out += c->data.name + ":";
+        if (!c->data.isUnlocked) out += "-";
+        else if (!c->data.isOccupied) out += "o";
+        else if (Turret* t = c->occupyingTurret.get()) out += std::to_string(t->turretData.Level());
+        else out += "missing";
+        out += " ";
+      }
+    out += "|";
+    for (MergePlace* s : engine::FindAll<MergePlace>())
+      out += " " + (s->isMysteryBox ? std::string("box") : std::to_string(s->data.level));
+    return RunStats::Value(out);
+  });
+  RunStats::Register("highestTurretLevel", [] {
+    return RunStats::Value(int64_t{TurretManager::Instance ? TurretManager::Instance->GetHighest() : 0});
+  });
+  RunStats::Register(Juice::bursts);
+  RunStats::Register(Juice::coinFlights);
+  RunStats::Register(Juice::lifts);
+  RunStats::Register(GameSounds::played);
+  RunStats::Register(AdManager::rewardsPaid);
+  // The price the button shows. GetPrice would fix the next price at the moment of the reading,
+  // so that watching a run would change it.
+  RunStats::Register("nextTurretPrice", [] {
+    return RunStats::Value(TurretManager::Instance ? TurretManager::Instance->lastTurretPrice.value : 0.0);
+  });
+  ProgressionFigures();
+  RunStats::Register("highScore", [] {
+    auto* killer = engine::FindFirst<BallKiller>();
+    return RunStats::Value(killer ? killer->ballKillerData.highScore : 0.0);
+  });
+  // The pile, and how much of it lies settled out of the simulation.
+  RunStats::Register("billsOnField", [] {
+    auto* killer = engine::FindFirst<BallKiller>();
+    return RunStats::Value(static_cast<int64_t>(killer ? killer->createdDollars.size() : 0));
+  });
+  RunStats::Register("billsSettled", [] {
+    auto* killer = engine::FindFirst<BallKiller>();
+    return RunStats::Value(static_cast<int64_t>(killer ? killer->SettledBills() : 0));
+  });
+  PromptFigures();
+  TutorialFigures();
+  GearFigures();
+  StageFigures();
+}
+
+}  // namespace autoplay

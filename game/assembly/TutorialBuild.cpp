@@ -1,0 +1,82 @@
+#include "game/assembly/TutorialBuild.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/io/RunStats.h"
+#include "engine/ui/RectTransform.h"
+#include "game/assembly/BoardBuild.h"
+#include "game/board/MergePlace.h"
+#include "game/board/UpgradeButton.h"
+#include "engine/ui/Button.h"
+#include "game/gears/Gear.h"
+#include "game/gears/GearHolder.h"
+#include "game/gears/GearManager.h"
+#include "game/assembly/GearBoardBuild.h"
+#include "game/core/UiBuild.h"
+#include "game/core/UiStyle.h"
+#include "game/progression/TutorialManager.h"
+
+namespace game {
+namespace {
+
+// An instruction on a dark pill standing `above` units over the top of `button`; hidden until
+// its step comes.
+engine::GameObject* Instruction(engine::Component& button, const char* name, const char* text, engine::Color color,
+                                float above, float width) {
+  auto* rt = button.gameObject().GetComponent<engine::RectTransform>();
+  engine::RectTransform* pill = ui::Pinned(name, rt->transform(), {0.5f, 1}, {0, above}, {width, 100});
+  pill->pivot = {0.5f, 0};
+  ui::Fill(pill, UiStyle::kInk.WithAlpha(0.85f), engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner)
+      ->raycastTarget = false;
+  ui::Label(ui::Stretched("Text", pill), text, UiStyle::kLabelSize, color)->raycastTarget = false;
+  pill->gameObject().SetActive(false);
+  return &pill->gameObject();
+}
+
+}  // namespace
+
+// One per game scene: it goes with the scene and the next scene makes its own.
+TutorialManager& CreateTutorial() {
+  return *engine::GameObject::Create("TutorialManager")->AddComponent<TutorialManager>();
+}
+
+void BuildTutorialLook(TutorialManager& manager, engine::RectTransform& hud, const Board& board,
+                       UpgradeButton& newGun) {
+  TutorialManager* tutorial = &manager;
+  if (board.slots.size() >= 2) {
+    tutorial->mergePlace1 = board.slots[0];
+    tutorial->mergePlace2 = board.slots[1];
+  }
+  // The hand's fingertip stands on the point it shows: the top middle of its rectangle.
+  engine::RectTransform* hand = ui::Pinned("TutorialHand", hud.transform(), {0, 0}, {0, 0}, {150, 170});
+  hand->pivot = {0.5f, 1.0f};
+  ui::Fill(ui::Pinned("Ring", hand->transform(), {0.5f, 1}, {0, 30}, {60, 60}), UiStyle::kText.WithAlpha(0.5f),
+           engine::Image::Shape::Circle)
+      ->raycastTarget = false;
+  engine::Text* finger = ui::Label(ui::Stretched("Finger", hand), "\xE2\x98\x9D", 130, UiStyle::kText);
+  finger->raycastTarget = false;
+  hand->gameObject().SetActive(false);
+  tutorial->handRect = hand;
+  // Ease in and out, so the hand presses, slides and lifts like a finger.
+  tutorial->animationCurve = [](float t) { return 0.5f - 0.5f * std::cos(3.14159265f * std::clamp(t, 0.0f, 1.0f)); };
+
+  tutorial->showGunBuy = Instruction(newGun, "ShowGunBuy", "TAP TO BUY A GUN \xE2\x96\xBC", UiStyle::kGold, 24, 560);
+}
+
+void BuildGearTutorialLook(TutorialManager& tutorial, GearManager& gears, const GearModeButtons& buttons) {
+  tutorial.button = buttons.toGears;
+  tutorial.returnButton = buttons.toTurrets;
+  if (!gears.createRectangles.empty() && gears.createRectangles.front())
+    tutorial.gearMergePlace = &gears.createRectangles.front()->gameObject();
+  if (!gears.holders.empty() && gears.holders.front()) tutorial.gearHolder1 = &gears.holders.front()->gameObject();
+  // Both instructions stand on the gear board's own canvas, above "NEW GEAR".
+  engine::Button* buy = gears.buyButton.get();
+  if (!buy) return;
+  tutorial.showGearBuy = Instruction(*buy, "ShowGearBuy", "TAP TO BUY A GEAR \xE2\x96\xBC", UiStyle::kGold, 24, 560);
+  tutorial.speedUpInstruction =
+      Instruction(*buy, "SpeedUpInstruction", "TAP THE MACHINE TO SPEED IT UP", UiStyle::kGreen, 700, 760);
+}
+
+}  // namespace game
