@@ -21,8 +21,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareTarget.h"
-#include "game/scenes/Autoplay.h"
-#include "game/scenes/DevScene.h"
+#include "autoplay/Autoplay.h"
+#include "game/assembly/GameScenes.h"
 
 // Every allocation of the process, C and C++ alike (operator new ends here too): SDL's software
 // renderer allocates with malloc.
@@ -86,9 +86,9 @@ void BM_WindowPlayFrame(benchmark::State& state) {
   }
   RenderSystem& render = engine->GetSystem<RenderSystem>();
   render.SetRenderer(&target->renderer());
-  game::DevScene::Register();
-  engine->LoadFirstScene(game::DevScene::kBootScene);
-  game::Autoplay::Begin();
+  game::GameScenes::Register();
+  engine->LoadFirstScene(game::GameScenes::kBootScene);
+  autoplay::Autoplay::Begin();
 
   using Clock = std::chrono::steady_clock;
   double longestMs = 0;
