@@ -108,6 +108,7 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 struct ArtEntry {
   SDL_Texture* texture = nullptr;  // null: the name has no art (or it failed to load)
   int w = 0, h = 0;
+  unsigned lastFrame = 0;  // the frame it was last drawn in
 };
 
 FontFiles FontFiles::In(const std::filesystem::path& folder) {
@@ -537,7 +538,10 @@ struct SdlRenderer::Impl {
     const int exact = std::max(4, static_cast<int>(std::lround(px)));
     std::string exactKey(name);
     exactKey += '=' + std::to_string(exact);
-    if (auto it = art.find(exactKey); it != art.end() && it->second.texture) return &it->second;
+    if (auto it = art.find(exactKey); it != art.end() && it->second.texture) {
+      it->second.lastFrame = frame;
+      return &it->second;
+    }
     if (artSightings.size() > 4096) artSightings.clear();
     auto& [last, frames] = artSightings[exactKey];
     if (last != frame) {
@@ -554,14 +558,11 @@ struct SdlRenderer::Impl {
       artSightings.erase(exactKey);
     }
     auto it = art.find(key);
-    if (it != art.end()) return it->second.texture ? &it->second : nullptr;
-    if (art.size() >= 512 || artBytes > (size_t{32} << 20)) {
-      Flush();
-      for (auto& [k, a] : art)
-        if (a.texture) SDL_DestroyTexture(a.texture);
-      art.clear();
-      artBytes = 0;
+    if (it != art.end()) {
+      it->second.lastFrame = frame;
+      return it->second.texture ? &it->second : nullptr;
     }
+    if (art.size() >= kMaxArt || artBytes > kMaxArtBytes) TrimArt();
     ArtEntry e;
     if (std::optional<std::string> svg = ArtSource::Svg(name)) {
       SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
@@ -587,8 +588,32 @@ struct SdlRenderer::Impl {
       if (probe) SDL_FreeSurface(probe);
       if (!e.texture) Log::Warning("Art '{}' could not be drawn: {}", std::string(name), IMG_GetError());
     }
+    e.lastFrame = frame;
     auto& slot = art[key] = e;
     return slot.texture ? &slot : nullptr;
+  }
+
+  // Art over its budget loses what was drawn least recently, down to three quarters of it; what
+  // this frame draws stays. Dropping all of it at once made the next frame rasterise every
+  // drawing on screen again, the longest frame a window showed.
+  static constexpr size_t kMaxArt = 512;
+  static constexpr size_t kMaxArtBytes = size_t{16} << 20;
+  std::vector<std::pair<unsigned, std::string>> artByAge;
+  void TrimArt() {
+    Flush();
+    artByAge.clear();
+    for (const auto& [k, a] : art)
+      if (a.lastFrame != frame) artByAge.emplace_back(a.lastFrame, k);
+    std::sort(artByAge.begin(), artByAge.end());
+    for (const auto& [age, k] : artByAge) {
+      if (art.size() < kMaxArt * 3 / 4 && artBytes <= kMaxArtBytes * 3 / 4) break;
+      auto it = art.find(k);
+      if (it->second.texture) {
+        artBytes -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
+        SDL_DestroyTexture(it->second.texture);
+      }
+      art.erase(it);
+    }
   }
 
   // White discs with a one-pixel soft edge at power-of-two sizes (8 to 512 texels), made on first
