@@ -52,6 +52,8 @@ std::string Usage() {
          "  --sdk-demo         the demo shows an interstitial and a rewarded video through the SDK\n"
          "  --size WxH         the window's size (default 540x960); a landscape window keeps the\n"
          "                     portrait picture in the middle\n"
+         "  --memory-mb MB     play as a device with MB of memory: below 6500 low quality (no shadows,\n"
+         "                     no edge smoothing), below 8500 medium (no shadows), else high\n"
          "  --verbose          also log development detail (money checks, the SDK's chatter)\n"
          "  --help             show this text\n"
          "Without a display, use --headless (or SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software).\n";
@@ -88,6 +90,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
          return x != std::string::npos && ToInt(v.substr(0, x), o.width) && ToInt(v.substr(x + 1), o.height) &&
                 o.width >= 90 && o.height >= 160 && o.width <= 8192 && o.height <= 8192;
        }},
+      {"--memory-mb", [&](const std::string& v) { return ToInt(v, o.memoryMb) && o.memoryMb > 0; }},
       // Ten years at most: the stamp is whole seconds in 32 bits.
       {"--away", [&](const std::string& v) { return ToInt(v, o.away) && o.away >= 0 && o.away <= 5'256'000; }},
   };

@@ -38,6 +38,8 @@ struct Options {
   bool sdkDemo = false;
   /// Development lines (every money check, the SDK's chatter) reach stderr too.
   bool verbose = false;
+  /// The device's memory in MB, which picks the quality tier (0: what the system reports).
+  int memoryMb = 0;
   /// The window's size in screen points.
   int width = 540, height = 960;
 };

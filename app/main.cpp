@@ -1,5 +1,6 @@
 // The game executable: opens the portrait window (or runs headless with the null renderer),
 // builds the first scene and runs the frame loop until the window closes or a limit is reached.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,8 +17,11 @@
 #include "app/SdkDemo.h"
 #include "engine/audio/SoundDevice.h"
 #include "app/SdkServicesDemo.h"
+#include "engine/core/Application.h"
+#include "engine/core/Dispatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quality.h"
 #include "engine/core/Time.h"
 #include "engine/io/RunStats.h"
 #include "engine/physics/Physics2D.h"
@@ -112,7 +116,10 @@ int main(int argc, char** argv) {
   def.seed = options->seed;
   def.dataFolder = options->data;
   def.contentOverride = options->content;
+  def.deviceMemoryMB = options->memoryMb;
   Engine engine(def);
+  // Nobody sits at a headless run's screen: what it would open in a browser is only logged.
+  if (options->headless) Application::SetUrlOpener([](const std::string&) { return false; });
   RunStats::Register("frames", [&] { return RunStats::Value(int64_t{engine.frameCount()}); });
   RunStats::Register("simulatedSeconds", [&] { return RunStats::Value(engine.time()); });
   RunStats::Register("wallSeconds", [&] { return RunStats::Value(WallSeconds() - startWall); });
@@ -135,6 +142,7 @@ int main(int argc, char** argv) {
     const double wall = WallSeconds() - startWall;
     return RunStats::Value(wall > 0 ? engine.frameCount() / wall : 0.0);
   });
+  RunStats::Register("qualityTier", [] { return RunStats::Value(std::string(Quality::Name(Quality::tier()))); });
   RunStats::Register("demoBalls", [] { return RunStats::Value(int64_t{app::Demo::balls()}); });
 
   std::unique_ptr<Renderer> nullRenderer;
@@ -226,7 +234,14 @@ int main(int argc, char** argv) {
   } else if (options->realtime) {
     engine.RunRealtime(kFps, beforeFrame);
   } else {
-    while (!engine.quitRequested() && beforeFrame()) engine.Frame(1.0f / kFps);
+    // Under a full-screen advert the game is paused and only posted answers run: those frames
+    // skip ahead to the next answer (a second at most), as the wall clock would get there.
+    while (!engine.quitRequested() && beforeFrame()) {
+      float dt = 1.0f / kFps;
+      if (engine.paused())
+        dt = static_cast<float>(std::clamp(engine.dispatcher().SecondsUntilDue(engine.unscaledTime()), double{dt}, 1.0));
+      engine.Frame(dt);
+    }
   }
   if (!window && !options->screenshot.empty() && !stopSignal) {
     // Pixels only for the picture: the last frame's state drawn once by the software renderer.

@@ -38,6 +38,7 @@ class Autoplay final : public engine::Behaviour {
   static void Begin();
 
   void OnFrame() override;
+  void OnPause(bool paused) override;
 
  private:
   bool Act();
@@ -56,6 +57,9 @@ class Autoplay final : public engine::Behaviour {
   /// In a window adverts wait for the player: the bot closes each once it has run its length.
   /// True while an advert covers the screen.
   bool CloseAdvert();
+  /// While the app is paused its frames stand still, so the bot looks at the screen on posted
+  /// callbacks instead, as often as a player would.
+  void WatchWhilePaused();
   void TakeShots();
   static void Tap(engine::Vec2 at);
   void Drag(engine::Vec2 from, engine::Vec2 to);
@@ -74,6 +78,7 @@ class Autoplay final : public engine::Behaviour {
   // until then it is looked for now and again, not by a search of every object on each frame.
   engine::Ref<engine::GameObject> advertCanvas_;
   int advertSearchFrames_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace autoplay

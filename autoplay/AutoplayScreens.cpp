@@ -1,7 +1,9 @@
 // The bot's side of what a window shows: it watches each advert to its end, photographs the first
-// one and presses its close control, and once looks into the options drawer, as a player would.
+// one and presses its close control (the game is paused under it), and once looks into the
+// options drawer, as a player would.
 #include <string>
 
+#include "engine/core/Dispatcher.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
@@ -52,6 +54,26 @@ bool Autoplay::CloseAdvert() {
   engine::RunFigures::Add(advertsClosedOnScreen);
   Tap(rt->screenRect().center());
   return true;
+}
+
+void Autoplay::OnPause(bool paused) {
+  // A full-screen advert pauses the game, and with it this behaviour's frames; the player who
+  // closes the advert is outside the game.
+  paused_ = paused;
+  if (!paused) return;
+  advertSearchFrames_ = 0;
+  WatchWhilePaused();
+}
+
+void Autoplay::WatchWhilePaused() {
+  constexpr float kLookSeconds = 0.25f;
+  engine::Ref<Autoplay> self(this);
+  engine::MainThread::PostAfter(kLookSeconds, [self] {
+    Autoplay* bot = self.get();
+    if (!bot || !bot->paused_) return;
+    bot->CloseAdvert();
+    bot->WatchWhilePaused();
+  });
 }
 
 bool Autoplay::ExploreOptions() {

@@ -1,5 +1,6 @@
 #include "autoplay/AutoplayStages.h"
 
+#include <cmath>
 #include <deque>
 
 #include "engine/core/GameObject.h"
@@ -17,6 +18,8 @@
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
 #include "game/core/GameManager.h"
+#include "game/core/UIManager.h"
+#include "game/offers/AdManager.h"
 #include "game/progression/LevelLoader.h"
 
 namespace autoplay {
@@ -191,6 +194,19 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
 
 bool SavingForStage() { return g_rates.saving; }
 
+bool SpecialBallOnScreen(const SpecialBall& ball) {
+  // The gear board, a window or an advert would be the picture instead of the field.
+  if (engine::Engine::Current().paused()) return false;
+  if (!ball.gameObject().activeInHierarchy()) return false;
+  if (GameManager::Instance && GameManager::Instance->gameMode != GameMode::normal) return false;
+  if (UIManager* ui = UIManager::Instance; ui && (ui->isPopUpOpen || ui->isSkillOpen)) return false;
+  if (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing()) return false;
+  if (auto* rig = engine::FindFirst<engine::CameraRig>(); rig && rig->isBlending()) return false;
+  // Inside the 11.25 x 20 view, clear of the top bar and the bottom controls.
+  const engine::Vec3 at = ball.transform().position() - engine::Camera::main().position();
+  return std::abs(at.x) < 5.0f && at.y > -6.0f && at.y < 7.0f;
+}
+
 void TakeStageShots(const std::filesystem::path& folder) {
   LevelLoader* loader = LevelLoader::Instance;
   if (folder.empty() || !loader) return;
@@ -210,8 +226,7 @@ void TakeStageShots(const std::filesystem::path& folder) {
   if (!g_shots.special)
     for (SpecialBall* ball : engine::FindAll<SpecialBall>()) {
       const float ring = ball->RingDegrees();
-      const float y = ball->transform().position().y - engine::Camera::main().position().y;
-      if (ring >= 120 && ring < 360 && y > -6 && y < 7) {
+      if (ring >= 120 && ring < 360 && SpecialBallOnScreen(*ball)) {
         g_shots.special = true;
         render.RequestScreenshot(folder / "special.png");
         break;

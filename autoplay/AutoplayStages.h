@@ -23,3 +23,15 @@ bool SavingForStage();
 void TakeStageShots(const std::filesystem::path& folder);
 
 }  // namespace autoplay
+
+namespace game {
+class SpecialBall;
+}
+
+namespace autoplay {
+
+/// True when `ball` is what the screen shows: in play in the turret field in view, with no
+/// window, level-up screen or advert over it and the camera at rest.
+bool SpecialBallOnScreen(const game::SpecialBall& ball);
+
+}  // namespace autoplay

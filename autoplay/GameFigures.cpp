@@ -36,6 +36,8 @@
 #include "game/progression/LevelUpProgressManager.h"
 #include "game/progression/TutorialManager.h"
 #include "game/turrets/Turret.h"
+#include "platform/LocalMediationSdk.h"
+#include "platform/Services.h"
 
 namespace autoplay {
 // The figures read the game's own types throughout.
@@ -46,7 +48,12 @@ using engine::RunStats;
 namespace {
 
 void SaveFigures() {
-  RunStats::Register("savesCommitted", [] { return RunStats::Value(SaveSystem::CommittedSaves()); });
+  // Asked when the run's summary is written, right after the exit save has set off: that save
+  // counts too.
+  RunStats::Register("savesCommitted", [] {
+    SaveSystem::WaitForSaves();
+    return RunStats::Value(SaveSystem::CommittedSaves());
+  });
   RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(SaveSystem::StaleFilesRemoved()); });
   // Beside the save figures: the other half of "nothing bad from the data folders".
   RunStats::Register("contentDocumentsRefused", [] {
@@ -181,6 +188,11 @@ void RegisterGameFigures() {
   RunStats::Register(Juice::lifts);
   RunStats::Register(GameSounds::played);
   RunStats::Register(AdManager::rewardsPaid);
+  // Real seconds the game stood paused under full-screen adverts; game time does not count them.
+  RunStats::Register("advertPausedSeconds", [] {
+    const platform::LocalMediationSdk* mediation = platform::Services::LocalMediation();
+    return RunStats::Value(mediation ? mediation->advertPausedSeconds() : 0.0);
+  });
   // The price the button shows. GetPrice would fix the next price at the moment of the reading,
   // so that watching a run would change it.
   RunStats::Register("nextTurretPrice", [] {

@@ -20,12 +20,12 @@ void StageWatcher::OnStart() {
   if (!EventManager::Instance) return;
   stage_ = EventManager::Instance->OnStageChanged.Connect([](game::MapState s) {
     if (s == game::MapState::Destruct && engine::RunFigures::Get(firstBlastSecond) < 0)
-      engine::RunFigures::Set(firstBlastSecond, engine::Time::unscaledTime());
+      engine::RunFigures::Set(firstBlastSecond, engine::Time::time());
   });
   map_ = EventManager::Instance->OnMapChanged.Connect([this](int map) {
     if (map <= highestMap_) return;
     highestMap_ = map;
-    newMapSeconds_.push_back(engine::Time::unscaledTime());
+    newMapSeconds_.push_back(engine::Time::time());
   });
 }
 

@@ -1,8 +1,10 @@
 #include "platform/LocalMediationSdk.h"
 
 #include "engine/core/Dispatcher.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "platform/Connectivity.h"
 #include "platform/Services.h"
 
 namespace platform {
@@ -12,7 +14,24 @@ float Delay() { return Cfg().Delay("mediation"); }
 }  // namespace
 
 LocalMediationSdk::LocalMediationSdk() : rng_(Cfg().seed), view_(std::make_unique<AdOverlayView>()) {}
-LocalMediationSdk::~LocalMediationSdk() = default;
+LocalMediationSdk::~LocalMediationSdk() { ResumeApp(); }
+
+void LocalMediationSdk::PauseApp() {
+  if (pausedEngine_) return;
+  pausedEngine_ = engine::Engine::TryCurrent();
+  if (!pausedEngine_) return;
+  pausedAt_ = pausedEngine_->unscaledTime();
+  pausedEngine_->SetPaused(true);
+}
+
+void LocalMediationSdk::ResumeApp() {
+  engine::Engine* eng = pausedEngine_;
+  pausedEngine_ = nullptr;
+  // A stand-in replaced after its engine ended has nothing left to resume.
+  if (!eng || eng != engine::Engine::TryCurrent()) return;
+  advertPausedSeconds_ += eng->unscaledTime() - pausedAt_;
+  eng->SetPaused(false);
+}
 
 void LocalMediationSdk::Later(float seconds, std::function<void()> fn) {
   // The stand-in may be replaced while answers are on their way; those answers are dropped.
@@ -65,7 +84,7 @@ void LocalMediationSdk::Load(AdFormat format, const std::string& unit) {
     loading_[unit] = false;
     const MediationCallbacks* cb = CallbacksOf(format);
     MediationError err;
-    if (!Cfg().online) err = {-1009, "No internet connection"};
+    if (!Connectivity::IsInternetReachable()) err = {-1009, "No internet connection"};
     else if (Cfg().Fails("mediation.load")) err = {-5001, "Ad failed to load"};
     else if (rng_.value() >= fill && fill < 1.0f) err = {204, "No fill"};
     if (err.code != 0) {
@@ -96,6 +115,8 @@ void LocalMediationSdk::Show(AdFormat format, const std::string& unit) {
   const float length = Cfg().Ad(format).length;
   const uint64_t token = ++nextToken_;
   shown_ = ShownAd{format, unit, d, length, engine::Time::unscaledTime(), token};
+  // A full-screen advert covers the app as another app would: the game is paused under it.
+  PauseApp();
   view_->ShowFullScreen(format, d.networkName, length);
   Later(0.0f, [this, format, unit, d] {
     if (auto* cb = CallbacksOf(format); cb && cb->revenuePaid) cb->revenuePaid(unit, d);
@@ -123,6 +144,9 @@ void LocalMediationSdk::Finish(uint64_t token, bool earned) {
   ShownAd ad = std::move(*shown_);
   shown_.reset();
   view_->HideFullScreen();
+  // As on a phone, the app is back before the advert's answers reach it: its resume still sees
+  // the advert on screen.
+  ResumeApp();
   const MediationCallbacks* cb = CallbacksOf(ad.format);
   if (!cb) return;
   if (earned && ad.format == AdFormat::Rewarded && cb->rewardReceived) cb->rewardReceived(ad.unit, ad.impression);
@@ -139,7 +163,7 @@ void LocalMediationSdk::CreateView(AdFormat format, const std::string& unit, int
     auto it = views_.find(unit);
     if (it == views_.end()) return;
     const MediationCallbacks* cb = CallbacksOf(format);
-    if (!Cfg().online || Cfg().Fails("mediation.load") || (fill < 1.0f && rng_.value() >= fill)) {
+    if (!Connectivity::IsInternetReachable() || Cfg().Fails("mediation.load") || (fill < 1.0f && rng_.value() >= fill)) {
       if (cb && cb->loadFailed) cb->loadFailed(unit, {204, "No fill"});
       return;
     }
@@ -206,7 +230,7 @@ engine::Color LocalMediationSdk::BannerBackground(const std::string& unit) const
   return it == views_.end() ? engine::Color::Clear() : it->second.background;
 }
 
-void LocalMediationSdk::ShowMediationDebugger() { engine::Log::Info("mediation: the mediation debugger has nothing to show locally"); }
+void LocalMediationSdk::ShowMediationDebugger() { engine::Log::Debug("mediation: the mediation debugger has nothing to show locally"); }
 
 void LocalMediationSdk::ShowConsentFlowForExistingUser(std::function<void(std::optional<std::string>)> onDone) {
   if (Cfg().Silent("mediation.consent")) return;

@@ -8,11 +8,16 @@
 #include "platform/AdOverlayView.h"
 #include "platform/Mediation.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace platform {
 
 /// The local stand-in of the mediation SDK: fills, latencies, advert lengths and eCPMs come from
 /// the services configuration; a shown advert runs for its length on its overlay view and closes
-/// by itself unless the view is interactive. Main thread only.
+/// by itself unless the view is interactive. While a full-screen advert is shown the app is
+/// paused (Engine::SetPaused), as on a phone. Main thread only.
 class LocalMediationSdk final : public IMediationSdk {
  public:
   LocalMediationSdk();
@@ -59,6 +64,8 @@ class LocalMediationSdk final : public IMediationSdk {
   void CloseShownAd();
   /// The local extra parameter last set on `unit`, if any (tests).
   std::optional<std::string> ExtraParameter(const std::string& unit, const std::string& key) const;
+  /// Real seconds the app has spent paused under full-screen adverts of this stand-in.
+  double advertPausedSeconds() const { return advertPausedSeconds_; }
   /// Whether the banner or medium rectangle `unit` exists and is visible.
   bool IsViewVisible(const std::string& unit) const;
   engine::Color BannerBackground(const std::string& unit) const;
@@ -82,6 +89,9 @@ class LocalMediationSdk final : public IMediationSdk {
   /// Draws a loaded, visible banner or medium rectangle and pays its first impression.
   void Present(const std::string& unit);
   void Finish(uint64_t token, bool earned);
+  /// Holds the engine paused while a full-screen advert is up (Engine::SetPaused), and lets go.
+  void PauseApp();
+  void ResumeApp();
 
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   engine::RandomGenerator rng_;
@@ -95,6 +105,9 @@ class LocalMediationSdk final : public IMediationSdk {
   std::map<std::string, std::map<std::string, std::string>> extras_;
   std::optional<ShownAd> shown_;
   uint64_t nextToken_ = 0;
+  engine::Engine* pausedEngine_ = nullptr;
+  double pausedAt_ = 0.0;
+  double advertPausedSeconds_ = 0.0;
   std::unique_ptr<AdOverlayView> view_;
 };
 

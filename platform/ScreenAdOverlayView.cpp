@@ -6,7 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#include "engine/core/Behaviour.h"
+#include "engine/core/Dispatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -68,14 +68,9 @@ engine::Text* AddLabel(engine::Transform& parent, const char* name, float size, 
   return text;
 }
 
-/// Keeps the countdown running while the canvas lives.
-class AdOverlayTicker final : public engine::Behaviour {
- public:
-  ScreenAdOverlayView* view = nullptr;
-  void OnFrame() override {
-    if (view) view->Refresh();
-  }
-};
+// The game is paused under a full-screen advert, so the countdown ticks on posted callbacks,
+// which run while it is paused, not in a behaviour's frame.
+constexpr float kTickSeconds = 0.1f;
 
 }  // namespace
 
@@ -95,7 +90,6 @@ void ScreenAdOverlayView::Build() {
   engine::GameObject& root = canvasRect->gameObject();
   engine::KeepAcrossScenes(&root);
   root.AddComponent<engine::Canvas>()->sortingOrder = engine::EventSystem::kTopSortingOrder;
-  root.AddComponent<AdOverlayTicker>()->view = this;
   root_ = &root;
 
   // Placeholders first, so that a full-screen advert covers them.
@@ -136,6 +130,20 @@ void ScreenAdOverlayView::ShowFullScreen(AdFormat format, const std::string& net
   network_->SetText(fmt::format("<size=60%>{}</size><br>{}", Title(format), network.empty() ? "Unknown network" : network));
   fullScreen_->SetActive(true);
   Refresh();
+  Tick();
+}
+
+void ScreenAdOverlayView::Tick() {
+  if (ticking_) return;
+  ticking_ = true;
+  std::weak_ptr<int> alive = alive_;
+  engine::MainThread::PostAfter(kTickSeconds, [this, alive] {
+    if (alive.expired()) return;
+    ticking_ = false;
+    if (!fullScreen_ || !fullScreen_->activeSelf()) return;
+    Refresh();
+    Tick();
+  });
 }
 
 void ScreenAdOverlayView::HideFullScreen() {

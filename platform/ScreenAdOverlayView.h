@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -42,17 +43,21 @@ class ScreenAdOverlayView final : public AdOverlayView {
   void ShowPlaceholder(AdFormat format, int position, engine::Color background) override;
   void HidePlaceholder(AdFormat format) override;
 
-  /// Brings the countdown and the close control up to date; the canvas calls it every frame.
+  /// Brings the countdown and the close control up to date; runs every tenth of a second of
+  /// real time while a full-screen advert is shown.
   void Refresh();
 
  private:
   /// Builds the canvas unless it is there.
   void Build();
+  void Tick();
 
   LocalMediationSdk& owner_;
   engine::Ref<engine::GameObject> root_, fullScreen_, close_, banner_, mrec_;
   engine::Ref<engine::Text> network_, countdown_;
   AdFormat shownFormat_ = AdFormat::Interstitial;
+  bool ticking_ = false;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace platform

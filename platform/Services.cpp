@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
+#include "platform/Connectivity.h"
 #include "platform/LocalMediationSdk.h"
 #include "platform/ScreenAdOverlayView.h"
 
@@ -45,7 +46,7 @@ class LocalBidRequest final : public IBidRequest, public std::enable_shared_from
     engine::MainThread::PostAfter(Cfg().Delay("bidding"), [self] {
       auto r = self.lock();
       if (!r || r->released_) return;
-      if (!Cfg().online) {
+      if (!Connectivity::IsInternetReachable()) {
         if (r->fail_) r->fail_("No internet connection");
       } else if (Cfg().Fails("bidding.load")) {
         if (r->fail_) r->fail_("No bid");
@@ -157,7 +158,15 @@ class LocalAnalyticsService final : public IAnalyticsService, LocalService {
   }
   void SetSessionTimeoutSeconds(double) override {}
   void LogEvent(const std::string& name, const EventParams& params) override {
-    if (collecting_) EventLog::Append("analytics", name, params);
+    if (!collecting_) return;
+    // Offline, events wait on the device and leave, in order, once the connection is back.
+    if (!Connectivity::IsInternetReachable()) {
+      queued_.push_back({name, params});
+      WatchConnection();
+      return;
+    }
+    SendQueued();
+    EventLog::Append("analytics", name, params);
   }
   void SubscribeMessaging(std::function<void(const std::optional<std::string>&)> onToken,
                           std::function<void(const std::optional<MessagingMessage>&)> onMessage) override {
@@ -196,9 +205,10 @@ class LocalAnalyticsService final : public IAnalyticsService, LocalService {
     if (Cfg().Silent("analytics.fetch")) return;
     Later("analytics", [this, cacheSeconds, cb = std::move(cb)] {
       const double now = static_cast<double>(engine::Clock::UnixMicros()) / 1e6;
-      if (!Cfg().online || Cfg().Fails("analytics.fetch")) {
+      const bool online = Connectivity::IsInternetReachable();
+      if (!online || Cfg().Fails("analytics.fetch")) {
         lastFetch_ = FetchInfo{FetchStatus::Failure, FetchFailureReason::Error};
-        if (cb) cb({false, Cfg().online ? "The fetch request failed" : "No internet connection"});
+        if (cb) cb({false, online ? "The fetch request failed" : "No internet connection"});
         return;
       }
       if (Cfg().Fails("analytics.fetchStatus")) {
@@ -238,6 +248,33 @@ class LocalAnalyticsService final : public IAnalyticsService, LocalService {
   }
 
  private:
+  struct QueuedEvent {
+    std::string name;
+    EventParams params;
+  };
+  static constexpr float kConnectionCheckSeconds = 1.0f;
+
+  void SendQueued() {
+    std::vector<QueuedEvent> due;
+    due.swap(queued_);
+    for (const QueuedEvent& e : due) EventLog::Append("analytics", e.name, e.params);
+  }
+  /// Looks at the connection once a second while events wait.
+  void WatchConnection() {
+    if (watching_) return;
+    watching_ = true;
+    std::weak_ptr<int> alive = watchAlive_;
+    engine::MainThread::PostAfter(kConnectionCheckSeconds, [this, alive] {
+      if (alive.expired()) return;
+      watching_ = false;
+      if (Connectivity::IsInternetReachable()) SendQueued();
+      else if (!queued_.empty()) WatchConnection();
+    });
+  }
+
+  std::vector<QueuedEvent> queued_;
+  bool watching_ = false;
+  std::shared_ptr<int> watchAlive_ = std::make_shared<int>(0);
   bool collecting_ = false;
   std::function<void(const std::optional<MessagingMessage>&)> onMessage_;
   std::map<std::string, std::string> defaults_, fetched_, active_;

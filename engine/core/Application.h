@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -13,8 +14,12 @@ struct Application {
   /// Asks the engine to stop after this frame (OnQuit runs first).
   static void Quit();
   static bool isFocused();
-  /// Logs the address; a desktop build has no store to open.
-  static void OpenURL(const std::string& url);
+  /// Opens `url` in the system's browser (the browser build: in a new tab), or with the opener
+  /// that SetUrlOpener installed. False, with a warning, when nothing could open it.
+  static bool OpenURL(const std::string& url);
+  /// Replaces how addresses are opened for the rest of this engine (tests record them; a run
+  /// with nobody at the screen only logs them); an empty opener goes back to the system's.
+  static void SetUrlOpener(std::function<bool(const std::string& url)> opener);
 };
 
 }  // namespace engine

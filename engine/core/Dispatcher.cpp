@@ -46,6 +46,16 @@ size_t Dispatcher::pending() const {
   return incoming_.size() + waiting_.size();
 }
 
+double Dispatcher::SecondsUntilDue(double unscaledNow) const {
+  {
+    std::lock_guard lock(mutex_);
+    if (!incoming_.empty()) return 0.0;
+  }
+  double next = 1e300;
+  for (const Item& item : waiting_) next = std::min(next, item.due);
+  return std::max(0.0, next - unscaledNow);
+}
+
 void Dispatcher::Clear() {
   std::lock_guard lock(mutex_);
   incoming_.clear();

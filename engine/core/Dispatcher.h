@@ -20,6 +20,9 @@ class Dispatcher {
   void RunDue(double unscaledNow);
   /// Posted callbacks that have not run yet.
   size_t pending() const;
+  /// Main thread: real seconds from `unscaledNow` until the next callback is due; 0 when one is
+  /// due or just posted, a very large number when none waits.
+  double SecondsUntilDue(double unscaledNow) const;
   /// Drops every pending callback (the engine is shutting down).
   void Clear();
 

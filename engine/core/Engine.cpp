@@ -55,6 +55,8 @@ Engine::Engine(EngineDef def) : def_(std::move(def)), fixedDeltaTime_(def_.fixed
   DataFolder::Ensure(dataFolder_);
   prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / "prefs.json");
   resources_ = std::make_unique<Resources>(def_.contentOverride);
+  deviceMemoryMB_ = def_.deviceMemoryMB > 0 ? def_.deviceMemoryMB : Quality::SystemMemoryMB();
+  qualityTier_ = Quality::ForMemory(deviceMemoryMB_);
   StaticReset::RunAll();
 }
 
@@ -311,6 +313,11 @@ void Engine::Frame(float realDt) {
   ++frameCount_;
   unscaledDeltaTime_ = realDt;
   unscaledTime_ += realDt;
+  clock_->OnFrame(realDt);
+  if (paused()) {
+    PausedFrame(realDt);
+    return;
+  }
   float gameDt = realDt;
   if (gameDt > def_.maximumDeltaTime) {
     Log::Info("frame time {:.3f} s is long; game time advances by {:.3f} s", realDt, def_.maximumDeltaTime);
@@ -318,7 +325,6 @@ void Engine::Frame(float realDt) {
   }
   deltaTime_ = gameDt * timeScale_;
   time_ += deltaTime_;
-  clock_->OnFrame(realDt);
 
   dispatcher_->RunDue(unscaledTime_);
   ProcessSceneLoad();
@@ -333,6 +339,16 @@ void Engine::Frame(float realDt) {
   ForEachWithHook(3, [](Behaviour& b) {
     if (b.started_) b.OnLateFrame();
   });
+  FlushDestroys();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
+  inFrame_ = false;
+}
+
+void Engine::PausedFrame(float realDt) {
+  pausedSeconds_ += realDt;
+  deltaTime_ = 0.0f;
+  dispatcher_->RunDue(unscaledTime_);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart();
   FlushDestroys();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
   inFrame_ = false;
@@ -393,6 +409,10 @@ void Engine::Quit() {
 }
 
 void Engine::SetPaused(bool paused) {
+  const bool was = this->paused();
+  if (paused) ++pauseHolds_;
+  else if (pauseHolds_ > 0) --pauseHolds_;
+  if (this->paused() == was) return;
   ForEachBehaviour([paused](Behaviour& b) { b.OnPause(paused); });
 }
 
@@ -561,6 +581,5 @@ const std::string& Application::productName() { return Engine::Current().def().p
 std::string Application::persistentDataPath() { return Engine::Current().dataFolder().string(); }
 void Application::Quit() { Engine::Current().Quit(); }
 bool Application::isFocused() { return Engine::Current().focused(); }
-void Application::OpenURL(const std::string& url) { Log::Info("OpenURL: {}", url); }
 
 }  // namespace engine

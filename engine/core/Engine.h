@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Quality.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 
@@ -49,6 +50,9 @@ struct EngineDef {
   float maximumDeltaTime = 1.0f / 3.0f;
   /// Fixed steps run per frame at most; time beyond them is dropped.
   int maxFixedStepsPerFrame = 8;
+  /// The device's memory in MB, from which the quality tier is chosen (Quality); 0 means what
+  /// the system reports.
+  int deviceMemoryMB = 0;
 };
 
 /// A part of the engine that runs in fixed places of every frame (input, physics, tweens,
@@ -108,8 +112,16 @@ class Engine {
   /// Sends OnQuit, saves the preferences and stops the loops.
   void Quit();
   bool quitRequested() const { return quitRequested_; }
-  /// Sends OnPause / OnFocus to every behaviour.
+  /// The application goes to the background (true) or comes back (false), as a phone's app
+  /// does when the system covers it (minimised, a page hidden, a full-screen advert). Each
+  /// caller pairs its own calls; the app is paused while any caller holds it, and OnPause goes
+  /// to every behaviour when that changes. While paused, frames only bring in posted callbacks,
+  /// input and drawing: game time stands still, and no hook, fixed step, routine or tween runs.
   void SetPaused(bool paused);
+  bool paused() const { return pauseHolds_ > 0; }
+  /// Real seconds spent paused so far.
+  double pausedSeconds() const { return pausedSeconds_; }
+  /// Sends OnFocus to every behaviour.
   void SetFocused(bool focused);
   bool focused() const { return focused_; }
 
@@ -136,6 +148,8 @@ class Engine {
   size_t objectCount() const { return objects_.size(); }
 
   const EngineDef& def() const { return def_; }
+  QualityTier qualityTier() const { return qualityTier_; }
+  int deviceMemoryMB() const { return deviceMemoryMB_; }
   IClock& clock() { return *clock_; }
   RandomGenerator& random() { return random_; }
   Dispatcher& dispatcher() { return *dispatcher_; }
@@ -182,6 +196,8 @@ class Engine {
  private:
   void StartPending();
   void RunFixedSteps();
+  /// A frame of a paused application.
+  void PausedFrame(float realDt);
   void FlushDestroys();
   void FreeObject(GameObject* obj);
   void ProcessSceneLoad();
@@ -246,6 +262,10 @@ class Engine {
   bool quitRequested_ = false;
   bool quitSent_ = false;
   bool focused_ = true;
+  int deviceMemoryMB_ = 0;
+  QualityTier qualityTier_ = QualityTier::High;
+  int pauseHolds_ = 0;
+  double pausedSeconds_ = 0;
   int lastInstanceId_ = 0;
 };
 

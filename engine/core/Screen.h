@@ -12,6 +12,11 @@ struct Screen {
   /// SystemSetting in each new engine; the window applies the value on its next event pump.
   static int sleepTimeout();
   static void SetSleepTimeout(int value);
+
+  /// The screen's density in pixels per inch; 0 when nothing reported it (headless runs, a
+  /// display that does not tell). The window sets it when it opens; tests may set it too.
+  static float dpi();
+  static void SetDpi(float dpi);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Quality.h"
 #include "engine/core/Screen.h"
 
 namespace engine {
@@ -84,10 +85,20 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
   if (!impl->renderer) return nullptr;
   // A portrait game in a landscape window keeps its shape; the sides stay empty.
   impl->renderer->SetMaxAspect(9.0f / 16.0f);
+  impl->renderer->SetAntialiasing(Quality::antiAliasing());
+  // The display's density in drawn pixels: a high-density window draws more pixels per point.
+  float ddpi = 0.0f;
+  const int display = SDL_GetWindowDisplayIndex(impl->window);
+  if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0.0f) {
+    int pw = 0, ww = 0, wh = 0, ph = 0;
+    SDL_GetRendererOutputSize(impl->sdl, &pw, &ph);
+    SDL_GetWindowSize(impl->window, &ww, &wh);
+    Screen::SetDpi(ww > 0 && pw > 0 ? ddpi * static_cast<float>(pw) / static_cast<float>(ww) : ddpi);
+  }
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(impl->sdl, &info);
-  Log::Info("Window {}x{} open (video '{}', renderer '{}')", def.width, def.height, SDL_GetCurrentVideoDriver(),
-            info.name ? info.name : "?");
+  Log::Info("Window {}x{} open (video '{}', renderer '{}', quality {} for {} MB of memory)", def.width, def.height,
+            SDL_GetCurrentVideoDriver(), info.name ? info.name : "?", Quality::Name(Quality::tier()), Quality::memoryMB());
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 

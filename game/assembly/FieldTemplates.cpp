@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Layers.h"
+#include "engine/core/Quality.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -291,12 +292,15 @@ engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
     ball->meshRenderer->size = {0.5f, 1.0f};
     ball->meshRenderer->outlineColor = Color::White().WithAlpha(0.85f);
     if (!digit) {
-      // A soft shadow under the ball and a shine on it: round, not a flat disc.
-      GameObject* shadow = GameObject::Create("Shadow", &go->transform());
-      shadow->transform().SetLocalPosition({0.03f, -0.06f, 0});
-      auto* under = AddShape(shadow, ShapeKind::Circle, Color::Black().WithAlpha(0.3f), kBalls);
-      under->radius = 0.33f;
-      under->orderInLayer = -1;
+      // A soft shadow under the ball (on a device that draws shadows) and a shine on it: round,
+      // not a flat disc.
+      if (engine::Quality::shadows()) {
+        GameObject* shadow = GameObject::Create("Shadow", &go->transform());
+        shadow->transform().SetLocalPosition({0.03f, -0.06f, 0});
+        auto* under = AddShape(shadow, ShapeKind::Circle, Color::Black().WithAlpha(0.3f), kBalls);
+        under->radius = 0.33f;
+        under->orderInLayer = -1;
+      }
       GameObject* shine = GameObject::Create("Shine", &go->transform());
       shine->transform().SetLocalPosition({-0.1f, 0.11f, 0});
       auto* spot = AddShape(shine, ShapeKind::Circle, Color::White().WithAlpha(0.4f), kBalls);

@@ -82,20 +82,18 @@ namespace {
 
 constexpr float kHalfWidth = 11.25f / 2.0f;
 
-// The bottom of the screen, from the banner strip up: "NEW GUN" in the middle, then one row of
-// the random-turret button, the merge slots and the trash, then the collector strip right under
-// the lowest cells. Every row has its own band, so nothing covers anything else.
-// Bottom-anchored elements stand on their lower edge.
+// The bottom of the screen, from the banner strip up (its height follows the screen's density):
+// "NEW GUN" in the middle, then one row of the random-turret button, the merge slots and the
+// trash, then the collector strip right under the lowest cells. Every row has its own band, so
+// nothing covers anything else. Bottom-anchored elements stand on their lower edge.
 constexpr float kRowItem = UiStyle::kRowItem;
 constexpr float kRowGap = UiStyle::kRowGap;
-constexpr float kNewGunY = UiStyle::kNewGunY;
-constexpr float kRowY = UiStyle::kRowY;
 // Canvas units per world unit: the 20-unit-high view fills the 1920-unit canvas.
 constexpr float kCanvasPerUnit = 1920.0f / 20.0f;
-constexpr float kRowTopWorldY = (kRowY + kRowItem - 960.0f) / kCanvasPerUnit;
-constexpr float kRowBottomWorldY = (kRowY - 960.0f) / kCanvasPerUnit;
+float RowTopWorldY() { return (UiStyle::RowY() + kRowItem - 960.0f) / kCanvasPerUnit; }
+float RowBottomWorldY() { return (UiStyle::RowY() - 960.0f) / kCanvasPerUnit; }
 constexpr float kCollectorHeight = 0.46f;
-constexpr float kCollectorY = kRowTopWorldY + 0.02f + kCollectorHeight / 2;
+float CollectorY() { return RowTopWorldY() + 0.02f + kCollectorHeight / 2; }
 // The machine's end of the field stands just under the top bar, so that the pipe, both mouths
 // and the bumper show on every phone shape (the camera keeps the bottom of the view on the
 // bottom of the screen; a taller screen shows more sky above the pipe).
@@ -131,7 +129,7 @@ GameObject* Wall(const char* name, Vec3 at, glm::vec2 size, Color color) {
 // The row holds the random-turret button, the board's slots and the trash, centred.
 void PlaceInRow(engine::RectTransform& rt, size_t column, size_t columns, float builtSize) {
   const float x = (static_cast<float>(column) - static_cast<float>(columns - 1) / 2) * (kRowItem + kRowGap);
-  rt.Pin({0.5f, 0}, {x, kRowY}, {builtSize, builtSize});
+  rt.Pin({0.5f, 0}, {x, UiStyle::RowY()}, {builtSize, builtSize});
   // Built at their own size; shown at the row's, with their insides in proportion.
   const float k = kRowItem / builtSize;
   rt.transform().SetLocalScale({k, k, 1});
@@ -151,7 +149,7 @@ RandomTurretButton* RandomTurretButtonInRow(engine::RectTransform& hud, size_t c
 
 void LayOutBottom(const Board& board, UpgradeButton& newGun) {
   auto* gun = newGun.gameObject().GetComponent<engine::RectTransform>();
-  gun->Pin({0.5f, 0}, {0, kNewGunY}, {gun->sizeDelta.x, UiStyle::kButtonHeight});
+  gun->Pin({0.5f, 0}, {0, UiStyle::NewGunY()}, {gun->sizeDelta.x, UiStyle::kButtonHeight});
   const size_t columns = board.slots.size() + 2;
   for (size_t i = 0; i < board.slots.size(); ++i) {
     auto* rt = board.slots[i]->gameObject().GetComponent<engine::RectTransform>();
@@ -166,7 +164,7 @@ void SetUpView() {
   engine::Camera::main().verticalAnchor = 0.0f;
   engine::TextLabel::safeArea = [](glm::vec2 out) {
     const float bar = UiStyle::kTopBarHeight * out.x / 1080.0f;
-    const float controls = (UiStyle::kRowY + UiStyle::kRowItem) * out.x / 1080.0f;
+    const float controls = (UiStyle::RowY() + UiStyle::kRowItem) * out.x / 1080.0f;
     return engine::Rect{2, bar, out.x - 4, std::max(0.0f, out.y - bar - controls)};
   };
 }
@@ -257,7 +255,7 @@ void BuildBumper() {
 // balls leave at y = -40.
 engine::Transform& BuildCollector() {
   GameObject* collector = GameObject::Create("BallKiller");
-  collector->transform().SetPosition({0, kCollectorY, 0});
+  collector->transform().SetPosition({0, CollectorY(), 0});
   auto* trigger = collector->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, kCollectorHeight});
   trigger->SetIsTrigger(true);
   Box(collector, {11.25f, kCollectorHeight}, Color::Hex(0x2E7D32).WithAlpha(0.85f), 1);
@@ -279,7 +277,7 @@ engine::Transform& BuildCollector() {
   GameObject* floor = GameObject::Create("MoneyHolder");
   floor->SetLayer(engine::Layers::NameToLayer("DollarFloor"));
   // At the foot of the slot row: the bills pile up behind it instead of over the lowest cells.
-  floor->transform().SetPosition({0, kRowBottomWorldY - 0.15f, 0});
+  floor->transform().SetPosition({0, RowBottomWorldY() - 0.15f, 0});
   floor->AddComponent<engine::BoxCollider2D>(engine::Vec2{11.25f, 0.3f});
   Box(floor, {11.25f, 0.3f}, Color::Hex(0x263238), 1);
   return collector->transform();

@@ -291,7 +291,7 @@ engine::Button* UiButton(engine::RectTransform* parent, const char* name, Vec2 a
 }
 
 RandomGearButton* RandomGear(engine::RectTransform* hud, GearManager& gears) {
-  engine::RectTransform* root = ui::Pinned("RandomGear", hud, {0.5f, 0}, {-345, UiStyle::kBannerHeight + 12}, {150, 150});
+  engine::RectTransform* root = ui::Pinned("RandomGear", hud, {0.5f, 0}, {-345, UiStyle::BannerHeight() + 12}, {150, 150});
   ui::Fill(root, UiStyle::kPanel);
   auto* button = root->gameObject().AddComponent<engine::Button>();
   engine::RectTransform* ringRt = ui::Pinned("Timer", root, {0.5f, 0.5f}, {0, 12}, {100, 100});
@@ -390,7 +390,7 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
   engine::RectTransform* hud = engine::CreateUIObject("GearHud");
   hud->gameObject().AddComponent<engine::Canvas>()->sortingOrder = UiStyle::kHudOrder;
   auto* gearGroup = hud->gameObject().AddComponent<engine::CanvasGroup>();
-  engine::Button* buy = UiButton(hud, "NewGearButton", {0.5f, 0}, {0, UiStyle::kBannerHeight + 12}, {440, UiStyle::kButtonHeight},
+  engine::Button* buy = UiButton(hud, "NewGearButton", {0.5f, 0}, {0, UiStyle::BannerHeight() + 12}, {440, UiStyle::kButtonHeight},
                                  UiStyle::kBlue, "", UiStyle::kBodySize);
   buy->onClick.ConnectForever([] {
     if (GearManager::Instance) GearManager::Instance->CreateGear();
@@ -406,7 +406,7 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
   gears.priceText = price;
   gears.buyButton = buy;
   RandomGear(hud, gears);
-  engine::Button* back = UiButton(hud, "TurretsButton", {0.5f, 0}, {345, UiStyle::kBannerHeight + 12}, {150, 150},
+  engine::Button* back = UiButton(hud, "TurretsButton", {0.5f, 0}, {345, UiStyle::BannerHeight() + 12}, {150, 150},
                                   UiStyle::kGreen, "TUR-<br>RETS", UiStyle::kLabelSize * 0.9f);
 
   // The way in, among the turret board's controls.

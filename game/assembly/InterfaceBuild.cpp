@@ -116,7 +116,7 @@ void BuildBanner(UIManager& ui, RectTransform* canvas) {
   strip->anchorMin = {0, 0};
   strip->anchorMax = {1, 0};
   strip->pivot = {0.5f, 0};
-  strip->sizeDelta = {0, UiStyle::kBannerHeight};
+  strip->sizeDelta = {0, UiStyle::BannerHeight()};
   ui.banner = Fill(strip, UiStyle::kInk, Image::Shape::Rect);
   ui.banner->raycastTarget = false;
   Label(Stretched("Label", strip), "AD", UiStyle::kLabelSize, UiStyle::kTextMuted);

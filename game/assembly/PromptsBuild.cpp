@@ -110,7 +110,7 @@ void BuildPrompts(engine::RectTransform& hud, TurretManager& turretManager) {
   // The buttons' home: the band of NEW GUN, centred on it; OfferRow puts them beside it.
   engine::RectTransform* column =
       ui::Pinned("PermaButtons", hud.transform(), {0.5f, 0},
-                 {0, UiStyle::kNewGunY + (UiStyle::kButtonHeight - kButton) * 0.5f}, {kButton, kButton});
+                 {0, UiStyle::NewGunY() + (UiStyle::kButtonHeight - kButton) * 0.5f}, {kButton, kButton});
   auto* positions = column->gameObject().AddComponent<PermaButtonsPositionHelper>();
   auto* row = column->gameObject().AddComponent<OfferRow>();
   row->column = positions;

@@ -157,7 +157,8 @@ void Cell::Merge(Turret& other) {
 }
 
 void Cell::RemoveTurret() {
-  if (Turret* t = occupyingTurret) engine::Destroy(&t->gameObject());
+  // On a map change the turret manager has already destroyed every turret of the board.
+  if (Turret* t = occupyingTurret; t && !t->gameObject().destroying()) engine::Destroy(&t->gameObject());
   occupyingTurret = nullptr;
 }
 

@@ -183,7 +183,7 @@ engine::Text* Caption(engine::RectTransform* rt, const std::string& text, float 
 RandomTurretButton* CreateRandomTurretButton(engine::RectTransform* parent) {
   constexpr float kSize = 150.0f;
   // Bottom left, in the row under the merge slots, mirroring the trash on the right.
-  engine::RectTransform* root = Part(parent, "RandomTurretButton", {0.0f, 0.0f}, {110.0f, UiStyle::kBannerHeight + 15.0f},
+  engine::RectTransform* root = Part(parent, "RandomTurretButton", {0.0f, 0.0f}, {110.0f, UiStyle::BannerHeight() + 15.0f},
                                      {kSize, kSize});
   Shape(root, UiStyle::kPanel, engine::Image::Shape::RoundedRect);
   auto* button = root->gameObject().AddComponent<engine::Button>();

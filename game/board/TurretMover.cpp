@@ -270,7 +270,7 @@ void TurretMover::DragStep(bool grid) {
       else if (dragged.CheckSwap(*other))
         turretTargetEnum = TurretTarget::Swap;
     }
-    engine::Log::Info("Turret target: {}", static_cast<int>(turretTargetEnum));
+    engine::Log::Debug("Turret target: {}", static_cast<int>(turretTargetEnum));
   }
 
   const engine::Vec3 w = PointerWorld() + inputOffset;
@@ -349,7 +349,7 @@ void TurretMover::ReleaseGrid() {
     case TurretTarget::Swap: {
       Turret* other = targetTurret;
       if (cell && other && turretOriginEnum == TurretOrigin::UI) {
-        engine::Log::Info("!!!!");
+        engine::Log::Debug("!!!!");
         cell->Occupy(dragged);
         dragged.OnReleased();
         originMergePlace->OnCreateTurret(LevelOf(*other), other->turretType);

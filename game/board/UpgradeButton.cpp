@@ -163,7 +163,7 @@ UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
   engine::RectTransform* root = engine::CreateUIObject("NewGunButton", &parent->transform());
   // In the row under the merge slots, between the random-turret button and the trash, clear
   // of the banner strip.
-  root->Pin({0.5f, 0.0f}, {0.0f, UiStyle::kBannerHeight + 15.0f}, {kWidth, UiStyle::kButtonHeight});
+  root->Pin({0.5f, 0.0f}, {0.0f, UiStyle::BannerHeight() + 15.0f}, {kWidth, UiStyle::kButtonHeight});
 
   auto* progress = root->gameObject().AddComponent<UpgradeButtonProgress>();
   progress->name = "new_gun_progress";

@@ -5,12 +5,12 @@
 namespace game {
 
 void AnimationEventCaller::CallEvent() {
-  engine::Log::Info("Event invoked");
+  engine::Log::Debug("Event invoked");
   Event.Raise();
 }
 
 void AnimationEventCaller::BossEvent() {
-  engine::Log::Info("Boss event");
+  engine::Log::Debug("Boss event");
   BossAnimationEvent.Raise();
 }
 

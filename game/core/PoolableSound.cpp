@@ -10,9 +10,9 @@ namespace {
 void ParseInto(const std::string& name, PooleableObject& kind) {
   if (auto parsed = ParsePooleableObject(name)) {
     kind = *parsed;
-    engine::Log::Info("Success");
+    engine::Log::Debug("Success");
   } else {
-    engine::Log::Info("Wrong Name");
+    engine::Log::Debug("Wrong Name");
   }
 }
 void ReturnToPool(PooleableObject kind, engine::GameObject& go) {

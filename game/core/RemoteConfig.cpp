@@ -39,7 +39,7 @@ engine::Routine RemoteConfig::FetchSequence() {
 }
 
 void RemoteConfig::ApplyRemoteSettings() {
-  engine::Log::Info("ApplyRemoteSettings " + platform::RemoteSettings::Current().ConfigJson());
+  engine::Log::Debug("ApplyRemoteSettings " + platform::RemoteSettings::Current().ConfigJson());
 }
 
 }  // namespace game

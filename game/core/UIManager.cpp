@@ -95,7 +95,7 @@ void UIManager::OpenPanel(PanelNames panelName, bool closeOtherPanels) {
   auto setup = it->second.UIPanelSetup;
   for (auto& callback : setup)
     if (callback) callback();
-  if (debug) engine::Log::Info("{} opened", PanelName(panelName));
+  if (debug) engine::Log::Debug("{} opened", PanelName(panelName));
 }
 
 void UIManager::OpenPanel(PanelNames panelName) {
@@ -183,7 +183,7 @@ engine::Routine UIManager::ShowPopUp(PopUpOpening opening, float delay) {
 }
 
 void UIManager::ShowPopUpNow(const PopUpOpening& opening) {
-  engine::Log::Info("{} pop up", opening.info.offerText);
+  engine::Log::Debug("{} pop up", opening.info.offerText);
   engine::Time::SetTimeScale(0);
   if (popUpParent) popUpParent->SetActive(true);
   if (popUp) popUp(opening);

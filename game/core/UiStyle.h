@@ -42,14 +42,19 @@ struct UiStyle {
 
   // Screen layout.
   static constexpr float kTopBarHeight = 180.0f;
-  static constexpr float kBannerHeight = 150.0f;
+  /// The banner strip's height: the screen pixels of BannerStrip at the screen's density, on a
+  /// canvas as wide as the screen, at most kBannerRoom.
+  static float BannerHeight();
+  /// The field and the controls above the strip leave it this much room; a denser screen's
+  /// strip keeps to it rather than push the controls into the field.
+  static constexpr float kBannerRoom = 150.0f;
   static constexpr float kCardWidth = 900.0f;
   /// The bottom controls, from the banner strip up: "NEW GUN", then one row of the random
   /// turret, the merge slots and the trash (bottom edges, canvas units from the screen's foot).
   static constexpr float kRowItem = 140.0f;
   static constexpr float kRowGap = 8.0f;
-  static constexpr float kNewGunY = kBannerHeight + 12.0f;
-  static constexpr float kRowY = kNewGunY + kButtonHeight + 12.0f;
+  static float NewGunY() { return BannerHeight() + 12.0f; }
+  static float RowY() { return NewGunY() + kButtonHeight + 12.0f; }
   /// The column of permanent offer buttons at the right edge, under the top bar: its centre's
   /// distance from the right edge, the buttons' side and the step between them.
   static constexpr float kOfferColumnInset = 95.0f;

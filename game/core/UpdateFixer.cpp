@@ -91,7 +91,7 @@ void UpdateFixer::FixUpdates() {
 }
 
 void UpdateFixer::FixComingFrom110AndBelow() {
-  engine::Log::Info("FixComingFrom110AndBelow");
+  engine::Log::Debug("FixComingFrom110AndBelow");
   try {
     auto* gm = GameManager::Instance;
     const fs::path root = SaveSystem::persistentDataPath();
@@ -117,7 +117,7 @@ void UpdateFixer::FixComingFrom110AndBelow() {
 }
 
 void UpdateFixer::FixComingFrom114AndBelow() {
-  engine::Log::Info("FixComingFrom114AndBelow");
+  engine::Log::Debug("FixComingFrom114AndBelow");
   auto& gm = *GameManager::Instance;
   switch (gm.maxUnlockedMap) {
     case 3:
@@ -140,7 +140,7 @@ void UpdateFixer::FixComingFrom114AndBelow() {
 }
 
 void UpdateFixer::FixComingFrom122AndBelow() {
-  engine::Log::Info("Fixing");
+  engine::Log::Debug("Fixing");
   const fs::path folder = fs::path(SaveSystem::persistentDataPath()) / "map_1";
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) return;
@@ -159,11 +159,11 @@ void UpdateFixer::FixComingFrom122AndBelow() {
 
 void UpdateFixer::FixComingFrom123AndBelow() {
   auto& gm = *GameManager::Instance;
-  engine::Log::Info("!Fixing from 123");
-  engine::Log::Info("!Current map:" + std::to_string(gm.map));
-  engine::Log::Info("!Coins before fix: {}", gm.Coins());
+  engine::Log::Debug("!Fixing from 123");
+  engine::Log::Debug("!Current map:" + std::to_string(gm.map));
+  engine::Log::Debug("!Coins before fix: {}", gm.Coins());
   gm.SetCoins(gm.Coins() / gm.oldInflation());
-  engine::Log::Info("!Coins after fix: {}", gm.Coins());
+  engine::Log::Debug("!Coins after fix: {}", gm.Coins());
   const std::string root = SaveSystem::persistentDataPath();
   const std::string mapFolder = root + "/" + gm.mapString();
   const std::pair<std::string, const char*> kFiles[] = {
@@ -177,7 +177,7 @@ void UpdateFixer::FixComingFrom123AndBelow() {
   for (const auto& [path, message] : kFiles) {
     std::error_code ec;
     if (!fs::exists(path, ec)) continue;
-    engine::Log::Info(message);
+    engine::Log::Debug(message);
     fs::remove(path, ec);
   }
 }

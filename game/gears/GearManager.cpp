@@ -132,9 +132,9 @@ void GearManager::CreateGear() {
   TutorialManager* tutorial = GearTutorial();
   const bool buy = tutorial && tutorial->CheckGearState(GearTutorialStates::Buy);
   const bool buyNew = tutorial && tutorial->CheckGearState(GearTutorialStates::BuyNew);
-  engine::Log::Info("-Tut over: {}", tutorial == nullptr);
-  engine::Log::Info("-Check gear state buy: {}", buy);
-  engine::Log::Info("-Check gear state buy new: {}", buyNew);
+  engine::Log::Debug("-Tut over: {}", tutorial == nullptr);
+  engine::Log::Debug("-Check gear state buy: {}", buy);
+  engine::Log::Debug("-Check gear state buy new: {}", buyNew);
   if (tutorial && !buy && !buyNew) {
     tutorial->ShowHandAgain();  // not this step: the hand shows what is asked instead
     return;

@@ -37,7 +37,7 @@ void GearTransitionHelper::KeepBoardView() {
 }
 
 void GearTransitionHelper::InitialTransition() {
-  engine::Log::Info("GearTransitionHelper: starting in {} mode", InGearMode() ? "gear" : "normal");
+  engine::Log::Debug("GearTransitionHelper: starting in {} mode", InGearMode() ? "gear" : "normal");
   if (engine::CameraRig* rig = cinemachineBrain.get()) {
     rig->SetBlendTime(0);
     KeepBoardView();

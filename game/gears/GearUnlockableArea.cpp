@@ -72,7 +72,7 @@ void GearUnlockableArea::Tap() {
 void GearUnlockableArea::Unlock() {
   area.isOpen = true;
   UnlockableArea::Save(area, gameObject().name());
-  engine::Log::Info("GearUnlockableArea: {} opened", gameObject().name());
+  engine::Log::Debug("GearUnlockableArea: {} opened", gameObject().name());
   if (lockObject) engine::Destroy(lockObject.get());
   lockObject.reset();
   if (GearManager::Instance) GearManager::Instance->Save();

@@ -77,7 +77,7 @@ void MultiplierButton::PlaceRope() {
 }
 
 void MultiplierButton::Unlock() {
-  engine::Log::Info("Unlock");
+  engine::Log::Debug("Unlock");
   if (!AdManager::Instance) return;
   engine::Ref<MultiplierButton> self(this);
   AdManager::Instance->ShowRewardedVideo(Reward("gear_multiplier_rw", [self] {
@@ -97,11 +97,11 @@ void MultiplierButton::OnFrame() {
   };
   if (engine::Input::GetMouseButtonDown(0)) {
     firstRaycastHit = pick();
-    if (firstRaycastHit) engine::Log::Info("AA");
+    if (firstRaycastHit) engine::Log::Debug("AA");
   }
   if (engine::Input::GetMouseButtonUp(0)) {
     secondRaycastHit = pick();
-    if (secondRaycastHit) engine::Log::Info("BB");
+    if (secondRaycastHit) engine::Log::Debug("BB");
     const bool mine = firstRaycastHit && firstRaycastHit == secondRaycastHit &&
                       firstRaycastHit->gameObject().GetComponentInParent<MultiplierButton>() == this;
     firstRaycastHit = secondRaycastHit = nullptr;

@@ -1,6 +1,7 @@
 #include "game/look/DragLift.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Quality.h"
 #include "engine/io/RunFigures.h"
 #include "engine/render/ShapeRenderer.h"
 #include "game/board/TurretMover.h"
@@ -29,6 +30,8 @@ void DragLift::OnLateFrame() {
   tr.SetPosition(shown_);
   tr.SetLocalScale(scale_ * kScale);
   if (t->disc) t->disc->transform().SetLocalScale(discScale_ / kScale);
+  // A device of the lower quality tiers draws no shadows.
+  if (!engine::Quality::shadows()) return;
   if (!shadow_) {
     auto* go = engine::GameObject::Create("DragShadow", &transform());
     shadow_ = go->AddComponent<engine::ShapeRenderer>();

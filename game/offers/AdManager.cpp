@@ -75,7 +75,7 @@ bool AdManager::IsRewardedAvailable() const { return Calls().IsRewardedVideoAvai
 bool AdManager::ShowRewardedVideo(Reward reward) {
   currentReward = std::move(reward);
   if (!Calls().IsRewardedVideoAvailable()) {
-    engine::Log::Info("[AdManager] No rewarded video is available for {}", currentReward.rewardId);
+    engine::Log::Debug("[AdManager] No rewarded video is available for {}", currentReward.rewardId);
     return false;
   }
   // Success pays whatever request is current by then: a later request replaces an earlier one.
@@ -112,14 +112,14 @@ void AdManager::ShowInterstitial() {
   if (!CanShowInterstitial()) return;
   interstitialTimer = 0;
   isFullScreenAdShowing = true;
-  engine::Log::Info("[AdManager] Showing interstitial ad");
+  engine::Log::Debug("[AdManager] Showing interstitial ad");
   Calls().ShowInterstitial(
       interstitialPlacement,
       [] {
         if (Instance) Instance->OnInterstitialClosed();
       },
       [](const std::string& error) {
-        engine::Log::Info("[AdManager] Interstitial ad failed to show: {}", error);
+        engine::Log::Debug("[AdManager] Interstitial ad failed to show: {}", error);
         if (Instance) Instance->OnInterstitialClosed();
       },
       true);

@@ -73,20 +73,20 @@ std::optional<OfflineOffer> OfflineManager::ComputeOffer(int minutesAway, const 
   }
   const int m = minutesAway < 1 ? 1 : std::min(minutesAway, maximum);
   const double incomePerMinute = incomePerSecond * 60.0;
-  engine::Log::Info("income per minute: {}", incomePerMinute);
+  engine::Log::Debug("income per minute: {}", incomePerMinute);
   const double base =
       TurretManager::RoundPrice(incomePerMinute * m / static_cast<double>(data.minuteIncomePerMinutesSpentOff));
   double reward = base * offlineUpgrade;
   const float t = static_cast<float>(m - minimum) / static_cast<float>(maximum - minimum);
   const float factor = t < 0 ? 1.0f : 1.0f - 0.5f * std::min(t, 1.0f);
   reward *= factor;
-  engine::Log::Info("offline reward: {}", reward);
+  engine::Log::Debug("offline reward: {}", reward);
   // Also refuses a reward that is not a number: no popup offers $NaN or $0.
   if (!(reward >= kMinimumReward) || !std::isfinite(reward)) return std::nullopt;
   OfflineOffer offer;
   offer.reward = reward;
   offer.noThanks = reward / 3;
-  offer.extraInfo = "GET $" + Utility::FormatBigNumbers(reward);
+  offer.extraInfo = "GET $" + Utility::FormatBigNumbers(reward, /*showUpTo10k=*/true);
   offer.noThanksText = "Get only $" + Utility::FormatBigNumbers(std::floor(offer.noThanks));
   return offer;
 }

@@ -263,11 +263,11 @@ void LevelLoader::HandleLevelButtons() {
 
 bool LevelLoader::Guarded(const char* control) const {
   if (SecondsPlayed() - timeAtMapSwitch < kSwitchGuardSeconds) {
-    engine::Log::Info("LevelLoader: {} pressed within {} s of the last change; ignored", control, kSwitchGuardSeconds);
+    engine::Log::Debug("LevelLoader: {} pressed within {} s of the last change; ignored", control, kSwitchGuardSeconds);
     return true;
   }
   if (UIManager* ui = UIManager::Instance; ui && (ui->isSkillOpen || ui->isPopUpOpen)) {
-    engine::Log::Info("LevelLoader: {} pressed while a window is open; ignored", control);
+    engine::Log::Debug("LevelLoader: {} pressed while a window is open; ignored", control);
     return true;
   }
   return false;
@@ -281,15 +281,15 @@ void LevelLoader::GoToNextLevel() {
     const bool replay = CurrentMap() < MaxMap();
     const bool paidNext = entry.nextMapPrice > 0 && CurrentMap() < Count(levels) - 1;
     if (!replay && !paidNext) {
-      engine::Log::Info("LevelLoader: this map has no next map to open");
+      engine::Log::Debug("LevelLoader: this map has no next map to open");
       return;
     }
     if (!replay && Coins() < price) {
-      engine::Log::Info("LevelLoader: the next map costs {} and {} is not enough", price, Coins());
+      engine::Log::Debug("LevelLoader: the next map costs {} and {} is not enough", price, Coins());
       return;
     }
   } else if (!secondPartUnlocked && Coins() < secondPartPrice) {
-    engine::Log::Info("LevelLoader: the second stage costs {} and {} is not enough", secondPartPrice, Coins());
+    engine::Log::Debug("LevelLoader: the second stage costs {} and {} is not enough", secondPartPrice, Coins());
     return;
   }
   timeAtMapSwitch = static_cast<float>(SecondsPlayed());
@@ -342,7 +342,7 @@ void LevelLoader::MapArrival(bool isNewUnlockedMap) {
   if (mergeArea) mergeArea->ResetArea();
   if (gridHelper) gridHelper->ResetCells();
   if (isNewUnlockedMap) {
-    engine::Log::Info("!Price: {}", price);
+    engine::Log::Debug("!Price: {}", price);
     Pay(toPay);
     if (AnalyticsManager* a = Analytics()) a->NextMapUnlocked(toPay);
   } else if (AnalyticsManager* a = Analytics()) {

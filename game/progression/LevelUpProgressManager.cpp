@@ -153,12 +153,12 @@ void LevelUpProgressManager::IncreaseLevel(IncrementType type, bool incrementPro
   // The special-shot weights are otherwise rebuilt only every few seconds.
   PelkoBullet::ShuffleWeights();
   weightShuffleTimer = 0;
-  engine::Log::Info("Upgrade {} is now level {}", inc->id.str(), inc->level);
+  engine::Log::Debug("Upgrade {} is now level {}", inc->id.str(), inc->level);
   levelProgressChangedEvent.Raise();
 }
 
 void LevelUpProgressManager::ResetTarget() {
-  engine::Log::Info("Reset called");
+  engine::Log::Debug("Reset called");
   progress.targetAmount = 1;
   progress.Save();
   dirty_ = false;

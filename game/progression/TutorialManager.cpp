@@ -56,7 +56,7 @@ bool TutorialManager::IsTutorialOver() const { return engine::Preferences::GetIn
 static void SetOverFlag(const char* key, bool over, const char* mark, TutorialOverEvent EventManager::*event) {
   engine::Preferences::SetInt(key, over ? 1 : 0);
   engine::Preferences::Save();
-  engine::Log::Info(mark);
+  engine::Log::Debug(mark);
   if (over && EventManager::Instance) (EventManager::Instance->*event).Raise();
 }
 
@@ -86,7 +86,7 @@ void TutorialManager::SetGearState(GearTutorialStates s) {
   Save();
   tweenStarted = false;
   timer = 0;
-  engine::Log::Info("Tutorial set: {}", GearStateName(s));
+  engine::Log::Debug("Tutorial set: {}", GearStateName(s));
 }
 
 void TutorialManager::ShowHandAgain() {

@@ -74,7 +74,7 @@ void PelkoBullet::ReadDrawLimits() {
   if (shootTimeDifference) return;
   shootTimeDifference = RemoteConfigManager::GetFloat("RandomBulletTimeDifference", 8);
   maxSequentialRandomBullet = RemoteConfigManager::GetInt("MaxSequentialRandomBullet", 2);
-  engine::Log::Info(".Vals: shoot time: {} maxseqrandom {}", *shootTimeDifference, *maxSequentialRandomBullet);
+  engine::Log::Debug(".Vals: shoot time: {} maxseqrandom {}", *shootTimeDifference, *maxSequentialRandomBullet);
 }
 
 BulletType PelkoBullet::GetBulletType() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <nlohmann/json.hpp>
-#include <set>
 
 #include "engine/io/Numbers.h"
 #include "sdk/config/ConfigParserUtils.h"
@@ -129,18 +128,10 @@ void UserSegmentationManager::GetActiveSegments(const UserSegmentationCriteria& 
     return;
   }
   try {
-    std::set<std::string> ids;
     for (const UserSegmentationInfo& s : segments_) {
-      // Segments the remote list cannot mean are dropped out loud: none of them may win a
-      // config name or wait for an eCPM.
-      if (s.SegmentationId.empty()) {
-        LogWarn(kProvider, "Skipped a segment without seg_id");
-        continue;
-      }
-      if (!ids.insert(s.SegmentationId).second) {
-        LogWarn(kProvider, "Skipped a segment with a duplicate seg_id:  " + s.SegmentationId);
-        continue;
-      }
+      // Segments count as the list gives them, with or without an id and repeated ids too: the
+      // config blocks are found by id later. An invalid eCPM range would neither match nor
+      // wait, so it is only reported.
       if (!s.IsValidEcpmRange()) {
         LogWarn(kProvider, "Skipped a segment with an invalid eCPM range:  " + s.SegmentationId);
         continue;

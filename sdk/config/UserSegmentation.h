@@ -22,6 +22,7 @@ struct UserSegmentationInfo {
   /// Attribution networks, compared exactly with the player's lower-cased network.
   std::optional<std::vector<std::string>> Networks;
   /// eCPM bounds of "ad_type": the lower one inclusive, the upper one exclusive (none: unbounded).
+  /// Revenue in USD per thousand impressions.
   std::optional<float> MinEcpm, MaxEcpm;
   /// "banner", "interstitial" or "rewardedvideo".
   std::string AdTypeReference;

@@ -12,8 +12,10 @@ struct ZandorJusttrackTestGroupSettings {
   bool isBannerEnabled = true;
   bool isMRECEnabled = false;
   bool isGracePeriodEnabled = false;
+  /// Seconds of unscaled time.
   float gracePeriodCooldown = 0.0f;
   bool isInterstitialEnabled = true;
+  /// Seconds of unscaled time between interstitials.
   float interstitialCooldown = 30.0f;
   bool isRewardedVideoEnabled = true;
   bool isAppOpenEnabled = false;
@@ -80,6 +82,7 @@ class Settings {
   bool isDebuggingEnabled = false;
   bool isParlixFeedbackEnabled = false;
   std::string parlixFeedbackToken;
+  /// Seconds between two feedback reports, counted on the wall clock across runs.
   float parlixFeedbackCooldown = 0.0f;
   /// The feedback service's secure address ("https://host[:port]"); configuration, not code.
   std::string parlixFeedbackHost;

@@ -61,14 +61,15 @@ struct ZandorSDK {
     static void TrackLevelStart(int levelID, const std::string& levelName = "", const std::string& currentProgress = "");
     static void TrackLevelFail(int levelID, const std::string& levelName = "", const std::string& currentProgress = "");
     static void TrackLevelComplete(int levelID, const std::string& levelName = "", const std::string& currentProgress = "");
-    /// A progression of the game's own; the event is copied.
+    /// A progression of the game's own; the event is copied. The duration is in milliseconds.
     static void TrackCustomProgression(const ZandorCustomProgressionEvent& event, std::optional<double> duration = std::nullopt);
     /// An attribution event without dimensions.
     static void TrackEvent(const std::string& eventName);
-    /// An attribution event with dimensions (copied) and an optional duration in seconds.
+    /// An attribution event with dimensions (copied) and an optional duration in milliseconds,
+    /// published as the event's value with the unit "milliseconds".
     static void TrackEvent(const std::string& eventName, const std::map<std::string, std::string>& dimensions,
                            std::optional<double> duration = std::nullopt);
-    /// Nothing for a null event or an empty name.
+    /// Nothing for a null event or an empty name; the duration is in milliseconds.
     static void TrackEvent(const ZandorCustomInGameEvent* event, std::optional<double> duration = std::nullopt);
     /// The social-network event "Level_<level>_<progress>".
     static void LogLevelProgressionAppEventToFacebook(const std::string& progress, int level);

@@ -153,3 +153,40 @@ TEST_F(TimeTest, PacedFramesMakeUpALateFrameButNotAStall) {
   EXPECT_LE(times.Percentile(0.5), 25.0);
   EXPECT_EQ(times.Percentile(1.0), times.maxMs);
 }
+
+// A paused app (minimised, or covered by a full-screen advert) runs no game: game time, hooks,
+// routines and fixed steps stand still, while posted answers still arrive. Each holder pairs its
+// own calls, and the behaviours hear one pause and one resume.
+TEST_F(TimeTest, APausedAppStandsStillUntilEveryHolderLetsGo) {
+  struct Watcher : Behaviour {
+    int frames = 0, fixed = 0;
+    std::vector<bool> pauses;
+    void OnFrame() override { ++frames; }
+    void OnPhysicsStep() override { ++fixed; }
+    void OnPause(bool paused) override { pauses.push_back(paused); }
+  };
+  auto* w = GameObject::Create("w")->AddComponent<Watcher>();
+  Step(2);
+  const int frames = w->frames, fixed = w->fixed;
+  const double gameTime = Time::time(), realTime = Time::unscaledTime();
+  bool posted = false;
+  engine().SetPaused(true);   // the window is minimised
+  engine().SetPaused(true);   // and an advert is up
+  MainThread::PostAfter(0.5f, [&] { posted = true; });
+  StepSeconds(1.0f);
+  engine().SetPaused(false);  // the advert closes: still minimised
+  StepSeconds(1.0f);
+  EXPECT_TRUE(engine().paused());
+  EXPECT_TRUE(posted);
+  EXPECT_EQ(w->frames, frames);
+  EXPECT_EQ(w->fixed, fixed);
+  EXPECT_EQ(Time::time(), gameTime);
+  EXPECT_NEAR(Time::unscaledTime() - realTime, 2.0, 0.05);
+  EXPECT_NEAR(engine().pausedSeconds(), 2.0, 0.05);
+  engine().SetPaused(false);
+  Step(1);
+  EXPECT_FALSE(engine().paused());
+  EXPECT_EQ(w->frames, frames + 1);
+  EXPECT_NEAR(Time::time() - gameTime, engine::testing::World::kDt, 1e-6);  // the resume frame is a frame like any other
+  EXPECT_EQ(w->pauses, (std::vector<bool>{true, false}));
+}

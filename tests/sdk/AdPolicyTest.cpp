@@ -94,17 +94,19 @@ const SegmentCase kSegmentCases[] = {
     {"LaterHigherPriorityTakesTheName",
      R"([{"seg_id":"D","configs":["cooldowns"]},{"seg_id":"N","seg_type":"NETWORK","networks":["organic"],"configs":["cooldowns"]}])",
      "organic", 1, 0, {{"cooldowns", "N"}}, {}, "Found a valid segment with id:  N for cooldowns"},
+    // A segment without an id is walked like any other: it takes the name first, and its
+    // blocks, looked up by an empty id, change nothing later.
+    {"SegmentWithoutIdStillTakesItsNames", R"([{"configs":["cooldowns"]},{"seg_id":"G","configs":["cooldowns"]}])", "organic",
+     1, 0, {{"cooldowns", ""}}, {}, ""},
     // Bad input: each bad segment is logged and skipped; the good ones still apply.
-    {"SegmentWithoutIdIsSkipped", R"([{"configs":["cooldowns"]},{"seg_id":"G","configs":["cooldowns"]}])", "organic", 1, 0,
-     {{"cooldowns", "G"}}, {}, "Skipped a segment without seg_id"},
     {"UnknownTypeIsSkipped",
      R"([{"seg_id":"X","seg_type":"vip","configs":["cooldowns"]},{"seg_id":"G","seg_type":"default","configs":["grace_periods"]}])",
      "organic", 1, 0, {{"grace_periods", "G"}}, {}, "entry 1 skipped: unknown seg_type \"vip\""},
     {"NegativeTypeNumberIsSkipped", R"([{"seg_id":"X","seg_type":-1,"configs":["cooldowns"]}])", "organic", 1, 0, {}, {},
      "entry 1 skipped: unknown seg_type -1"},
-    {"DuplicateIdKeepsTheFirst",
+    {"RepeatedIdsBothCount",
      R"([{"seg_id":"A","configs":["cooldowns"]},{"seg_id":"A","configs":["grace_periods"]}])", "organic", 1, 0,
-     {{"cooldowns", "A"}}, {}, "Skipped a segment with a duplicate seg_id:  A"},
+     {{"cooldowns", "A"}, {"grace_periods", "A"}}, {}, ""},
     {"MinAboveMaxIsSkipped",
      R"([{"seg_id":"E","seg_type":"networkwithecpm","networks":["organic"],"min_ecpm":5,"max_ecpm":3,"ad_type":"interstitial","configs":["cooldowns"]}])",
      "organic", 1, 0, {}, {}, "Skipped a segment with an invalid eCPM range:  E"},
@@ -184,6 +186,25 @@ TEST_F(AdPolicyTest, StartUpAppliesEveryDistinctSegmentInOrderBeforeTheProviders
   // The grace period holds the first interstitial back although the cooldown of 50 s has not
   // been asked for yet either.
   EXPECT_FALSE(ZandorSDK::Monetization::IsGracePeriodExpired());
+}
+
+// A Network segment "x" that this organic player does not match, then a Default segment of the
+// same id: the second one matches, and the cooldown block of "x" applies.
+TEST_F(AdPolicyTest, ARepeatedIdAppliesItsBlockWhenTheLaterSegmentMatches) {
+  services.remoteConfig = {
+      {"UserSegmentationConfig", R"({"segments":[{"seg_id":"x","seg_type":"network","networks":["paid"],"configs":["cooldowns"]},
+                                                {"seg_id":"x","seg_type":"default","configs":["cooldowns"]}]})"},
+      {"DynamicCooldownConfig", R"({"cooldowns":[{"seg_id":"x","value":7}]})"}};
+  services.attribution.network = "Organic";
+  settings.testGroup1Settings.interstitialCooldown = 30;
+  std::vector<std::string> applied;
+  auto sub = ZandorSDKBehaviour::OnActiveUserSegmentsFound().Connect([&](const std::vector<UserSegmentationInfo>& list) {
+    for (auto& seg : list) applied.push_back(seg.SegmentationId);
+  });
+  Start(60);
+  ASSERT_NE(sdk()->maxAdProvider, nullptr);
+  EXPECT_EQ(applied, std::vector<std::string>{"x"});
+  EXPECT_FLOAT_EQ(Record().interstitialCooldown, 7.0f);
 }
 
 struct PendingCase {

@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/io/PreferenceStore.h"
 #include "sdk/core/ZandorJustTrackManager.h"
 #include "sdk/core/ZandorSDK.h"
@@ -124,6 +125,36 @@ TEST_F(FacadeTest, LevelStartFansOutAndAsksForAdverts) {
   EXPECT_EQ(Events("social", "Level_12_Start").size(), 1u);
   // Both adverts are ready already, so the loads stop at the manager.
   EXPECT_EQ(engine::Log::Count("There is an available ad from main provider! No need to load new one"), 2);
+}
+
+// A full-screen advert covers the app as on a phone: the app is paused under it, so game time
+// stands still, the player counts as returning from then on, and the level's timer leaves the
+// advert out; the resume and then the reward come when it closes.
+TEST_F(FacadeTest, FullScreenAdvertsPauseTheApp) {
+  Start(30);
+  ZandorSDK::Tracking::TrackLevelStart(3);
+  StepSeconds(1.0f);
+  ASSERT_TRUE(Mon::IsRewardedVideoAvailable());
+  const double gameTime = engine::Time::time();
+  bool earned = false;
+  Mon::ShowRewardedVideo("boost", [&] { earned = true; }, nullptr);
+  EXPECT_TRUE(engine().paused());
+  EXPECT_EQ(engine::Preferences::GetInt("IsNewUser", 1), 0);
+  StepSeconds(1.9f);
+  EXPECT_FALSE(earned);
+  EXPECT_EQ(engine::Time::time(), gameTime);
+  StepSeconds(0.2f);  // the advert's 2 s are over
+  EXPECT_TRUE(earned);
+  EXPECT_FALSE(engine().paused());
+  EXPECT_NEAR(mediation().advertPausedSeconds(), 2.0, 0.05);
+  StepSeconds(1.0f);
+  EXPECT_NEAR(engine::Time::time() - gameTime, 1.1, 0.05);
+  // The app is back before the advert's answers: the SDK's resume handling ran.
+  EXPECT_EQ(engine::Log::Count("Rewarded video ad closed unexpectedly, reseting IsShowingAd flag"), 1);
+  ZandorSDK::Tracking::TrackLevelComplete(3);
+  auto progression = Events("attribution", "progression");
+  ASSERT_EQ(progression.size(), 2u);
+  EXPECT_NEAR(progression[1]["parameters"]["value"].get<double>(), 2100.0, 100.0);
 }
 
 TEST_F(FacadeTest, LevelDurationLeavesOutTimeInTheBackground) {
@@ -259,7 +290,7 @@ TEST_F(FacadeTest, LegalPagesOpenOnlySecureAddresses) {
   ZandorSDK::Compliance::OpenPrivacyPolicyURL();
   ZandorSDK::Compliance::OpenTermsOfServiceURL();
   EXPECT_EQ(engine::Log::Count("Invalid URL provided"), 1);
-  EXPECT_TRUE(engine::Log::Contains("OpenURL: https://publisher.example/tos"));
+  EXPECT_EQ(world.openedUrls(), std::vector<std::string>{"https://publisher.example/tos"});
   EXPECT_EQ(Events("attribution", "PrivacyPolicyLink_Clicked").size(), 1u);
   EXPECT_EQ(Events("attribution", "TOSLink_Clicked").size(), 1u);
 }

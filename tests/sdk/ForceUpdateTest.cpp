@@ -58,7 +58,7 @@ TEST_F(ForceUpdateTest, HardUpdateAtStartUpShowsThePanelWithoutClose) {
   EXPECT_TRUE(engine::Log::Contains("Force Update Is Required"));
 
   Panel()->details->updateButton->onClick.Raise();
-  EXPECT_TRUE(engine::Log::Contains("OpenURL: market://details?id=com.zandor.idle"));
+  EXPECT_EQ(world.openedUrls(), std::vector<std::string>{"market://details?id=com.zandor.idle"});
   EXPECT_EQ(Events("attribution", "ForceUpdateButton_Clicked").size(), 1u);
   EXPECT_TRUE(Panel()->gameObject().activeSelf()) << "a hard update cannot be dismissed";
 }

@@ -40,7 +40,7 @@ const ScenarioCase kScenarios[] = {
     {"pending_ecpm", {}, {"high_value"}, true, 60, 10, true, false, "inter-unit", {{"10", "NetworkWithEcpm", "true"}}},
 };
 
-class Scenario : public sdktest::SdkTest, public ::testing::WithParamInterface<ScenarioCase> {
+class ScenarioRun : public sdktest::SdkTest {
  protected:
   /// The game's own start-up: the settings asset from the resources, the services from the file.
   void StartScenario(const std::string& file) {
@@ -49,6 +49,36 @@ class Scenario : public sdktest::SdkTest, public ::testing::WithParamInterface<S
     engine().LoadFirstScene("Empty");
   }
 };
+
+class Scenario : public ScenarioRun, public ::testing::WithParamInterface<ScenarioCase> {};
+
+// The device starts offline and regains its connection at 8 s: adverts load again once asked
+// for, and the analytics events of the offline start leave then, not before.
+TEST_F(ScenarioRun, OfflineThenOnlineShowsAdvertsAgain) {
+  StartScenario("services-offline");
+  StepSeconds(6.0f);
+  ASSERT_NE(sdk(), nullptr);
+  EXPECT_FALSE(ZandorSDK::Monetization::IsRewardedVideoAvailable());
+  EXPECT_FALSE(ZandorSDK::Monetization::IsInterstitialAvailable());
+  EXPECT_TRUE(Events("analytics", "jt_attribution").empty());
+  int failures = 0;
+  auto fail = [&](const Monetization::Ads::AdError&) { ++failures; };
+  ZandorSDK::Monetization::ShowRewardedVideo("offline", nullptr, fail);
+  EXPECT_EQ(failures, 1);
+
+  StepSeconds(3.0f);  // online again
+  EXPECT_EQ(Events("analytics", "jt_attribution").size(), 1u);
+  ZandorSDK::Monetization::ShowRewardedVideo("online", nullptr, fail);  // fails, and loads anew
+  EXPECT_EQ(failures, 2);
+  StepSeconds(8.0f);  // the interstitial's own retries reach the connection too
+  ASSERT_TRUE(ZandorSDK::Monetization::IsRewardedVideoAvailable());
+  EXPECT_TRUE(ZandorSDK::Monetization::IsInterstitialAvailable());
+  bool earned = false;
+  ZandorSDK::Monetization::ShowRewardedVideo("online", [&] { earned = true; }, fail);
+  StepSeconds(16.0f);
+  EXPECT_TRUE(earned);
+  EXPECT_EQ(failures, 2);
+}
 
 TEST_P(Scenario, RemotePolicyShowsInTheEventLog) {
   const ScenarioCase& c = GetParam();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 
 namespace engine::testing {
@@ -24,8 +25,18 @@ World::World(EngineDef def) : def_(std::move(def)), dataDir_(MakeTempDir()) {
   if (def_.dataFolder.empty()) def_.dataFolder = dataDir_ / "data";
   def_.clock = &clock_;
   if (def_.seed == 0) def_.seed = 12345;
+  // The same device on every machine that runs the tests: a high quality tier.
+  if (def_.deviceMemoryMB == 0) def_.deviceMemoryMB = 16384;
   Log::Clear();
   engine_ = std::make_unique<Engine>(def_);
+  RecordUrls();
+}
+
+void World::RecordUrls() {
+  Application::SetUrlOpener([this](const std::string& url) {
+    openedUrls_.push_back(url);
+    return true;
+  });
 }
 
 World::~World() {
@@ -43,6 +54,7 @@ void World::Restart() {
   engine_->Quit();
   engine_.reset();
   engine_ = std::make_unique<Engine>(def_);
+  RecordUrls();
 }
 
 }  // namespace engine::testing

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -27,12 +29,16 @@ class World {
   void StepSeconds(float seconds, float dt = kDt);
   /// Ends this engine and starts another on the same data folder (an application restart).
   void Restart();
+  /// Addresses the engine was asked to open, in order; a test world opens no browser.
+  const std::vector<std::string>& openedUrls() const { return openedUrls_; }
 
  private:
   EngineDef def_;
   FakeClock clock_;
   std::filesystem::path dataDir_;
   std::unique_ptr<Engine> engine_;
+  std::vector<std::string> openedUrls_;
+  void RecordUrls();
 };
 
 /// GoogleTest fixture around World.

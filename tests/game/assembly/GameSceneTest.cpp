@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -25,6 +27,7 @@
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
 #include "game/assembly/GameScenes.h"
+#include "game/balls/BallNew.h"
 #include "tests/game/GameFixture.h"
 
 namespace game {
@@ -46,10 +49,44 @@ engine::Rect WorldBand(float bottom, float top) {
   return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+// The bottom controls, the banner strip, the collector and the lowest cells overlap nowhere.
+void ExpectEachKeepsItsPlace() {
+  std::vector<std::pair<std::string, engine::Rect>> controls;
+  for (MergePlace* s : engine::FindAll<MergePlace>()) controls.emplace_back(s->data.name.str(), ScreenRect(*s));
+  controls.emplace_back("NEW GUN", ScreenRect(*engine::FindFirst<UpgradeButton>()));
+  controls.emplace_back("random turret", ScreenRect(*engine::FindFirst<RandomTurretButton>()));
+  controls.emplace_back("trash", engine::GameObject::FindGameObjectsWithTag("Trash").front()->GetComponent<engine::RectTransform>()->screenRect());
+  ASSERT_EQ(controls.size(), 8u);
+
+  const engine::Rect banner = ScreenRect(*UIManager::Instance->banner);
+  auto* killer = engine::FindFirst<BallKiller>();
+  ASSERT_NE(killer, nullptr);
+  const float killerY = killer->transform().position().y;
+  const float half = killer->gameObject().GetComponent<engine::BoxCollider2D>()->size().y / 2;
+  const engine::Rect collector = WorldBand(killerY - half, killerY + half);
+  float lowestCell = 1e9f;
+  for (Cell* c : engine::FindFirst<GridHelper>()->cells)
+    if (!c->data.IsDestruct()) lowestCell = std::min(lowestCell, c->transform().position().y);
+  // Cells are tiles of 2.1 units.
+  const engine::Rect cells = WorldBand(lowestCell - 1.05f, lowestCell);
+
+  for (size_t i = 0; i < controls.size(); ++i) {
+    const auto& [name, r] = controls[i];
+    EXPECT_GE(r.x, 0) << name;
+    EXPECT_FALSE(Overlap(r, banner)) << name << " covers the banner strip";
+    EXPECT_FALSE(Overlap(r, collector)) << name << " covers the collector";
+    EXPECT_FALSE(Overlap(r, cells)) << name << " covers the lowest cells";
+    for (size_t j = i + 1; j < controls.size(); ++j)
+      EXPECT_FALSE(Overlap(r, controls[j].second)) << name << " covers " << controls[j].first;
+  }
+  EXPECT_FALSE(Overlap(collector, cells)) << "the collector covers the lowest cells";
+}
+
 class GameScene : public ::testing::Test {
  protected:
   engine::testing::World world{testing::GameDef()};
-  void SetUp() override {
+  void SetUp() override { Launch(); }
+  void Launch() {
     GameScenes::Register();
     world.engine().LoadFirstScene(GameScenes::kBootScene);
     world.Step(6);
@@ -81,37 +118,61 @@ TEST_F(GameScene, EveryPieceOfThePlayScreenIsBuiltOnceAndWired) {
   EXPECT_TRUE(grid->clonerPermaButton) << "and its button";
 }
 
-TEST_F(GameScene, TheBottomControlsTheCollectorAndTheCellsEachKeepTheirOwnPlace) {
-  std::vector<std::pair<std::string, engine::Rect>> controls;
-  for (MergePlace* s : engine::FindAll<MergePlace>()) controls.emplace_back(s->data.name.str(), ScreenRect(*s));
-  controls.emplace_back("NEW GUN", ScreenRect(*engine::FindFirst<UpgradeButton>()));
-  controls.emplace_back("random turret", ScreenRect(*engine::FindFirst<RandomTurretButton>()));
-  controls.emplace_back("trash", engine::GameObject::FindGameObjectsWithTag("Trash").front()->GetComponent<engine::RectTransform>()->screenRect());
-  ASSERT_EQ(controls.size(), 8u);
-
-  const engine::Rect banner = ScreenRect(*UIManager::Instance->banner);
-  auto* killer = engine::FindFirst<BallKiller>();
-  ASSERT_NE(killer, nullptr);
-  const float killerY = killer->transform().position().y;
-  const float half = killer->gameObject().GetComponent<engine::BoxCollider2D>()->size().y / 2;
-  const engine::Rect collector = WorldBand(killerY - half, killerY + half);
-  float lowestCell = 1e9f;
-  for (Cell* c : engine::FindFirst<GridHelper>()->cells)
-    if (!c->data.IsDestruct()) lowestCell = std::min(lowestCell, c->transform().position().y);
-  // Cells are tiles of 2.1 units.
-  const engine::Rect cells = WorldBand(lowestCell - 1.05f, lowestCell);
-
-  for (size_t i = 0; i < controls.size(); ++i) {
-    const auto& [name, r] = controls[i];
-    EXPECT_GE(r.x, 0) << name;
-    EXPECT_FALSE(Overlap(r, banner)) << name << " covers the banner strip";
-    EXPECT_FALSE(Overlap(r, collector)) << name << " covers the collector";
-    EXPECT_FALSE(Overlap(r, cells)) << name << " covers the lowest cells";
-    for (size_t j = i + 1; j < controls.size(); ++j)
-      EXPECT_FALSE(Overlap(r, controls[j].second)) << name << " covers " << controls[j].first;
+// The banner strip is dpi / 160 x 62 screen pixels high (160 dpi when the screen does not
+// tell), up to the room the layout keeps for it (75 pixels on this 540-pixel screen), and the
+// bottom controls stand on it. 210 dpi makes this screen a phone 2.6 inches wide.
+TEST(GameSceneBanner, TheStripFollowsTheScreensDensityAndTheControlsStandOnIt) {
+  struct Case {
+    float dpi, pixels;
+  };
+  for (const Case c : {Case{0.0f, 62.0f}, Case{160.0f, 62.0f}, Case{200.0f, 75.0f},
+                       Case{140.0f, 54.25f}, Case{210.0f, 75.0f}}) {
+    const float dpi = c.dpi;
+    SCOPED_TRACE(dpi);
+    engine::testing::World world{testing::GameDef()};
+    engine::Screen::SetDpi(dpi);
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
+    world.Step(6);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
+    const float pixels = c.pixels;
+    const engine::Rect banner = ScreenRect(*UIManager::Instance->banner);
+    EXPECT_NEAR(banner.h, pixels, 0.5f);
+    // "NEW GUN" stands 12 canvas units (6 pixels here) above the strip, whichever way y runs.
+    const engine::Rect gun = ScreenRect(*engine::FindFirst<UpgradeButton>());
+    EXPECT_NEAR(std::min(std::abs(banner.y - (gun.y + gun.h)), std::abs(gun.y - (banner.y + banner.h))), 6.0f, 0.5f);
+    ExpectEachKeepsItsPlace();
+    engine::Destroy(&GameManager::Instance->gameObject());
+    world.Step();
+    SaveSystem::WaitForSaves();
   }
-  EXPECT_FALSE(Overlap(collector, cells)) << "the collector covers the lowest cells";
 }
+
+// Balls carry a soft shadow only on a device of the high tier.
+TEST(GameSceneQuality, BallsHaveShadowsOnlyOnTheHighTier) {
+  for (int mb : {4096, 8000, 16384}) {
+    SCOPED_TRACE(mb);
+    engine::EngineDef def = testing::GameDef();
+    def.deviceMemoryMB = mb;
+    engine::testing::World world{def};
+    GameScenes::Register();
+    world.engine().LoadFirstScene(GameScenes::kBootScene);
+    world.Step(6);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), GameScenes::kGameScene);
+    world.StepSeconds(4);
+    const auto balls = engine::FindAll<BallNew>();
+    ASSERT_FALSE(balls.empty());
+    int shadows = 0;
+    for (BallNew* ball : balls)
+      for (engine::Transform* child : ball->transform().children()) shadows += child->gameObject().name() == "Shadow";
+    EXPECT_EQ(shadows > 0, mb >= 8500);
+    engine::Destroy(&GameManager::Instance->gameObject());
+    world.Step();
+    SaveSystem::WaitForSaves();
+  }
+}
+
+TEST_F(GameScene, TheBottomControlsTheCollectorAndTheCellsEachKeepTheirOwnPlace) { ExpectEachKeepsItsPlace(); }
 
 }  // namespace
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/core/PlayerData.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
+#include "game/core/Utility.h"
 #include "game/offers/OfflineManager.h"
 #include "game/offers/PopUp.h"
 #include "game/assembly/GameScenes.h"
@@ -77,7 +78,7 @@ TEST_F(OfflineScene, TheOfferWaitsForAnAdvertThenTheRewardedClaimPaysInFull) {
   EXPECT_EQ(popUp->rewardId, "offline_income");
   EXPECT_EQ(popUp->extraInfoTmp->text(), offer.extraInfo);
   EXPECT_EQ(popUp->noThanksButtonTmp->text(), offer.noThanksText);
-  EXPECT_EQ(offer.extraInfo.rfind("GET $", 0), 0u);
+  EXPECT_EQ(offer.extraInfo, "GET $" + Utility::FormatBigNumbers(offer.reward, /*showUpTo10k=*/true));
   EXPECT_EQ(offer.noThanksText.rfind("Get only $", 0), 0u);
   world.Step(40);
   const double before = GameManager::Instance->Coins();

@@ -60,6 +60,12 @@ TEST(OfflineOffer, TheHundredFloorAndTheTwoTexts) {
   EXPECT_NEAR(at->reward, 100, 1e-9);
   EXPECT_EQ(at->extraInfo, "GET $100");
   EXPECT_EQ(at->noThanksText, "Get only $33");
+  // The offer shows whole amounts up to 9999; the part paid without an advert is shortened
+  // from 1000 on.
+  auto big = OfflineManager::ComputeOffer(10, Data(), 10, 1);
+  ASSERT_TRUE(big);
+  EXPECT_EQ(big->extraInfo, "GET $6000");
+  EXPECT_EQ(big->noThanksText, "Get only $2K");
   for (double ips : {0.0, std::nan(""), -5.0}) EXPECT_FALSE(OfflineManager::ComputeOffer(60, d, ips, 1)) << ips;
   d.minuteIncomePerMinutesSpentOff = 0;
   EXPECT_FALSE(OfflineManager::ComputeOffer(60, d, 10, 1)) << "a zero divisor";

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -37,6 +38,7 @@
 #include "game/progression/LevelLoader.h"
 #include "game/progression/MapColors.h"
 #include "game/progression/MapChangeHelper.h"
+#include "game/turrets/Turret.h"
 #include "game/assembly/GameScenes.h"
 #include "tests/game/FakeAds.h"
 #include "tests/game/GameFixture.h"
@@ -198,6 +200,23 @@ TEST_F(Stages, TheNextMapIsPaidOnceAndEnteredInGrowthWithANewBoard) {
   EXPECT_FALSE(loader().secondPartUnlocked);
   EXPECT_EQ(engine::FindFirst<GridHelper>()->cells.size(), loader().levels.levels[1].cells.size());
   EXPECT_NEAR(engine::Camera::main().position().y, 0.0f, 0.01f) << "a map is always entered in its first stage";
+}
+
+// The board is cleared by the turret manager and by the cells alike: each turret goes once.
+TEST_F(Stages, AMapChangeDestroysEachCellTurretOnce) {
+  BuySecondStage();
+  world.StepSeconds(2.5f);
+  GridHelper& grid = *engine::FindFirst<GridHelper>();
+  ASSERT_GE(grid.cells.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    engine::Transform* t = TurretManager::Instance->CreateTurret(1, {0.0f, 0.0f, 0.0f}, TurretType::Default);
+    grid.cells[i]->Occupy(*t->gameObject().GetComponent<Turret>());
+  }
+  ASSERT_NO_FATAL_FAILURE(OpenTheNextMap());
+  world.StepSeconds(1.5f);
+  EXPECT_EQ(gm().map, 1);
+  EXPECT_EQ(engine::Log::Count("is already destroyed"), 0);
+  for (Cell* cell : grid.cells) EXPECT_FALSE(cell->occupyingTurret);
 }
 
 TEST_F(Stages, UnlockingMap2FromMap1LeavesTheNewCurrencyAtZero) {
