@@ -1,7 +1,6 @@
 // The game executable: opens the portrait window (or runs headless with the null renderer),
-// builds the first scene and runs the frame loop until the window closes or a limit is reached.
-#include <algorithm>
-#include <chrono>
+// starts the game as the browser page does and runs the frame loop until the window closes or a
+// limit is reached.
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -11,43 +10,30 @@
 
 #include <fmt/core.h>
 
-#include "app/Away.h"
+#include "app/CommandLine.h"
 #include "app/Demo.h"
-#include "app/Options.h"
 #include "app/SdkDemo.h"
-#include "engine/audio/SoundDevice.h"
 #include "app/SdkServicesDemo.h"
-#include "engine/core/Application.h"
-#include "engine/core/Dispatcher.h"
+#include "app/startup/Startup.h"
+#include "engine/audio/SoundDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Quality.h"
-#include "engine/core/Time.h"
+#include "engine/input/WindowInput.h"
 #include "engine/io/RunStats.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/Window.h"
-#include "engine/input/WindowInput.h"
-#include "platform/LocalFeedbackService.h"
-#include "platform/Services.h"
-#include "sdk/core/Settings.h"
 #include "game/core/GameManager.h"
 #include "game/core/Utility.h"
-#include "autoplay/Autoplay.h"
-#include "autoplay/GameFigures.h"
-#include "game/assembly/GameScenes.h"
 #include "game/look/GameSounds.h"
-#include "autoplay/SeriesRecorder.h"
+#include "platform/Services.h"
 
 using namespace engine;
 
 namespace {
 
 constexpr float kFps = 60.0f;
-constexpr int kExitStartupFailed = 2;
 
 // A headless game that stands still this long (its own clock) waits for a tap nobody will give.
 constexpr double kLongestStandStill = 600.0;
@@ -56,10 +42,9 @@ struct RunLimits {
   int frames;
   double seconds;
   bool gameSeconds;  // headless runs count game time, windows count real time
-  double startWall;
-  bool Reached(Engine& eng, double wallNow) {
+  bool Reached(Engine& eng, double wallSeconds) {
     if (frames > 0 && eng.frameCount() >= frames) return true;
-    const double t = gameSeconds ? eng.time() : wallNow - startWall;
+    const double t = gameSeconds ? eng.time() : wallSeconds;
     if (seconds > 0 && t + 1e-9 >= seconds) return true;
     // Game time stands while a window waits for a tap, so a run counted in it would never end.
     if (!gameSeconds || seconds <= 0) return false;
@@ -81,88 +66,33 @@ struct RunLimits {
 volatile std::sig_atomic_t stopSignal = 0;
 extern "C" void OnStopSignal(int sig) { stopSignal = sig; }
 
-double WallSeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
+int Refuse(const std::string& line) {
+  std::fprintf(stderr, "zandor_idle: %s\n", line.c_str());
+  return app::kExitStartupFailed;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::string error;
-  auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
-  if (!options) {
-    std::fprintf(stderr, "zandor_idle: %s\n\n%s", error.c_str(), app::Usage().c_str());
-    return kExitStartupFailed;
-  }
-  if (options->help) {
-    std::fputs(app::Usage().c_str(), stdout);
-    return 0;
-  }
-  std::error_code ec;
-  if (!options->content.empty() && !std::filesystem::is_directory(options->content, ec)) {
-    std::fprintf(stderr, "zandor_idle: --content '%s' is not a folder\n", options->content.string().c_str());
-    return kExitStartupFailed;
-  }
-
-  engine::Log::SetVerbose(options->verbose);
-  std::signal(SIGINT, OnStopSignal);
-  std::signal(SIGTERM, OnStopSignal);
-
-  const double startWall = WallSeconds();
-  EngineDef def;
-  // Saves written before this version are migrated at start.
-  def.version = "1.25.0";
-  def.seed = options->seed;
-  def.dataFolder = options->data;
-  def.contentOverride = options->content;
-  def.deviceMemoryMB = options->memoryMb;
-  Engine engine(def);
-  // Nobody sits at a headless run's screen: what it would open in a browser is only logged.
-  if (options->headless) Application::SetUrlOpener([](const std::string&) { return false; });
-  RunStats::Register("frames", [&] { return RunStats::Value(int64_t{engine.frameCount()}); });
-  RunStats::Register("simulatedSeconds", [&] { return RunStats::Value(engine.time()); });
-  RunStats::Register("wallSeconds", [&] { return RunStats::Value(WallSeconds() - startWall); });
-  RunStats::Register("objectsAlive", [&] { return RunStats::Value(static_cast<int64_t>(engine.objectCount())); });
-  // What the physics step works on: most of a headless frame's cost follows these.
-  RunStats::Register("physicsBodies", [&] {
-    auto* physics = engine.FindSystem<engine::Physics2D>();
-    return RunStats::Value(int64_t{physics ? physics->bodyCount() : 0});
-  });
-  RunStats::Register("physicsAwakeBodies", [&] {
-    auto* physics = engine.FindSystem<engine::Physics2D>();
-    return RunStats::Value(int64_t{physics ? physics->awakeBodyCount() : 0});
-  });
-  RunStats::Register("physicsTouchingContacts", [&] {
-    auto* physics = engine.FindSystem<engine::Physics2D>();
-    return RunStats::Value(int64_t{physics ? physics->touchingContactCount() : 0});
-  });
-  // Frames per second of wall time: what a window run's player saw (a headless run's is its speed).
-  RunStats::Register("fps", [&] {
-    const double wall = WallSeconds() - startWall;
-    return RunStats::Value(wall > 0 ? engine.frameCount() / wall : 0.0);
-  });
-  RunStats::Register("qualityTier", [] { return RunStats::Value(std::string(Quality::Name(Quality::tier()))); });
-  RunStats::Register("demoBalls", [] { return RunStats::Value(int64_t{app::Demo::balls()}); });
-
+// What the player sees and hears: a window with sound, or the null renderer of a headless run.
+struct Screen {
   std::unique_ptr<Renderer> nullRenderer;
   std::unique_ptr<Window> window;
   std::unique_ptr<SoundDevice> sound;
-  if (options->headless) {
-    nullRenderer = std::make_unique<NullRenderer>(glm::vec2(options->width, options->height));
-    engine.GetSystem<RenderSystem>().SetRenderer(nullRenderer.get());
-  } else {
+
+  bool Open(const app::Options& o, Engine& engine, std::string& error) {
+    if (o.headless) {
+      nullRenderer = std::make_unique<NullRenderer>(glm::vec2(o.width, o.height));
+      engine.GetSystem<RenderSystem>().SetRenderer(nullRenderer.get());
+      return true;
+    }
     WindowDef wd;
-    wd.width = options->width;
-    wd.height = options->height;
-    if (!options->fonts.empty()) wd.fonts = FontFiles::In(options->fonts);
+    wd.width = o.width;
+    wd.height = o.height;
+    if (!o.fonts.empty()) wd.fonts = FontFiles::In(o.fonts);
     window = Window::Open(wd, error);
     if (!window) {
-      std::fprintf(stderr,
-                   "zandor_idle: %s\nRun with --headless to play without a window, or set "
-                   "SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software to render without a display.\n",
-                   error.c_str());
-      return kExitStartupFailed;
+      error +=
+          "\nRun with --headless to play without a window, or set SDL_VIDEODRIVER=offscreen "
+          "SDL_RENDER_DRIVER=software to render without a display.";
+      return false;
     }
     engine.GetSystem<RenderSystem>().SetRenderer(&window->renderer());
     // A player in a window watches the adverts and closes them, and hears the game.
@@ -171,107 +101,134 @@ int main(int argc, char** argv) {
     sound = SoundDevice::Open(soundError);
     if (sound) game::GameSounds::Synthesise(*sound);
     else Log::Info("Playing without sound: {}", soundError);
-  }
-  RenderSystem& renderSystem = engine.GetSystem<RenderSystem>();
-
-  if (!options->services.empty() && !platform::Services::UseConfigFile(options->services, &error)) {
-    std::fprintf(stderr, "zandor_idle: --services '%s' %s\n", options->services.string().c_str(), error.c_str());
-    return kExitStartupFailed;
-  }
-  if (options->away > 0) app::ShiftLastSeen(options->away);
-  // The local feedback stand-in takes a free port; the SDK's reports go to it in this run.
-  if (platform::LocalFeedbackService::StartIfConfigured() && platform::LocalFeedbackService::running())
-    Zandor::Settings::Instance().parlixFeedbackHost = platform::LocalFeedbackService::address();
-  app::RegisterSdkServicesStats();
-  app::Demo::Register();
-  game::GameScenes::Register();
-  autoplay::RegisterGameFigures();
-  // The SDK demo drives the demo scene's buttons.
-  const bool demo = options->scene == "demo" || options->sdkDemo;
-  engine.LoadFirstScene(demo ? app::Demo::kScene : game::GameScenes::kBootScene);
-  if (options->sdkDemo) app::AddSdkDemo();
-  if (options->autoplay && !demo) {
-    autoplay::Autoplay::shotFolder = options->shots;
-    if (!options->shots.empty()) std::filesystem::create_directories(options->shots, ec);
-    autoplay::Autoplay::Begin();
-  }
-  if (!options->series.empty() && !demo && !autoplay::SeriesRecorder::Begin(options->series)) return kExitStartupFailed;
-
-  if (window || options->realtime) {
-    // How evenly the paced loop starts its frames (60 fps is 16.7 ms apart).
-    const auto& times = engine.frameTimes();
-    for (auto [name, p] : {std::pair{"frameIntervalMsP50", 0.5}, {"frameIntervalMsP99", 0.99}, {"frameIntervalMsP999", 0.999}})
-      RunStats::Register(name, [&times, p = p] { return RunStats::Value(times.Percentile(p)); });
-    RunStats::Register("frameIntervalMsMax", [&times] { return RunStats::Value(times.maxMs); });
-  }
-  RunLimits limits{options->frames, options->seconds, options->headless, startWall};
-  std::optional<bool> screenshotOk;  // unset until the screenshot frame is drawn
-  // How long a player waits for the picture: from the start to the first frame the window shows.
-  double firstFrameSeconds = -1;
-  RunStats::Register("firstFrameSeconds", [&] { return RunStats::Value(firstFrameSeconds); });
-  auto beforeFrame = [&] {
-    if (window && firstFrameSeconds < 0 && renderSystem.framesDrawn() > 0) {
-      firstFrameSeconds = WallSeconds() - startWall;
-      Log::Info("First frame shown {:.0f} ms after the start", firstFrameSeconds * 1000.0);
-    }
-    if (stopSignal || limits.Reached(engine, WallSeconds())) return false;
-    // The last frame of a counted run is the one the screenshot shows.
-    if (window && !options->screenshot.empty() && options->frames > 0 && engine.frameCount() + 1 == options->frames)
-      renderSystem.RequestScreenshot(options->screenshot, [&](bool ok) { screenshotOk = ok; });
     return true;
-  };
-
-  if (window) {
-    WindowInput input(window->renderer());
-    window->SetInputSink(&input);
-    engine.RunRealtime(kFps, [&] { return window->PumpEvents() && beforeFrame(); });
-    window->SetInputSink(nullptr);
-    // A run limited by seconds has no known last frame: draw one more for the screenshot.
-    if (!options->screenshot.empty() && options->frames == 0) {
-      renderSystem.RequestScreenshot(options->screenshot, [&](bool ok) { screenshotOk = ok; });
-      renderSystem.DrawFrame();
-    }
-  } else if (options->realtime) {
-    engine.RunRealtime(kFps, beforeFrame);
-  } else {
-    // Under a full-screen advert the game is paused and only posted answers run: those frames
-    // skip ahead to the next answer (a second at most), as the wall clock would get there.
-    while (!engine.quitRequested() && beforeFrame()) {
-      float dt = 1.0f / kFps;
-      if (engine.paused())
-        dt = static_cast<float>(std::clamp(engine.dispatcher().SecondsUntilDue(engine.unscaledTime()), double{dt}, 1.0));
-      engine.Frame(dt);
-    }
   }
-  if (!window && !options->screenshot.empty() && !stopSignal) {
-    // Pixels only for the picture: the last frame's state drawn once by the software renderer.
+};
+
+// The run from its first frame to its last: paced in a window or with --realtime, as fast as it
+// goes headless; then the screenshot, the quit that saves, the figures and the summary line.
+class Play {
+ public:
+  Play(app::Startup& startup, Screen& screen)
+      : s_(startup), o_(startup.options()), screen_(screen), engine_(startup.engine()),
+        render_(engine_.GetSystem<RenderSystem>()), limits_{o_.frames, o_.seconds, o_.headless} {}
+
+  void Frames() {
+    if (screen_.window || o_.realtime) {
+      // How evenly the paced loop starts its frames (60 fps is 16.7 ms apart).
+      const auto& times = engine_.frameTimes();
+      for (auto [name, p] :
+           {std::pair{"frameIntervalMsP50", 0.5}, {"frameIntervalMsP99", 0.99}, {"frameIntervalMsP999", 0.999}})
+        RunStats::Register(name, [&times, p = p] { return RunStats::Value(times.Percentile(p)); });
+      RunStats::Register("frameIntervalMsMax", [&times] { return RunStats::Value(times.maxMs); });
+    }
+    // How long a player waits for the picture: from the start to the first frame the window shows.
+    RunStats::Register("firstFrameSeconds", [this] { return RunStats::Value(firstFrameSeconds_); });
+    if (Window* window = screen_.window.get()) {
+      WindowInput input(window->renderer());
+      window->SetInputSink(&input);
+      engine_.RunRealtime(kFps, [&] { return window->PumpEvents() && BeforeFrame(); });
+      window->SetInputSink(nullptr);
+      // A run limited by seconds has no known last frame: draw one more for the screenshot.
+      if (!o_.screenshot.empty() && o_.frames == 0) Shoot(render_);
+    } else if (o_.realtime) {
+      engine_.RunRealtime(kFps, [this] { return BeforeFrame(); });
+    } else {
+      while (!engine_.quitRequested() && BeforeFrame()) app::HeadlessFrame(engine_);
+    }
+    if (!screen_.window && !o_.screenshot.empty() && !stopSignal) ShootHeadless();
+  }
+
+  int Finish() {
+    if (stopSignal) Log::Info("Stopped by signal {}; saving the session", static_cast<int>(stopSignal));
+    engine_.Quit();
+    if (!o_.stats.empty() && !RunStats::Write(o_.stats)) return 1;
+    const bool demo = o_.scene == "demo" || o_.sdkDemo;
+    auto* gm = game::GameManager::Instance;
+    const std::string tally = demo ? fmt::format("{} balls", app::Demo::balls())
+                              : gm ? fmt::format("${}", game::Utility::FormatBigNumbers(gm->Coins()))
+                                   : std::string("no game");
+    std::printf("%s: %d frames, %.2f s simulated, %.2f s wall, %zu objects alive, %s\n",
+                o_.headless ? "headless" : "window", engine_.frameCount(), engine_.time(), s_.WallSeconds(),
+                engine_.objectCount(), tally.c_str());
+    if (!o_.screenshot.empty() && !screenshotOk_) {
+      std::fprintf(stderr, "zandor_idle: no screenshot written: the run ended before its last frame\n");
+      return 1;
+    }
+    return screenshotOk_.value_or(true) ? 0 : 1;
+  }
+
+ private:
+  bool BeforeFrame() {
+    if (screen_.window && firstFrameSeconds_ < 0 && render_.framesDrawn() > 0) {
+      firstFrameSeconds_ = s_.WallSeconds();
+      Log::Info("First frame shown {:.0f} ms after the start", firstFrameSeconds_ * 1000.0);
+    }
+    if (stopSignal || limits_.Reached(engine_, s_.WallSeconds())) return false;
+    // The last frame of a counted run is the one the screenshot shows.
+    if (screen_.window && !o_.screenshot.empty() && o_.frames > 0 && engine_.frameCount() + 1 == o_.frames)
+      render_.RequestScreenshot(o_.screenshot, [this](bool ok) { screenshotOk_ = ok; });
+    return true;
+  }
+
+  void Shoot(RenderSystem& render) {
+    render.RequestScreenshot(o_.screenshot, [this](bool ok) { screenshotOk_ = ok; });
+    render.DrawFrame();
+  }
+
+  // Pixels only for the picture: the last frame's state drawn once by the software renderer.
+  void ShootHeadless() {
     FontFiles fonts;
-    if (!options->fonts.empty()) fonts = FontFiles::In(options->fonts);
-    auto target = SoftwareTarget::Create({options->width, options->height}, fonts, error);
+    if (!o_.fonts.empty()) fonts = FontFiles::In(o_.fonts);
+    std::string error;
+    auto target = SoftwareTarget::Create({o_.width, o_.height}, fonts, error);
     if (!target) {
       std::fprintf(stderr, "zandor_idle: no screenshot: %s\n", error.c_str());
-      screenshotOk = false;
-    } else {
-      renderSystem.SetRenderer(&target->renderer());
-      renderSystem.RequestScreenshot(options->screenshot, [&](bool ok) { screenshotOk = ok; });
-      renderSystem.DrawFrame();
-      renderSystem.SetRenderer(nullRenderer.get());
+      screenshotOk_ = false;
+      return;
     }
+    render_.SetRenderer(&target->renderer());
+    Shoot(render_);
+    render_.SetRenderer(screen_.nullRenderer.get());
   }
-  if (stopSignal) Log::Info("Stopped by signal {}; saving the session", static_cast<int>(stopSignal));
 
-  engine.Quit();
-  if (!options->stats.empty() && !RunStats::Write(options->stats)) return 1;
-  const std::string tally = demo ? fmt::format("{} balls", app::Demo::balls())
-                                 : game::GameManager::Instance
-                                       ? fmt::format("${}", game::Utility::FormatBigNumbers(game::GameManager::Instance->Coins()))
-                                       : std::string("no game");
-  std::printf("%s: %d frames, %.2f s simulated, %.2f s wall, %zu objects alive, %s\n",
-              options->headless ? "headless" : "window", engine.frameCount(), engine.time(),
-              WallSeconds() - startWall, engine.objectCount(), tally.c_str());
-  if (!options->screenshot.empty() && !screenshotOk) {
-    std::fprintf(stderr, "zandor_idle: no screenshot written: the run ended before its last frame\n");
-    return 1;
+  app::Startup& s_;
+  const app::Options& o_;
+  Screen& screen_;
+  Engine& engine_;
+  RenderSystem& render_;
+  RunLimits limits_;
+  std::optional<bool> screenshotOk_;  // unset until the screenshot frame is drawn
+  double firstFrameSeconds_ = -1;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) return Refuse(error);
+  if (options->help) {
+    std::fputs(app::Usage().c_str(), stdout);
+    return 0;
   }
-  return screenshotOk.value_or(true) ? 0 : 1;
+  auto startup = app::Startup::Prepare(*options, error);
+  if (!startup) return Refuse(error);
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  Engine& engine = startup->CreateEngine();
+  RunStats::Register("demoBalls", [] { return RunStats::Value(int64_t{app::Demo::balls()}); });
+  Screen screen;
+  if (!screen.Open(startup->options(), engine, error)) return Refuse(error);
+  app::RegisterSdkServicesStats();
+  app::Demo::Register();
+  // The SDK demo drives the demo scene's buttons.
+  const bool demo = options->scene == "demo" || options->sdkDemo;
+  if (!startup->Begin(demo ? app::Demo::kScene : "")) return app::kExitStartupFailed;
+  if (options->sdkDemo) app::AddSdkDemo();
+
+  Play play(*startup, screen);
+  play.Frames();
+  return play.Finish();
 }

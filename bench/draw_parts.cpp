@@ -25,6 +25,7 @@
 #include "game/core/SaveSystem.h"
 #include "autoplay/Autoplay.h"
 #include "game/assembly/GameScenes.h"
+#include "zandor/Version.h"
 
 using namespace engine;
 
@@ -75,7 +76,7 @@ void BM_Parts(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
   EngineDef def;
-  def.version = "1.25.0";
+  def.version = zandor::kVersion;
   def.seed = 1;
   def.dataFolder = data;
   auto engine = std::make_unique<Engine>(def);

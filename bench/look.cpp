@@ -16,6 +16,7 @@
 #include "game/core/SaveSystem.h"
 #include "autoplay/Autoplay.h"
 #include "game/assembly/GameScenes.h"
+#include "zandor/Version.h"
 
 using namespace engine;
 
@@ -32,7 +33,7 @@ struct Field {
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
     EngineDef def;
-    def.version = "1.25.0";
+    def.version = zandor::kVersion;
     def.seed = 1;
     def.dataFolder = data;
     engine = std::make_unique<Engine>(def);

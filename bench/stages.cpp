@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/progression/LevelLoader.h"
 #include "game/assembly/GameScenes.h"
+#include "zandor/Version.h"
 
 using namespace game;
 
@@ -34,7 +35,7 @@ struct Game {
     engine::EngineDef def;
     def.dataFolder = std::filesystem::temp_directory_path() / folder;
     def.seed = 1;
-    def.version = "1.30.0";
+    def.version = zandor::kVersion;
     std::filesystem::remove_all(def.dataFolder);
     return def;
   }

@@ -12,22 +12,36 @@ function(zandor_warnings target)
 endfunction()
 
 # A library made of every source under its folder; include paths start at the repository root.
+# Sources that need one platform's facilities are named, relative to `dir`, after DESKTOP (SDL
+# windows, libcurl, sockets) or BROWSER (the page's canvas, storage and fetch); each list is built
+# for its own platform only.
 function(zandor_library target dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "DESKTOP;BROWSER")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  # Each backend is built for its own platform only: the browser ones (Browser*.cpp) for
-  # Emscripten; the SDL window, libcurl and socket ones everywhere else.
+  foreach(backend ${arg_DESKTOP} ${arg_BROWSER})
+    if(NOT EXISTS ${dir}/${backend})
+      message(FATAL_ERROR "zandor_library(${target}): backend ${backend} is not in ${dir}")
+    endif()
+    list(REMOVE_ITEM sources ${dir}/${backend})
+  endforeach()
   if(EMSCRIPTEN)
-    list(FILTER sources EXCLUDE REGEX "/(SdlRenderer|SoftwareTarget|Window|PixelImage|SoundDevice|WebRequest|LocalFeedbackService)\\.cpp$")
+    set(backends ${arg_BROWSER})
   else()
-    list(FILTER sources EXCLUDE REGEX "/Browser[A-Za-z]*\\.cpp$")
+    set(backends ${arg_DESKTOP})
   endif()
-  add_library(${target} STATIC ${sources})
+  list(TRANSFORM backends PREPEND ${dir}/)
+  add_library(${target} STATIC ${sources} ${backends})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   zandor_warnings(${target})
   if(ZANDOR_ASSERTS)
     target_compile_options(${target} PUBLIC -UNDEBUG)
   endif()
 endfunction()
+
+# The product's version as a header ("zandor/Version.h"), for everything that runs as the game.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/Version.h.in ${CMAKE_BINARY_DIR}/generated/zandor/Version.h @ONLY)
+add_library(zandor_version INTERFACE)
+target_include_directories(zandor_version INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
 # Compiles every file under `dir` into `target` as text resources, keyed by the path
 # relative to `dir` without its extension ("ZandorSDK/Settings" for ZandorSDK/Settings.json).

@@ -34,8 +34,8 @@ add_library(zandor_web_json INTERFACE)
 target_include_directories(zandor_web_json SYSTEM INTERFACE ${web_include})
 add_library(nlohmann_json::nlohmann_json ALIAS zandor_web_json)
 # The browser has no SDL, threads, libcurl or sockets: the sources that need them are left out of
-# this build (cmake/Project.cmake; fetch() stands in for libcurl), so the names the layers link
-# stand for nothing here.
+# this build (the DESKTOP lists in engine/ and platform/; fetch() stands in for libcurl), so the
+# names the layers link stand for nothing here.
 add_library(zandor_web_nothing INTERFACE)
 foreach(name SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image Threads::Threads CURL::libcurl OpenSSL::SSL
              OpenSSL::Crypto)
@@ -72,7 +72,7 @@ set(ZANDOR_WARNING_EXCEPTIONS -Wno-deprecated-experimental-coroutine -Wno-unused
 add_compile_options(-mtail-call)
 add_link_options(-mtail-call)
 
-foreach(layer engine platform sdk game autoplay content)
+foreach(layer engine platform sdk game autoplay content app/startup)
   add_subdirectory(${layer})
 endforeach()
 add_subdirectory(web)

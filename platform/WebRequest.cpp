@@ -50,7 +50,13 @@ struct Workers {
   }
 };
 Workers& AllWorkers() {
+  // libcurl's global set-up (OpenSSL's with it) is not safe on a worker thread, and the clean-up
+  // it registers for the exit must run after the workers are joined: set up here, first, so that
+  // its exit handler comes after ~Workers (exit handlers run in reverse order). A worker that
+  // set it up itself, late, could find it already cleaned up and crash.
+  static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   static Workers w;
+  (void)curlReady;
   return w;
 }
 std::atomic<int> inFlight{0};

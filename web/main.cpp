@@ -10,6 +10,7 @@
 
 #include <fmt/core.h>
 
+#include "app/startup/Startup.h"
 #include "engine/audio/SoundDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -26,8 +27,6 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
 #include "autoplay/Autoplay.h"
-#include "autoplay/GameFigures.h"
-#include "game/assembly/GameScenes.h"
 #include "game/look/GameSounds.h"
 #include "web/PageBench.h"
 
@@ -42,7 +41,8 @@ constexpr const char* kDataFolder = "/data";
 constexpr double kAutosaveMs = 3000;
 
 struct Game {
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<app::Startup> startup;
+  Engine* engine = nullptr;  // the start-up's
   std::unique_ptr<BrowserRenderer> renderer;
   std::unique_ptr<WindowInput> windowInput;
   std::unique_ptr<BrowserInput> input;
@@ -94,14 +94,19 @@ void Frame() {
 
 void Start() {
   Game& g = *gGame;
-  EngineDef def;
-  def.version = "1.25.0";
-  def.dataFolder = kDataFolder;
+  app::Options options;
+  options.data = kDataFolder;
   // "?seed=N" repeats a run (the browser test compares one with the desktop's); else a new one.
   const int seed = static_cast<int>(web::QueryNumber("seed", -1));
-  def.seed = seed >= 0 ? seed : static_cast<int>(emscripten_date_now()) & 0x7fffffff;
-  g.engine = std::make_unique<Engine>(def);
+  options.seed = seed >= 0 ? seed : static_cast<int>(emscripten_date_now()) & 0x7fffffff;
   std::string error;
+  g.startup = app::Startup::Prepare(options, error);
+  if (!g.startup) {
+    Log::Error("The game cannot start: {}", error);
+    zw_page_ready(error.c_str());
+    return;
+  }
+  g.engine = &g.startup->CreateEngine();
   g.renderer = BrowserRenderer::Create(kCanvas, error);
   if (!g.renderer) {
     Log::Error("The game cannot draw: {}", error);
@@ -112,8 +117,6 @@ void Start() {
   g.windowInput = std::make_unique<WindowInput>(*g.renderer);
   g.input = std::make_unique<BrowserInput>(kCanvas, *g.windowInput);
   OpenSound(g);
-  RunStats::Register("frames", [] { return RunStats::Value(int64_t{gGame->engine->frameCount()}); });
-  RunStats::Register("simulatedSeconds", [] { return RunStats::Value(gGame->engine->time()); });
   RunStats::Register("frameMs", [] { return RunStats::Value(gGame->frameMs); });
   RunStats::Register("drawCalls", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameCalls()}); });
   RunStats::Register("spritesFromArt", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameArt()}); });
@@ -128,9 +131,7 @@ void Start() {
   });
   RunStats::Register("soundDevicePlays", [] { return RunStats::Value(int64_t{gGame->sound ? gGame->sound->plays() : 0}); });
   RunStats::Register("pageHidden", [] { return RunStats::Value(int64_t{BrowserInput::timesHidden()}); });
-  game::GameScenes::Register();
-  autoplay::RegisterGameFigures();
-  g.engine->LoadFirstScene(game::GameScenes::kBootScene);
+  g.startup->Begin();
   zw_page_ready(BrowserStorage::problem().c_str());
   emscripten_set_main_loop(Frame, 0, 0);
 }

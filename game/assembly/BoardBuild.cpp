@@ -144,14 +144,19 @@ engine::Template CellTemplate() {
 
     ShapeRenderer* rw = Tile("Rewarded", root, UiStyle::kPurple, 0);
     cell->rwVisuals = &rw->gameObject();
+    // The tile says what the advert gives; the advert mark under it shows once one is ready.
     GameObject* watch = GameObject::Create("Watchable", &rw->transform());
-    Label(watch, "AD", 0.6f, Color::White());
+    watch->transform().SetLocalPosition({0, 0.3f, 0});
+    Label(watch, "FREE<br>CELL", 0.36f, Color::White());
     GameObject* play = GameObject::Create("Play", &watch->transform());
-    play->transform().SetLocalPosition({0, -0.55f, 0});
-    Shape(play, ShapeKind::Polygon, Color::White(), 1)->points = {{-0.15f, -0.18f}, {0.2f, 0}, {-0.15f, 0.18f}};
+    play->transform().SetLocalPosition({0, -0.92f, 0});
+    ShapeRenderer* mark = Shape(play, ShapeKind::Box, Color::White(), 1);
+    mark->size = {0.62f, 0.45f};
+    mark->sprite = "ad_mark";
     cell->rwWatchable = watch;
     GameObject* loading = GameObject::Create("Loading", &rw->transform());
-    Label(loading, "...", 0.6f, UiStyle::kTextMuted);
+    loading->transform().SetLocalPosition({0, 0.3f, 0});
+    Label(loading, "FREE<br>CELL", 0.36f, UiStyle::kTextMuted);
     cell->rwLoading = loading;
 
     ShapeRenderer* marker = Tile("Outlier", root, Color::Clear(), 3);

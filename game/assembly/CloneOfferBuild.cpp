@@ -59,7 +59,8 @@ void OpenOfferWindow(engine::Ref<GridHelper> grid) {
   info.iconSprite = "clone_ball";
   info.offerText = "CLONE TURRET";
   info.claimText = "CLAIM";
-  info.extraInfo = "30 SECONDS";
+  // What the turret does, not only how long: its shots split the balls they hit.
+  info.extraInfo = "A TURRET THAT COPIES BALLS<br>FOR 30 SECONDS";
   info.bg = UiStyle::kPanel;
   info.upperSide = UiStyle::kPurple;
   info.upperSideShadow = UiStyle::kInk;

@@ -286,7 +286,10 @@ engine::Button* UiButton(engine::RectTransform* parent, const char* name, Vec2 a
   ui::Fill(rt, color, engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner);
   auto* button = rt->gameObject().AddComponent<engine::Button>();
   engine::RectTransform* label = ui::Stretched("Caption", rt);
-  ui::Label(label, caption, textSize, UiStyle::kText)->raycastTarget = false;
+  engine::Text* text = ui::Label(label, caption, textSize, UiStyle::kText);
+  text->raycastTarget = false;
+  // Whole words on a small face: smaller letters, never a word broken over two lines.
+  text->shrinkToFit = true;
   return button;
 }
 
@@ -407,7 +410,7 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
   gears.buyButton = buy;
   RandomGear(hud, gears);
   engine::Button* back = UiButton(hud, "TurretsButton", {0.5f, 0}, {345, UiStyle::BannerHeight() + 12}, {150, 150},
-                                  UiStyle::kGreen, "TUR-<br>RETS", UiStyle::kLabelSize * 0.9f);
+                                  UiStyle::kGreen, "\xE2\x97\x80<br>TURRETS", UiStyle::kLabelSize * 0.65f);
 
   // The way in, among the turret board's controls.
   engine::Button* machineButton = UiButton(&defaultHud, "MachineButton", {0, 1}, {95, -UiStyle::kTopBarHeight - 110}, {150, 150},

@@ -21,6 +21,7 @@ namespace {
 constexpr float kButton = 112;
 constexpr float kCaption = 32;
 constexpr float kGap = 12;
+constexpr float kMarkStrip = 40;
 
 // Lays the active permanent buttons out in a row beside NEW GUN, right of it first, then left,
 // then the second places outwards: at 9:16 the field fills the screen's width, and only the
@@ -61,16 +62,23 @@ PermaButton MakePermaButton(engine::RectTransform& column, const char* name, con
                             engine::Color color, std::function<void()> onTap) {
   engine::RectTransform* rt = ui::Pinned(name, column.transform(), {1, 1}, {0, 0}, {kButton, kButton});
   engine::Image* face = ui::Fill(rt, color);
-  engine::Text* text = ui::Label(ui::Stretched("Caption", rt, 6), caption, kCaption, UiStyle::kText);
+  // The caption fills the face above a strip at its foot that holds the marks, so no mark
+  // stands on a word.
+  engine::RectTransform* captionRt = ui::Stretched("Caption", rt, 6);
+  captionRt->Stretch(4, kMarkStrip - 4, 4, 4);
+  engine::Text* text = ui::Label(captionRt, caption, kCaption, UiStyle::kText);
+  text->shrinkToFit = true;
   text->raycastTarget = false;
   auto* checker = rt->gameObject().AddComponent<PermaButtonAdChecker>();
   checker->face = face;
   // The marks stay inside the face: beside NEW GUN a mark over the edge would touch it.
-  engine::RectTransform* ad = ui::Pinned("AdMark", rt->transform(), {1, 0}, {0, 0}, {56, 34});
-  ui::Fill(ad, UiStyle::kGold, engine::Image::Shape::RoundedRect, 12)->raycastTarget = false;
-  ui::Label(ui::Stretched("Text", ad), "AD", 24, UiStyle::kTextDark)->raycastTarget = false;
+  engine::RectTransform* ad = ui::Pinned("AdMark", rt->transform(), {0.5f, 0}, {0, 4}, {50, kMarkStrip - 8});
+  engine::Image* adFace = ui::Fill(ad, engine::Color::White(), engine::Image::Shape::RoundedRect, 12);
+  adFace->sprite = "ad_mark";
+  adFace->raycastTarget = false;
+  ui::Label(ui::Stretched("Text", ad), "", 24, UiStyle::kTextDark)->raycastTarget = false;
   checker->adImage = &ad->gameObject();
-  engine::RectTransform* loading = ui::Pinned("Loading", rt->transform(), {1, 0}, {-4, 4}, {40, 40});
+  engine::RectTransform* loading = ui::Pinned("Loading", rt->transform(), {0.5f, 0}, {0, 4}, {kMarkStrip - 8, kMarkStrip - 8});
   engine::Image* spinner = ui::Fill(loading, UiStyle::kText, engine::Image::Shape::Circle);
   spinner->raycastTarget = false;
   ui::Spin(spinner);
@@ -147,7 +155,7 @@ void BuildPrompts(engine::RectTransform& hud, TurretManager& turretManager) {
                                     [oneMoreRef] { if (oneMoreRef) oneMoreRef->OneMoreGunPermaButton(); });
   gun.rt->gameObject().AddComponent<PermaButtonIsOneMore>();
   auto* helper = gun.rt->gameObject().AddComponent<PermaButtonHelper>();
-  engine::RectTransform* badge = ui::Pinned("Level", gun.rt->transform(), {0, 1}, {-8, 8}, {48, 48});
+  engine::RectTransform* badge = ui::Pinned("Level", gun.rt->transform(), {0, 1}, {-18, 18}, {46, 46});
   ui::Fill(badge, UiStyle::kInk, engine::Image::Shape::Circle)->raycastTarget = false;
   helper->levelText = ui::Label(ui::Stretched("Text", badge), "1", 32, UiStyle::kText);
   helper->levelText->raycastTarget = false;

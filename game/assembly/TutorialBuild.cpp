@@ -5,7 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/io/RunStats.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/assembly/BoardBuild.h"
 #include "game/board/MergePlace.h"
 #include "game/board/UpgradeButton.h"
@@ -49,13 +51,19 @@ void BuildTutorialLook(TutorialManager& manager, engine::RectTransform& hud, con
     tutorial->mergePlace1 = board.slots[0];
     tutorial->mergePlace2 = board.slots[1];
   }
-  // The hand's fingertip stands on the point it shows: the top middle of its rectangle.
-  engine::RectTransform* hand = ui::Pinned("TutorialHand", hud.transform(), {0, 0}, {0, 0}, {150, 170});
-  hand->pivot = {0.5f, 1.0f};
-  ui::Fill(ui::Pinned("Ring", hand->transform(), {0.5f, 1}, {0, 30}, {60, 60}), UiStyle::kText.WithAlpha(0.5f),
-           engine::Image::Shape::Circle)
-      ->raycastTarget = false;
-  engine::Text* finger = ui::Label(ui::Stretched("Finger", hand), "\xE2\x98\x9D", 130, UiStyle::kText);
+  // The hand points down from above: its fingertip, the bottom middle of its rectangle, stands
+  // on the point it shows, and its palm on the upper half of what it points at, so the labels
+  // at the foot of a slot or a cell stay readable. A ring pulses under the fingertip.
+  engine::RectTransform* hand = ui::Pinned("TutorialHand", hud.transform(), {0, 0}, {0, 0}, {110, 143});
+  hand->pivot = {0.5f, 0.0f};
+  engine::Image* ring = ui::Fill(ui::Pinned("Ring", hand->transform(), {0.5f, 0}, {0, 0}, {90, 90}), engine::Color::White());
+  ring->sprite = "tap_ring";
+  ring->raycastTarget = false;
+  engine::RectTransform* ringRt = ring->gameObject().GetComponent<engine::RectTransform>();
+  ringRt->pivot = {0.5f, 0.5f};
+  engine::Tweens::Scale(ringRt->transform(), 1.35f, 0.6f).SetLoops(-1, engine::LoopType::Yoyo).SetUnscaled();
+  engine::Image* finger = ui::Fill(ui::Stretched("Finger", hand), engine::Color::White());
+  finger->sprite = "tap_hand";
   finger->raycastTarget = false;
   hand->gameObject().SetActive(false);
   tutorial->handRect = hand;
@@ -74,7 +82,14 @@ void BuildGearTutorialLook(TutorialManager& tutorial, GearManager& gears, const 
   // Both instructions stand on the gear board's own canvas, above "NEW GEAR".
   engine::Button* buy = gears.buyButton.get();
   if (!buy) return;
-  tutorial.showGearBuy = Instruction(*buy, "ShowGearBuy", "TAP TO BUY A GEAR \xE2\x96\xBC", UiStyle::kGold, 24, 560);
+  tutorial.showGearBuy = Instruction(*buy, "ShowGearBuy", "TAP TO BUY A GEAR \xE2\x96\xBC", UiStyle::kGold, 24, 760);
+  if (engine::Transform* t = tutorial.showGearBuy->transform().Find("Text"))
+    if (auto* text = t->gameObject().GetComponent<engine::Text>()) {
+      text->wordWrap = true;
+      text->shrinkToFit = true;
+      tutorial.gearBuyText = text;
+    }
+  tutorial.gearPrice = [] { return GearManager::Instance ? GearManager::Instance->lastGearPrice.value : 0.0; };
   tutorial.speedUpInstruction =
       Instruction(*buy, "SpeedUpInstruction", "TAP THE MACHINE TO SPEED IT UP", UiStyle::kGreen, 700, 760);
 }

@@ -80,8 +80,12 @@ void MergePlace::Initialize() {
 std::string MergePlace::GetSprite(int level) const {
   const int map = GameManager::Instance ? GameManager::Instance->map : 0;
   if (auto icon = icons.GetIcon(map, level, Stage(), static_cast<TurretType>(data.turretType))) return *icon;
-  // Without an icon table the placeholder sprite still tells stage, type and level apart.
-  return fmt::format("turret_{}_{}_{}_{}", map, static_cast<int>(Stage()), data.turretType, level);
+  return TokenSprite(map, Stage(), static_cast<TurretType>(data.turretType), level);
+}
+
+std::string MergePlace::TokenSprite(int map, MapState stage, TurretType type, int level) {
+  // Without an icon table the sprite's name still tells stage, type and level apart.
+  return fmt::format("turret_{}_{}_{}_{}", map, static_cast<int>(stage), static_cast<int>(type), level);
 }
 
 engine::Vec2 MergePlace::GetScreePoint() const {

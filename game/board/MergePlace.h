@@ -58,6 +58,9 @@ class MergePlace final : public engine::Behaviour {
   void SetLvlText();
   /// The icon of a token of `level` of this slot's type on the current map and stage.
   std::string GetSprite(int level) const;
+  /// The sprite of a turret token when the icon table has none: the game's art draws it from the
+  /// turret's map, stage, type and level.
+  static std::string TokenSprite(int map, MapState stage, TurretType type, int level);
   /// The slot's centre in screen pixels.
   engine::Vec2 GetScreePoint() const;
   bool IsEmpty() const { return data.level < 0 && !isMysteryBox; }

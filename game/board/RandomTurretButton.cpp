@@ -116,7 +116,8 @@ void RandomTurretButton::UpdateVisual() {
   lastTurretType = MergePlace::GetTurretType();
   const int map = GameManager::Instance ? GameManager::Instance->map : 0;
   if (turretIcon)
-    if (auto icon = icons.GetIcon(map, turretLevel, Stage(), lastTurretType)) turretIcon->sprite = *icon;
+    turretIcon->sprite = icons.GetIcon(map, turretLevel, Stage(), lastTurretType)
+                             .value_or(MergePlace::TokenSprite(map, Stage(), lastTurretType, turretLevel));
   const bool digit = lastTurretType == TurretType::DigitAddition || lastTurretType == TurretType::DigitMultiplication;
   if (digiText) {
     digiText->gameObject().SetActive(digit);
@@ -194,11 +195,12 @@ RandomTurretButton* CreateRandomTurretButton(engine::RectTransform* parent) {
   ring->fillMethod = engine::Image::FillMethod::Radial360;
   ring->fillOrigin = 2;
   ring->raycastTarget = false;
-  engine::Image* face = Shape(Part(root, "Face", {0.5f, 0.5f}, {0, 18}, {84, 84}), UiStyle::kPanelLight,
+  engine::Image* face = Shape(Part(root, "Face", {0.5f, 0.5f}, {0, 18}, {84, 84}), UiStyle::kInk,
                               engine::Image::Shape::Circle);
   face->raycastTarget = false;
-  engine::Image* icon = Shape(Part(root, "Icon", {0.5f, 0.5f}, {0, 18}, {52, 52}),
-                              UiStyle::kSurface, engine::Image::Shape::RoundedRect);
+  // The offered turret as its token, the same drawing the merge slots show.
+  engine::Image* icon = Shape(Part(root, "Icon", {0.5f, 0.5f}, {0, 18}, {78, 78}),
+                              engine::Color::White(), engine::Image::Shape::RoundedRect);
   icon->raycastTarget = false;
   engine::RectTransform* pill = Part(root, "LevelPill", {0.5f, 0.0f}, {0, 6}, {124, 36});
   Shape(pill, UiStyle::kInk, engine::Image::Shape::RoundedRect)->raycastTarget = false;
@@ -206,12 +208,17 @@ RandomTurretButton* CreateRandomTurretButton(engine::RectTransform* parent) {
                                 UiStyle::kLabelSize * 0.7f, UiStyle::kText);
   engine::Text* digit = Caption(Part(root, "Digit", {0.5f, 0.5f}, {0, 18}, {kSize, 50}), "", UiStyle::kLabelSize,
                                 UiStyle::kText);
-  engine::RectTransform* loaded = Part(root, "AdReady", {1.0f, 1.0f}, {-6, -6}, {56, 36});
-  Shape(loaded, UiStyle::kPurple, engine::Image::Shape::RoundedRect)->raycastTarget = false;
-  Caption(Part(loaded, "Ad", {0.5f, 0.5f}, {0, 0}, {56, 36}), "AD", UiStyle::kLabelSize * 0.7f, UiStyle::kText);
-  engine::RectTransform* unloaded = Part(root, "AdLoading", {1.0f, 1.0f}, {-6, -6}, {56, 36});
-  Shape(unloaded, UiStyle::kGrey, engine::Image::Shape::RoundedRect)->raycastTarget = false;
-  Caption(Part(unloaded, "Wait", {0.5f, 0.5f}, {0, 0}, {56, 36}), "...", UiStyle::kLabelSize * 0.7f, UiStyle::kText);
+  // The advert mark says the turret costs a video: full once one is ready, dimmed while it loads.
+  engine::RectTransform* loaded = Part(root, "AdReady", {1.0f, 1.0f}, {-4, -4}, {56, 40});
+  engine::Image* ready = Shape(loaded, engine::Color::White(), engine::Image::Shape::RoundedRect);
+  ready->sprite = "ad_mark";
+  ready->raycastTarget = false;
+  Caption(Part(loaded, "Ad", {0.5f, 0.5f}, {0, 0}, {56, 36}), "", UiStyle::kLabelSize * 0.7f, UiStyle::kText);
+  engine::RectTransform* unloaded = Part(root, "AdLoading", {1.0f, 1.0f}, {-4, -4}, {56, 40});
+  engine::Image* waiting = Shape(unloaded, engine::Color(0.6f, 0.62f, 0.7f, 0.7f), engine::Image::Shape::RoundedRect);
+  waiting->sprite = "ad_mark";
+  waiting->raycastTarget = false;
+  Caption(Part(unloaded, "Wait", {0.5f, 0.5f}, {0, 0}, {56, 36}), "", UiStyle::kLabelSize * 0.7f, UiStyle::kText);
 
   auto* rb = root->gameObject().AddComponent<RandomTurretButton>();
   rb->button = button;

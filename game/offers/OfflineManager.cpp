@@ -97,7 +97,9 @@ void OfflineManager::OnCreate() {
   if (popUpInfo.offerText.empty()) {
     popUpInfo.iconSprite = "offline_coin";
     popUpInfo.offerText = "WELCOME BACK!";
-    popUpInfo.claimText = "CLAIM x3";
+    // The amount above the button is what the video pays; a multiplier on the button read as if
+    // it tripled that amount again.
+    popUpInfo.claimText = "CLAIM";
     popUpInfo.bg = UiStyle::kPanel;
     popUpInfo.upperSide = UiStyle::kGold;
     popUpInfo.upperSideShadow = UiStyle::kInk;

@@ -240,11 +240,14 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   RectTransform* extra = Pinned("ExtraInfo", card, {0.5f, 0.5f}, {0, -120}, {820, 120});
   popUp->extraInfoTmp = ui::Label(extra, "", UiStyle::kHeadingSize, UiStyle::kText);
   popUp->extraInfoTmp->sprites = {"coin"};
+  // An offer that explains itself takes two lines; it shrinks rather than run off the card.
+  popUp->extraInfoTmp->shrinkToFit = true;
 
-  RectTransform* multiply = Pinned("MultiplyReward", card, {0.5f, 0.5f}, {0, -215}, {380, 64});
+  RectTransform* multiply = Pinned("MultiplyReward", card, {0.5f, 0.5f}, {0, -215}, {460, 64});
   Fill(multiply, UiStyle::kGold, Image::Shape::RoundedRect, 32);
   Text* multiplied = ui::Label(Stretched("Label", multiply), "", UiStyle::kLabelSize, UiStyle::kTextDark);
-  multiplied->SetText("MULTIPLIED!");
+  multiplied->SetText("3X WITH A VIDEO");
+  multiplied->shrinkToFit = true;
   popUp->multiplyReward = &multiply->gameObject();
 
   popUp->claimButtonTmp = ClaimButton(*popUp, card, "ClaimRw", UiStyle::kPurple, kAdMarkSize + 40, popUp->claimButtonRw);

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/board/MergePlace.h"
 #include "game/core/AnalyticsManager.h"
 #include "game/core/EventManager.h"
@@ -120,8 +121,12 @@ void TutorialManager::OnStart() {
   StartRoutine(Utility::Delay(0.1f, [] {
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->TurretLevelStart(1);
   }));
-  // Narrow screens draw the hand smaller, in proportion to their width.
-  const float width = engine::EventSystem::screenSize().x;
+  // Narrow screens draw the hand smaller, in proportion to their width. The width is counted in
+  // the canvas's reference pixels: the canvas already scales with the pixel density, and a
+  // window of half a phone's pixels scaled the hand twice.
+  const engine::Canvas* canvas = handRect ? handRect->rootCanvas() : nullptr;
+  const float density = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+  const float width = engine::EventSystem::screenSize().x / density;
   if (handRect && width > 0 && width <= 1150) handRect->sizeDelta = handSize * (width / 1170.0f);
 }
 
@@ -147,6 +152,20 @@ void TutorialManager::MoveHand(engine::Vec2 from, engine::Vec2 to, float rate) {
   engine::Canvas* canvas = handRect->rootCanvas();
   const float scale = canvas ? canvas->scaleFactor() : 1.0f;
   handRect->anchoredPosition = at / (scale > 0 ? scale : 1.0f);
+}
+
+void TutorialManager::GearBuyStep() {
+  const double price = gearPrice ? gearPrice() : 0.0;
+  const bool canPay = !gearPrice || (GameManager::Instance && GameManager::Instance->Coins() >= price);
+  // Locking the way back while the gear is out of reach left nothing to do: the player goes and
+  // earns it, and the step waits for the return.
+  Interactable(returnButton.get(), !canPay);
+  if (canPay == hintCanPay_ && price == hintPrice_) return;
+  hintCanPay_ = canPay;
+  hintPrice_ = price;
+  if (gearBuyText)
+    gearBuyText->SetText(canPay ? "TAP TO BUY A GEAR \xE2\x96\xBC"
+                                : "COLLECT $" + Utility::FormatBigNumbers(price) + " ON THE TURRETS FOR A GEAR");
 }
 
 void TutorialManager::OnFrame() {
@@ -183,7 +202,7 @@ void TutorialManager::OnFrame() {
   switch (gearStates) {
     case GearTutorialStates::Buy:
     case GearTutorialStates::BuyNew:
-      Interactable(returnButton.get(), false);
+      GearBuyStep();
       if (showGearBuy && !showGearBuy->activeSelf()) {
         Show(showGearBuy.get(), true);
         ShowHand(false);

@@ -12,6 +12,10 @@ class GameObject;
 class RectTransform;
 }  // namespace engine
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 class MergePlace;
@@ -59,6 +63,10 @@ class TutorialManager final : public engine::Behaviour {
   /// Into gear mode (locked until the turret tutorial is over) and back (locked while the gear
   /// tutorial runs).
   engine::Ref<engine::Button> button, returnButton;
+  /// The price of the gear the buying steps ask for, and the text of their instruction (both
+  /// optional): a player who cannot pay is told what to collect and may go back to earn it.
+  std::function<double()> gearPrice;
+  engine::Ref<engine::Text> gearBuyText;
 
   bool IsTutorialOver() const;
   void SetTutorialOver(bool over);
@@ -82,6 +90,10 @@ class TutorialManager final : public engine::Behaviour {
   void OnDestroyed() override;
 
  private:
+  // The buying steps: the way back opens while the gear is out of reach.
+  void GearBuyStep();
+  double hintPrice_ = -1;
+  bool hintCanPay_ = false;
   void MoveHand(engine::Vec2 from, engine::Vec2 to, float rate);
   void ShowHand(bool on);
   void Save();

@@ -103,6 +103,10 @@ TEST_F(AutoplayTest, ComingBackAfterTwoHoursIsOfferedTheMoneyEarnedAway) {
 TEST_F(AutoplayTest, PicturesShowADragWithTheMergeLabelAndAnOfferWindow) {
   const fs::path shots = world.dataDir() / "shots";
   ASSERT_EQ(Play("--autoplay --frames 900 --seed 1 --shots '" + shots.string() + "'"), 0) << Log();
+  // A player finds each picture's name in --help.
+  const std::string help = engine::testing::Captured(engine::testing::Exe("app/zandor_idle") + " --help").out;
+  for (const auto& e : fs::directory_iterator(shots))
+    EXPECT_NE(help.find(e.path().filename().string()), std::string::npos) << e.path().filename() << " is not in --help";
   auto count = [](const engine::PixelImage& img, uint32_t hex, int x0, int y0, int x1, int y1) {
     const engine::Color want = engine::Color::Hex(hex);
     int n = 0;

@@ -10,6 +10,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "tests/support/TestWorld.h"
+#include "zandor/Version.h"
 
 namespace game::testing {
 
@@ -18,10 +19,10 @@ struct SentEvent {
   std::vector<AnalyticsParameter> parameters;
 };
 
-/// The game's running version: newer than every save migration.
+/// The game as it runs: its own version, which is newer than every save migration.
 inline engine::EngineDef GameDef() {
   engine::EngineDef def;
-  def.version = "1.30.0";
+  def.version = zandor::kVersion;
   return def;
 }
 

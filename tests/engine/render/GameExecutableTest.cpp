@@ -86,8 +86,8 @@ TEST_F(GameExecutableTest, StartupFailuresExplainAndExitWithTwo) {
       {"--frames 1", "--headless", "SDL_VIDEODRIVER=no-such-driver"},
       {"--fonts /nonexistent-fonts --frames 1", "--headless"},
       {"--fonts /nonexistent-fonts --frames 1", "DejaVuSans"},
-      {"--frames many", "bad value 'many' for --frames"},
-      {"--bogus", "unknown option '--bogus'"},
+      {"--frames many", "--frames: 'many' is not a whole number"},
+      {"--bogus", "The following argument was not expected: --bogus"},
       // No display and no driver asked for: SDL would fall back to an invisible window.
       {"--frames 1", "--headless", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
       {"--headless --content /nonexistent-content", "is not a folder"},

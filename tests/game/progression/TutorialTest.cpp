@@ -10,12 +10,15 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
 #include "game/board/TurretManager.h"
 #include "game/board/UpgradeButton.h"
+#include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UIManager.h"
@@ -178,6 +181,34 @@ TEST(InterfaceSounds, TheGameSceneHasTheSoundManagerAndASwitchPlaysIt) {
   UIManager::Instance->ToggleVibration();
   EXPECT_TRUE(source->isPlaying());
   if (GameManager::Instance) engine::Destroy(&GameManager::Instance->gameObject());
+  world.Step();
+  SaveSystem::WaitForSaves();
+}
+
+// The gear tutorial asks for a gear the player may not afford yet: it says what to collect and
+// leaves the way back open until the gear is within reach, then locks it for the buy.
+TEST(GearTutorialScene, TheBuyStepTellsWhatToCollectAndLeavesTheWayBackOpenUntilTheGearIsAffordable) {
+  engine::testing::World world(testing::GameDef());
+  GameScenes::Register();
+  world.engine().LoadFirstScene(GameScenes::kBootScene);
+  world.Step(4);
+  TutorialManager* t = TutorialManager::Instance;
+  ASSERT_NE(t, nullptr);
+  ASSERT_NE(GearManager::Instance, nullptr);
+  ASSERT_TRUE(t->returnButton && t->gearBuyText);
+  ASSERT_TRUE(t->CheckGearState(GearTutorialStates::Buy));
+  GameManager::Instance->gameMode = GameMode::gear;
+  const double price = GearManager::Instance->lastGearPrice.value;
+  ASSERT_GT(price, 1);
+  GameManager::Instance->SetCoins(price - 1);
+  world.Step(2);
+  EXPECT_TRUE(t->returnButton->interactable);
+  EXPECT_NE(t->gearBuyText->text().find("COLLECT $"), std::string::npos) << t->gearBuyText->text();
+  GameManager::Instance->SetCoins(price);
+  world.Step(2);
+  EXPECT_FALSE(t->returnButton->interactable);
+  EXPECT_NE(t->gearBuyText->text().find("TAP TO BUY A GEAR"), std::string::npos);
+  engine::Destroy(&GameManager::Instance->gameObject());
   world.Step();
   SaveSystem::WaitForSaves();
 }

@@ -1,4 +1,4 @@
-#include "app/Away.h"
+#include "app/startup/Away.h"
 
 #include "engine/core/Log.h"
 #include "game/core/PlayerData.h"

@@ -1,19 +1,18 @@
 #pragma once
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace app {
 
-/// What the command line asks for.
+/// What a run of the game is asked for: the desktop reads it from the command line, the browser
+/// page from its address and its storage.
 struct Options {
   bool headless = false;
   bool realtime = false;
   bool help = false;
   /// The bot plays through scripted pointer input.
   bool autoplay = false;
-  /// With autoplay: the folder the bot's pictures go to (merge.png, popup.png).
+  /// With autoplay: the folder the bot's pictures go to (see the --help text for their names).
   std::filesystem::path shots;
   /// Frames to run; 0 is no limit.
   int frames = 0;
@@ -21,6 +20,7 @@ struct Options {
   double seconds = 0;
   std::filesystem::path screenshot;
   int seed = 0;
+  /// The persistent data folder; empty means the user's data folder for the game.
   std::filesystem::path data;
   std::filesystem::path content;
   std::filesystem::path stats;
@@ -43,10 +43,5 @@ struct Options {
   /// The window's size in screen points.
   int width = 540, height = 960;
 };
-
-/// Reads `args` (without the program name); nullopt with `error` set on a bad command line.
-std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
-/// The --help text.
-std::string Usage();
 
 }  // namespace app
