@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -119,6 +120,8 @@ class Server {
       return Fail("cannot listen on 127.0.0.1:" + std::to_string(port));
     port_ = ntohs(addr.sin_port);
     dispatcher_ = engine::MainThread::Get();
+    wake_ = eventfd(0, EFD_CLOEXEC);
+    if (wake_ < 0) return Fail("cannot make the stop signal");
     stop_ = false;
     thread_ = std::thread([this] { Serve(); });
     // The library tears its per-thread bookkeeping down at exit, in a handler it registered when
@@ -131,7 +134,14 @@ class Server {
 
   void Stop() {
     stop_ = true;
+    // The poll wakes at once instead of at its next timeout, so a game quits without waiting.
+    if (wake_ >= 0) {
+      const uint64_t one = 1;
+      [[maybe_unused]] const ssize_t n = write(wake_, &one, sizeof one);
+    }
     if (thread_.joinable()) thread_.join();
+    if (wake_ >= 0) close(wake_);
+    wake_ = -1;
     if (listen_ >= 0) close(listen_);
     listen_ = -1;
     if (ctx_) SSL_CTX_free(ctx_);
@@ -157,8 +167,8 @@ class Server {
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (!stop_) {
-      pollfd p{listen_, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
+      pollfd p[2] = {{listen_, POLLIN, 0}, {wake_, POLLIN, 0}};
+      if (poll(p, 2, -1) <= 0 || p[1].revents || !(p[0].revents & POLLIN)) continue;
       const int fd = accept(listen_, nullptr, nullptr);
       if (fd < 0) continue;
       timeval tv{5, 0};
@@ -246,6 +256,7 @@ class Server {
   std::filesystem::path caFile_;
   SSL_CTX* ctx_ = nullptr;
   int listen_ = -1;
+  int wake_ = -1;  // written once by Stop
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;

@@ -217,12 +217,13 @@ class Parser {
     doc_.objects[object].count = c.memberCount;
     for (uint32_t i = 0; i < c.memberCount; ++i) {
       const MemberType m = doc_.members[c.firstMember + i];
-      Value v;
+      // A primitive goes straight into its slot: nothing else grows the values meanwhile.
       if (c.typed && m.type == BinaryType::Primitive) {
-        if (!Primitive(m.prim, v)) return false;
-      } else if (!Slot(v, depth + 1)) {
-        return false;
+        if (!Primitive(m.prim, doc_.values[first + i])) return false;
+        continue;
       }
+      Value v;
+      if (!Slot(v, depth + 1)) return false;
       doc_.values[first + i] = v;
     }
     return true;
@@ -419,9 +420,21 @@ class Parser {
     // Only positive ids can be referred to; value types inline carry throwaway ids.
     for (uint32_t i = 0; i < doc_.objects.size(); ++i)
       if (doc_.objects[i].id > 0) index.emplace_back(doc_.objects[i].id, i);
-    std::sort(index.begin(), index.end());
-    for (std::size_t i = 1; i < index.size(); ++i)
-      if (index[i].first == index[i - 1].first) return Fail(fmt::format("two objects with id {}", index[i].first));
+    int32_t top = 0;
+    for (const auto& [id, object] : index) top = std::max(top, id);
+    if (static_cast<std::size_t>(top) <= 4 * index.size() + 16) {
+      auto& byId = doc_.byId;
+      byId.assign(static_cast<std::size_t>(top) + 1, 0);
+      for (const auto& [id, object] : index) {
+        uint32_t& slot = byId[static_cast<std::size_t>(id)];
+        if (slot) return Fail(fmt::format("two objects with id {}", id));
+        slot = object + 1;
+      }
+    } else {
+      std::sort(index.begin(), index.end());
+      for (std::size_t i = 1; i < index.size(); ++i)
+        if (index[i].first == index[i - 1].first) return Fail(fmt::format("two objects with id {}", index[i].first));
+    }
     for (const Value& v : doc_.values)
       if (v.tag == Value::Tag::Ref && !doc_.Find(v.ref)) return Fail(fmt::format("reference to missing object {}", v.ref));
     const Object* root = doc_.Find(doc_.rootId);
@@ -442,15 +455,23 @@ class Parser {
 // "List`1[[Vec2D, Assembly-CSharp, ...]]" reads as "List`1[[Vec2D]]".
 class NameReader {
  public:
+  // Names nested deeper than this are not compared (no .NET writer makes them).
+  static constexpr int kTooDeep = -2;
   explicit NameReader(std::string_view s) : s_(s) {}
   int Next() {
     if (i_ >= s_.size()) return -1;
     char c = s_[i_];
     if (c == '[') {
-      opens_.push_back(i_ > 0 && (s_[i_ - 1] == '[' || s_[i_ - 1] == ','));
+      if (depth_ == 64) return kTooDeep;
+      const bool argument = i_ > 0 && (s_[i_ - 1] == '[' || s_[i_ - 1] == ',');
+      opens_ = (opens_ << 1) | (argument ? 1u : 0u);
+      ++depth_;
     } else if (c == ']') {
-      if (!opens_.empty()) opens_.pop_back();
-    } else if (c == ',' && !opens_.empty() && opens_.back()) {
+      if (depth_ > 0) {
+        opens_ >>= 1;
+        --depth_;
+      }
+    } else if (c == ',' && depth_ > 0 && (opens_ & 1u)) {
       // Skip the assembly text up to the bracket that closes this argument.
       int depth = 0;
       for (; i_ < s_.size(); ++i_) {
@@ -466,7 +487,8 @@ class NameReader {
  private:
   std::string_view s_;
   std::size_t i_ = 0;
-  std::vector<bool> opens_;  // per open bracket: whether it holds one generic argument
+  uint64_t opens_ = 0;  // per open bracket, innermost lowest: whether it holds one generic argument
+  int depth_ = 0;
 };
 
 }  // namespace
@@ -487,11 +509,16 @@ void Document::Clear() {
   classes.clear();
   members.clear();
   index.clear();
+  byId.clear();
   definitions.clear();
   libraries.clear();
 }
 
 const Object* Document::Find(int32_t id) const {
+  if (!byId.empty()) {
+    if (id <= 0 || static_cast<std::size_t>(id) >= byId.size() || !byId[static_cast<std::size_t>(id)]) return nullptr;
+    return &objects[byId[static_cast<std::size_t>(id)] - 1];
+  }
   auto it = std::lower_bound(index.begin(), index.end(), std::pair<int32_t, uint32_t>(id, 0));
   return it != index.end() && it->first == id ? &objects[it->second] : nullptr;
 }
@@ -508,11 +535,12 @@ bool Parse(std::string_view bytes, Document& doc, std::string& error, uint32_t m
 }
 
 bool SameClassName(std::string_view a, std::string_view b) {
+  if (a == b) return true;  // what our own writer and most others write
   if (a.find('[') == std::string_view::npos || b.find('[') == std::string_view::npos) return a == b;
   NameReader x(a), y(b);
   for (;;) {
     int c = x.Next();
-    if (c != y.Next()) return false;
+    if (c != y.Next() || c == NameReader::kTooDeep) return false;
     if (c < 0) return true;
   }
 }

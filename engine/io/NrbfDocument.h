@@ -76,7 +76,10 @@ struct Document {
   std::vector<Value> values;
   std::vector<ClassMeta> classes;
   std::vector<MemberType> members;
-  std::vector<std::pair<int32_t, uint32_t>> index;  // positive object id -> object, sorted
+  std::vector<std::pair<int32_t, uint32_t>> index;  // positive object id -> object (sorted when byId is empty)
+  // Writers number objects 1, 2, 3...: when the ids are that dense, id -> 1 + object index here
+  // (0: none) answers a reference at once; otherwise it is empty and `index` answers.
+  std::vector<uint32_t> byId;
   std::vector<std::pair<int32_t, uint32_t>> definitions;  // object id -> class meta of records with metadata
   std::vector<int32_t> libraries;  // ids of the libraries declared
 

@@ -155,6 +155,7 @@ void Rigidbody2D::SyncFromTransform() {
   syncedRotation_ = q;
   body_->SetTransform(b2Vec2(p.x, p.y), PlanarAngle(q));
   body_->SetAwake(true);
+  Physics2D::Instance().Changed();
   // The transform holds this pose already; only a move by the simulation is written back.
   MarkWritten();
 }
@@ -207,6 +208,7 @@ void Rigidbody2D::SetPosition(Vec2 position) {
   TakeSyncedPose();
   body_->SetTransform(b2Vec2(position.x, position.y), body_->GetAngle());
   body_->SetAwake(true);
+  Physics2D::Instance().Changed();
   MarkWritten();
 }
 
@@ -222,6 +224,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   TakeSyncedPose();
   body_->SetTransform(body_->GetPosition(), glm::radians(degrees));
   body_->SetAwake(true);
+  Physics2D::Instance().Changed();
   MarkWritten();
 }
 
