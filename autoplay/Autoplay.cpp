@@ -53,7 +53,7 @@ const engine::RunFigure Autoplay::turretsBought{"turretsBought"};
 const engine::RunFigure Autoplay::cellsUnlocked{"cellsUnlocked"};
 const engine::RunFigure Autoplay::merges{"mergeDrags"};
 const engine::RunFigure Autoplay::minimumCoins{"minimumCoins", engine::RunFigure::Kind::Amount,
-                                              std::numeric_limits<double>::infinity()};
+                                               std::numeric_limits<double>::infinity()};
 const engine::RunFigure Autoplay::advertsClosedOnScreen{"advertsClosedOnScreen"};
 const engine::RunFigure Autoplay::offersDeclined{"offersDeclined"};
 std::filesystem::path Autoplay::shotFolder;
@@ -136,9 +136,7 @@ void Autoplay::Begin() {
   });
 }
 
-bool Autoplay::WatchesAdvert() {
-  return !noAds && AdManager::Instance && AdManager::Instance->IsRewardedAvailable();
-}
+bool Autoplay::WatchesAdvert() { return !noAds && AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
 
 bool Autoplay::AdvertOnScreen() {
   if (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing()) return true;
@@ -203,8 +201,8 @@ void Autoplay::TakeShots() {
   // The tutorial's merges happen in the slot row, under the interface: the picture waits for one
   // over the field.
   const bool tutorialOver = !TutorialManager::Instance || TutorialManager::Instance->IsTutorialOver();
-  if (!mergeShot_ && tutorialOver && TurretMover::isMoving && label && label->mergeIndicatorActive && label->indicatorText &&
-      label->indicatorText->text() == "MERGE" && !label->CheckTweenActive()) {
+  if (!mergeShot_ && tutorialOver && TurretMover::isMoving && label && label->mergeIndicatorActive &&
+      label->indicatorText && label->indicatorText->text() == "MERGE" && !label->CheckTweenActive()) {
     mergeShot_ = true;
     render.RequestScreenshot(shotFolder / "merge.png");
   }
@@ -260,10 +258,11 @@ bool Autoplay::Merge() {
   // The highest pair on the board: the button's turrets follow the highest level.
   Cell *into = nullptr, *from = nullptr;
   for (size_t i = 0; i < cells.size(); ++i) {
-    if (!HoldsTurret(*cells[i]) || (into && cells[i]->data.occupiedTurretLevel <= into->data.occupiedTurretLevel)) continue;
+    if (!HoldsTurret(*cells[i]) || (into && cells[i]->data.occupiedTurretLevel <= into->data.occupiedTurretLevel))
+      continue;
     for (size_t j = i + 1; j < cells.size(); ++j)
-      if (HoldsTurret(*cells[j]) &&
-          cells[j]->CanBeMergedInto(cells[i]->data.occupiedTurretLevel, static_cast<TurretType>(cells[i]->data.turretType))) {
+      if (HoldsTurret(*cells[j]) && cells[j]->CanBeMergedInto(cells[i]->data.occupiedTurretLevel,
+                                                              static_cast<TurretType>(cells[i]->data.turretType))) {
         into = cells[i];
         from = cells[j];
         break;
@@ -360,8 +359,7 @@ bool Autoplay::FollowTutorial() {
       }
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

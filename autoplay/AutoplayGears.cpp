@@ -74,7 +74,9 @@ void GearShots::OnFrame() {
   }
 }
 
-engine::Vec2 Screen(engine::Vec3 world) { return engine::Camera::main().WorldToScreenPoint(engine::Vec2(world.x, world.y)); }
+engine::Vec2 Screen(engine::Vec3 world) {
+  return engine::Camera::main().WorldToScreenPoint(engine::Vec2(world.x, world.y));
+}
 
 void Tap(engine::Vec2 at) {
   engine::Input::QueuePointer(at, true);
@@ -249,9 +251,7 @@ bool FollowGearTutorial(GearManager& gm, TutorialManager& t) {
     case GearTutorialStates::Merge:
       if (!MergeStep(gm) && !PlaceStep(gm)) TapButton("NewGearButton");
       return true;
-    default:
-      Tap(Screen({30.0f, -3.3f, 0.0f}));
-      return true;
+    default: Tap(Screen({30.0f, -3.3f, 0.0f})); return true;
   }
 }
 

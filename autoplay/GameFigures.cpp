@@ -65,9 +65,8 @@ void SaveFigures() {
         static_cast<int64_t>(TurretManager::Instance ? TurretManager::Instance->pendingTurrets.data.size() : 0));
   });
   // Beside the save figures: the other half of "nothing bad from the data folders".
-  RunStats::Register("contentDocumentsRefused", [] {
-    return RunStats::Value(int64_t{engine::Engine::Current().resources().refusedCount()});
-  });
+  RunStats::Register("contentDocumentsRefused",
+                     [] { return RunStats::Value(int64_t{engine::Engine::Current().resources().refusedCount()}); });
 }
 
 void AirtimeFigures() {
@@ -77,7 +76,8 @@ void AirtimeFigures() {
 
 void ProgressionFigures() {
   RunStats::Register("progressLevel", [] {
-    return RunStats::Value(int64_t{LevelUpProgressManager::Instance ? LevelUpProgressManager::Instance->GetProgressLevel() : 0});
+    return RunStats::Value(
+        int64_t{LevelUpProgressManager::Instance ? LevelUpProgressManager::Instance->GetProgressLevel() : 0});
   });
   RunStats::Register(LevelUpProgressManager::screensOpened);
   for (int i = 0; i < kIncrementTypeCount; ++i) {
@@ -102,8 +102,9 @@ void ProgressionFigures() {
     LevelUpProgressManager* progress = LevelUpProgressManager::Instance;
     if (!tm || !offline || !progress || tm->lastTurretPrice.level != tm->turretGoWrapped.createdTurretCount)
       return RunStats::Value(0.0);
-    const auto offer = OfflineManager::ComputeOffer(8 * 60, offline->offlineData, tm->GetEstimatedIncomePerSecond(false),
-                                                    progress->GetIncrementValue(IncrementType::OfflineIncome));
+    const auto offer =
+        OfflineManager::ComputeOffer(8 * 60, offline->offlineData, tm->GetEstimatedIncomePerSecond(false),
+                                     progress->GetIncrementValue(IncrementType::OfflineIncome));
     return RunStats::Value(offer ? offer->reward : 0.0);
   });
 }
@@ -117,10 +118,12 @@ void PromptFigures() {
 
 void TutorialFigures() {
   RunStats::Register("tutorialState", [] {
-    return RunStats::Value(int64_t{TutorialManager::Instance ? static_cast<int>(TutorialManager::Instance->state) : -1});
+    return RunStats::Value(
+        int64_t{TutorialManager::Instance ? static_cast<int>(TutorialManager::Instance->state) : -1});
   });
-  RunStats::Register("tutorialOver",
-                     [] { return RunStats::Value(TutorialManager::Instance && TutorialManager::Instance->IsTutorialOver()); });
+  RunStats::Register("tutorialOver", [] {
+    return RunStats::Value(TutorialManager::Instance && TutorialManager::Instance->IsTutorialOver());
+  });
   RunStats::Register("gearTutorialState", [] {
     return RunStats::Value(
         int64_t{TutorialManager::Instance ? static_cast<int>(TutorialManager::Instance->gearStates) : -1});
@@ -133,10 +136,12 @@ void GearFigures() {
   RunStats::Register("highestGearLevel", [] {
     return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->GetHighest() : 0});
   });
-  RunStats::Register("turningGears",
-                     [] { return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->TurningGears() : 0}); });
-  RunStats::Register("dollarValueIncrease",
-                     [] { return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0); });
+  RunStats::Register("turningGears", [] {
+    return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->TurningGears() : 0});
+  });
+  RunStats::Register("dollarValueIncrease", [] {
+    return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0);
+  });
   RunStats::Register("gearRowsOpened", [] {
     int64_t n = 0;
     for (GearUnlockableArea* a : engine::FindAll<GearUnlockableArea>()) n += a->area.isOpen ? 1 : 0;
@@ -150,11 +155,11 @@ void GearFigures() {
 }
 
 void StageFigures() {
-  RunStats::Register("map", [] { return RunStats::Value(int64_t{GameManager::Instance ? GameManager::Instance->map : 0}); });
+  RunStats::Register("map",
+                     [] { return RunStats::Value(int64_t{GameManager::Instance ? GameManager::Instance->map : 0}); });
   RunStats::Register("stage", [] {
-    return RunStats::Value(std::string(LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct
-                                           ? "Destruct"
-                                           : "Growth"));
+    return RunStats::Value(std::string(
+        LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct ? "Destruct" : "Growth"));
   });
   // The stage as a number, for the rows: 0 growth, 1 destruct.
   RunStats::Register("mapState", [] {
@@ -185,7 +190,8 @@ void RegisterGameFigures() {
   RunStats::Register(FieldStats::ballsCollected);
   RunStats::Register(FieldStats::ballHits);
   for (size_t type = 1; type < 5; ++type) RunStats::Register(FieldStats::specialShots(type));
-  RunStats::Register("coins", [] { return RunStats::Value(GameManager::Instance ? GameManager::Instance->Coins() : 0.0); });
+  RunStats::Register("coins",
+                     [] { return RunStats::Value(GameManager::Instance ? GameManager::Instance->Coins() : 0.0); });
   RunStats::Register(FieldStats::totalEarned);
   RunStats::Register(FieldStats::valueEscaped);
   // The board as the player sees it: every cell (locked "-", open "o", or the level of the

@@ -60,9 +60,8 @@ void SeriesRecorder::TrackGains() {
   if (events != events_) {
     events_ = events;
     // Coins never go below 0: a price taken from less than it only spends what there was.
-    spent_ = events ? events->OnMoneySpent.Connect([this](double had, double spent) {
-      spentThisFrame_ += std::min(had, spent);
-    })
+    spent_ = events ? events->OnMoneySpent.Connect(
+                          [this](double had, double spent) { spentThisFrame_ += std::min(had, spent); })
                     : engine::Subscription{};
   }
   const double coins = game::GameManager::Instance ? game::GameManager::Instance->Coins() : 0.0;

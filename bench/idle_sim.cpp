@@ -25,8 +25,17 @@ const fs::path& SeriesFile() {
   static const fs::path path = [] {
     const fs::path p = fs::temp_directory_path() / "bench-idle-sim-series.csv";
     std::ofstream out(p);
-    const char* named[] = {"coins", "nextTurretPrice", "turretsBought", "cellsUnlocked", "gearsBought", "highestMap",
-                           "map", "mapState", "levelUpScreens", "firstBlastSecond", "offlineRewardFor8Hours",
+    const char* named[] = {"coins",
+                           "nextTurretPrice",
+                           "turretsBought",
+                           "cellsUnlocked",
+                           "gearsBought",
+                           "highestMap",
+                           "map",
+                           "mapState",
+                           "levelUpScreens",
+                           "firstBlastSecond",
+                           "offlineRewardFor8Hours",
                            "incomePerSecond"};
     out << "t";
     for (const char* n : named) out << "," << n;

@@ -32,7 +32,6 @@
 #include "game/assembly/GameScenes.h"
 #include "game/turrets/Turret.h"
 
-
 using namespace engine;
 
 namespace {

@@ -94,7 +94,8 @@ class Server {
     // took most of a second of every start.
     caKey.p = EVP_EC_gen("P-256");
     serverKey.p = EVP_EC_gen("P-256");
-    if (!caKey.p || !serverKey.p || !MakeCert(ca, caKey.p, "Local Feedback Test Authority", nullptr, caKey.p, 1, true) ||
+    if (!caKey.p || !serverKey.p ||
+        !MakeCert(ca, caKey.p, "Local Feedback Test Authority", nullptr, caKey.p, 1, true) ||
         !MakeCert(leaf, serverKey.p, "127.0.0.1", ca.p, caKey.p, 2, false))
       return Fail("the test certificates could not be made");
     caFile_ = engine::Engine::Current().dataFolder() / "local-feedback-ca.pem";
@@ -216,8 +217,9 @@ class Server {
     const int id = ++received;
     Reply(ssl, 201, R"({"status":"created","id":)" + std::to_string(id) + "}");
     dispatcher_->Post([r] {
-      EventLog::Append("feedback", "report_received",
-                       {{"header_field", r.category}, {"current_level", r.level}, {"bytes", static_cast<double>(r.bytes)}});
+      EventLog::Append(
+          "feedback", "report_received",
+          {{"header_field", r.category}, {"current_level", r.level}, {"bytes", static_cast<double>(r.bytes)}});
     });
   }
 

@@ -46,7 +46,8 @@ void ReadInt(const json& j, const char* key, int& out) {
     return;
   }
   if (auto v = engine::JsonToInt32(*it, std::string("services: '") + key + "'")) out = *v;
-  else if (g_problems) g_problems->push_back(std::string("services: '") + key + "' is not a 32-bit whole number; default kept");
+  else if (g_problems)
+    g_problems->push_back(std::string("services: '") + key + "' is not a 32-bit whole number; default kept");
 }
 
 // A number that must lie in [low, high]: anything else keeps the default, with a warning.
@@ -192,7 +193,8 @@ bool ServicesConfig::Parse(std::string_view text, ServicesConfig& out, std::stri
     if (auto t = a.find("testGroup"); t != a.end()) {
       if (t->is_number()) {
         if (auto group = engine::JsonToInt32(*t, "services: 'attribution.testGroup'")) c.attribution.testGroup = *group;
-        else if (g_problems) g_problems->push_back("services: 'attribution.testGroup' is not a 32-bit whole number; default kept");
+        else if (g_problems)
+          g_problems->push_back("services: 'attribution.testGroup' is not a 32-bit whole number; default kept");
       } else if (t->is_null()) {
         c.attribution.testGroup.reset();
       } else {

@@ -47,8 +47,8 @@ constexpr float kMinShootSeconds = 0.01f;
 constexpr double kMaxDamage = 1e15;
 constexpr double kMaxMultiplier = 1e3;
 constexpr double kMaxIncomePerDamage = 1e6;
-const char* const kIncrementIds[kIncrementTypes] = {"DropSpeed", "OfflineIncome", "StunBullet", "Ricochet",
-                                                    "IncreaseDmg", "Lightning", "Clone"};
+const char* const kIncrementIds[kIncrementTypes] = {"DropSpeed",   "OfflineIncome", "StunBullet", "Ricochet",
+                                                    "IncreaseDmg", "Lightning",     "Clone"};
 
 std::string At(std::string_view what, size_t i) { return std::string(what) + "[" + std::to_string(i) + "]"; }
 
@@ -192,7 +192,8 @@ Fault Increments(std::string_view text) {
   game::DataArray<game::Increment> d;
   if (auto f = Read(text, d)) return f;
   for (const char* id : kIncrementIds) {
-    auto it = std::find_if(d.data.begin(), d.data.end(), [&](const game::Increment& e) { return e.id == std::string_view(id); });
+    auto it = std::find_if(d.data.begin(), d.data.end(),
+                           [&](const game::Increment& e) { return e.id == std::string_view(id); });
     if (it == d.data.end()) return std::string("no entry for the upgrade ") + id;
     if (it->levelValues.empty()) return std::string("the upgrade ") + id + " has no levelValues";
     for (size_t i = 0; i < it->levelValues.size(); ++i) {
@@ -268,7 +269,8 @@ Fault MapColorsRule(std::string_view text) {
   // "#RRGGBB" or "#RRGGBBAA": anything else the game would silently draw white.
   auto good = [](const std::string& c) {
     if ((c.size() != 7 && c.size() != 9) || c[0] != '#') return false;
-    return std::all_of(c.begin() + 1, c.end(), [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0; });
+    return std::all_of(c.begin() + 1, c.end(),
+                       [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0; });
   };
   for (size_t i = 0; i < m.maps.size(); ++i) {
     const auto& set = m.maps[i];
@@ -348,7 +350,8 @@ const std::map<std::string, Rule, std::less<>>& Rules() {
 
 // The running game checks every document that overrides a built-in one.
 const bool installed = [] {
-  engine::Resources::SetContentCheck([](std::string_view name, std::string_view text) { return CheckDocument(name, text); });
+  engine::Resources::SetContentCheck(
+      [](std::string_view name, std::string_view text) { return CheckDocument(name, text); });
   return true;
 }();
 

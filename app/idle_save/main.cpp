@@ -135,7 +135,8 @@ bool CheckText(const std::string& bytes, std::string& error) {
   return error.empty();
 }
 bool CheckCertificate(const std::string& bytes, std::string& error) {
-  if (bytes.rfind("-----BEGIN CERTIFICATE-----", 0) != 0 || bytes.find("-----END CERTIFICATE-----") == std::string::npos)
+  if (bytes.rfind("-----BEGIN CERTIFICATE-----", 0) != 0 ||
+      bytes.find("-----END CERTIFICATE-----") == std::string::npos)
     error = "not a PEM certificate";
   return error.empty();
 }
@@ -176,7 +177,8 @@ int Check(const fs::path& dir) {
   }
   int bad = 0, good = 0;
   std::vector<fs::path> files;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec))
     if (it->is_regular_file()) files.push_back(it->path());
   std::sort(files.begin(), files.end());
   int pending = 0;
@@ -188,11 +190,13 @@ int Check(const fs::path& dir) {
       std::string why;
       if (engine::ReadPendingCommit(f.parent_path(), commit, &why)) {
         ++pending;
-        std::printf("pending  %s: a save that the next start of the game finishes (%zu file(s) to write, %zu to remove)\n",
-                    shown.c_str(), commit.writes.size(), commit.removals.size());
+        std::printf(
+            "pending  %s: a save that the next start of the game finishes (%zu file(s) to write, %zu to remove)\n",
+            shown.c_str(), commit.writes.size(), commit.removals.size());
       } else {
         ++bad;
-        std::printf("BROKEN   %s: %s; the next start drops it and keeps the last whole save\n", shown.c_str(), why.c_str());
+        std::printf("BROKEN   %s: %s; the next start drops it and keeps the last whole save\n", shown.c_str(),
+                    why.c_str());
       }
       continue;
     }

@@ -15,8 +15,8 @@ using nlohmann::json;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const std::map<std::string, Goal::Kind> kKinds = {
-    {"reach", Goal::Kind::Reach},       {"steps", Goal::Kind::Steps}, {"stretch", Goal::Kind::Stretch},
-    {"spacing", Goal::Kind::Spacing},   {"range", Goal::Kind::Range}, {"stageIncome", Goal::Kind::StageIncome},
+    {"reach", Goal::Kind::Reach},     {"steps", Goal::Kind::Steps}, {"stretch", Goal::Kind::Stretch},
+    {"spacing", Goal::Kind::Spacing}, {"range", Goal::Kind::Range}, {"stageIncome", Goal::Kind::StageIncome},
 };
 
 const std::set<std::string> kPlayers = {"all", "noads"};
@@ -87,9 +87,9 @@ void Steps(const Goal& g, const Series& s, Found& out) {
         out.push_back({*at, fmt::format("{} {} after {} min, {:.2f}x the step before ({} min), under {:g}x", g.figure,
                                         k, Mins(gap), ratio, Mins(previousGap), g.minRatio)});
       if (ratio > g.maxRatio + 1e-9)
-        out.push_back({end, fmt::format("{} {} {} {} min, {:.2f}x the step before ({} min), over {:g}x", g.figure, k,
-                                        at ? "after" : "not reached after", Mins(gap), ratio, Mins(previousGap),
-                                        g.maxRatio)});
+        out.push_back(
+            {end, fmt::format("{} {} {} {} min, {:.2f}x the step before ({} min), over {:g}x", g.figure, k,
+                              at ? "after" : "not reached after", Mins(gap), ratio, Mins(previousGap), g.maxRatio)});
     }
     if (!at) return;
     previous = *at;
@@ -170,8 +170,8 @@ void Range(const Goal& g, const Series& s, Found& out) {
     }
     v *= g.times;
     if (!std::isfinite(v) || (v >= g.min && v <= g.max)) continue;
-    out.push_back({s.t[r], fmt::format("{} {:.3g} at minute {}, outside {:g}-{:g}", g.figure, v, Mins(s.t[r]), g.min,
-                                       g.max)});
+    out.push_back(
+        {s.t[r], fmt::format("{} {:.3g} at minute {}, outside {:g}-{:g}", g.figure, v, Mins(s.t[r]), g.min, g.max)});
     return;  // the first one says where to look
   }
 }
@@ -201,9 +201,10 @@ void StageIncome(const Goal& g, const Series& s, Found& out) {
       if (s.t[r] < s.t[rows.front()] && s.t[rows.front()] - s.t[r] <= g.windowMinutes * 60) before.push_back(r);
     const double a = mean(before), b = mean(own);
     if (std::isfinite(a) && std::isfinite(b) && b < a * g.minRatio)
-      out.push_back({s.t[rows.front()], fmt::format("map {} second stage earns {:.3g}/s from minute {}, the first stage "
-                                                    "{:.3g}/s before it ({:.2f}x, at least {:g}x)",
-                                                    m + 1, b, Mins(s.t[rows.front()]), a, b / a, g.minRatio)});
+      out.push_back(
+          {s.t[rows.front()], fmt::format("map {} second stage earns {:.3g}/s from minute {}, the first stage "
+                                          "{:.3g}/s before it ({:.2f}x, at least {:g}x)",
+                                          m + 1, b, Mins(s.t[rows.front()]), a, b / a, g.minRatio)});
   }
 }
 
@@ -232,7 +233,8 @@ std::optional<Goal> ReadGoal(const json& j, std::string& error) {
   if (!j.is_object()) return error = "is not an object", std::nullopt;
   if (!j.contains("name") || !j["name"].is_string()) return error = "has no \"name\"", std::nullopt;
   g.name = j["name"].get<std::string>();
-  const auto kind = j.contains("kind") && j["kind"].is_string() ? kKinds.find(j["kind"].get<std::string>()) : kKinds.end();
+  const auto kind =
+      j.contains("kind") && j["kind"].is_string() ? kKinds.find(j["kind"].get<std::string>()) : kKinds.end();
   if (kind == kKinds.end()) {
     std::string known;
     for (const auto& [k, v] : kKinds) known += (known.empty() ? "" : ", ") + k;
@@ -254,19 +256,33 @@ std::optional<Goal> ReadGoal(const json& j, std::string& error) {
     }
   }
   double first = g.first, last = g.last;
-  for (auto [key, into] : {std::pair{"atLeast", &g.atLeast}, {"fromMinute", &g.fromMinute}, {"byMinute", &g.byMinute},
-                           {"factor", &g.factor}, {"minMinutes", &g.minMinutes}, {"maxMinutes", &g.maxMinutes},
-                           {"minRatio", &g.minRatio}, {"maxRatio", &g.maxRatio}, {"afterMinute", &g.afterMinute},
-                           {"untilMinute", &g.untilMinute}, {"times", &g.times}, {"min", &g.min}, {"max", &g.max},
-                           {"windowMinutes", &g.windowMinutes}, {"first", &first}, {"last", &last}})
+  for (auto [key, into] : {std::pair{"atLeast", &g.atLeast},
+                           {"fromMinute", &g.fromMinute},
+                           {"byMinute", &g.byMinute},
+                           {"factor", &g.factor},
+                           {"minMinutes", &g.minMinutes},
+                           {"maxMinutes", &g.maxMinutes},
+                           {"minRatio", &g.minRatio},
+                           {"maxRatio", &g.maxRatio},
+                           {"afterMinute", &g.afterMinute},
+                           {"untilMinute", &g.untilMinute},
+                           {"times", &g.times},
+                           {"min", &g.min},
+                           {"max", &g.max},
+                           {"windowMinutes", &g.windowMinutes},
+                           {"first", &first},
+                           {"last", &last}})
     if (!ReadNumber(j, key, *into, error)) return std::nullopt;
   g.first = static_cast<int>(first);
   g.last = static_cast<int>(last);
-  for (auto [key, into] : {std::pair{"figure", &g.figure}, {"below", &g.below}, {"dividedBy", &g.dividedBy},
+  for (auto [key, into] : {std::pair{"figure", &g.figure},
+                           {"below", &g.below},
+                           {"dividedBy", &g.dividedBy},
                            {"relativeTo", &g.relativeTo}})
     if (!ReadString(j, key, *into, error)) return std::nullopt;
   if (j.contains("figures")) {
-    if (!j["figures"].is_array() || j["figures"].empty()) return error = "'figures' must be a list of names", std::nullopt;
+    if (!j["figures"].is_array() || j["figures"].empty())
+      return error = "'figures' must be a list of names", std::nullopt;
     for (const json& f : j["figures"]) {
       if (!f.is_string()) return error = "'figures' must be a list of names", std::nullopt;
       g.figures.push_back(f.get<std::string>());
@@ -319,15 +335,16 @@ std::optional<Goals> ReadGoals(const std::filesystem::path& path, std::string& e
         for (int n = 1; n <= s["seeds"].get<int>(); ++n) goals.seeds.push_back(n);
       else if (s["seeds"].is_array())
         for (const json& n : s["seeds"]) {
-          if (!n.is_number_integer()) return error = "sweep: \"seeds\" must be a count or a list of seeds", std::nullopt;
+          if (!n.is_number_integer())
+            return error = "sweep: \"seeds\" must be a count or a list of seeds", std::nullopt;
           goals.seeds.push_back(n.get<int>());
         }
-      else
-        return error = "sweep: \"seeds\" must be a count or a list of seeds", std::nullopt;
+      else return error = "sweep: \"seeds\" must be a count or a list of seeds", std::nullopt;
     }
     if (s.contains("player")) {
       const std::string p = s["player"].is_string() ? s["player"].get<std::string>() : "";
-      if (p != "all" && p != "noads" && p != "both") return error = "sweep: \"player\" must be all, noads or both", std::nullopt;
+      if (p != "all" && p != "noads" && p != "both")
+        return error = "sweep: \"player\" must be all, noads or both", std::nullopt;
       goals.player = p;
     }
   }
@@ -350,7 +367,8 @@ std::optional<Goals> ReadGoals(const std::filesystem::path& path, std::string& e
 std::string UnknownFigure(const Goals& goals, const std::set<std::string>& known) {
   for (const Goal& g : goals.goals)
     for (const std::string& f : g.Figures())
-      if (!known.count(f)) return fmt::format("goal '{}' reads the figure '{}', which the game does not record", g.name, f);
+      if (!known.count(f))
+        return fmt::format("goal '{}' reads the figure '{}', which the game does not record", g.name, f);
   return {};
 }
 

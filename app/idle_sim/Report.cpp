@@ -63,9 +63,19 @@ std::string Escape(const std::string& s) {
 }
 
 // The figures a designer reads first, in this order; the rest follow as the games recorded them.
-const char* kFirstColumns[] = {"coins", "totalEarned", "incomePerSecond", "nextTurretPrice", "highestTurretLevel",
-                               "cellsUnlocked", "turretsBought", "map", "highestMap",
-                               "progressLevel", "gearsBought", "highestGearLevel", "dollarValueIncrease",
+const char* kFirstColumns[] = {"coins",
+                               "totalEarned",
+                               "incomePerSecond",
+                               "nextTurretPrice",
+                               "highestTurretLevel",
+                               "cellsUnlocked",
+                               "turretsBought",
+                               "map",
+                               "highestMap",
+                               "progressLevel",
+                               "gearsBought",
+                               "highestGearLevel",
+                               "dollarValueIncrease",
                                "advertsWatched"};
 
 // Every column any game of any set recorded.
@@ -138,7 +148,8 @@ std::string Chart(const std::string& column, const std::vector<GameSet>& sets, d
   const size_t step = std::max<size_t>(1, rows / static_cast<size_t>(W - L - R));
   for (const GameSet& s : sets) {
     bands.push_back(BandOf(s, column, step));
-    for (double v : bands.back().p10) lo = std::min(lo, v), minPositive = v > 0 ? std::min(minPositive, v) : minPositive;
+    for (double v : bands.back().p10)
+      lo = std::min(lo, v), minPositive = v > 0 ? std::min(minPositive, v) : minPositive;
     for (double v : bands.back().p90) hi = std::max(hi, v);
   }
   if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
@@ -222,7 +233,6 @@ MilestoneFigures FiguresOf(const GameSet& set, const Milestone& m) {
   }
   return f;
 }
-
 
 std::string RunsCsv(const std::vector<GameSet>& sets) {
   const std::vector<std::string> columns = AllColumns(sets);
@@ -361,8 +371,9 @@ std::string Html(const std::vector<GameSet>& sets, double minutes) {
   h += rows.empty() ? "<p>None: every game kept buying and kept up with its prices.</p>"
                     : "<table><tr><th>set</th><th>seed</th><th>what</th><th>minutes</th></tr>" + rows + "</table>";
 
-  h += "<h2 id=\"charts\">Figures over time</h2><p>Lines are medians across seeds; bands span the 10th to 90th percentile.</p>"
-       "<div class=\"charts\">";
+  h +=
+      "<h2 id=\"charts\">Figures over time</h2><p>Lines are medians across seeds; bands span the 10th to 90th percentile.</p>"
+      "<div class=\"charts\">";
   for (const std::string& c : AllColumns(sets)) h += Chart(c, sets, minutes);
   return h + "</div></body></html>\n";
 }

@@ -9,9 +9,9 @@ namespace idle_sim {
 /// The rows one game wrote: a time column "t" (simulated seconds) and one column per figure.
 struct Series {
   int seed = 0;
-  std::vector<std::string> columns;          // without "t"
-  std::vector<double> t;                     // one entry per row
-  std::vector<std::vector<double>> values;   // values[row][column]; NaN where a cell is empty
+  std::vector<std::string> columns;         // without "t"
+  std::vector<double> t;                    // one entry per row
+  std::vector<std::vector<double>> values;  // values[row][column]; NaN where a cell is empty
   /// The column's index, or -1 when the game did not record it.
   int Column(const std::string& name) const;
 };

@@ -73,7 +73,8 @@ std::vector<int> ParseSeeds(const std::string& text) {
   if (text.find(',') == std::string::npos) {
     char* end = nullptr;
     const long n = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end || n < 0 || n > 100000) Fail("--seeds needs a count or a list of seeds, not '" + text + "'");
+    if (text.empty() || *end || n < 0 || n > 100000)
+      Fail("--seeds needs a count or a list of seeds, not '" + text + "'");
     for (int s = 1; s <= n; ++s) seeds.push_back(s);
     return seeds;
   }
@@ -149,7 +150,8 @@ Options Parse(int argc, char** argv, std::optional<idle_sim::Goals>& goals) {
   } else if (!o.goals.empty()) {
     Fail("--goals belongs to idle-sim check");
   }
-  if (!haveMinutes || !haveSeeds || o.report.empty()) Fail(std::string("--minutes, --seeds and --report are needed\n") + kUsage);
+  if (!haveMinutes || !haveSeeds || o.report.empty())
+    Fail(std::string("--minutes, --seeds and --report are needed\n") + kUsage);
   if (o.minutes <= 0) Fail("--minutes must be more than 0");
   if (o.seeds.empty()) Fail("the seed list is empty");
   if (!o.scheduler.empty() && o.scheduler.rfind("tcp://", 0) != 0)
@@ -189,9 +191,19 @@ void CheckReportFolder(const fs::path& dir) {
 // The game's command line for one game, with the job's own paths left as placeholders: a worker
 // on another machine puts its own folders there.
 std::vector<std::string> GameArgs(const GameSet& set, int seed, double seconds) {
-  std::vector<std::string> args = {"--headless", "--autoplay", set.player, "--seconds", fmt::format("{}", seconds),
-                                   "--seed", std::to_string(seed), "--data", "@DATA@", "--series", "@SERIES@",
-                                   "--stats", "@STATS@"};
+  std::vector<std::string> args = {"--headless",
+                                   "--autoplay",
+                                   set.player,
+                                   "--seconds",
+                                   fmt::format("{}", seconds),
+                                   "--seed",
+                                   std::to_string(seed),
+                                   "--data",
+                                   "@DATA@",
+                                   "--series",
+                                   "@SERIES@",
+                                   "--stats",
+                                   "@STATS@"};
   if (!set.content.empty()) args.insert(args.end(), {"--content", "@CONTENT@"});
   return args;
 }
@@ -271,8 +283,17 @@ std::set<std::string> KnownFigures(const Options& o) {
   char folder[] = "/tmp/idle-sim-figures-XXXXXX";
   if (!mkdtemp(folder)) Fail("no folder to ask the game for its figures");
   const fs::path dir = folder;
-  std::vector<std::string> args = {o.game.string(), "--headless", "--autoplay", "--frames", "3", "--seed", "1",
-                                   "--data", (dir / "data").string(), "--stats", (dir / "stats.json").string()};
+  std::vector<std::string> args = {o.game.string(),
+                                   "--headless",
+                                   "--autoplay",
+                                   "--frames",
+                                   "3",
+                                   "--seed",
+                                   "1",
+                                   "--data",
+                                   (dir / "data").string(),
+                                   "--stats",
+                                   (dir / "stats.json").string()};
   if (!o.content.empty()) args.insert(args.end(), {"--content", o.content.string()});
   const pid_t pid = Spawn(args, (dir / "log.txt").string());
   int status = 0;
@@ -414,8 +435,11 @@ int RunOnCluster(const Options& o, std::vector<GameSet>& sets, const std::vector
   for (size_t i = 0; i < jobs.size(); ++i) {
     const GameSet& set = sets[jobs[i].set];
     const GameResult& g = set.games[jobs[i].game];
-    list.push_back({{"index", i}, {"key", jobs[i].folder.filename().string()}, {"folder", jobs[i].folder.string()},
-                    {"content", set.content}, {"args", GameArgs(set, g.seed, o.minutes * 60)}});
+    list.push_back({{"index", i},
+                    {"key", jobs[i].folder.filename().string()},
+                    {"folder", jobs[i].folder.string()},
+                    {"content", set.content},
+                    {"args", GameArgs(set, g.seed, o.minutes * 60)}});
   }
   plan["jobs"] = list;
   const fs::path planFile = o.report / "cluster-plan.json";

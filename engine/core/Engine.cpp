@@ -302,7 +302,8 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= fixedDeltaTime_;
     ++steps;
   }
-  if (fixedAccumulator_ >= fixedDeltaTime_) fixedAccumulator_ = std::fmod(fixedAccumulator_, static_cast<double>(fixedDeltaTime_));
+  if (fixedAccumulator_ >= fixedDeltaTime_)
+    fixedAccumulator_ = std::fmod(fixedAccumulator_, static_cast<double>(fixedDeltaTime_));
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
@@ -371,14 +372,16 @@ double Engine::FrameTimes::Percentile(double p) const {
   int64_t seen = 0;
   for (int i = 0; i < kBuckets; ++i) {
     seen += counts[static_cast<size_t>(i)];
-    if (seen > 0 && static_cast<double>(seen) >= want) return i == kBuckets - 1 ? maxMs : std::min(maxMs, (i + 1) / 10.0);
+    if (seen > 0 && static_cast<double>(seen) >= want)
+      return i == kBuckets - 1 ? maxMs : std::min(maxMs, (i + 1) / 10.0);
   }
   return maxMs;
 }
 
 void Engine::RunRealtime(float fps, const std::function<bool()>& keepRunning) {
   using clock = std::chrono::steady_clock;
-  const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / std::max(1.0f, fps)));
+  const auto frame =
+      std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / std::max(1.0f, fps)));
   // Sleeps oversleep by up to a few milliseconds on a busy machine and a frame now and then
   // runs long; beyond this the game was stalled (suspended, a debugger) rather than slow.
   const auto stall = 4 * frame;

@@ -60,8 +60,8 @@ namespace {
 std::string TempNameFor(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
   std::ostringstream tmpName;
-  tmpName << path.string() << ".tmp-" << ::getpid() << "-" << std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000
-          << "-" << counter++;
+  tmpName << path.string() << ".tmp-" << ::getpid() << "-"
+          << std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000 << "-" << counter++;
   return tmpName.str();
 }
 

@@ -196,13 +196,11 @@ class Binder {
     }
   }
 
-  bool Elements(const Object& array, uint32_t count, void* target, const TypeInfo& t, const Path& path,
-                int depth) {
+  bool Elements(const Object& array, uint32_t count, void* target, const TypeInfo& t, const Path& path, int depth) {
     t.resize(target, count);
     const TypeInfo& e = t.element();
     for (uint32_t i = 0; i < count; ++i)
-      if (!Field(doc_.values[array.first + i], t.at(target, i), e, Path{&path, {}, i}, depth + 1))
-        return false;
+      if (!Field(doc_.values[array.first + i], t.at(target, i), e, Path{&path, {}, i}, depth + 1)) return false;
     return true;
   }
 
@@ -252,9 +250,8 @@ class Binder {
     const Value& sizeValue = doc_.values[o.first + static_cast<uint32_t>(size)];
     int32_t count = 0;
     if (!Integer<int32_t>(sizeValue, &count, TypeOf<int32_t>(), Path{&path, "_size"})) return false;
-    if (version >= 0 &&
-        !Integer<int32_t>(doc_.values[o.first + static_cast<uint32_t>(version)], t.version(target), TypeOf<int32_t>(),
-                          Path{&path, "_version"}))
+    if (version >= 0 && !Integer<int32_t>(doc_.values[o.first + static_cast<uint32_t>(version)], t.version(target),
+                                          TypeOf<int32_t>(), Path{&path, "_version"}))
       return false;
     const Value& itemsValue = doc_.values[o.first + static_cast<uint32_t>(items)];
     const Object* array = doc_.Target(itemsValue);
@@ -389,7 +386,6 @@ class Writer {
   }
 
  public:
-
  private:
   struct Pending {
     const void* target;
@@ -453,7 +449,8 @@ class Writer {
   static Prim PrimOf(Kind k) {
     switch (k) {
       case Kind::Bool: return Prim::Boolean;
-      case Kind::Int32: case Kind::Enum: return Prim::Int32;
+      case Kind::Int32:
+      case Kind::Enum: return Prim::Int32;
       case Kind::Int64: return Prim::Int64;
       case Kind::Float: return Prim::Single;
       case Kind::Double: return Prim::Double;

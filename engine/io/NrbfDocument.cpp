@@ -20,10 +20,19 @@ constexpr int kMaxDepth = 64;
 
 std::size_t PrimSize(Prim p) {
   switch (p) {
-    case Prim::Boolean: case Prim::Byte: case Prim::SByte: return 1;
-    case Prim::Int16: case Prim::UInt16: return 2;
-    case Prim::Int32: case Prim::UInt32: case Prim::Single: return 4;
-    case Prim::Int64: case Prim::UInt64: case Prim::Double: case Prim::TimeSpan: case Prim::DateTime: return 8;
+    case Prim::Boolean:
+    case Prim::Byte:
+    case Prim::SByte: return 1;
+    case Prim::Int16:
+    case Prim::UInt16: return 2;
+    case Prim::Int32:
+    case Prim::UInt32:
+    case Prim::Single: return 4;
+    case Prim::Int64:
+    case Prim::UInt64:
+    case Prim::Double:
+    case Prim::TimeSpan:
+    case Prim::DateTime: return 8;
     default: return 0;  // Char and Decimal have variable size; Null and String are no values
   }
 }
@@ -33,8 +42,8 @@ bool ValidPrim(uint8_t p) { return p >= 1 && p <= 16 && p != 4; }
 class Parser {
  public:
   Parser(std::string_view bytes, Document& doc, std::string& error, uint32_t maxArray)
-      : begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_), end_(begin_ + bytes.size()),
-        doc_(doc), error_(error), maxArray_(maxArray) {}
+      : begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_), end_(begin_ + bytes.size()), doc_(doc),
+        error_(error), maxArray_(maxArray) {}
 
   bool Run() {
     if (p_ == end_) return Fail("empty input");
@@ -131,14 +140,51 @@ class Parser {
     v.tag = Value::Tag::Prim;
     v.prim = prim;
     switch (prim) {
-      case Prim::Boolean: { uint8_t b; if (!U8(b)) return false; v.b = b != 0; return true; }
-      case Prim::Byte: { uint8_t x; if (!Raw(x)) return false; v.u = x; return true; }
-      case Prim::SByte: { int8_t x; if (!Raw(x)) return false; v.i = x; return true; }
-      case Prim::Int16: { int16_t x; if (!Raw(x)) return false; v.i = x; return true; }
-      case Prim::UInt16: { uint16_t x; if (!Raw(x)) return false; v.u = x; return true; }
-      case Prim::Int32: { int32_t x; if (!Raw(x)) return false; v.i = x; return true; }
-      case Prim::UInt32: { uint32_t x; if (!Raw(x)) return false; v.u = x; return true; }
-      case Prim::Int64: case Prim::TimeSpan: case Prim::DateTime: return Raw(v.i);
+      case Prim::Boolean: {
+        uint8_t b;
+        if (!U8(b)) return false;
+        v.b = b != 0;
+        return true;
+      }
+      case Prim::Byte: {
+        uint8_t x;
+        if (!Raw(x)) return false;
+        v.u = x;
+        return true;
+      }
+      case Prim::SByte: {
+        int8_t x;
+        if (!Raw(x)) return false;
+        v.i = x;
+        return true;
+      }
+      case Prim::Int16: {
+        int16_t x;
+        if (!Raw(x)) return false;
+        v.i = x;
+        return true;
+      }
+      case Prim::UInt16: {
+        uint16_t x;
+        if (!Raw(x)) return false;
+        v.u = x;
+        return true;
+      }
+      case Prim::Int32: {
+        int32_t x;
+        if (!Raw(x)) return false;
+        v.i = x;
+        return true;
+      }
+      case Prim::UInt32: {
+        uint32_t x;
+        if (!Raw(x)) return false;
+        v.u = x;
+        return true;
+      }
+      case Prim::Int64:
+      case Prim::TimeSpan:
+      case Prim::DateTime: return Raw(v.i);
       case Prim::UInt64: return Raw(v.u);
       case Prim::Single: return Raw(v.f);
       case Prim::Double: return Raw(v.d);
@@ -309,8 +355,8 @@ class Parser {
         element.type = BinaryType::Primitive;
         element.prim = static_cast<Prim>(p);
       } else {
-        element.type = type == static_cast<uint8_t>(RecordType::ArraySingleString) ? BinaryType::String
-                                                                                   : BinaryType::Object;
+        element.type =
+            type == static_cast<uint8_t>(RecordType::ArraySingleString) ? BinaryType::String : BinaryType::Object;
       }
     }
     std::size_t size = element.type == BinaryType::Primitive ? PrimSize(element.prim) : 0;
@@ -345,9 +391,7 @@ class Parser {
     if (depth > kMaxDepth) return Fail("records nested too deeply");
     switch (static_cast<RecordType>(type)) {
       case RecordType::ObjectNull: v.tag = Value::Tag::Null; return true;
-      case RecordType::MemberReference:
-        v.tag = Value::Tag::Ref;
-        return I32(v.ref);
+      case RecordType::MemberReference: v.tag = Value::Tag::Ref; return I32(v.ref);
       case RecordType::MemberPrimitiveTyped: {
         uint8_t p = 0;
         if (!U8(p)) return false;
@@ -436,7 +480,8 @@ class Parser {
         if (index[i].first == index[i - 1].first) return Fail(fmt::format("two objects with id {}", index[i].first));
     }
     for (const Value& v : doc_.values)
-      if (v.tag == Value::Tag::Ref && !doc_.Find(v.ref)) return Fail(fmt::format("reference to missing object {}", v.ref));
+      if (v.tag == Value::Tag::Ref && !doc_.Find(v.ref))
+        return Fail(fmt::format("reference to missing object {}", v.ref));
     const Object* root = doc_.Find(doc_.rootId);
     if (!root) return Fail(fmt::format("no root object {}", doc_.rootId));
     doc_.root = static_cast<uint32_t>(root - doc_.objects.data());
@@ -495,8 +540,14 @@ class NameReader {
 
 bool Value::IsInteger() const {
   switch (prim) {
-    case Prim::Byte: case Prim::SByte: case Prim::Int16: case Prim::UInt16: case Prim::Int32:
-    case Prim::UInt32: case Prim::Int64: case Prim::UInt64: return tag == Tag::Prim;
+    case Prim::Byte:
+    case Prim::SByte:
+    case Prim::Int16:
+    case Prim::UInt16:
+    case Prim::Int32:
+    case Prim::UInt32:
+    case Prim::Int64:
+    case Prim::UInt64: return tag == Tag::Prim;
     default: return false;
   }
 }

@@ -68,7 +68,8 @@ std::optional<float> ToFloat(double value, std::string_view what, OutOfRange pol
 std::optional<int32_t> JsonToInt32(const nlohmann::json& value, std::string_view what, OutOfRange policy) {
   if (value.is_number_unsigned()) {
     const uint64_t u = value.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return ToInt32(static_cast<double>(u), what, policy);
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      return ToInt32(static_cast<double>(u), what, policy);
     return ToInt32(static_cast<int64_t>(u), what, policy);
   }
   if (value.is_number_integer()) return ToInt32(value.get<int64_t>(), what, policy);

@@ -60,8 +60,8 @@ bool PreferenceStore::Save() const {
   // for the disk, and even building the text to compare is work on the frame.
   std::error_code ec;
   if (!changed_ && (sink_ || std::filesystem::exists(file_, ec))) return true;
-  nlohmann::json j = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()},
-                      {"string", nlohmann::json::object()}};
+  nlohmann::json j = {
+      {"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}, {"string", nlohmann::json::object()}};
   for (auto& [k, v] : values_) {
     if (auto* i = std::get_if<int>(&v)) j["int"][k] = *i;
     if (auto* f = std::get_if<float>(&v)) j["float"][k] = *f;

@@ -64,13 +64,17 @@ class PreferenceStore {
 /// The current engine's preferences, under the names the game code uses.
 struct Preferences {
   static int GetInt(std::string_view key, int fallback = 0) { return PreferenceStore::Current().GetInt(key, fallback); }
-  static float GetFloat(std::string_view key, float fallback = 0.0f) { return PreferenceStore::Current().GetFloat(key, fallback); }
+  static float GetFloat(std::string_view key, float fallback = 0.0f) {
+    return PreferenceStore::Current().GetFloat(key, fallback);
+  }
   static std::string GetString(std::string_view key, const std::string& fallback = "") {
     return PreferenceStore::Current().GetString(key, fallback);
   }
   static void SetInt(const std::string& key, int v) { PreferenceStore::Current().SetInt(key, v); }
   static void SetFloat(const std::string& key, float v) { PreferenceStore::Current().SetFloat(key, v); }
-  static void SetString(const std::string& key, std::string v) { PreferenceStore::Current().SetString(key, std::move(v)); }
+  static void SetString(const std::string& key, std::string v) {
+    PreferenceStore::Current().SetString(key, std::move(v));
+  }
   static bool HasKey(std::string_view key) { return PreferenceStore::Current().HasKey(key); }
   static void DeleteKey(const std::string& key) { PreferenceStore::Current().DeleteKey(key); }
   static void DeleteAll() { PreferenceStore::Current().DeleteAll(); }

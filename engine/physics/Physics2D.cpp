@@ -309,7 +309,8 @@ int Physics2D::bodyCount() const { return impl_->world.GetBodyCount(); }
 
 int Physics2D::awakeBodyCount() const {
   int n = 0;
-  for (const b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+  for (const b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext())
+    n += b->GetType() == b2_dynamicBody && b->IsAwake();
   return n;
 }
 
@@ -520,7 +521,8 @@ struct CastQuery {
 
   void Test(Collider2D* c, const b2Fixture& f, int32 child) {
     const b2Transform& xf = f.GetBody()->GetTransform();
-    if (f.GetShape()->m_type == b2Shape::e_circle && Clear(*static_cast<const b2CircleShape*>(f.GetShape()), xf)) return;
+    if (f.GetShape()->m_type == b2Shape::e_circle && Clear(*static_cast<const b2CircleShape*>(f.GetShape()), xf))
+      return;
     b2DistanceProxy target;
     target.Set(f.GetShape(), child);
 

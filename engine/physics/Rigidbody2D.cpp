@@ -21,12 +21,9 @@ using physics_detail::WorldPose;
 namespace {
 b2BodyType ToB2(RigidbodyType2D t) {
   switch (t) {
-    case RigidbodyType2D::Dynamic:
-      return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic:
-      return b2_kinematicBody;
-    case RigidbodyType2D::Static:
-      return b2_staticBody;
+    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
   }
   return b2_dynamicBody;
 }
@@ -291,7 +288,8 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 bool Rigidbody2D::Pushable() const {
   if (body_) return true;
   if (gameObject().destroying())
-    Physics2D::Instance().WarnOnce(Physics2D::kWarnDeadObject, "a body of a destroyed object was pushed; nothing happens");
+    Physics2D::Instance().WarnOnce(Physics2D::kWarnDeadObject,
+                                   "a body of a destroyed object was pushed; nothing happens");
   return false;
 }
 

@@ -65,9 +65,7 @@ struct Glyph {
   int padX = 0, padY = 0;
 };
 
-Uint32 Pack(SDL_Color c) {
-  return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-}
+Uint32 Pack(SDL_Color c) { return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
 
 // The glyphs of one font size and weight, packed in rows into one texture.
 struct GlyphPage {
@@ -103,7 +101,6 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 }
 
 }  // namespace
-
 
 struct ArtEntry {
   SDL_Texture* texture = nullptr;  // null: the name has no art (or it failed to load)
@@ -312,10 +309,12 @@ struct SdlRenderer::Impl {
     // Both sides fade outwards, each away from its partner on the other side.
     const int o = static_cast<int>(verts.size());
     for (int i = 0; i < n; ++i) verts.push_back(verts[static_cast<size_t>(first + 2 * i)]);
-    Fringe(o, n, [&](int i) { return ScreenOf(first + 2 * i + 1); }, c, closed);
+    Fringe(
+        o, n, [&](int i) { return ScreenOf(first + 2 * i + 1); }, c, closed);
     const int in = static_cast<int>(verts.size());
     for (int i = 0; i < n; ++i) verts.push_back(verts[static_cast<size_t>(first + 2 * i + 1)]);
-    Fringe(in, n, [&](int i) { return ScreenOf(first + 2 * i); }, c, closed);
+    Fringe(
+        in, n, [&](int i) { return ScreenOf(first + 2 * i); }, c, closed);
   }
 
   void ArcPoints(std::vector<glm::vec2>& out, glm::vec2 c, float r, float start, float sweep, int segs) {
@@ -471,7 +470,8 @@ struct SdlRenderer::Impl {
     const int kAtlasSide = page.side;
     if (surf && surf->w > 0 && surf->h > 0 && surf->w <= kAtlasSide && surf->h <= kAtlasSide) {
       if (!page.texture) {
-        page.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide);
+        page.texture =
+            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide);
         if (page.texture) {
           SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
           // A fresh texture's pixels are undefined: clear it once.
@@ -634,7 +634,8 @@ struct SdlRenderer::Impl {
       for (int x = 0; x < side; ++x) {
         const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
         const float a = std::clamp(radius - d + 0.5f, 0.0f, 1.0f) * static_cast<float>(ink.a);
-        pixels[static_cast<size_t>(y * side + x)] = (static_cast<Uint32>(std::lround(a)) << 24) | (Pack(ink) & 0xFFFFFFu);
+        pixels[static_cast<size_t>(y * side + x)] =
+            (static_cast<Uint32>(std::lround(a)) << 24) | (Pack(ink) & 0xFFFFFFu);
       }
     SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
     if (!t) return nullptr;
@@ -659,8 +660,8 @@ struct SdlRenderer::Impl {
   const InkShape* InkRing(float outerPx, float innerPx, SDL_Color ink) {
     const int side = 2 * static_cast<int>(std::ceil(outerPx)) + 2;
     if (side > 320 || outerPx <= 0.5f) return nullptr;
-    const InkKey key{static_cast<int>(std::lround(outerPx * 4)), static_cast<int>(std::lround(std::max(innerPx, 0.0f) * 4)),
-                     Pack(ink)};
+    const InkKey key{static_cast<int>(std::lround(outerPx * 4)),
+                     static_cast<int>(std::lround(std::max(innerPx, 0.0f) * 4)), Pack(ink)};
     if (auto it = inkShapes.find(key); it != inkShapes.end()) return it->second.texture ? &it->second : nullptr;
     if (inkSightings.size() > 4096) inkSightings.clear();
     auto& [last, frames] = inkSightings[key];
@@ -770,8 +771,8 @@ struct SdlRenderer::Impl {
   // One textured quad from `src` of the current texture to the local rectangle at `tl`.
   void Quad(glm::vec2 tl, glm::vec2 size, SDL_Rect src, glm::vec2 texSize, SDL_Color c, bool snap) {
     c = Steady(c);
-    glm::vec2 corners[4] = {owner->ToScreen(tl), owner->ToScreen(tl + glm::vec2(size.x, 0)),
-                            owner->ToScreen(tl + size), owner->ToScreen(tl + glm::vec2(0, size.y))};
+    glm::vec2 corners[4] = {owner->ToScreen(tl), owner->ToScreen(tl + glm::vec2(size.x, 0)), owner->ToScreen(tl + size),
+                            owner->ToScreen(tl + glm::vec2(0, size.y))};
     if (snap) {
       const glm::vec2 o(std::round(corners[0].x), std::round(corners[0].y));
       const float w = static_cast<float>(src.w), h = static_cast<float>(src.h);
@@ -841,8 +842,9 @@ struct SdlRenderer::Impl {
     size_t total = 0;
     for (auto& [key, p] : pages) total += bytes(p);
     while (total > kMaxAtlasBytes) {
-      auto oldest = std::min_element(pages.begin(), pages.end(),
-                                     [](const auto& a, const auto& b) { return a.second.lastFrame < b.second.lastFrame; });
+      auto oldest = std::min_element(pages.begin(), pages.end(), [](const auto& a, const auto& b) {
+        return a.second.lastFrame < b.second.lastFrame;
+      });
       total -= bytes(oldest->second);
       SDL_DestroyTexture(oldest->second.texture);
       pages.erase(oldest);
@@ -923,7 +925,8 @@ struct SdlRenderer::Impl {
     const int y0 = static_cast<int>(std::lround(lo.y - 0.5f * static_cast<float>(t)));
     const int x1 = static_cast<int>(std::lround(hi.x + 0.5f * static_cast<float>(t)));
     const int y1 = static_cast<int>(std::lround(hi.y + 0.5f * static_cast<float>(t)));
-    const int ro = std::min(static_cast<int>(std::lround(rad + 0.5f * static_cast<float>(t))), std::min(x1 - x0, y1 - y0) / 2);
+    const int ro =
+        std::min(static_cast<int>(std::lround(rad + 0.5f * static_cast<float>(t))), std::min(x1 - x0, y1 - y0) / 2);
     if (ro < 1) {
       ScreenRect(x0, y0, x1, y0 + t, c);
       ScreenRect(x0, y1 - t, x1, y1, c);
@@ -939,7 +942,8 @@ struct SdlRenderer::Impl {
     ScreenRect(x1 - t, y0 + ro, x1, y1 - ro, c);
     UseTexture(ring->texture);
     const int half = ring->side / 2, edge = 1;  // the ring's centre stands on texel `half`
-    const SDL_Rect corners[4] = {{edge, edge, ro, ro}, {half, edge, ro, ro}, {half, half, ro, ro}, {edge, half, ro, ro}};
+    const SDL_Rect corners[4] = {
+        {edge, edge, ro, ro}, {half, edge, ro, ro}, {half, half, ro, ro}, {edge, half, ro, ro}};
     const int at[4][2] = {{x0, y0}, {x1 - ro, y0}, {x1 - ro, y1 - ro}, {x0, y1 - ro}};
     for (int q = 0; q < 4; ++q)
       ScreenQuad({static_cast<float>(at[q][0]), static_cast<float>(at[q][1])}, glm::vec2(static_cast<float>(ro)),
@@ -1104,7 +1108,8 @@ void SdlRenderer::FillCircle(glm::vec2 c, float r, Color color) {
       const float k = static_cast<float>(side) / static_cast<float>(side - 2);
       if (similar) {
         const float half = r * k * transformScale();
-        impl_->ScreenQuad(ToScreen(c) - glm::vec2(half), glm::vec2(2.0f * half), {0, 0, side, side}, side, ToSdl(color));
+        impl_->ScreenQuad(ToScreen(c) - glm::vec2(half), glm::vec2(2.0f * half), {0, 0, side, side}, side,
+                          ToSdl(color));
         return;
       }
       const glm::vec2 h(r * k, r * k);
@@ -1300,8 +1305,8 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
     }
     // Colours new or changing: the rim from a page of rims alone, the letters tinted over it.
     if (outlined)
-      impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold, rimPx, false, {255, 255, 255, 255}, rimInk), atlasFont, scale / q,
-                       SDL_Color{255, 255, 255, 255}, crisp);
+      impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold, rimPx, false, {255, 255, 255, 255}, rimInk), atlasFont,
+                       scale / q, SDL_Color{255, 255, 255, 255}, crisp);
     impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold), atlasFont, scale / q, c, crisp);
     return extent;
   }
@@ -1309,8 +1314,7 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
   const SDL_Rect src{0, 0, e->w, e->h};
   const glm::vec2 size(static_cast<float>(e->w) / scale, static_cast<float>(e->h) / scale);
   if (outlined)
-    for (glm::vec2 o : rims)
-      impl_->Quad(tl + o / scale, size, src, {src.w, src.h}, ToSdl(style.outline), snap);
+    for (glm::vec2 o : rims) impl_->Quad(tl + o / scale, size, src, {src.w, src.h}, ToSdl(style.outline), snap);
   impl_->Quad(tl, size, src, {src.w, src.h}, c, snap);
   return extent;
 }

@@ -15,7 +15,8 @@ void Button::OnCreate() {
 }
 
 void Button::OnLateFrame() {
-  if (Graphic* g = targetGraphic.get()) g->SetTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
+  if (Graphic* g = targetGraphic.get())
+    g->SetTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
 }
 
 }  // namespace engine

@@ -11,5 +11,4 @@ class LevelLoader;
 /// a loader that survived a scene load lays the map out again at once.
 void BuildStages(LevelLoader& loader);
 
-
 }  // namespace game

@@ -110,7 +110,9 @@ void TurretManager::OnDestroyed() {
 
 // ---- Records ---------------------------------------------------------------------------------
 
-void TurretManager::SaveTurretGoWrapped() const { SaveSystem::SaveData(turretGoWrapped, StageFile(turretDataFile), MapFolder()); }
+void TurretManager::SaveTurretGoWrapped() const {
+  SaveSystem::SaveData(turretGoWrapped, StageFile(turretDataFile), MapFolder());
+}
 
 void TurretManager::SaveLastTurretPrice() const {
   SaveSystem::SaveDataJson(lastTurretPrice, StageFile(lastTurretPriceFile), MapFolder());
@@ -155,8 +157,7 @@ void TurretManager::LoadTurretGoWrapped() {
       engine::KeepInRange(t.level, 0, kMaxSavedTurretLevel, 0, "pending turret: level");
       engine::KeepInRange(t.turretType, 0, kLastTurretType, 0, "pending turret: turretType");
     }
-  } else
-    pendingTurrets = {};
+  } else pendingTurrets = {};
   if (auto price = SaveSystem::LoadDataJson<LastTurretPrice>(StageFile(lastTurretPriceFile), MapFolder())) {
     lastTurretPrice = *price;
   } else {
@@ -172,16 +173,14 @@ void TurretManager::LoadPrices() {
   PriceData table;
   if (engine::JsonRead(RemoteConfigManager::GetJsonString("PriceDataAddGun"), table) && !table.prices.empty())
     prices = std::move(table);
-  else
-    engine::Log::Warning("TurretManager: \"PriceDataAddGun\" did not parse; the scene's price table stays");
+  else engine::Log::Warning("TurretManager: \"PriceDataAddGun\" did not parse; the scene's price table stays");
   maxIncomeInterval_ = -1;
   for (const auto& perLevel : gunEconomyConfigs.data)
     for (const auto& step : perLevel.data) maxIncomeInterval_ = std::max(maxIncomeInterval_, step.incomeInterval);
   StoreIncomes();
   if (auto saved = SaveSystem::LoadDataJson<BallIncomesWithTime>(recentBallIncomesFile, MapFolder()))
     recentBallIncomes = std::move(*saved);
-  else
-    recentBallIncomes = {};
+  else recentBallIncomes = {};
   // Incomes stamped outside the play time so far, or negative, were never collected.
   const int now = SecondsPlayed();
   const size_t before = recentBallIncomes.incomes.size();
@@ -189,9 +188,11 @@ void TurretManager::LoadPrices() {
     return e.incomeAtSecondsPlayed < 0 || e.incomeAtSecondsPlayed > now || !(e.value >= 0);
   });
   if (recentBallIncomes.incomes.size() != before)
-    engine::Log::Warning("TurretManager: {} of the saved recent incomes lie outside the play time or are negative; dropped",
-                         before - recentBallIncomes.incomes.size());
-  if (!AddGunLevelCalculations::Parse(RemoteConfigManager::GetJsonString("AddGunLevelCalculation"), addGunLevelCalculations))
+    engine::Log::Warning(
+        "TurretManager: {} of the saved recent incomes lie outside the play time or are negative; dropped",
+        before - recentBallIncomes.incomes.size());
+  if (!AddGunLevelCalculations::Parse(RemoteConfigManager::GetJsonString("AddGunLevelCalculation"),
+                                      addGunLevelCalculations))
     engine::Log::Warning("TurretManager: \"AddGunLevelCalculation\" did not parse; the button gives level 0");
 }
 
@@ -442,7 +443,8 @@ void TurretManager::CreateInitialTurrets() {
 }
 
 void TurretManager::RefreshButton() {
-  if (upgradeButton) upgradeButton->UpdateVisual("NEW GUN", Utility::FormatBigNumbers(GetPrice(), true), levelOfAddGunTurret());
+  if (upgradeButton)
+    upgradeButton->UpdateVisual("NEW GUN", Utility::FormatBigNumbers(GetPrice(), true), levelOfAddGunTurret());
 }
 
 // ---- After every release ---------------------------------------------------------------------

@@ -85,14 +85,10 @@ void TurretMover::OnFrame() {
   const bool grid = GridMode();
   if (PointerOverTag("BlackBg")) return;
   idleSettled = false;
-  if (down)
-    PressStep(grid);
-  else if (engine::Input::GetMouseButton(0) && originTurret)
-    DragStep(grid);
-  else if (engine::Input::GetMouseButtonUp(0) && originTurret)
-    ReleaseStep(grid);
-  else
-    IdleStep(grid);
+  if (down) PressStep(grid);
+  else if (engine::Input::GetMouseButton(0) && originTurret) DragStep(grid);
+  else if (engine::Input::GetMouseButtonUp(0) && originTurret) ReleaseStep(grid);
+  else IdleStep(grid);
 }
 
 void TurretMover::OnLateFrame() {
@@ -201,7 +197,7 @@ void TurretMover::PressStep(bool grid) {
   isMoving = true;
   originMergePlace = SlotUnderPointer();
   if (MergePlace* slot = originMergePlace) {
-    turretOriginEnum = slot->isMysteryBox ? TurretOrigin::MysteryBox
+    turretOriginEnum = slot->isMysteryBox      ? TurretOrigin::MysteryBox
                        : slot->data.level >= 0 ? TurretOrigin::UI
                                                : TurretOrigin::Invalid;
   } else if (grid) {
@@ -235,9 +231,7 @@ void TurretMover::PressStep(bool grid) {
       ShowRanges(false);
       Reset();
       break;
-    case TurretOrigin::UI:
-      PickUpFromSlot(*originMergePlace, grid);
-      break;
+    case TurretOrigin::UI: PickUpFromSlot(*originMergePlace, grid); break;
     case TurretOrigin::Ingame: {
       Cell* cell = originCell;
       PickUpFromField(*cell->occupyingTurret);
@@ -249,9 +243,7 @@ void TurretMover::PressStep(bool grid) {
       originMergePlace->ClickedAsMysteryBox();
       Reset();
       break;
-    case TurretOrigin::UnlockCell:
-      originCell->ClickToUnlock();
-      break;
+    case TurretOrigin::UnlockCell: originCell->ClickToUnlock(); break;
   }
 }
 
@@ -298,12 +290,9 @@ void TurretMover::DragStep(bool grid) {
       turretTargetEnum = TurretTarget::InGame;
     } else if (Turret* other = hit->gameObject().GetComponentInParent<Turret>()) {
       targetTurret = other;
-      if (other->CheckMerge(dragged))
-        turretTargetEnum = TurretTarget::InGameMerge;
-      else if (LevelOf(*other) == l && dragged.IsMaxLevel())
-        turretTargetEnum = TurretTarget::MaxLvlMerge;
-      else if (dragged.CheckSwap(*other))
-        turretTargetEnum = TurretTarget::Swap;
+      if (other->CheckMerge(dragged)) turretTargetEnum = TurretTarget::InGameMerge;
+      else if (LevelOf(*other) == l && dragged.IsMaxLevel()) turretTargetEnum = TurretTarget::MaxLvlMerge;
+      else if (dragged.CheckSwap(*other)) turretTargetEnum = TurretTarget::Swap;
     }
     engine::Log::Debug("Turret target: {}", static_cast<int>(turretTargetEnum));
   }
@@ -320,29 +309,18 @@ void TurretMover::ShowLabel() {
   const engine::Vec3 at = originTurret->transform().position();
   switch (turretTargetEnum) {
     case TurretTarget::Invalid:
-    case TurretTarget::InGame:
-      mergeTextController->DeactivateIndicator();
-      break;
+    case TurretTarget::InGame: mergeTextController->DeactivateIndicator(); break;
     case TurretTarget::UIMerge:
-    case TurretTarget::InGameMerge:
-      mergeTextController->ActivateIndicator(at, TurretIndicator::Merge);
-      break;
-    case TurretTarget::MaxLvlMerge:
-      mergeTextController->ActivateIndicator(at, TurretIndicator::Max);
-      break;
-    case TurretTarget::Swap:
-      mergeTextController->ActivateIndicator(at, TurretIndicator::Swap);
-      break;
-    default:
-      break;
+    case TurretTarget::InGameMerge: mergeTextController->ActivateIndicator(at, TurretIndicator::Merge); break;
+    case TurretTarget::MaxLvlMerge: mergeTextController->ActivateIndicator(at, TurretIndicator::Max); break;
+    case TurretTarget::Swap: mergeTextController->ActivateIndicator(at, TurretIndicator::Swap); break;
+    default: break;
   }
 }
 
 void TurretMover::ReleaseStep(bool grid) {
-  if (grid)
-    ReleaseGrid();
-  else
-    ReleaseFree();
+  if (grid) ReleaseGrid();
+  else ReleaseFree();
   ShowRanges(false);
   HideLabel();
   Reset();
@@ -361,8 +339,7 @@ bool TurretMover::ReleaseToSlot(Turret& dragged) {
       DestroyTurret(&dragged);
       if (TurretManager::Instance) TurretManager::Instance->OnMerge(l + 1);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -378,9 +355,7 @@ void TurretMover::ReleaseGrid() {
       cell->Occupy(dragged);
       dragged.OnReleased();
       return;
-    case TurretTarget::InGameMerge:
-      cell->Merge(dragged);
-      return;
+    case TurretTarget::InGameMerge: cell->Merge(dragged); return;
     case TurretTarget::Swap: {
       Turret* other = targetTurret;
       if (cell && other && turretOriginEnum == TurretOrigin::UI) {
@@ -399,8 +374,8 @@ void TurretMover::ReleaseGrid() {
         return;
       }
       if (slot && turretOriginEnum == TurretOrigin::Ingame) {
-        Turret* fresh = NewTurret(slot->data.level, PointerWorld(), static_cast<TurretType>(slot->data.turretType),
-                                  true, false);
+        Turret* fresh =
+            NewTurret(slot->data.level, PointerWorld(), static_cast<TurretType>(slot->data.turretType), true, false);
         if (!fresh) break;
         slot->OnCreateTurret(l, t);
         originCell->Occupy(*fresh);
@@ -410,8 +385,7 @@ void TurretMover::ReleaseGrid() {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   Revert(true);
 }
@@ -460,8 +434,7 @@ void TurretMover::ReleaseFree() {
         return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   Revert(false);
 }
@@ -472,8 +445,7 @@ void TurretMover::Revert(bool grid) {
   if (grid && PointerOverTag("Trash")) {
     DestroyTurret(dragged);
   } else if (turretOriginEnum == TurretOrigin::UI && originMergePlace) {
-    const TurretType type =
-        grid ? dragged->turretType : static_cast<TurretType>(originMergePlace->data.turretType);
+    const TurretType type = grid ? dragged->turretType : static_cast<TurretType>(originMergePlace->data.turretType);
     originMergePlace->OnCreateTurret(LevelOf(*dragged), type);
     DestroyTurret(dragged);
   } else if (turretOriginEnum == TurretOrigin::Ingame) {

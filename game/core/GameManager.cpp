@@ -210,7 +210,8 @@ void KeepInReach(PlayerData& p) {
                          r.max, safe);
     *r.value = safe;
   }
-  for (auto [name, value] : {std::pair<const char*, double*>{"coins", &p.coins}, {"totalCoinsEarned", &p.totalCoinsEarned},
+  for (auto [name, value] : {std::pair<const char*, double*>{"coins", &p.coins},
+                             {"totalCoinsEarned", &p.totalCoinsEarned},
                              {"totalCoinsSpent", &p.totalCoinsSpent}}) {
     if (*value >= 0) continue;  // finite already (the save system replaced any NaN or infinity)
     engine::Log::Warning("GameManager: save2.dat has {} = {}, below 0; 0 is used", name, *value);

@@ -7,7 +7,13 @@ namespace game {
 enum class MapState : int { Growth = 0, Destruct = 1 };
 /// Which board is in view.
 enum class GameMode : int { normal = 0, gear = 1 };
-enum class TurretType : int { Default = 0, DigitAddition = 1, DigitMultiplication = 2, DestructMissile = 3, DestructMiniGun = 4 };
+enum class TurretType : int {
+  Default = 0,
+  DigitAddition = 1,
+  DigitMultiplication = 2,
+  DestructMissile = 3,
+  DestructMiniGun = 4
+};
 /// The highest turret level a saved record may bring in. Lookups clamp a level past a table's end
 /// to its last row; this bound keeps a hand-edited level and the sums made from it (a merge adds
 /// one) far from the end of the integer range.

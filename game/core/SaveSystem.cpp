@@ -59,10 +59,10 @@ struct State {
   uint64_t issuedSaves = 0;      // main thread only
   uint64_t newestCommitted = 0;  // under saveMutex
   // A preferences save asks for a whole save within a frame; several asks make one save.
-  std::function<void()> saver;  // main thread only
-  bool saveRequested = false;   // main thread only
+  std::function<void()> saver;     // main thread only
+  bool saveRequested = false;      // main thread only
   bool savingPreferences = false;  // main thread only
-  int64_t staleRemoved = 0;  // main thread only
+  int64_t staleRemoved = 0;        // main thread only
 
   ~State() { JoinAll(); }
   void JoinAll() {
@@ -309,8 +309,8 @@ std::string SaveSystem::Path(const std::string& folderName, const std::string& f
 
 bool SaveSystem::CheckNames(const std::string& folderName, const std::string& fileName) {
   if ((folderName.empty() || engine::IsSafeName(folderName)) && engine::IsSafeName(fileName)) return true;
-  engine::Log::Error("SaveSystem: refused the file '{}' in folder '{}': names must stay inside the data folder", fileName,
-                     folderName);
+  engine::Log::Error("SaveSystem: refused the file '{}' in folder '{}': names must stay inside the data folder",
+                     fileName, folderName);
   return false;
 }
 
@@ -363,9 +363,7 @@ void SaveSystem::SetAside(const std::string& path, const std::string& why) {
                      aside.filename().string());
 }
 
-bool SaveSystem::IsJsonObject(std::string_view text) {
-  return nlohmann::json::parse(text, nullptr, false).is_object();
-}
+bool SaveSystem::IsJsonObject(std::string_view text) { return nlohmann::json::parse(text, nullptr, false).is_object(); }
 
 std::optional<std::string> SaveSystem::DecodeBase64(std::string_view text) { return Base64Decode(text); }
 std::string SaveSystem::EncodeBase64(std::string_view bytes) { return Base64Encode(bytes); }

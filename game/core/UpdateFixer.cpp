@@ -37,7 +37,8 @@ void SaveDestructUnlockedLevel(const std::string& folder) {
 }
 
 int32_t RandomDigitType() {
-  return static_cast<int32_t>(engine::Random::value() < 0.5f ? TurretType::DigitAddition : TurretType::DigitMultiplication);
+  return static_cast<int32_t>(engine::Random::value() < 0.5f ? TurretType::DigitAddition
+                                                             : TurretType::DigitMultiplication);
 }
 
 bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -125,17 +126,14 @@ void UpdateFixer::FixComingFrom114AndBelow() {
       SaveSystem::DeleteFolder("map_3");
       SaveDestructUnlockedLevel("map_1");
       break;
-    case 2:
-      FixMap2(gm);
-      break;
+    case 2: FixMap2(gm); break;
     case 1:
       SaveSystem::DeleteFolder("map_1");
       gm.map = 0;
       gm.maxUnlockedMap = 0;
       SaveDestructUnlockedLevel("map_0");
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

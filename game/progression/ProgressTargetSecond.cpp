@@ -34,9 +34,10 @@ const ProgressTargetSecond& ProgressTargetSecond::Get() {
   } else if (!Usable(read)) {
     // A target of zero seconds would open the level-up screen on every gain, a negative one
     // never; neither is a game.
-    engine::Log::Error("ProgressSeconds: minSeconds {} maxSeconds {} progressToReachMax {} are not usable; the "
-                       "defaults stand",
-                       read.minSeconds, read.maxSeconds, read.progressToReachMax);
+    engine::Log::Error(
+        "ProgressSeconds: minSeconds {} maxSeconds {} progressToReachMax {} are not usable; the "
+        "defaults stand",
+        read.minSeconds, read.maxSeconds, read.progressToReachMax);
     read = {};
   }
   g_cached = read;

@@ -80,7 +80,8 @@ void PelkoBullet::ReadDrawLimits() {
 BulletType PelkoBullet::GetBulletType() {
   if (!weights) ShuffleWeights();
   currentShootTime = static_cast<float>(engine::Time::time());
-  if (shootTimeDifference && currentShootTime - lastRandomShootTime > *shootTimeDifference) currentRandomBulletCount = 0;
+  if (shootTimeDifference && currentShootTime - lastRandomShootTime > *shootTimeDifference)
+    currentRandomBulletCount = 0;
   if (maxSequentialRandomBullet && currentRandomBulletCount >= *maxSequentialRandomBullet) return BulletType::Normal;
   const auto type = static_cast<BulletType>(weightedRandom.NextUsingAllLevels());
   if (type != BulletType::Normal) {
@@ -118,7 +119,8 @@ void PelkoBullet::Shoot(engine::Transform* shooterTransform, bool destruct, engi
   lastShotObject.reset();
   bulletType = GetBulletType();
   if (type == TurretType::DigitAddition || type == TurretType::DigitMultiplication) {
-    DigiBullet* digit = visualGO ? visualGO->GetComponentInChildren<DigiBullet>() : GetComponentInChildren<DigiBullet>();
+    DigiBullet* digit =
+        visualGO ? visualGO->GetComponentInChildren<DigiBullet>() : GetComponentInChildren<DigiBullet>();
     if (digit) digit->Initialize(dmg, type);
   }
 }

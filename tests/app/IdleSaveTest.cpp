@@ -100,7 +100,8 @@ TEST(IdleSave, CheckKnowsEveryFileOfAHealthyFolderAlsoRightAfterAKill) {
   std::ofstream(dir / "events.1.jsonl") << "{\"name\":\"a\"}\n";
   std::ofstream(dir / "events.jsonl") << "{\"name\":\"b\"}\n{\"name\":\"c\",\"par";
   fs::copy_file(kSamples / "PlayerData.bin", dir / "save2.dat.tmp-4242-c7");
-  std::ofstream(dir / "commit.journal") << "zandor-commit 2 .tmp-4242-c7\nsave2.dat\nremove secondLevelTurretGoData\nend\n";
+  std::ofstream(dir / "commit.journal")
+      << "zandor-commit 2 .tmp-4242-c7\nsave2.dat\nremove secondLevelTurretGoData\nend\n";
   engine::testing::CommandRun r = IdleSave("check " + dir.string());
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_NE(r.out.find("pending  commit.journal"), std::string::npos) << r.out;

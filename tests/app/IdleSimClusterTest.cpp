@@ -146,7 +146,8 @@ TEST_F(IdleSimCluster, AGameThatKillsItsWorkerTwiceIsReportedFailedAndTheRestCou
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_EQ(Count(run.out, "shipped seed 2 its worker died, and again on the worker it was retried on"), 1) << run.out;
   const std::string rows = Slurp(Dir() / "r" / "runs.csv");
-  for (const char* row : {"\nshipped,all,1,90,", "\nshipped,all,3,90,", "\nshipped,noads,2,90,", "\nshipped,noads,3,90,"})
+  for (const char* row :
+       {"\nshipped,all,1,90,", "\nshipped,all,3,90,", "\nshipped,noads,2,90,", "\nshipped,noads,3,90,"})
     EXPECT_NE(rows.find(row), std::string::npos) << row;
   EXPECT_EQ(rows.find("\nshipped,all,2,"), std::string::npos);
 }

@@ -112,8 +112,10 @@ TEST(IdleSimGoals, EachKindFindsTheGameThatMissesItAndTheMinute) {
       // The third map, still not reached after 75 minutes, already takes three times the 25 before.
       {"a step under way too long", steps, MapsAt({30, 75, 135}), MapsAt({20, 45}), "highestMap", 120},
       {"no purchase for 8 minutes", noBuy, [](double m) { return std::floor(m / 4); },
-       [](double m) { return m < 20 ? std::floor(m / 4) : m < 28 ? 5 : 6 + std::floor((m - 28) / 4); },
-       "turretsBought", 20},
+       [](double m) { return m < 20   ? std::floor(m / 4)
+                             : m < 28 ? 5
+                                      : 6 + std::floor((m - 28) / 4); }, "turretsBought",
+       20},
       // Before minute 10 nothing counts: the bad game is short of money from 30 to 41.
       {"money below the price too long", below, [](double m) { return m < 9 || m > 15 ? 100 : 1; },
        [](double m) { return m >= 30 && m < 41.05 ? 1 : 100; }, "coins", 30},
@@ -124,7 +126,7 @@ TEST(IdleSimGoals, EachKindFindsTheGameThatMissesItAndTheMinute) {
   };
   for (const Case& c : cases) {
     std::vector<std::pair<std::string, std::function<double(double)>>> good = {{c.column, c.good}},
-                                                                        bad = {{c.column, c.bad}};
+                                                                       bad = {{c.column, c.bad}};
     for (auto* cols : {&good, &bad}) {
       cols->push_back({"nextTurretPrice", [](double) { return 10.0; }});
       cols->push_back({"incomePerSecond", [](double m) { return 1 + m; }});
@@ -161,9 +163,10 @@ TEST(IdleSimGoals, SecondStageThatEarnsLessThanTheFirstIsNamedWithItsMap) {
   g.kind = Goal::Kind::StageIncome;
   g.minRatio = 1;
   auto game = [](int seed, double destructIncome) {
-    return Game(seed, 60, {{"map", [](double) { return 0.0; }},
-                           {"mapState", [](double m) { return m >= 20 ? 1.0 : 0.0; }},
-                           {"incomePerSecond", [destructIncome](double m) { return m >= 20 ? destructIncome : 10.0; }}});
+    return Game(seed, 60,
+                {{"map", [](double) { return 0.0; }},
+                 {"mapState", [](double m) { return m >= 20 ? 1.0 : 0.0; }},
+                 {"incomePerSecond", [destructIncome](double m) { return m >= 20 ? destructIncome : 10.0; }}});
   };
   const auto misses = idle_sim::CheckGoals(Only(g), {Set("all", {game(1, 12), game(2, 4)})}, 60);
   ASSERT_EQ(misses.size(), 1u);
@@ -192,9 +195,9 @@ TEST_F(IdleSimCheck, BadGoalsFilesAndUnknownFiguresAreOneLineAndExitTwo) {
   };
   for (const Case& c : cases) {
     std::ofstream(dir / "goals.json") << c.text;
-    const auto run = engine::testing::Captured(engine::testing::Exe("app/idle_sim/idle-sim") + " check --goals '" +
-                                               (dir / "goals.json").string() + "' --report '" +
-                                               (dir / "r").string() + "'");
+    const auto run =
+        engine::testing::Captured(engine::testing::Exe("app/idle_sim/idle-sim") + " check --goals '" +
+                                  (dir / "goals.json").string() + "' --report '" + (dir / "r").string() + "'");
     EXPECT_EQ(run.status, 2) << c.text << "\n" << run.out;
     EXPECT_NE(run.out.find(c.says), std::string::npos) << c.text << "\n" << run.out;
     EXPECT_FALSE(fs::exists(dir / "r" / "games")) << c.text;
@@ -208,7 +211,8 @@ TEST_F(IdleSimCheck, AMissedGoalExitsOneNamingSeedAndMinuteAndAMetOneExitsZero) 
                "atLeast": 1e30, "byMinute": 0.5}]})";
   std::ofstream(dir / "easy.json") << R"({"sweep": {"minutes": 1, "seeds": [4]},
     "goals": [{"name": "some money", "kind": "reach", "figure": "totalEarned", "atLeast": 1, "byMinute": 1}]})";
-  const std::string sim = engine::testing::Exe("app/idle_sim/idle-sim") + " check --report '" + (dir / "r").string() + "' --goals ";
+  const std::string sim =
+      engine::testing::Exe("app/idle_sim/idle-sim") + " check --report '" + (dir / "r").string() + "' --goals ";
   const auto missed = engine::testing::Captured(sim + "'" + (dir / "goals.json").string() + "'");
   EXPECT_EQ(missed.status, 1) << missed.out;
   EXPECT_NE(missed.out.find("goal 'rich at once' fails: shipped noads seed 4 at minute 0.5"), std::string::npos)

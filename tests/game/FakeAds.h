@@ -32,12 +32,14 @@ struct FakeAds {
   void Install() {
     AdManager::AdCalls c;
     c.IsRewardedVideoAvailable = [this] { return rewardedReady; };
-    c.ShowRewardedVideo = [this](const std::string& id, AdManager::SuccessCallback ok, AdManager::FailureCallback fail) {
+    c.ShowRewardedVideo = [this](const std::string& id, AdManager::SuccessCallback ok,
+                                 AdManager::FailureCallback fail) {
       rewardedShown.push_back(id);
       pendingSuccess = std::move(ok);
       pendingFailure = std::move(fail);
     };
-    c.ShowInterstitial = [this](const std::string&, AdManager::SuccessCallback ok, AdManager::FailureCallback fail, bool) {
+    c.ShowInterstitial = [this](const std::string&, AdManager::SuccessCallback ok, AdManager::FailureCallback fail,
+                                bool) {
       ++interstitialsShown;
       pendingSuccess = std::move(ok);
       pendingFailure = std::move(fail);

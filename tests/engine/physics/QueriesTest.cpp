@@ -314,8 +314,8 @@ TEST_F(QueriesTest, BallSearchesAnswerAsTheWorldWalkDoes) {
   RandomGenerator rng(7);
   std::vector<GameObject*> balls;
   for (int i = 0; i < 120; ++i)
-    balls.push_back(engine::testing::MakeBall({rng.Range(-5.0f, 5.0f), rng.Range(-8.0f, 8.0f)},
-                                              rng.Range(0.2f, 0.9f), 8));
+    balls.push_back(
+        engine::testing::MakeBall({rng.Range(-5.0f, 5.0f), rng.Range(-8.0f, 8.0f)}, rng.Range(0.2f, 0.9f), 8));
   for (int step = 0; step < 5; ++step) Physics2D::Instance().Step(0.02f);
   std::vector<Collider2D*> all;
   std::array<Collider2D*, 1> one{};

@@ -57,7 +57,9 @@ void ExpectEachKeepsItsPlace() {
   for (MergePlace* s : engine::FindAll<MergePlace>()) controls.emplace_back(s->data.name.str(), ScreenRect(*s));
   controls.emplace_back("NEW GUN", ScreenRect(*engine::FindFirst<UpgradeButton>()));
   controls.emplace_back("random turret", ScreenRect(*engine::FindFirst<RandomTurretButton>()));
-  controls.emplace_back("trash", engine::GameObject::FindGameObjectsWithTag("Trash").front()->GetComponent<engine::RectTransform>()->screenRect());
+  controls.emplace_back(
+      "trash",
+      engine::GameObject::FindGameObjectsWithTag("Trash").front()->GetComponent<engine::RectTransform>()->screenRect());
   ASSERT_EQ(controls.size(), 8u);
 
   const engine::Rect banner = ScreenRect(*UIManager::Instance->banner);
@@ -127,8 +129,8 @@ TEST(GameSceneBanner, TheStripFollowsTheScreensDensityAndTheControlsStandOnIt) {
   struct Case {
     float dpi, pixels;
   };
-  for (const Case c : {Case{0.0f, 62.0f}, Case{160.0f, 62.0f}, Case{200.0f, 75.0f},
-                       Case{140.0f, 54.25f}, Case{210.0f, 75.0f}}) {
+  for (const Case c :
+       {Case{0.0f, 62.0f}, Case{160.0f, 62.0f}, Case{200.0f, 75.0f}, Case{140.0f, 54.25f}, Case{210.0f, 75.0f}}) {
     const float dpi = c.dpi;
     SCOPED_TRACE(dpi);
     engine::testing::World world{testing::GameDef()};

@@ -29,7 +29,8 @@ class GameManagerTest : public GameTest {
 
   void Record(EventManager& ev) {
     subs.push_back(ev.OnMoneySpent.Connect([this](double from, double spent) {
-      order.push_back("spent " + std::to_string(static_cast<int>(from)) + " " + std::to_string(static_cast<int>(spent)));
+      order.push_back("spent " + std::to_string(static_cast<int>(from)) + " " +
+                      std::to_string(static_cast<int>(spent)));
     }));
     subs.push_back(ev.OnMoneyChange.Connect([this] { order.push_back("change"); }));
     subs.push_back(ev.OnMapChanged.Connect([this](int m) { order.push_back("map " + std::to_string(m)); }));

@@ -257,7 +257,9 @@ TEST_F(SaveSystemTest, UndecodableFilesAreMovedAsideAndLoadAsMissing) {
     const char* name;
     std::string bytes;
   };
-  const Case cases[] = {{"empty", ""}, {"random", "\x13\x99garbage\x01"}, {"truncated", engine::NrbfWrite(Vec2D(1, 2)).substr(0, 20)},
+  const Case cases[] = {{"empty", ""},
+                        {"random", "\x13\x99garbage\x01"},
+                        {"truncated", engine::NrbfWrite(Vec2D(1, 2)).substr(0, 20)},
                         {"other", engine::NrbfWrite(Counter{7})}};
   for (const Case& c : cases) {
     WriteText(root() + "/" + c.name, c.bytes);
@@ -267,7 +269,8 @@ TEST_F(SaveSystemTest, UndecodableFilesAreMovedAsideAndLoadAsMissing) {
   WriteText(root() + "/bad.json", "[1,2");
   EXPECT_FALSE(SaveSystem::LoadDataJson<Vec2D>("bad"));
   int aside = 0;
-  for (auto& e : fs::directory_iterator(root())) aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
+  for (auto& e : fs::directory_iterator(root()))
+    aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
   EXPECT_EQ(aside, 5);
   EXPECT_EQ(SaveSystem::CacheSize(), 0u);
 }
@@ -284,7 +287,8 @@ TEST_F(SaveSystemTest, ThePlayerRecordOfAnotherClassLoadsAsNoneAndIsKept) {
   EXPECT_FALSE(SaveSystem::LoadPlayer());
   EXPECT_FALSE(fs::exists(root() + "/save2.dat"));
   bool kept = false;
-  for (auto& e : fs::directory_iterator(root())) kept |= e.path().filename().string().rfind("save2.dat.corrupt-", 0) == 0;
+  for (auto& e : fs::directory_iterator(root()))
+    kept |= e.path().filename().string().rfind("save2.dat.corrupt-", 0) == 0;
   EXPECT_TRUE(kept);
 }
 

@@ -23,9 +23,16 @@ TEST(UpdateFixerVersion, Comparisons) {
     std::optional<bool> below;
   };
   const Case cases[] = {
-      {"", "1.11", true},        {"1.10", "1.11", true},  {"1.11", "1.11", false}, {"1.2", "1.2.1", true},
-      {"1.24", "1.24", false},   {"1.24.1", "1.24", false}, {"2.0", "1.24", false}, {"1.9", "1.11", true},
-      {"1.x", "1.11", std::nullopt}, {"1..2", "1.11", std::nullopt},
+      {"", "1.11", true},
+      {"1.10", "1.11", true},
+      {"1.11", "1.11", false},
+      {"1.2", "1.2.1", true},
+      {"1.24", "1.24", false},
+      {"1.24.1", "1.24", false},
+      {"2.0", "1.24", false},
+      {"1.9", "1.11", true},
+      {"1.x", "1.11", std::nullopt},
+      {"1..2", "1.11", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(UpdateFixer::CheckVersionBelowValue(c.version, c.value), c.below) << c.version;
 }
@@ -145,7 +152,8 @@ TEST_F(UpdateFixerTest, DigitTypesOnMap1AndMoneyRescale) {
   auto fixedCell = SaveSystem::LoadDataJson<CellData>("grid_2", "map_1");
   ASSERT_TRUE(fixedSlot && fixedCell);
   for (int type : {fixedSlot->turretType, fixedCell->turretType})
-    EXPECT_TRUE(type == static_cast<int>(TurretType::DigitAddition) || type == static_cast<int>(TurretType::DigitMultiplication));
+    EXPECT_TRUE(type == static_cast<int>(TurretType::DigitAddition) ||
+                type == static_cast<int>(TurretType::DigitMultiplication));
   EXPECT_EQ(fixedSlot->level, 3);
 }
 

@@ -77,8 +77,8 @@ TEST_F(PlayScreenTest, MouthsCellsAndBottomControlsShowOnEveryPhoneShape) {
     EXPECT_GE(gun.y, 0.0f);
     EXPECT_LE(trash.y + trash.h, top.y);
     // The pipe and both mouths stand below the top bar, with room to see them.
-    const float pipeTop = engine::Camera::main().WorldToScreenPoint(
-        Vec2(0, Named("Pipe")->transform().position().y + 0.45f)).y;
+    const float pipeTop =
+        engine::Camera::main().WorldToScreenPoint(Vec2(0, Named("Pipe")->transform().position().y + 0.45f)).y;
     EXPECT_LE(pipeTop, top.y + 1);
     auto* gears = engine::FindFirst<GearManager>();
     ASSERT_EQ(gears->createPoints.size(), 2u);
@@ -158,7 +158,8 @@ TEST_F(PlayScreenTest, TheOpenOptionsDrawerCoversTheOfferButtonsAndTheDeclineSta
   EXPECT_EQ(hits.front().gameObject->name(), "OptionsBackdrop");
   ui->OnOptionsClicked();
 
-  ui->OpenPopup(PopUpInfo{}, [] {}, [] {});
+  ui->OpenPopup(
+      PopUpInfo{}, [] {}, [] {});
   world.Step(60);  // popped in
   auto* popUp = engine::FindFirst<PopUp>();
   ASSERT_TRUE(popUp && popUp->noThanksButtonTmp && popUp->window);
@@ -277,7 +278,8 @@ TEST_F(PlayScreenTest, PurchasesAndUnlocksSoundUntilTheSoundSwitchMutesThem) {
   auto device = engine::SoundDevice::Open(error);
   ASSERT_TRUE(device) << error;
   GameSounds::Synthesise(*device);
-  for (const char* clip : {"tap", "buy", "merge", "unlock", "collect", "shot", "reward"}) EXPECT_TRUE(device->HasClip(clip));
+  for (const char* clip : {"tap", "buy", "merge", "unlock", "collect", "shot", "reward"})
+    EXPECT_TRUE(device->HasClip(clip));
   auto* tm = TurretManager::Instance;
   GameManager::Instance->SetCoins(1e6);
   world.Step();
