@@ -97,7 +97,13 @@ std::unique_ptr<CLI::App> Table(Options& o) {
   path("--series", o.series, "PATH", "write the run's figures as CSV rows, one every 10 s of game time");
   path("--fonts", o.fonts, "DIR", "folder with DejaVuSans.ttf and DejaVuSans-Bold.ttf");
   path("--services", o.services, "PATH", "behaviour of the local ad, attribution and analytics stand-ins (JSON)");
-  app->add_flag("--autoplay", o.autoplay, "a bot plays the game through scripted touches (with --stats: its figures)");
+  app->add_option("--autoplay", o.player,
+                  "a bot plays the game through scripted touches (with --stats: its figures);\n"
+                  "noads: a player who never watches an advert and declines every offer")
+      ->option_text("[noads]")
+      ->expected(0, 1)
+      ->default_str("all")
+      ->check(CLI::IsMember({"all", "noads"}));
   path("--shots", o.shots, "DIR",
        "with --autoplay in a window: the bot saves each picture once into DIR:\n"
        "merge.png (a drag with its label), burst.png (a merge's sparks),\n"
@@ -153,6 +159,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     error = e.what();
     return std::nullopt;
   }
+  o.autoplay = app->count("--autoplay") > 0;
+  if (o.player.empty()) o.player = "all";
   if (!o.screenshot.empty() && o.frames == 0 && o.seconds == 0) o.frames = 60;
   return o;
 }

@@ -48,7 +48,8 @@ void LogPolicy(const char* when) {
     if (on) types.push_back(name);
   Log::Info("sdk demo: {}: test group {}, interstitial cooldown {} s, grace period {}, ad types {}", when,
             ZandorSDK::ActiveTestGroupIndex(), r->interstitialCooldown,
-            r->isGracePeriodEnabled ? fmt::format("on for {} s", r->gracePeriodCooldown) : std::string("off"), Join(types));
+            r->isGracePeriodEnabled ? fmt::format("on for {} s", r->gracePeriodCooldown) : std::string("off"),
+            Join(types));
 }
 
 std::vector<std::string> PendingSegments() {
@@ -66,7 +67,8 @@ class SdkDemo final : public Behaviour {
         [](const std::vector<Zandor::UserSegmentationInfo>& applied) {
           std::vector<std::string> ids;
           for (const auto& s : applied) ids.push_back(s.SegmentationId);
-          Log::Info("sdk demo: segments applied: {}; waiting for a first impression: {}", Join(ids), Join(PendingSegments()));
+          Log::Info("sdk demo: segments applied: {}; waiting for a first impression: {}", Join(ids),
+                    Join(PendingSegments()));
           LogPolicy("after start-up");
         });
   }

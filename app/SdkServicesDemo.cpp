@@ -98,9 +98,11 @@ class SdkServicesDemo final : public Behaviour {
     co_await RealSeconds{kLook};
     const int before = FeedbackReportController::deliveredCount;
     co_await Tap(form->sendButton.get());
-    Log::Info("sdk demo: feedback sent view {}", form->sentView && form->sentView->activeInHierarchy() ? "shown" : "missing");
+    Log::Info("sdk demo: feedback sent view {}",
+              form->sentView && form->sentView->activeInHierarchy() ? "shown" : "missing");
     const double answerBy = Time::unscaledTime() + kTimeout;
-    co_await Until{[&] { return FeedbackReportController::deliveredCount > before || Time::unscaledTime() > answerBy; }};
+    co_await Until{
+        [&] { return FeedbackReportController::deliveredCount > before || Time::unscaledTime() > answerBy; }};
     Log::Info("sdk demo: the feedback service {} the report",
               FeedbackReportController::deliveredCount > before ? "accepted" : "did not accept");
     co_await RealSeconds{kLook};
@@ -122,7 +124,8 @@ void RegisterSdkServicesStats() {
                      [] { return RunStats::Value(static_cast<int64_t>(ForceUpdateController::CurrentUpdateType)); });
   RunStats::Register("internetReachable",
                      [] { return RunStats::Value(int64_t{platform::Connectivity::IsInternetReachable() ? 1 : 0}); });
-  RunStats::Register("feedbackReportsSent", [] { return RunStats::Value(int64_t{FeedbackReportController::sentCount}); });
+  RunStats::Register("feedbackReportsSent",
+                     [] { return RunStats::Value(int64_t{FeedbackReportController::sentCount}); });
   RunStats::Register("feedbackReportsDelivered",
                      [] { return RunStats::Value(int64_t{FeedbackReportController::deliveredCount}); });
   RunStats::Register("feedbackReportsReceivedLocally",

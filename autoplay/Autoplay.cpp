@@ -42,6 +42,8 @@
 #include "autoplay/AutoplayGears.h"
 #include "game/assembly/GameScenes.h"
 #include "game/look/Juice.h"
+#include "platform/LocalMediationSdk.h"
+#include "platform/Services.h"
 
 namespace autoplay {
 // The bot reads and drives the game's own types throughout.
@@ -51,13 +53,16 @@ const engine::RunFigure Autoplay::turretsBought{"turretsBought"};
 const engine::RunFigure Autoplay::cellsUnlocked{"cellsUnlocked"};
 const engine::RunFigure Autoplay::merges{"mergeDrags"};
 const engine::RunFigure Autoplay::minimumCoins{"minimumCoins", engine::RunFigure::Kind::Amount,
-                                              std::numeric_limits<double>::infinity()};
+                                               std::numeric_limits<double>::infinity()};
 const engine::RunFigure Autoplay::advertsClosedOnScreen{"advertsClosedOnScreen"};
+const engine::RunFigure Autoplay::offersDeclined{"offersDeclined"};
 std::filesystem::path Autoplay::shotFolder;
+bool Autoplay::noAds = false;
 
-// The photograph folder of this run.
+// The photograph folder and the player of this run.
 static engine::StaticReset resetAutoplay([] {
   Autoplay::shotFolder.clear();
+  Autoplay::noAds = false;
 });
 
 namespace {
@@ -80,7 +85,7 @@ bool CentreOf(engine::GameObject* go, engine::Vec2& at) {
   return true;
 }
 
-bool AdvertReady() { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
+bool AdvertReady() { return Autoplay::WatchesAdvert(); }
 
 bool DestructStage() { return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct; }
 
@@ -122,11 +127,22 @@ void Autoplay::Begin() {
   RunStats::Register(cellsUnlocked);
   RunStats::Register(merges);
   RunStats::Register(advertsClosedOnScreen);
+  RunStats::Register("autoplayNoAds", [] { return RunStats::Value(noAds); });
+  RunStats::Register(offersDeclined);
   RunStats::Register(AutoplayFeedback::reportsSent);
   RunStats::Register("minimumCoins", [] {
     const double coins = engine::RunFigures::Get(minimumCoins);
     return RunStats::Value(std::isfinite(coins) ? coins : 0.0);
   });
+}
+
+bool Autoplay::WatchesAdvert() { return !noAds && AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
+
+bool Autoplay::AdvertOnScreen() {
+  if (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing()) return true;
+  // Rewarded adverts cover the screen as well; the game's manager marks only its interstitials.
+  platform::LocalMediationSdk* mediation = platform::Services::LocalMediation();
+  return mediation && mediation->shownAd().has_value();
 }
 
 void Autoplay::OnFrame() {
@@ -142,7 +158,8 @@ void Autoplay::OnFrame() {
   if (wait_ > 0) return;
   wait_ = kThinkSeconds;
   if (!gm || !TurretManager::Instance || engine::SceneManager::activeSceneName() != GameScenes::kGameScene) return;
-  if (CloseAdvert() || (AdManager::Instance && AdManager::Instance->IsFullScreenAdShowing())) return;
+  // A window's advert waits for the bot's close; a headless one runs its length on its own.
+  if (CloseAdvert() || AdvertOnScreen()) return;
   Act();
 }
 
@@ -184,8 +201,8 @@ void Autoplay::TakeShots() {
   // The tutorial's merges happen in the slot row, under the interface: the picture waits for one
   // over the field.
   const bool tutorialOver = !TutorialManager::Instance || TutorialManager::Instance->IsTutorialOver();
-  if (!mergeShot_ && tutorialOver && TurretMover::isMoving && label && label->mergeIndicatorActive && label->indicatorText &&
-      label->indicatorText->text() == "MERGE" && !label->CheckTweenActive()) {
+  if (!mergeShot_ && tutorialOver && TurretMover::isMoving && label && label->mergeIndicatorActive &&
+      label->indicatorText && label->indicatorText->text() == "MERGE" && !label->CheckTweenActive()) {
     mergeShot_ = true;
     render.RequestScreenshot(shotFolder / "merge.png");
   }
@@ -220,7 +237,14 @@ bool Autoplay::ClosePopUp() {
     Tap(at);
     return true;
   }
-  if (popUp->noThanksButtonTmp && CentreOf(&popUp->noThanksButtonTmp->gameObject(), at)) Tap(at);
+  // A player reads the window first: it pops in, and its "no thanks" fades in after a while; a
+  // tap before would land on the claim in the middle of a window still growing.
+  const bool poppedIn = !popUp->window || popUp->window->transform().localScale().x >= 0.999f;
+  if (!poppedIn || (popUp->noThanksButtonTmp && popUp->noThanksButtonTmp->color.a < 0.99f)) return true;
+  if (popUp->noThanksButtonTmp && CentreOf(&popUp->noThanksButtonTmp->gameObject(), at)) {
+    Tap(at);
+    if (noAds) engine::RunFigures::Add(offersDeclined);
+  }
   // A popup blocks everything under it: wait for its controls rather than press the board.
   return true;
 }
@@ -234,10 +258,11 @@ bool Autoplay::Merge() {
   // The highest pair on the board: the button's turrets follow the highest level.
   Cell *into = nullptr, *from = nullptr;
   for (size_t i = 0; i < cells.size(); ++i) {
-    if (!HoldsTurret(*cells[i]) || (into && cells[i]->data.occupiedTurretLevel <= into->data.occupiedTurretLevel)) continue;
+    if (!HoldsTurret(*cells[i]) || (into && cells[i]->data.occupiedTurretLevel <= into->data.occupiedTurretLevel))
+      continue;
     for (size_t j = i + 1; j < cells.size(); ++j)
-      if (HoldsTurret(*cells[j]) &&
-          cells[j]->CanBeMergedInto(cells[i]->data.occupiedTurretLevel, static_cast<TurretType>(cells[i]->data.turretType))) {
+      if (HoldsTurret(*cells[j]) && cells[j]->CanBeMergedInto(cells[i]->data.occupiedTurretLevel,
+                                                              static_cast<TurretType>(cells[i]->data.turretType))) {
         into = cells[i];
         from = cells[j];
         break;
@@ -334,8 +359,7 @@ bool Autoplay::FollowTutorial() {
       }
       return false;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -12,6 +12,9 @@ namespace autoplay {
 /// free cells when an advert is ready, and closes popups. It reads the game's state to decide but
 /// acts only through scripted pointer input, so every action takes the player's input path.
 /// Lives across scene loads; one decision at a time, each after the previous gesture has played.
+/// Like a player, it does nothing while a full-screen advert covers the screen, headless too.
+/// The no-advert player (`noAds`) never watches one: it declines every offer and taps no
+/// advert button.
 class Autoplay final : public engine::Behaviour {
  public:
   /// Seconds of game time between two decisions.
@@ -25,6 +28,16 @@ class Autoplay final : public engine::Behaviour {
   static const engine::RunFigure minimumCoins;
   /// Adverts the bot closed through the advert overlay's close control (window runs).
   static const engine::RunFigure advertsClosedOnScreen;
+  /// Offers the no-advert player declined with their "no thanks".
+  static const engine::RunFigure offersDeclined;
+  /// The player who never watches an advert; set before Begin.
+  static bool noAds;
+
+  /// A rewarded advert is ready and this player watches adverts: the one test before any tap
+  /// that would start an advert.
+  static bool WatchesAdvert();
+  /// A full-screen advert covers the screen, on a window's overlay or in the headless stand-in.
+  static bool AdvertOnScreen();
 
   /// When set, the bot also photographs its game: "merge.png" while it drags a turret over an
   /// equal one (the label reads "MERGE"), "popup.png" while an offer window stands open and

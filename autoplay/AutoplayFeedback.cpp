@@ -69,22 +69,14 @@ bool AutoplayFeedback::Step() {
       stage = Stage::Opened;
       return TapCentre(button->GetComponent<engine::RectTransform>());
     }
-    case Stage::Opened:
-      stage = Stage::MenuOpen;
-      return TapCentre(form->categoryMenu.get());
-    case Stage::MenuOpen:
-      stage = Stage::Chosen;
-      return TapCentre(form->categoryMenu->ItemButton(0));
-    case Stage::Chosen:
-      stage = Stage::Focused;
-      return TapCentre(form->messageInputField.get());
+    case Stage::Opened: stage = Stage::MenuOpen; return TapCentre(form->categoryMenu.get());
+    case Stage::MenuOpen: stage = Stage::Chosen; return TapCentre(form->categoryMenu->ItemButton(0));
+    case Stage::Chosen: stage = Stage::Focused; return TapCentre(form->messageInputField.get());
     case Stage::Focused:
       stage = Stage::Typed;
       engine::Input::QueueText("Automatic play report: the board filled up and a merge felt slow.");
       return true;
-    case Stage::Typed:
-      stage = Stage::Sent;
-      return TapCentre(form->sendButton.get());
+    case Stage::Typed: stage = Stage::Sent; return TapCentre(form->sendButton.get());
     case Stage::Sent:
       stage = Stage::Done;
       if (form->sentView && form->sentView->activeInHierarchy()) engine::RunFigures::Add(reportsSent);

@@ -74,7 +74,9 @@ void GearShots::OnFrame() {
   }
 }
 
-engine::Vec2 Screen(engine::Vec3 world) { return engine::Camera::main().WorldToScreenPoint(engine::Vec2(world.x, world.y)); }
+engine::Vec2 Screen(engine::Vec3 world) {
+  return engine::Camera::main().WorldToScreenPoint(engine::Vec2(world.x, world.y));
+}
 
 void Tap(engine::Vec2 at) {
   engine::Input::QueuePointer(at, true);
@@ -99,7 +101,7 @@ bool TapButton(const char* name) {
   return true;
 }
 
-bool AdvertReady() { return AdManager::Instance && AdManager::Instance->IsRewardedAvailable(); }
+bool AdvertReady() { return Autoplay::WatchesAdvert(); }
 
 bool OnGrid(const Gear& g) { return g.gearInfo.state() == GearState::GearHolder && g.holder; }
 
@@ -249,9 +251,7 @@ bool FollowGearTutorial(GearManager& gm, TutorialManager& t) {
     case GearTutorialStates::Merge:
       if (!MergeStep(gm) && !PlaceStep(gm)) TapButton("NewGearButton");
       return true;
-    default:
-      Tap(Screen({30.0f, -3.3f, 0.0f}));
-      return true;
+    default: Tap(Screen({30.0f, -3.3f, 0.0f})); return true;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/io/RunFigures.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "autoplay/Autoplay.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
 #include "game/offers/OfflineManager.h"
@@ -102,7 +103,7 @@ bool TakeLevelUpCard(const std::filesystem::path& shotFolder) {
     return true;
   }
   const double now = engine::Time::unscaledTime();
-  if (!g_turn.advertAsked && AdManager::Instance && AdManager::Instance->IsRewardedAvailable()) {
+  if (!g_turn.advertAsked && Autoplay::WatchesAdvert()) {
     if (IncrementPopup* card = Lowest(cards, true); card && Centre(&card->gameObject(), at)) {
       g_turn.advertAsked = true;
       g_turn.askedAt = now;

@@ -83,9 +83,7 @@ bool Autoplay::ExploreOptions() {
   auto* rt = toggle ? toggle->GetComponent<engine::RectTransform>() : nullptr;
   if (!rt) return false;
   switch (optionsStep_++) {
-    case 0:
-      Tap(rt->screenRect().center());
-      return true;
+    case 0: Tap(rt->screenRect().center()); return true;
     case 1:
       // Open by now (its out-back pop takes 0.4 s): the picture, then closed again.
       if (!shotFolder.empty())

@@ -68,7 +68,8 @@ class RecentFlow {
   void Clear() { samples_.clear(); }
   void Sample(double now) {
     if (samples_.empty() || now - samples_.back().seconds >= kSampleSeconds)
-      samples_.push_back({now, engine::RunFigures::Get(FieldStats::totalEarned), engine::RunFigures::Get(FieldStats::valueEscaped)});
+      samples_.push_back(
+          {now, engine::RunFigures::Get(FieldStats::totalEarned), engine::RunFigures::Get(FieldStats::valueEscaped)});
     while (samples_.size() > 1 && now - samples_[1].seconds >= kRecentSeconds) samples_.pop_front();
   }
   double Earned() const { return engine::RunFigures::Get(FieldStats::totalEarned) - samples_.front().earned; }
@@ -176,7 +177,8 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
         g_rates.saving = played >= kRecentSeconds && recent * kBlastSavingSeconds >= target;
         return false;
       }
-      const bool ready = recent * kBlastPaybackSeconds >= loader->secondPartPrice || coins >= kBlastPurse * loader->secondPartPrice;
+      const bool ready =
+          recent * kBlastPaybackSeconds >= loader->secondPartPrice || coins >= kBlastPurse * loader->secondPartPrice;
       return ready && press(loader->nextLevelCanBeOpened, "BLAST");
     }
     // Down again once the destruct board lets more through than it takes, or as soon as the next

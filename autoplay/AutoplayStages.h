@@ -9,8 +9,8 @@ namespace autoplay {
 /// can pay and its board is full (saving for it once the board earns it within a few minutes),
 /// back and forth between the stages by which one earned more per second (and up every few
 /// minutes of destruct play, to strengthen the growth board that feeds it), and the next map as
-/// soon as it can pay (saving for it once the stage in view earns it within ten minutes). `tap` presses a screen point. True when it
-/// acted (or must wait for the camera to settle); the bot then makes no other move this turn.
+/// soon as it can pay (saving for it once the stage in view earns it within ten minutes). `tap` presses a screen point.
+/// True when it acted (or must wait for the camera to settle); the bot then makes no other move this turn.
 bool PlayStages(void (*tap)(engine::Vec2));
 
 /// True while the bot saves for BLAST or the next map: it then buys no turret, cell, gear or

@@ -54,11 +54,19 @@ void SaveFigures() {
     SaveSystem::WaitForSaves();
     return RunStats::Value(SaveSystem::CommittedSaves());
   });
+  RunStats::Register("saveCommitsFailed", [] { return RunStats::Value(SaveSystem::FailedSaves()); });
   RunStats::Register("staleTempFilesRemoved", [] { return RunStats::Value(SaveSystem::StaleFilesRemoved()); });
-  // Beside the save figures: the other half of "nothing bad from the data folders".
-  RunStats::Register("contentDocumentsRefused", [] {
-    return RunStats::Value(int64_t{engine::Engine::Current().resources().refusedCount()});
+  // Rewarded turrets that found every slot full: kept until room appeared, none dropped.
+  RunStats::Register("rewardTurretsKept", [] {
+    return RunStats::Value(int64_t{TurretManager::Instance ? TurretManager::Instance->rewardTurretsKept : 0});
   });
+  RunStats::Register("rewardTurretsWaiting", [] {
+    return RunStats::Value(
+        static_cast<int64_t>(TurretManager::Instance ? TurretManager::Instance->pendingTurrets.data.size() : 0));
+  });
+  // Beside the save figures: the other half of "nothing bad from the data folders".
+  RunStats::Register("contentDocumentsRefused",
+                     [] { return RunStats::Value(int64_t{engine::Engine::Current().resources().refusedCount()}); });
 }
 
 void AirtimeFigures() {
@@ -68,7 +76,8 @@ void AirtimeFigures() {
 
 void ProgressionFigures() {
   RunStats::Register("progressLevel", [] {
-    return RunStats::Value(int64_t{LevelUpProgressManager::Instance ? LevelUpProgressManager::Instance->GetProgressLevel() : 0});
+    return RunStats::Value(
+        int64_t{LevelUpProgressManager::Instance ? LevelUpProgressManager::Instance->GetProgressLevel() : 0});
   });
   RunStats::Register(LevelUpProgressManager::screensOpened);
   for (int i = 0; i < kIncrementTypeCount; ++i) {
@@ -84,6 +93,20 @@ void ProgressionFigures() {
   RunStats::Register(levelUpCardsTaken);
   RunStats::Register(levelUpAdvertPicks);
   RunStats::Register(OfflineManager::moneyPaid);
+  // What eight hours away would pay now, by the offline offer's own reckoning; 0 when it would
+  // offer nothing. Only once the next turret's price is fixed: the estimate reads the price, and
+  // reading a price that is not fixed yet would fix it, so that watching a run would change it.
+  RunStats::Register("offlineRewardFor8Hours", [] {
+    TurretManager* tm = TurretManager::Instance;
+    OfflineManager* offline = OfflineManager::Instance;
+    LevelUpProgressManager* progress = LevelUpProgressManager::Instance;
+    if (!tm || !offline || !progress || tm->lastTurretPrice.level != tm->turretGoWrapped.createdTurretCount)
+      return RunStats::Value(0.0);
+    const auto offer =
+        OfflineManager::ComputeOffer(8 * 60, offline->offlineData, tm->GetEstimatedIncomePerSecond(false),
+                                     progress->GetIncrementValue(IncrementType::OfflineIncome));
+    return RunStats::Value(offer ? offer->reward : 0.0);
+  });
 }
 
 void PromptFigures() {
@@ -95,10 +118,12 @@ void PromptFigures() {
 
 void TutorialFigures() {
   RunStats::Register("tutorialState", [] {
-    return RunStats::Value(int64_t{TutorialManager::Instance ? static_cast<int>(TutorialManager::Instance->state) : -1});
+    return RunStats::Value(
+        int64_t{TutorialManager::Instance ? static_cast<int>(TutorialManager::Instance->state) : -1});
   });
-  RunStats::Register("tutorialOver",
-                     [] { return RunStats::Value(TutorialManager::Instance && TutorialManager::Instance->IsTutorialOver()); });
+  RunStats::Register("tutorialOver", [] {
+    return RunStats::Value(TutorialManager::Instance && TutorialManager::Instance->IsTutorialOver());
+  });
   RunStats::Register("gearTutorialState", [] {
     return RunStats::Value(
         int64_t{TutorialManager::Instance ? static_cast<int>(TutorialManager::Instance->gearStates) : -1});
@@ -111,10 +136,12 @@ void GearFigures() {
   RunStats::Register("highestGearLevel", [] {
     return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->GetHighest() : 0});
   });
-  RunStats::Register("turningGears",
-                     [] { return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->TurningGears() : 0}); });
-  RunStats::Register("dollarValueIncrease",
-                     [] { return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0); });
+  RunStats::Register("turningGears", [] {
+    return RunStats::Value(int64_t{GearManager::Instance ? GearManager::Instance->TurningGears() : 0});
+  });
+  RunStats::Register("dollarValueIncrease", [] {
+    return RunStats::Value(GearManager::Instance ? GearManager::Instance->dollarValueIncrease : 0.0);
+  });
   RunStats::Register("gearRowsOpened", [] {
     int64_t n = 0;
     for (GearUnlockableArea* a : engine::FindAll<GearUnlockableArea>()) n += a->area.isOpen ? 1 : 0;
@@ -128,11 +155,15 @@ void GearFigures() {
 }
 
 void StageFigures() {
-  RunStats::Register("map", [] { return RunStats::Value(int64_t{GameManager::Instance ? GameManager::Instance->map : 0}); });
+  RunStats::Register("map",
+                     [] { return RunStats::Value(int64_t{GameManager::Instance ? GameManager::Instance->map : 0}); });
   RunStats::Register("stage", [] {
-    return RunStats::Value(std::string(LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct
-                                           ? "Destruct"
-                                           : "Growth"));
+    return RunStats::Value(std::string(
+        LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct ? "Destruct" : "Growth"));
+  });
+  // The stage as a number, for the rows: 0 growth, 1 destruct.
+  RunStats::Register("mapState", [] {
+    return RunStats::Value(int64_t{LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct});
   });
   RunStats::Register("highestMap", [] {
     return RunStats::Value(int64_t{GameManager::Instance ? GameManager::Instance->maxUnlockedMap : 0});
@@ -159,7 +190,8 @@ void RegisterGameFigures() {
   RunStats::Register(FieldStats::ballsCollected);
   RunStats::Register(FieldStats::ballHits);
   for (size_t type = 1; type < 5; ++type) RunStats::Register(FieldStats::specialShots(type));
-  RunStats::Register("coins", [] { return RunStats::Value(GameManager::Instance ? GameManager::Instance->Coins() : 0.0); });
+  RunStats::Register("coins",
+                     [] { return RunStats::Value(GameManager::Instance ? GameManager::Instance->Coins() : 0.0); });
   RunStats::Register(FieldStats::totalEarned);
   RunStats::Register(FieldStats::valueEscaped);
   // The board as the player sees it: every cell (locked "-", open "o", or the level of the

@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/io/RunStats.h"
+#include "game/core/EventManager.h"
+#include "game/core/GameManager.h"
 
 namespace autoplay {
 namespace {
@@ -22,8 +24,10 @@ bool Recorded(const std::string& name) {
       lower.find("persecondreal") != std::string::npos)
     return false;
   // Saves are paced by the wall clock as well, so how many have committed by a game second
-  // varies between two runs.
-  return name != "frames" && name != "simulatedSeconds" && name != "demoBalls" && name != "savesCommitted";
+  // varies between two runs; the feedback stand-in answers on its own thread, whenever that
+  // thread gets to it.
+  return name != "frames" && name != "simulatedSeconds" && name != "demoBalls" && name != "savesCommitted" &&
+         name != "feedbackReportsDelivered" && name != "feedbackReportsReceivedLocally";
 }
 
 std::string Cell(const nlohmann::ordered_json& v) {
@@ -51,8 +55,24 @@ bool SeriesRecorder::Begin(const std::filesystem::path& path) {
   return true;
 }
 
+void SeriesRecorder::TrackGains() {
+  game::EventManager* events = game::EventManager::Instance;
+  if (events != events_) {
+    events_ = events;
+    // Coins never go below 0: a price taken from less than it only spends what there was.
+    spent_ = events ? events->OnMoneySpent.Connect(
+                          [this](double had, double spent) { spentThisFrame_ += std::min(had, spent); })
+                    : engine::Subscription{};
+  }
+  const double coins = game::GameManager::Instance ? game::GameManager::Instance->Coins() : 0.0;
+  gained_ += std::max(0.0, coins - lastCoins_ + spentThisFrame_);
+  lastCoins_ = coins;
+  spentThisFrame_ = 0;
+}
+
 void SeriesRecorder::OnFrameEnd() {
   if (!out_.is_open()) return;
+  TrackGains();
   // Rows stand at whole multiples of the sample time, so the games of one report line up.
   const double next = static_cast<double>(samples_) * kSampleSeconds;
   if (engine::Time::time() + 1e-9 >= next) Sample(next);
@@ -61,11 +81,12 @@ void SeriesRecorder::OnFrameEnd() {
 void SeriesRecorder::Sample(double t) {
   const nlohmann::ordered_json figures = nlohmann::ordered_json::parse(engine::RunStats::ToJson(), nullptr, false);
   if (!figures.is_object()) return;
-  // Income per second over the last minute, from the money earned: the game's own measure moves
-  // only when a price is computed.
-  const auto earned = figures.find("totalEarned");
-  const bool hasEarned = earned != figures.end() && earned->is_number();
-  if (hasEarned) earned_.push_back(earned->get<double>());
+  // Income per second over the last minute, from the money gained frame by frame in the
+  // currency of the map in play: the game's own measure moves only when a price is computed, and
+  // a total over every map has lost a later map's small sums to the digits of an earlier one's.
+  const bool hasEarned = figures.contains("totalEarned");
+  gains_.push_back(gained_);
+  gained_ = 0;
   if (columns_.empty()) {
     std::string header = "t";
     for (auto it = figures.begin(); it != figures.end(); ++it) {
@@ -84,9 +105,10 @@ void SeriesRecorder::Sample(double t) {
   }
   if (hasEarned) {
     constexpr size_t kWindow = static_cast<size_t>(60 / kSampleSeconds);
-    const size_t back = std::min(kWindow, earned_.size() - 1);
-    const double income =
-        back ? (earned_.back() - earned_[earned_.size() - 1 - back]) / (static_cast<double>(back) * kSampleSeconds) : 0;
+    const size_t back = std::min(kWindow, gains_.size() - 1);
+    double sum = 0;
+    for (size_t i = gains_.size() - back; i < gains_.size(); ++i) sum += gains_[i];
+    const double income = back ? sum / (static_cast<double>(back) * kSampleSeconds) : 0;
     row += "," + fmt::format("{}", income);
   }
   out_ << row << '\n';

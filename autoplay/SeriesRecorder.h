@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 
 namespace autoplay {
 
@@ -27,10 +28,15 @@ class SeriesRecorder final : public engine::EngineSystem {
 
  private:
   void Sample(double t);
+  /// Adds the money gained in this frame: the change of the coins plus what was spent.
+  void TrackGains();
 
   std::ofstream out_;
   std::vector<std::string> columns_;
-  std::vector<double> earned_;  // total earned at every sample
+  std::vector<double> gains_;  // money gained in each sample's period
+  double gained_ = 0, lastCoins_ = 0, spentThisFrame_ = 0;
+  const void* events_ = nullptr;  // the event hub spending is heard from
+  engine::Subscription spent_;
   long samples_ = 0;
 };
 

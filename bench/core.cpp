@@ -34,8 +34,8 @@ void BM_EmptyUpdate(benchmark::State& state) {
   for (int i = 0; i < n; ++i) GameObject::Create("o")->AddComponent<Empty>();
   eng.Frame(0.0f);
   for (auto _ : state) eng.Frame(0.0f);  // no fixed steps: OnFrame and OnLateFrame of every object
-  state.counters["ns/object"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns/object"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EmptyUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -47,8 +47,8 @@ void BM_RoutineResume(benchmark::State& state) {
   for (int i = 0; i < n; ++i) host->StartRoutine(Waiter());
   eng.Frame(0.0f);
   for (auto _ : state) eng.Frame(0.0f);
-  state.counters["ns/resume"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns/resume"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -97,7 +97,8 @@ void BM_Parts(benchmark::State& state) {
     // as the render system draws them, timed by the root object it belongs to.
     std::map<std::string, std::pair<int, double>> cost;
     std::vector<Visual*> list;
-    const glm::vec2 a = rs.camera().ScreenToWorldPoint(glm::vec2(0, 0)), b = rs.camera().ScreenToWorldPoint(glm::vec2(540, 960));
+    const glm::vec2 a = rs.camera().ScreenToWorldPoint(glm::vec2(0, 0)),
+                    b = rs.camera().ScreenToWorldPoint(glm::vec2(540, 960));
     for (Visual* v : FindAll<Visual>())
       if (v->isActiveAndEnabled() && Seen(v, glm::min(a, b), glm::max(a, b))) list.push_back(v);
     std::sort(list.begin(), list.end(), [](const Visual* a, const Visual* b) {

@@ -35,7 +35,6 @@
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/Turret.h"
 
-
 using namespace engine;
 
 namespace {
@@ -89,8 +88,8 @@ struct FieldWorld {
     game::BallNew::maxDollarValueForScale = 1e300;
     for (int i = 0; i < kBalls; ++i) {
       const Vec2 p = BallStart(i);
-      GameObject* go = game::ObjectPooler::Instance->SpawnObject(game::PooleableObject::Ball, Vec3(p, 0.0f),
-                                                                  Quat(1, 0, 0, 0));
+      GameObject* go =
+          game::ObjectPooler::Instance->SpawnObject(game::PooleableObject::Ball, Vec3(p, 0.0f), Quat(1, 0, 0, 0));
       auto* ball = go->GetComponent<game::BallNew>();
       ball->Initialize(1);
       ball->InitialPipeHit();
@@ -183,7 +182,8 @@ struct RawWorld {
 size_t BallsInPlay() {
   thread_local std::vector<GameObject*> tagged;
   GameObject::FindGameObjectsWithTag("Ball", tagged);
-  return static_cast<size_t>(std::count_if(tagged.begin(), tagged.end(), [](GameObject* go) { return go->activeInHierarchy(); }));
+  return static_cast<size_t>(
+      std::count_if(tagged.begin(), tagged.end(), [](GameObject* go) { return go->activeInHierarchy(); }));
 }
 
 void BM_FieldFrame(benchmark::State& state) {

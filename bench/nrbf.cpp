@@ -12,9 +12,8 @@ namespace {
 TurretGoWrapped Board(int turrets) {
   TurretGoWrapped w;
   for (int i = 0; i < turrets; ++i)
-    w.turretGOs.Add(std::make_shared<TurretGO>(
-        TurretGO{1 + i % 7, "cell_" + std::to_string(i), Vec2D{static_cast<float>(i % 5), static_cast<float>(i / 5)},
-                 i % 3}));
+    w.turretGOs.Add(std::make_shared<TurretGO>(TurretGO{
+        1 + i % 7, "cell_" + std::to_string(i), Vec2D{static_cast<float>(i % 5), static_cast<float>(i / 5)}, i % 3}));
   w.createdTurretCount = turrets;
   w.maxTurretLevel = 7;
   return w;

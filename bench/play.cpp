@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/CountAllocations.h"
@@ -29,7 +31,6 @@
 #include "autoplay/Autoplay.h"
 #include "game/assembly/GameScenes.h"
 #include "game/turrets/Turret.h"
-
 
 using namespace engine;
 
@@ -145,6 +146,77 @@ void BM_IdleWindowFrame(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(w.engine->objectCount());
 }
 BENCHMARK(BM_IdleWindowFrame)->Unit(benchmark::kMicrosecond)->Iterations(30000);
+
+// Seconds of `f`: by the steady clock, and of this thread's own processor time, which a busy
+// machine's other work does not inflate (a save's own thread is not in it).
+struct Seconds {
+  double wall = 0, cpu = 0;
+};
+double ThreadCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+template <class F>
+Seconds Timed(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu = ThreadCpu();
+  f();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), ThreadCpu() - cpu};
+}
+
+// One hour of the bot's play from a fresh game, headless, as `zandor_idle --headless --autoplay`
+// plays it: its wall time and speed over real time, then the same hour again from a fresh game
+// with Box2D's profile clock on, for the share of Box2D's own step beside the game's own work.
+void BM_HeadlessHour(benchmark::State& state) {
+  for (auto _ : state) {
+    Seconds plain, profiled;
+    double box2d = 0;
+    {
+      GameWorld w("zandor-bench-hour", true);
+      plain = Timed([&] { w.RunSeconds(3600.0f); });
+    }
+    {
+      GameWorld w("zandor-bench-hour-profiled", true);
+      Physics2D::SetProfiling(true);
+      const double before = Physics2D::Instance().box2dStepSeconds();
+      profiled = Timed([&] { w.RunSeconds(3600.0f); });
+      box2d = Physics2D::Instance().box2dStepSeconds() - before;
+      Physics2D::SetProfiling(false);
+    }
+    state.counters["wallSeconds"] = plain.wall;
+    state.counters["cpuSeconds"] = plain.cpu;
+    state.counters["realTimeFactor"] = 3600.0 / plain.wall;
+    state.counters["box2dStepSeconds"] = box2d;
+    state.counters["box2dShare"] = box2d / profiled.cpu;
+    // Everything but Box2D's step, over Box2D's step.
+    state.counters["ownOverBox2d"] = (profiled.cpu - box2d) / box2d;
+  }
+}
+BENCHMARK(BM_HeadlessHour)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Eight hours of the bot's play, hour by hour: the frame's cost and the objects alive at the end
+// of each hour, so that a cost that grows with play time shows, and whether it is the board
+// (turrets, balls in flight) or objects kept that nobody uses.
+void BM_EightHours(benchmark::State& state) {
+  for (auto _ : state) {
+    GameWorld w("zandor-bench-hours", true);
+    double hour2 = 0, hour8 = 0;
+    for (int hour = 1; hour <= 8; ++hour) {
+      const Seconds spent = Timed([&] { w.RunSeconds(3600.0f); });
+      const double frameUs = 1e6 * spent.cpu / (3600.0 / kFrame);
+      if (hour == 2) hour2 = frameUs;
+      if (hour == 8) hour8 = frameUs;
+      const std::string h = "h" + std::to_string(hour);
+      state.counters[h + "FrameUs"] = frameUs;
+      state.counters[h + "WallFrameUs"] = 1e6 * spent.wall / (3600.0 / kFrame);
+      state.counters[h + "Objects"] = static_cast<double>(w.engine->objectCount());
+      state.counters[h + "Turrets"] = static_cast<double>(FindAll<game::Turret>().size());
+    }
+    state.counters["lastOverSecond"] = hour8 / hour2;
+  }
+}
+BENCHMARK(BM_EightHours)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

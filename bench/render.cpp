@@ -21,7 +21,8 @@ namespace {
 void Scene(int circles, int labels) {
   for (int i = 0; i < circles; ++i) {
     auto* s = GameObject::Create("c")->AddComponent<ShapeRenderer>();
-    s->transform().SetPosition({-5.0f + 10.0f * static_cast<float>(i % 20) / 19.0f, -9.0f + 18.0f * static_cast<float>(i / 20) / 14.0f, 0});
+    s->transform().SetPosition(
+        {-5.0f + 10.0f * static_cast<float>(i % 20) / 19.0f, -9.0f + 18.0f * static_cast<float>(i / 20) / 14.0f, 0});
     s->radius = 0.3f;
     s->fillColor = Color::Hex(0x4FB3FF);
     s->outlineColor = Color::Hex(0x1B1F2A);
@@ -29,7 +30,8 @@ void Scene(int circles, int labels) {
   }
   for (int i = 0; i < labels; ++i) {
     auto* t = GameObject::Create("t")->AddComponent<TextLabel>();
-    t->transform().SetPosition({-5.0f + 10.0f * static_cast<float>(i % 20) / 19.0f, -9.0f + 18.0f * static_cast<float>(i / 20) / 14.0f, 0});
+    t->transform().SetPosition(
+        {-5.0f + 10.0f * static_cast<float>(i % 20) / 19.0f, -9.0f + 18.0f * static_cast<float>(i / 20) / 14.0f, 0});
     t->SetText(std::to_string((i * 37) % 1000));
     t->fontSize = 0.3f;
     t->orderInLayer = 1;

@@ -29,7 +29,8 @@ TurretGoWrapped Turrets(int n) {
   TurretGoWrapped w;
   w.turretGOs = std::make_shared<engine::List<TurretGO>>();
   for (int i = 0; i < n; ++i)
-    w.turretGOs->Add(TurretGO{i % 12 + 1, "turret_" + std::to_string(i), std::make_shared<Vec2D>(i * 1.5f, -2.0f), i % 3});
+    w.turretGOs->Add(
+        TurretGO{i % 12 + 1, "turret_" + std::to_string(i), std::make_shared<Vec2D>(i * 1.5f, -2.0f), i % 3});
   w.createdTurretCount = n;
   w.maxTurretLevel = 12;
   return w;

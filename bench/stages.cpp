@@ -49,10 +49,8 @@ void BM_StageChangeFrame(benchmark::State& state) {
   for (auto _ : state) {
     // Past the guard between two changes.
     loader.timeAtMapSwitch = -100;
-    if (loader.mapState == MapState::Growth)
-      loader.GoToNextLevel();
-    else
-      loader.GoToPreviousLevel();
+    if (loader.mapState == MapState::Growth) loader.GoToNextLevel();
+    else loader.GoToPreviousLevel();
     game.eng.RunFrames(1, kDt);
     state.PauseTiming();
     game.eng.RunFrames(50, kDt);  // the glide ends before the next change
@@ -87,10 +85,8 @@ void BM_GlideDearestFrame(benchmark::State& state) {
   double worst = 0;
   for (auto _ : state) {
     loader.timeAtMapSwitch = -100;
-    if (loader.mapState == MapState::Growth)
-      loader.GoToNextLevel();
-    else
-      loader.GoToPreviousLevel();
+    if (loader.mapState == MapState::Growth) loader.GoToNextLevel();
+    else loader.GoToPreviousLevel();
     game.eng.RunFrames(1, kDt);
     // The 0.75 s of the glide, frame by frame, after the frame of the change itself.
     for (int f = 0; f < 45; ++f) {

@@ -21,7 +21,8 @@ void Setup() {
   engine = std::make_unique<engine::Engine>(def);
   std::atexit([] {
     std::error_code ec;
-    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("zandor-fuzz-" + std::to_string(::getpid())), ec);
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("zandor-fuzz-" + std::to_string(::getpid())),
+                                ec);
   });
 }
 

@@ -13,9 +13,7 @@ namespace fuzz {
 /// every target.
 void Setup();
 
-inline std::string_view Text(const uint8_t* data, size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 /// A fault the target found: prints `what` and aborts, so the fuzzer keeps the input.
 [[noreturn]] void Fail(const char* what);

@@ -48,7 +48,8 @@ class IAnalyticsService {
   virtual void SubscribeMessaging(std::function<void(const std::optional<std::string>& token)> onToken,
                                   std::function<void(const std::optional<MessagingMessage>&)> onMessage) = 0;
   /// The installation token, a secret of this installation: it is never logged or written.
-  virtual void RequestInstallationToken(std::function<void(const ServiceResult&, const std::string& token)> onAnswer) = 0;
+  virtual void RequestInstallationToken(
+      std::function<void(const ServiceResult&, const std::string& token)> onAnswer) = 0;
   virtual void SetCrashReporterUserId(const std::string& id) = 0;
 
   virtual void SetRemoteConfigDefaults(const std::map<std::string, std::string>& defaults,

@@ -27,7 +27,7 @@ struct AttributionAnswer {
 /// An app event or a progression event of the attribution SDK.
 struct AttributionEvent {
   enum class Kind { App, Progression } kind = Kind::App;
-  std::string name;  // app events
+  std::string name;    // app events
   std::string action;  // progression events, with up to three levels
   std::string progression1, progression2, progression3;
   std::map<std::string, std::string> dimensions;

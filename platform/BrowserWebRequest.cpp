@@ -44,6 +44,7 @@ void Deliver(int id, WebResponse response) {
   });
 }
 
+// clang-format off
 EM_JS(void, zp_fetch, (int id, const char* url, const char* headersJson, const char* body, int bodyLength,
                        int timeoutMs), {
   const abort = new AbortController();
@@ -66,6 +67,7 @@ EM_JS(void, zp_fetch, (int id, const char* url, const char* headersJson, const c
   }).then((r) => r.text().then((text) => answer(r.status, text, "")))
     .catch((err) => answer(0, "", abort.signal.aborted ? "the request timed out" : "the request failed (" + err.message + ")"));
 });
+// clang-format on
 
 }  // namespace
 }  // namespace platform

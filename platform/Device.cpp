@@ -34,7 +34,8 @@ std::string Device::UniqueIdentifier() {
   if (engine::ReadFile(path, id) && id.size() == 32) return id;
   std::random_device rd;
   id = fmt::format("{:08x}{:08x}{:08x}{:08x}", rd(), rd(), rd(), rd());
-  if (!engine::WriteFileAtomic(path, id)) engine::Log::Warning("device: cannot keep the device identifier in {}", path.string());
+  if (!engine::WriteFileAtomic(path, id))
+    engine::Log::Warning("device: cannot keep the device identifier in {}", path.string());
   return id;
 }
 

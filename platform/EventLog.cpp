@@ -84,13 +84,35 @@ void EventLog::Flush() {
     if (!file_) {
       failed_ = true;
       engine::Log::Error("events: cannot open {}; outgoing events are not recorded", path_.string());
+    } else {
+      std::error_code ec;
+      const auto size = std::filesystem::file_size(path_, ec);
+      fileBytes_ = ec ? 0 : static_cast<size_t>(size);
     }
   }
+  if (file_ && fileBytes_ > 0 && fileBytes_ + buffer_.size() > maxBytes_) RollOver();
   if (file_) {
     if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size() || std::fflush(file_) != 0)
       engine::Log::Error("events: writing {} failed", path_.string());
+    fileBytes_ += buffer_.size();
   }
   buffer_.clear();
+}
+
+void EventLog::RollOver() {
+  // Whole lines only ever reach the file, so both parts stay readable line by line.
+  std::fclose(file_);
+  file_ = nullptr;
+  std::error_code ec;
+  std::filesystem::rename(path_, path_.parent_path() / kOlderFileName, ec);
+  if (ec) engine::Log::Error("events: cannot roll {} over: {}", path_.string(), ec.message());
+  file_ = std::fopen(path_.c_str(), ec ? "ab" : "wb");
+  fileBytes_ = 0;
+  // After a failed rename the file grows on; the next try comes after another maxBytes.
+  if (!file_) {
+    failed_ = true;
+    engine::Log::Error("events: cannot open {}; outgoing events are not recorded", path_.string());
+  }
 }
 
 }  // namespace platform

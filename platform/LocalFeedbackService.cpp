@@ -8,6 +8,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -92,7 +94,8 @@ class Server {
     // took most of a second of every start.
     caKey.p = EVP_EC_gen("P-256");
     serverKey.p = EVP_EC_gen("P-256");
-    if (!caKey.p || !serverKey.p || !MakeCert(ca, caKey.p, "Local Feedback Test Authority", nullptr, caKey.p, 1, true) ||
+    if (!caKey.p || !serverKey.p ||
+        !MakeCert(ca, caKey.p, "Local Feedback Test Authority", nullptr, caKey.p, 1, true) ||
         !MakeCert(leaf, serverKey.p, "127.0.0.1", ca.p, caKey.p, 2, false))
       return Fail("the test certificates could not be made");
     caFile_ = engine::Engine::Current().dataFolder() / "local-feedback-ca.pem";
@@ -118,14 +121,28 @@ class Server {
       return Fail("cannot listen on 127.0.0.1:" + std::to_string(port));
     port_ = ntohs(addr.sin_port);
     dispatcher_ = engine::MainThread::Get();
+    wake_ = eventfd(0, EFD_CLOEXEC);
+    if (wake_ < 0) return Fail("cannot make the stop signal");
     stop_ = false;
     thread_ = std::thread([this] { Serve(); });
+    // The library tears its per-thread bookkeeping down at exit, in a handler it registered when
+    // it first started; a server thread still running then leaves its state behind. Handlers run
+    // last-registered first, so this one ends the thread in time.
+    static const bool stopAtExit = [] { return std::atexit([] { LocalFeedbackService::Stop(); }) == 0; }();
+    (void)stopAtExit;
     return true;
   }
 
   void Stop() {
     stop_ = true;
+    // The poll wakes at once instead of at its next timeout, so a game quits without waiting.
+    if (wake_ >= 0) {
+      const uint64_t one = 1;
+      [[maybe_unused]] const ssize_t n = write(wake_, &one, sizeof one);
+    }
     if (thread_.joinable()) thread_.join();
+    if (wake_ >= 0) close(wake_);
+    wake_ = -1;
     if (listen_ >= 0) close(listen_);
     listen_ = -1;
     if (ctx_) SSL_CTX_free(ctx_);
@@ -151,8 +168,8 @@ class Server {
     sigaddset(&pipe, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
     while (!stop_) {
-      pollfd p{listen_, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) continue;
+      pollfd p[2] = {{listen_, POLLIN, 0}, {wake_, POLLIN, 0}};
+      if (poll(p, 2, -1) <= 0 || p[1].revents || !(p[0].revents & POLLIN)) continue;
       const int fd = accept(listen_, nullptr, nullptr);
       if (fd < 0) continue;
       timeval tv{5, 0};
@@ -164,6 +181,8 @@ class Server {
       SSL_free(ssl);
       close(fd);
     }
+    // The library keeps state per thread (error queues, random pools) until told the thread ends.
+    OPENSSL_thread_stop();
   }
 
   void Handle(SSL* ssl) {
@@ -198,8 +217,9 @@ class Server {
     const int id = ++received;
     Reply(ssl, 201, R"({"status":"created","id":)" + std::to_string(id) + "}");
     dispatcher_->Post([r] {
-      EventLog::Append("feedback", "report_received",
-                       {{"header_field", r.category}, {"current_level", r.level}, {"bytes", static_cast<double>(r.bytes)}});
+      EventLog::Append(
+          "feedback", "report_received",
+          {{"header_field", r.category}, {"current_level", r.level}, {"bytes", static_cast<double>(r.bytes)}});
     });
   }
 
@@ -238,6 +258,7 @@ class Server {
   std::filesystem::path caFile_;
   SSL_CTX* ctx_ = nullptr;
   int listen_ = -1;
+  int wake_ = -1;  // written once by Stop
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::thread thread_;

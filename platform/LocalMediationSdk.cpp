@@ -163,7 +163,8 @@ void LocalMediationSdk::CreateView(AdFormat format, const std::string& unit, int
     auto it = views_.find(unit);
     if (it == views_.end()) return;
     const MediationCallbacks* cb = CallbacksOf(format);
-    if (!Connectivity::IsInternetReachable() || Cfg().Fails("mediation.load") || (fill < 1.0f && rng_.value() >= fill)) {
+    if (!Connectivity::IsInternetReachable() || Cfg().Fails("mediation.load") ||
+        (fill < 1.0f && rng_.value() >= fill)) {
       if (cb && cb->loadFailed) cb->loadFailed(unit, {204, "No fill"});
       return;
     }
@@ -230,7 +231,9 @@ engine::Color LocalMediationSdk::BannerBackground(const std::string& unit) const
   return it == views_.end() ? engine::Color::Clear() : it->second.background;
 }
 
-void LocalMediationSdk::ShowMediationDebugger() { engine::Log::Debug("mediation: the mediation debugger has nothing to show locally"); }
+void LocalMediationSdk::ShowMediationDebugger() {
+  engine::Log::Debug("mediation: the mediation debugger has nothing to show locally");
+}
 
 void LocalMediationSdk::ShowConsentFlowForExistingUser(std::function<void(std::optional<std::string>)> onDone) {
   if (Cfg().Silent("mediation.consent")) return;

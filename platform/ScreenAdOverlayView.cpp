@@ -94,7 +94,7 @@ void ScreenAdOverlayView::Build() {
 
   // Placeholders first, so that a full-screen advert covers them.
   for (auto [name, label, size, slot] : {std::tuple{kBannerName, "Banner advert", kBannerSize, &banner_},
-                                        std::tuple{kMRecName, "Medium rectangle advert", kMRecSize, &mrec_}}) {
+                                         std::tuple{kMRecName, "Medium rectangle advert", kMRecSize, &mrec_}}) {
     engine::RectTransform* rt = engine::CreateUIObject(name, &root.transform());
     rt->Pin({0.5f, 0.0f}, {0.0f, 0.0f}, size);
     rt->gameObject().AddComponent<engine::Image>()->color = Color::Hex(0xD9DDE6);
@@ -127,7 +127,8 @@ void ScreenAdOverlayView::Build() {
 void ScreenAdOverlayView::ShowFullScreen(AdFormat format, const std::string& network, float) {
   Build();
   shownFormat_ = format;
-  network_->SetText(fmt::format("<size=60%>{}</size><br>{}", Title(format), network.empty() ? "Unknown network" : network));
+  network_->SetText(
+      fmt::format("<size=60%>{}</size><br>{}", Title(format), network.empty() ? "Unknown network" : network));
   fullScreen_->SetActive(true);
   Refresh();
   Tick();

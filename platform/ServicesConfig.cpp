@@ -1,5 +1,7 @@
 #include "platform/ServicesConfig.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -11,6 +13,16 @@ namespace platform {
 namespace {
 using nlohmann::json;
 
+// What Parse set aside (each warned about, its default kept), for the content checker.
+thread_local std::vector<std::string>* g_problems = nullptr;
+
+template <class... Args>
+void Warn(fmt::format_string<Args...> format, Args&&... args) {
+  std::string text = fmt::format(format, std::forward<Args>(args)...);
+  engine::Log::Warning(text);
+  if (g_problems) g_problems->push_back(std::move(text));
+}
+
 constexpr AdFormat kFormats[] = {AdFormat::Banner, AdFormat::MREC, AdFormat::Interstitial, AdFormat::Rewarded,
                                  AdFormat::AppOpen};
 
@@ -21,7 +33,7 @@ void Read(const json& j, const char* key, T& out) {
   try {
     out = it->get<T>();
   } catch (const json::exception& e) {
-    engine::Log::Warning("services: '{}' has the wrong type ({}); default kept", key, e.what());
+    Warn("services: '{}' has the wrong type ({}); default kept", key, e.what());
   }
 }
 
@@ -30,22 +42,24 @@ void ReadInt(const json& j, const char* key, int& out) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return;
   if (!it->is_number()) {
-    engine::Log::Warning("services: '{}' has the wrong type (a number is expected); default kept", key);
+    Warn("services: '{}' has the wrong type (a number is expected); default kept", key);
     return;
   }
   if (auto v = engine::JsonToInt32(*it, std::string("services: '") + key + "'")) out = *v;
+  else if (g_problems)
+    g_problems->push_back(std::string("services: '") + key + "' is not a 32-bit whole number; default kept");
 }
 
 // A number that must lie in [low, high]: anything else keeps the default, with a warning.
 template <class F>
 bool ReadNumber(const json& j, const std::string& key, F& out, double low, double high) {
   if (!j.is_number()) {
-    engine::Log::Warning("services: '{}' has the wrong type (a number is expected); default kept", key);
+    Warn("services: '{}' has the wrong type (a number is expected); default kept", key);
     return false;
   }
   const double v = j.get<double>();
   if (!(v >= low && v <= high)) {
-    engine::Log::Warning("services: '{}' is {}, outside [{}, {}]; default kept", key, v, low, high);
+    Warn("services: '{}' is {}, outside [{}, {}]; default kept", key, v, low, high);
     return false;
   }
   out = static_cast<F>(v);
@@ -63,7 +77,7 @@ const json* Section(const json& j, const char* key, bool array = false) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return nullptr;
   if (array ? it->is_array() : it->is_object()) return &*it;
-  engine::Log::Warning("services: '{}' is not {}; its defaults are kept", key, array ? "a list" : "an object");
+  Warn("services: '{}' is not {}; its defaults are kept", key, array ? "a list" : "an object");
   return nullptr;
 }
 
@@ -75,7 +89,7 @@ void ReadStrings(const json& j, const char* key, std::set<std::string>& out) {
   if (!list) return;
   for (auto& v : *list) {
     if (v.is_string()) out.insert(v.get<std::string>());
-    else engine::Log::Warning("services: '{}' lists {}, not a call name; it is left out", key, v.dump());
+    else Warn("services: '{}' lists {}, not a call name; it is left out", key, v.dump());
   }
 }
 void ReadConnectivity(const json& j, ServicesConfig& c) {
@@ -83,17 +97,18 @@ void ReadConnectivity(const json& j, ServicesConfig& c) {
     for (auto& v : *it) {
       if (!v.is_object()) continue;
       ConnectivityChange change;
-      Read(v, "atSeconds", change.atSeconds);
+      ReadNumber(v, "atSeconds", "connectivityChanges.", change.atSeconds, 0, kMaxSeconds);
       Read(v, "online", change.online);
       c.connectivityChanges.push_back(change);
     }
   if (auto it = j.find("webRequest"); it != j.end() && it->is_object()) {
     Read(*it, "caFile", c.webRequestCaFile);
-    Read(*it, "timeoutSeconds", c.webRequestTimeoutSeconds);
+    ReadNumber(*it, "timeoutSeconds", "webRequest.", c.webRequestTimeoutSeconds, 0, kMaxSeconds);
   }
   if (auto it = j.find("feedbackService"); it != j.end() && it->is_object()) {
     Read(*it, "enabled", c.feedbackServiceEnabled);
-    Read(*it, "port", c.feedbackServicePort);
+    // 0 lets the system pick a free port.
+    ReadNumber(*it, "port", "feedbackService.", c.feedbackServicePort, 0, 65535);
     Read(*it, "apiKey", c.feedbackServiceApiKey);
   }
 }
@@ -135,6 +150,7 @@ bool ServicesConfig::Parse(std::string_view text, ServicesConfig& out, std::stri
     return false;
   }
   ServicesConfig c;
+  g_problems = &c.problems;
   Read(j, "online", c.online);
   ReadInt(j, "versionCode", c.versionCode);
   if (const json* delays = Section(j, "delays"))
@@ -161,7 +177,7 @@ bool ServicesConfig::Parse(std::string_view text, ServicesConfig& out, std::stri
       auto a = ads->find(names.at(f));
       if (a == ads->end() || a->is_null()) continue;
       if (!a->is_object()) {
-        engine::Log::Warning("services: '{}' is not an object; its defaults are kept", where);
+        Warn("services: '{}' is not an object; its defaults are kept", where);
         continue;
       }
       AdFormatBehaviour b;
@@ -177,10 +193,12 @@ bool ServicesConfig::Parse(std::string_view text, ServicesConfig& out, std::stri
     if (auto t = a.find("testGroup"); t != a.end()) {
       if (t->is_number()) {
         if (auto group = engine::JsonToInt32(*t, "services: 'attribution.testGroup'")) c.attribution.testGroup = *group;
+        else if (g_problems)
+          g_problems->push_back("services: 'attribution.testGroup' is not a 32-bit whole number; default kept");
       } else if (t->is_null()) {
         c.attribution.testGroup.reset();
       } else {
-        engine::Log::Warning("services: 'attribution.testGroup' has the wrong type (a number is expected); default kept");
+        Warn("services: 'attribution.testGroup' has the wrong type (a number is expected); default kept");
       }
     }
     Read(a, "network", c.attribution.network);
@@ -195,6 +213,7 @@ bool ServicesConfig::Parse(std::string_view text, ServicesConfig& out, std::stri
   ReadConnectivity(j, c);
   ReadStrings(j, "failures", c.failures);
   ReadStrings(j, "silent", c.silent);
+  g_problems = nullptr;
   out = std::move(c);
   return true;
 }
@@ -203,7 +222,7 @@ ServicesConfig ServicesConfig::FromResources() {
   ServicesConfig c;
   auto text = engine::Resources::Load("services");
   if (!text) {
-    engine::Log::Warning("services: no resource \"services\"; the default services are used");
+    Warn("services: no resource \"services\"; the default services are used");
     return c;
   }
   Parse(*text, c);

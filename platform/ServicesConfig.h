@@ -57,6 +57,9 @@ struct ServicesConfig {
   /// listens on 127.0.0.1 at `port` (0: a free port) and accepts reports that carry `apiKey`.
   bool feedbackServiceEnabled = false;
   int feedbackServicePort = 0;
+  /// What Parse set aside as out of range or of the wrong type (each warned about, its default
+  /// kept); the content checker refuses a document with any.
+  std::vector<std::string> problems;
   std::string feedbackServiceApiKey;
   /// Real seconds before each service answers, by service name ("mediation", "bidding",
   /// "attribution", "analytics", "social", "revenue").

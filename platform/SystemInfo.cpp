@@ -9,9 +9,9 @@
 namespace platform {
 namespace {
 constexpr std::pair<std::string_view, const char*> kLanguages[] = {
-    {"en", "English"},  {"de", "German"},   {"fr", "French"},     {"es", "Spanish"}, {"it", "Italian"},
-    {"pt", "Portuguese"}, {"nl", "Dutch"},  {"pl", "Polish"},     {"tr", "Turkish"}, {"ru", "Russian"},
-    {"ja", "Japanese"}, {"ko", "Korean"},   {"zh", "Chinese"},    {"ar", "Arabic"},  {"sv", "Swedish"},
+    {"en", "English"},    {"de", "German"}, {"fr", "French"},  {"es", "Spanish"}, {"it", "Italian"},
+    {"pt", "Portuguese"}, {"nl", "Dutch"},  {"pl", "Polish"},  {"tr", "Turkish"}, {"ru", "Russian"},
+    {"ja", "Japanese"},   {"ko", "Korean"}, {"zh", "Chinese"}, {"ar", "Arabic"},  {"sv", "Swedish"},
 };
 }  // namespace
 

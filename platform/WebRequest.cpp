@@ -127,6 +127,11 @@ void WebRequest::Post(WebRequestDef def, Callback done) {
     });
     return;
   }
+  // The library (and the TLS library under it) starts on the caller's thread, once, before the
+  // first worker and before the workers' list exists: its own clean-up at exit then runs after
+  // the list has joined every worker, and no worker is left starting it while the process ends.
+  static std::once_flag init;
+  std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   Workers& workers = AllWorkers();
   workers.Prune();
   Worker w;

@@ -27,20 +27,26 @@ constexpr const char* kBenchFolder = "/bench-data";
 // that stands this long (engine seconds) waiting for a tap ends the run.
 constexpr double kLongestStandStill = 600.0;
 
+// clang-format off
 EM_JS(double, zp_query, (const char* name, double fallback), {
   const m = new RegExp("[?&]" + UTF8ToString(name) + "=([0-9]+(?:\\.[0-9]+)?)(?:&|$)").exec(location.search);
   return m ? Number(m[1]) : fallback;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zp_print, (const char* text), {
   const t = UTF8ToString(text);
   if (t) console.log(t);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zp_bench_done, (const char* json), {
   const text = UTF8ToString(json);
   if (Module.onBenchDone) Module.onBenchDone(JSON.parse(text));
 });
+// clang-format on
 
 bool Reached(Engine& eng, double seconds, double& lastGameTime, double& movedAt) {
   if (eng.time() + 1e-9 >= seconds) return true;
@@ -121,10 +127,10 @@ void RunBench(double seconds) {
   zp_print(log.c_str());
   Log::Info("Bench: {} frames, {:.2f} s of game time, {:.4f} ms a frame ({:.4f} ms in the first game)",
             eng.frameCount(), eng.time(), run.frameMs, warm.frameMs);
-  const std::string json =
-      fmt::format("{{\"frameMs\":{},\"wallMs\":{},\"frames\":{},\"stats\":{},\"first\":{{\"frameMs\":{},"
-                  "\"wallMs\":{},\"stats\":{}}}}}",
-                  run.frameMs, run.wallMs, eng.frameCount(), run.stats, warm.frameMs, warm.wallMs, warm.stats);
+  const std::string json = fmt::format(
+      "{{\"frameMs\":{},\"wallMs\":{},\"frames\":{},\"stats\":{},\"first\":{{\"frameMs\":{},"
+      "\"wallMs\":{},\"stats\":{}}}}}",
+      run.frameMs, run.wallMs, eng.frameCount(), run.stats, warm.frameMs, warm.wallMs, warm.stats);
   zp_bench_done(json.c_str());
 }
 

@@ -47,17 +47,19 @@ struct Game {
   std::unique_ptr<WindowInput> windowInput;
   std::unique_ptr<BrowserInput> input;
   std::unique_ptr<SoundDevice> sound;
-  double last = 0;       // the page clock at the last frame, ms
-  double frameMs = 0;    // what the last frame cost, ms
+  double last = 0;     // the page clock at the last frame, ms
+  double frameMs = 0;  // what the last frame cost, ms
   bool wasHidden = false;
-  double lastSave = 0;   // the page clock at the last autosave, ms
+  double lastSave = 0;  // the page clock at the last autosave, ms
   int autosaves = 0;
 };
 Game* gGame = nullptr;  // lives as long as the page
 
+// clang-format off
 EM_JS(void, zw_page_ready, (const char* problem), {
   if (Module.onGameStarted) Module.onGameStarted(UTF8ToString(problem));
 });
+// clang-format on
 
 // The game's synthesised sounds through the page's audio, heard from the player's first touch.
 void OpenSound(Game& g) {
@@ -120,16 +122,17 @@ void Start() {
   RunStats::Register("frameMs", [] { return RunStats::Value(gGame->frameMs); });
   RunStats::Register("drawCalls", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameCalls()}); });
   RunStats::Register("spritesFromArt", [] { return RunStats::Value(int64_t{gGame->renderer->lastFrameArt()}); });
-  RunStats::Register("spritePlaceholders", [] { return RunStats::Value(int64_t{gGame->renderer->lastFramePlaceholders()}); });
-  RunStats::Register("spriteNamesWithoutArt", [] { return RunStats::Value(int64_t{gGame->renderer->namesWithoutArt()}); });
+  RunStats::Register("spritePlaceholders",
+                     [] { return RunStats::Value(int64_t{gGame->renderer->lastFramePlaceholders()}); });
+  RunStats::Register("spriteNamesWithoutArt",
+                     [] { return RunStats::Value(int64_t{gGame->renderer->namesWithoutArt()}); });
   RunStats::Register("storageSaving", [] { return RunStats::Value(BrowserStorage::saving()); });
   RunStats::Register("storageFlushes", [] { return RunStats::Value(int64_t{BrowserStorage::flushes()}); });
   RunStats::Register("autosaves", [] { return RunStats::Value(int64_t{gGame->autosaves}); });
   RunStats::Register("storageLasting", [] { return RunStats::Value(BrowserStorage::lasting()); });
-  RunStats::Register("soundRunning", [] {
-    return RunStats::Value(gGame->sound && !SoundDevice::Current()->muted());
-  });
-  RunStats::Register("soundDevicePlays", [] { return RunStats::Value(int64_t{gGame->sound ? gGame->sound->plays() : 0}); });
+  RunStats::Register("soundRunning", [] { return RunStats::Value(gGame->sound && !SoundDevice::Current()->muted()); });
+  RunStats::Register("soundDevicePlays",
+                     [] { return RunStats::Value(int64_t{gGame->sound ? gGame->sound->plays() : 0}); });
   RunStats::Register("pageHidden", [] { return RunStats::Value(int64_t{BrowserInput::timesHidden()}); });
   g.startup->Begin();
   zw_page_ready(BrowserStorage::problem().c_str());

@@ -1,6 +1,7 @@
 #include "app/idle_content/ContentCheck.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/Record.h"
 #include "engine/io/Resources.h"
+#include "game/balls/BallInfo.h"
 #include "game/balls/BallValues.h"
 #include "game/board/AddGunLevelCalculations.h"
 #include "game/board/GunEconomyConfigs.h"
@@ -18,6 +20,9 @@
 #include "game/core/GameTypes.h"
 #include "game/progression/Increment.h"
 #include "game/progression/Level.h"
+#include "game/progression/MapColors.h"
+#include "game/progression/ProgressTargetSecond.h"
+#include "game/offers/OfflineData.h"
 #include "game/turrets/ChainLightning.h"
 #include "game/turrets/TurretData.h"
 #include "platform/ServicesConfig.h"
@@ -33,8 +38,17 @@ constexpr size_t kTurretLevels = 1;
 // The offer screen shows this many upgrade cards.
 constexpr size_t kOfferCards = 3;
 constexpr int kIncrementTypes = 7;
-const char* const kIncrementIds[kIncrementTypes] = {"DropSpeed", "OfflineIncome", "StunBullet", "Ricochet",
-                                                    "IncreaseDmg", "Lightning", "Clone"};
+// Floors that keep the frame alive: a ball dropped, or a shot fired, every frame or two grows
+// the field without bound (thousands of objects and a slow freeze).
+constexpr double kMinDropSeconds = 0.05;
+constexpr float kMinShootSeconds = 0.01f;
+// Income factors: damage added per hit and money per hit point stay where the money format
+// still shows a few digits after hours of play; multipliers per hit stay modest.
+constexpr double kMaxDamage = 1e15;
+constexpr double kMaxMultiplier = 1e3;
+constexpr double kMaxIncomePerDamage = 1e6;
+const char* const kIncrementIds[kIncrementTypes] = {"DropSpeed",   "OfflineIncome", "StunBullet", "Ricochet",
+                                                    "IncreaseDmg", "Lightning",     "Clone"};
 
 std::string At(std::string_view what, size_t i) { return std::string(what) + "[" + std::to_string(i) + "]"; }
 
@@ -66,6 +80,8 @@ Fault Weights(const std::vector<double>& w, std::string_view what) {
     if (!std::isfinite(w[i]) || w[i] < 0) return At(what, i) + " must be a finite weight of at least 0";
     sum += w[i];
   }
+  // A draw scales a random number by the sum: an infinite sum draws nothing sensible.
+  if (!std::isfinite(sum)) return std::string(what) + " adds up past the largest number";
   if (!(sum > 0)) return std::string(what) + " has no weight above 0";
   return std::nullopt;
 }
@@ -81,10 +97,12 @@ Fault TurretTable(std::string_view text) {
     const auto& r = rows[i];
     const std::string at = At("wrappedTurretDataInfo", i);
     // A shot time of 0 fires every frame and runs the money past any bound.
-    if (!(std::isfinite(r.shootTime) && r.shootTime >= 0.01f)) return at + ".shootTime must be finite and at least 0.01";
+    if (!(std::isfinite(r.shootTime) && r.shootTime >= kMinShootSeconds))
+      return at + ".shootTime must be finite and at least 0.01";
     if (!Positive(r.range)) return at + ".range must be positive and finite";
-    if (!std::isfinite(r.dmg) || r.dmg < 0) return at + ".dmg must be finite and at least 0";
-    if (!Positive(r.multiplier)) return at + ".multiplier must be positive and finite";
+    if (!(r.dmg >= 0 && r.dmg <= kMaxDamage)) return at + ".dmg must be finite, at least 0 and at most 1e15";
+    if (!(Positive(r.multiplier) && r.multiplier <= kMaxMultiplier))
+      return at + ".multiplier must be positive, finite and at most 1000";
   }
   return std::nullopt;
 }
@@ -160,16 +178,30 @@ Fault LevelsTable(std::string_view text) {
   return std::nullopt;
 }
 
+// Each upgrade's value means something to the game: a drop interval, a chance, a factor.
+Fault IncrementRange(std::string_view id, double v, const std::string& at) {
+  if (id == "DropSpeed" && v < kMinDropSeconds) return at + " is a drop interval: at least 0.05 seconds";
+  if ((id == "StunBullet" || id == "Ricochet" || id == "Lightning" || id == "Clone") && !(v >= 0 && v <= 1))
+    return at + " is a chance: from 0 to 1";
+  if (id == "IncreaseDmg" && !(v > 0 && v <= kMaxMultiplier)) return at + " is a damage factor: above 0, at most 1000";
+  if (id == "OfflineIncome" && !(v >= 0 && v <= kMaxMultiplier)) return at + " is an income share: from 0 to 1000";
+  return std::nullopt;
+}
+
 Fault Increments(std::string_view text) {
   game::DataArray<game::Increment> d;
   if (auto f = Read(text, d)) return f;
   for (const char* id : kIncrementIds) {
-    auto it = std::find_if(d.data.begin(), d.data.end(), [&](const game::Increment& e) { return e.id == std::string_view(id); });
+    auto it = std::find_if(d.data.begin(), d.data.end(),
+                           [&](const game::Increment& e) { return e.id == std::string_view(id); });
     if (it == d.data.end()) return std::string("no entry for the upgrade ") + id;
     if (it->levelValues.empty()) return std::string("the upgrade ") + id + " has no levelValues";
-    for (size_t i = 0; i < it->levelValues.size(); ++i)
-      if (!std::isfinite(it->levelValues[i]) || std::fabs(it->levelValues[i]) > 1e6)
-        return std::string(id) + "." + At("levelValues", i) + " must be finite and within 1e6";
+    for (size_t i = 0; i < it->levelValues.size(); ++i) {
+      const double v = it->levelValues[i];
+      const std::string at = std::string(id) + "." + At("levelValues", i);
+      if (!std::isfinite(v) || std::fabs(v) > 1e6) return at + " must be finite and within 1e6";
+      if (auto f = IncrementRange(id, v, at)) return f;
+    }
   }
   return std::nullopt;
 }
@@ -194,20 +226,67 @@ Fault IncrementsPopup(std::string_view text) {
 Fault ProgressSeconds(std::string_view text) {
   const json j = json::parse(text, nullptr, false);
   if (!j.is_object()) return "not a JSON object";
-  for (const char* key : {"minSeconds", "maxSeconds"})
-    if (j.contains(key) && !(j[key].is_number() && Positive(j[key].get<double>())))
-      return std::string(key) + " must be positive and finite";
   if (!j.contains("progressToReachMax") || !j["progressToReachMax"].is_number_integer() ||
       j["progressToReachMax"].get<int64_t>() <= 0)
     return "progressToReachMax must be a whole number above 0";
+  // Read as the game reads it (times as floats): what passes here is what the game plays with.
+  game::ProgressTargetSecond t;
+  if (auto f = Read(text, t)) return f;
+  if (!game::ProgressTargetSecond::Usable(t))
+    return "minSeconds and maxSeconds must be positive and finite as floats, with maxSeconds >= minSeconds";
+  return std::nullopt;
+}
+
+Fault Offline(std::string_view text) {
+  game::OfflineData d;
+  if (auto f = Read(text, d)) return f;
+  // Without these the offer divides by nothing or counts minutes backwards: the game then offers nothing.
+  if (d.minuteIncomePerMinutesSpentOff <= 0) return "minuteIncomePerMinutesSpentOff must be above 0";
+  if (d.minimumMinutesSpent < 0 || d.maximumMinutesSpent < d.minimumMinutesSpent)
+    return "minimumMinutesSpent must be at least 0 and at most maximumMinutesSpent";
+  if (!(Positive(d.rewardedMultiplier) && d.rewardedMultiplier <= kMaxMultiplier))
+    return "rewardedMultiplier must be positive, finite and at most 1000";
+  if (!(d.minimumOfflineMoney >= 0 && std::isfinite(d.minimumOfflineMoney)) ||
+      !(d.maximumOfflineMoney >= 0 && std::isfinite(d.maximumOfflineMoney)))
+    return "minimumOfflineMoney and maximumOfflineMoney must be finite and at least 0";
+  return std::nullopt;
+}
+
+Fault SpecialBallRule(std::string_view text) {
+  game::BallInfo b;
+  if (auto f = Read(text, b)) return f;
+  if (!(b.maxHealth >= 1 && b.maxHealth <= 1e6)) return "maxHealth must be from 1 to 1e6";
+  if (!(b.currentHealth >= 0 && b.currentHealth <= 1e6)) return "currentHealth must be from 0 to 1e6";
+  if (!(b.incomePerDmg >= 0 && b.incomePerDmg <= kMaxIncomePerDamage)) return "incomePerDmg must be from 0 to 1e6";
+  if (b.giveMinutesIncome < 0 || b.giveMinutesIncome > 24 * 60) return "giveMinutesIncome must be from 0 to 1440";
+  return std::nullopt;
+}
+
+Fault MapColorsRule(std::string_view text) {
+  game::MapColors m;
+  if (auto f = Read(text, m)) return f;
+  if (m.maps.empty()) return "maps lists no map";
+  // "#RRGGBB" or "#RRGGBBAA": anything else the game would silently draw white.
+  auto good = [](const std::string& c) {
+    if ((c.size() != 7 && c.size() != 9) || c[0] != '#') return false;
+    return std::all_of(c.begin() + 1, c.end(),
+                       [](char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0; });
+  };
+  for (size_t i = 0; i < m.maps.size(); ++i) {
+    const auto& set = m.maps[i];
+    for (const auto* list : {&set.colors, &set.colorsDestruct, &set.colorsEmmision, &set.colorsEmmisionDestruct})
+      for (const auto& c : *list)
+        if (!good(c)) return At("maps", i) + " has the colour \"" + c + "\", not #RRGGBB or #RRGGBBAA";
+  }
   return std::nullopt;
 }
 
 Fault Lightning(std::string_view text) {
   game::LightningValues v;
   if (auto f = Read(text, v)) return f;
-  if (!std::isfinite(v.damage) || v.damage < 0) return "damage must be finite and at least 0";
-  if (!Positive(v.multiplier)) return "multiplier must be positive and finite";
+  if (!(v.damage >= 0 && v.damage <= kMaxDamage)) return "damage must be finite, at least 0 and at most 1e15";
+  if (!(Positive(v.multiplier) && v.multiplier <= kMaxMultiplier))
+    return "multiplier must be positive, finite and at most 1000";
   return std::nullopt;
 }
 
@@ -222,6 +301,8 @@ Fault Services(std::string_view text) {
   platform::ServicesConfig c;
   std::string error;
   if (!platform::ServicesConfig::Parse(text, c, &error)) return error;
+  // The stand-ins keep a default for a value out of range: a designer's file should say so.
+  if (!c.problems.empty()) return c.problems.front();
   return std::nullopt;
 }
 
@@ -258,6 +339,9 @@ const std::map<std::string, Rule, std::less<>>& Rules() {
       {"ProgressSeconds", ProgressSeconds},
       {"LightningValues", Lightning},
       {"IceValues", Ice},
+      {"OfflineData", Offline},
+      {"SpecialBall", SpecialBallRule},
+      {"MapColors", MapColorsRule},
       {"services", Services},
       {"ZandorSDK/Settings", SdkSettings},
   };
@@ -266,7 +350,8 @@ const std::map<std::string, Rule, std::less<>>& Rules() {
 
 // The running game checks every document that overrides a built-in one.
 const bool installed = [] {
-  engine::Resources::SetContentCheck([](std::string_view name, std::string_view text) { return CheckDocument(name, text); });
+  engine::Resources::SetContentCheck(
+      [](std::string_view name, std::string_view text) { return CheckDocument(name, text); });
   return true;
 }();
 

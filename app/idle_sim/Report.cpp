@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include <fmt/core.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/io/DataFolder.h"
@@ -62,9 +63,19 @@ std::string Escape(const std::string& s) {
 }
 
 // The figures a designer reads first, in this order; the rest follow as the games recorded them.
-const char* kFirstColumns[] = {"coins", "totalEarned", "incomePerSecond", "nextTurretPrice", "highestTurretLevel",
-                               "cellsUnlocked", "turretsBought", "map", "highestMap",
-                               "progressLevel", "gearsBought", "highestGearLevel", "dollarValueIncrease",
+const char* kFirstColumns[] = {"coins",
+                               "totalEarned",
+                               "incomePerSecond",
+                               "nextTurretPrice",
+                               "highestTurretLevel",
+                               "cellsUnlocked",
+                               "turretsBought",
+                               "map",
+                               "highestMap",
+                               "progressLevel",
+                               "gearsBought",
+                               "highestGearLevel",
+                               "dollarValueIncrease",
                                "advertsWatched"};
 
 // Every column any game of any set recorded.
@@ -88,12 +99,21 @@ struct Band {
   std::vector<double> t, p10, p50, p90;
 };
 
-Band BandOf(const GameSet& set, const std::string& column) {
+// The q-th quantile of values already in order.
+double SortedQuantile(const std::vector<double>& v, double q) {
+  const double pos = q * static_cast<double>(v.size() - 1);
+  const size_t i = static_cast<size_t>(pos);
+  const double frac = pos - static_cast<double>(i);
+  return i + 1 < v.size() ? v[i] + (v[i + 1] - v[i]) * frac : v[i];
+}
+
+// Every `step`-th row (and the last): a chart draws no more points than it has pixels.
+Band BandOf(const GameSet& set, const std::string& column, size_t step = 1) {
   Band b;
   size_t rows = 0;
   for (const GameResult& g : set.games)
     if (g.series) rows = std::max(rows, g.series->t.size());
-  for (size_t r = 0; r < rows; ++r) {
+  for (size_t r = 0; r < rows; r = r + step < rows || r + 1 == rows ? r + step : rows - 1) {
     std::vector<double> v;
     double t = kNaN;
     for (const GameResult& g : set.games) {
@@ -104,15 +124,16 @@ Band BandOf(const GameSet& set, const std::string& column) {
         v.push_back(g.series->values[r][static_cast<size_t>(c)]);
     }
     if (v.empty()) continue;
+    std::sort(v.begin(), v.end());
     b.t.push_back(t);
-    b.p10.push_back(Quantile(v, 0.1));
-    b.p50.push_back(Quantile(v, 0.5));
-    b.p90.push_back(Quantile(v, 0.9));
+    b.p10.push_back(SortedQuantile(v, 0.1));
+    b.p50.push_back(SortedQuantile(v, 0.5));
+    b.p90.push_back(SortedQuantile(v, 0.9));
   }
   return b;
 }
 
-const char* kSetColours[] = {"#2b7bd6", "#e0662b"};
+const char* kSetColours[] = {"#2b7bd6", "#e0662b", "#2a9d55", "#9b4dca"};
 
 // One line chart: each set's median line over its percentile band. A column whose values span
 // more than three decades is drawn on a log scale, as money grows exponentially.
@@ -120,9 +141,15 @@ std::string Chart(const std::string& column, const std::vector<GameSet>& sets, d
   constexpr double W = 440, H = 220, L = 56, R = 12, T = 24, B = 30;
   std::vector<Band> bands;
   double lo = std::numeric_limits<double>::infinity(), hi = -lo, minPositive = lo;
+  size_t rows = 0;
+  for (const GameSet& s : sets)
+    for (const GameResult& g : s.games)
+      if (g.series) rows = std::max(rows, g.series->t.size());
+  const size_t step = std::max<size_t>(1, rows / static_cast<size_t>(W - L - R));
   for (const GameSet& s : sets) {
-    bands.push_back(BandOf(s, column));
-    for (double v : bands.back().p10) lo = std::min(lo, v), minPositive = v > 0 ? std::min(minPositive, v) : minPositive;
+    bands.push_back(BandOf(s, column, step));
+    for (double v : bands.back().p10)
+      lo = std::min(lo, v), minPositive = v > 0 ? std::min(minPositive, v) : minPositive;
     for (double v : bands.back().p90) hi = std::max(hi, v);
   }
   if (!std::isfinite(lo) || !std::isfinite(hi)) return {};
@@ -178,9 +205,9 @@ std::string Chart(const std::string& column, const std::vector<GameSet>& sets, d
     for (size_t i = b.t.size(); i-- > 0;) band += fmt::format("{:.1f},{:.1f} ", X(b.t[i]), Y(b.p10[i]));
     for (size_t i = 0; i < b.t.size(); ++i) line += fmt::format("{:.1f},{:.1f} ", X(b.t[i]), Y(b.p50[i]));
     svg += fmt::format("<polygon points=\"{}\" fill=\"{}\" fill-opacity=\"0.18\" stroke=\"none\"/>", band,
-                       kSetColours[s % 2]);
+                       kSetColours[s % 4]);
     svg += fmt::format("<polyline points=\"{}\" fill=\"none\" stroke=\"{}\" stroke-width=\"2\"/>", line,
-                       kSetColours[s % 2]);
+                       kSetColours[s % 4]);
   }
   return svg + "</svg>";
 }
@@ -207,25 +234,28 @@ MilestoneFigures FiguresOf(const GameSet& set, const Milestone& m) {
   return f;
 }
 
-std::string Cell(double v) { return std::isfinite(v) ? fmt::format("{}", v) : std::string(); }
-
 std::string RunsCsv(const std::vector<GameSet>& sets) {
   const std::vector<std::string> columns = AllColumns(sets);
-  std::string out = "set,seed,t";
-  for (const std::string& c : columns) out += "," + c;
-  out += '\n';
+  fmt::memory_buffer out;
+  fmt::format_to(std::back_inserter(out), "set,player,seed,t");
+  for (const std::string& c : columns) fmt::format_to(std::back_inserter(out), ",{}", c);
+  out.push_back('\n');
   for (const GameSet& s : sets)
     for (const GameResult& g : s.games) {
       if (!g.series) continue;
       std::vector<int> index;
       for (const std::string& c : columns) index.push_back(g.series->Column(c));
       for (size_t r = 0; r < g.series->t.size(); ++r) {
-        out += fmt::format("{},{},{}", s.name, g.seed, g.series->t[r]);
-        for (int i : index) out += "," + (i >= 0 ? Cell(g.series->values[r][static_cast<size_t>(i)]) : std::string());
-        out += '\n';
+        fmt::format_to(std::back_inserter(out), "{},{},{},{}", s.name, s.player, g.seed, g.series->t[r]);
+        for (int i : index) {
+          out.push_back(',');
+          const double v = i >= 0 ? g.series->values[r][static_cast<size_t>(i)] : kNaN;
+          if (std::isfinite(v)) fmt::format_to(std::back_inserter(out), "{}", v);
+        }
+        out.push_back('\n');
       }
     }
-  return out;
+  return fmt::to_string(out);
 }
 
 nlohmann::ordered_json SummaryJson(const std::vector<GameSet>& sets, double minutes) {
@@ -238,6 +268,7 @@ nlohmann::ordered_json SummaryJson(const std::vector<GameSet>& sets, double minu
     J set = J::object();
     set["name"] = s.name;
     set["content"] = s.content;
+    set["player"] = s.player;
     set["games"] = s.games.size();
     J failed = J::array();
     for (const GameResult& g : s.games)
@@ -280,20 +311,20 @@ std::string Html(const std::vector<GameSet>& sets, double minutes) {
     int ok = 0;
     for (const GameResult& g : sets[s].games) ok += g.ok ? 1 : 0;
     h += fmt::format("<span class=\"key\" style=\"background:{}\"></span><b>{}</b> ({}): {} of {} games played",
-                     kSetColours[s % 2], Escape(sets[s].name),
+                     kSetColours[s % 4], Escape(sets[s].Label()),
                      Escape(sets[s].content.empty() ? "shipped content" : sets[s].content), ok, sets[s].games.size());
   }
   h += "</p>";
   for (const GameSet& s : sets)
     for (const GameResult& g : s.games)
       if (!g.ok)
-        h += fmt::format("<p style=\"color:#b00\">{} seed {}: {} (log {})</p>", Escape(s.name), g.seed,
+        h += fmt::format("<p style=\"color:#b00\">{} seed {}: {} (log {})</p>", Escape(s.Label()), g.seed,
                          Escape(g.failure), Escape(g.log.string()));
 
   // Milestones, in minutes: the median and the range over the games that reached them.
   const std::vector<Milestone> milestones = Milestones(sets);
   h += "<h2>Milestones (simulated minutes)</h2><table><tr><th>milestone</th>";
-  for (const GameSet& s : sets) h += fmt::format("<th>{} median</th><th>range</th><th>reached</th>", Escape(s.name));
+  for (const GameSet& s : sets) h += fmt::format("<th>{} median</th><th>range</th><th>reached</th>", Escape(s.Label()));
   if (sets.size() == 2) h += "<th>difference of medians</th>";
   h += "</tr>";
   for (const Milestone& m : milestones) {
@@ -317,7 +348,7 @@ std::string Html(const std::vector<GameSet>& sets, double minutes) {
   if (sets.size() == 2) {
     // Where the two content folders end up, figure by figure.
     h += "<h2>Final medians</h2><table><tr><th>figure</th>";
-    for (const GameSet& s : sets) h += "<th>" + Escape(s.name) + "</th>";
+    for (const GameSet& s : sets) h += "<th>" + Escape(s.Label()) + "</th>";
     h += "<th>change</th></tr>";
     for (const std::string& c : AllColumns(sets)) {
       const Band a = BandOf(sets[0], c), b = BandOf(sets[1], c);
@@ -335,13 +366,14 @@ std::string Html(const std::vector<GameSet>& sets, double minutes) {
     for (const GameResult& g : s.games)
       if (g.series)
         for (const DeadEnd& d : DeadEnds(*g.series))
-          rows += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{} - {}</td></tr>", Escape(s.name), d.seed,
+          rows += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{} - {}</td></tr>", Escape(s.Label()), d.seed,
                               Escape(d.what), Minutes(d.from), Minutes(d.to));
   h += rows.empty() ? "<p>None: every game kept buying and kept up with its prices.</p>"
                     : "<table><tr><th>set</th><th>seed</th><th>what</th><th>minutes</th></tr>" + rows + "</table>";
 
-  h += "<h2 id=\"charts\">Figures over time</h2><p>Lines are medians across seeds; bands span the 10th to 90th percentile.</p>"
-       "<div class=\"charts\">";
+  h +=
+      "<h2 id=\"charts\">Figures over time</h2><p>Lines are medians across seeds; bands span the 10th to 90th percentile.</p>"
+      "<div class=\"charts\">";
   for (const std::string& c : AllColumns(sets)) h += Chart(c, sets, minutes);
   return h + "</div></body></html>\n";
 }

@@ -9,9 +9,9 @@ namespace idle_sim {
 /// The rows one game wrote: a time column "t" (simulated seconds) and one column per figure.
 struct Series {
   int seed = 0;
-  std::vector<std::string> columns;          // without "t"
-  std::vector<double> t;                     // one entry per row
-  std::vector<std::vector<double>> values;   // values[row][column]; NaN where a cell is empty
+  std::vector<std::string> columns;         // without "t"
+  std::vector<double> t;                    // one entry per row
+  std::vector<std::vector<double>> values;  // values[row][column]; NaN where a cell is empty
   /// The column's index, or -1 when the game did not record it.
   int Column(const std::string& name) const;
 };
@@ -32,7 +32,11 @@ struct GameResult {
 struct GameSet {
   std::string name;     // "shipped", "content" or "against"
   std::string content;  // the folder, empty for the shipped content
+  /// The bot that played: "all" takes every offer, "noads" never watches an advert.
+  std::string player = "all";
   std::vector<GameResult> games;
+  /// "shipped", or "shipped noads" where the player is not the one who takes every offer.
+  std::string Label() const { return player == "all" ? name : name + " " + player; }
 };
 
 /// A milestone: the first sample at which `column` reaches `threshold` (the first column of the

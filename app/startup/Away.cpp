@@ -16,7 +16,8 @@ bool ShiftLastSeen(int minutes) {
   player->lastUpdateCall = before - minutes * 60;
   game::SaveSystem::SavePlayer(*player);
   game::SaveSystem::WaitForSaves();
-  engine::Log::Info("--away: last seen moved back {} minutes (stamp {} -> {})", minutes, before, player->lastUpdateCall);
+  engine::Log::Info("--away: last seen moved back {} minutes (stamp {} -> {})", minutes, before,
+                    player->lastUpdateCall);
   return true;
 }
 

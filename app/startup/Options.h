@@ -12,6 +12,8 @@ struct Options {
   bool help = false;
   /// The bot plays through scripted pointer input.
   bool autoplay = false;
+  /// The bot's player: "all" takes every offer, "noads" never watches an advert.
+  std::string player = "all";
   /// With autoplay: the folder the bot's pictures go to (see the --help text for their names).
   std::filesystem::path shots;
   /// Frames to run; 0 is no limit.

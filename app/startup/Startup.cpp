@@ -164,6 +164,7 @@ bool Startup::Begin(std::string_view firstScene) {
   if (!gameScene) return true;
   if (options_.autoplay) {
     autoplay::Autoplay::shotFolder = options_.shots;
+    autoplay::Autoplay::noAds = options_.player == "noads";
     autoplay::Autoplay::Begin();
   }
   return options_.series.empty() || autoplay::SeriesRecorder::Begin(options_.series);

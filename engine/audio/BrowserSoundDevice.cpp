@@ -15,6 +15,7 @@ SoundDevice* g_current = nullptr;
 
 // Module.za: ctx (null until the first touch), clips (id -> samples, and their buffers once the
 // context exists), the master chain (mute gain -> soft limit -> speakers) and the voices playing.
+// clang-format off
 EM_JS(int, za_open, (int sampleRate, int voices), {
   const AC = window.AudioContext || window.webkitAudioContext;
   if (!AC) return 0;
@@ -72,24 +73,33 @@ EM_JS(int, za_open, (int sampleRate, int voices), {
   });
   return 1;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, za_clip, (int id, const float* samples, int n), {
   const z = Module.za;
   const c = {samples: HEAPF32.slice(samples >> 2, (samples >> 2) + n), buffer: null};
   z.clips[id] = c;
   if (z.ctx) z.buffer(c);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, za_play, (int id, float gain), { return Module.za.play(id, gain); });
+// clang-format on
 
+// clang-format off
 EM_JS(void, za_mute, (int muted), {
   const z = Module.za;
   z.muted = !!muted;
   // What plays falls silent at once, without a click.
   if (z.master) z.master.gain.setTargetAtTime(z.muted ? 0 : 1, z.ctx.currentTime, 0.005);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, za_running, (), { return Module.za && Module.za.running() ? 1 : 0; });
+// clang-format on
 
 }  // namespace
 

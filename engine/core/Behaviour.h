@@ -13,7 +13,13 @@ class Behaviour;
 
 namespace detail {
 /// The per-frame hooks a behaviour class overrides; the engine calls only those.
-enum BehaviourHook : uint8_t { kHookOnStart = 1, kHookPhysicsStep = 2, kHookFrame = 4, kHookLateFrame = 8, kAllHooks = 15 };
+enum BehaviourHook : uint8_t {
+  kHookOnStart = 1,
+  kHookPhysicsStep = 2,
+  kHookFrame = 4,
+  kHookLateFrame = 8,
+  kAllHooks = 15
+};
 }  // namespace detail
 
 /// A component with the engine's lifecycle hooks. The engine calls, in this order:

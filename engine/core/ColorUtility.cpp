@@ -19,11 +19,10 @@ struct Named {
   uint32_t rgb;
 };
 constexpr Named kNames[] = {
-    {"red", 0xFF0000},    {"cyan", 0x00FFFF},    {"blue", 0x0000FF},   {"darkblue", 0x0000A0},
-    {"lightblue", 0xADD8E6}, {"green", 0x008000}, {"yellow", 0xFFFF00}, {"orange", 0xFFA500},
-    {"brown", 0xA52A2A},  {"black", 0x000000},   {"white", 0xFFFFFF},  {"grey", 0x808080},
-    {"gray", 0x808080},   {"purple", 0x800080},  {"magenta", 0xFF00FF}, {"maroon", 0x800000},
-    {"lime", 0x00FF00},   {"olive", 0x808000},   {"navy", 0x000080},   {"teal", 0x008080},
+    {"red", 0xFF0000},    {"cyan", 0x00FFFF},    {"blue", 0x0000FF},   {"darkblue", 0x0000A0}, {"lightblue", 0xADD8E6},
+    {"green", 0x008000},  {"yellow", 0xFFFF00},  {"orange", 0xFFA500}, {"brown", 0xA52A2A},    {"black", 0x000000},
+    {"white", 0xFFFFFF},  {"grey", 0x808080},    {"gray", 0x808080},   {"purple", 0x800080},   {"magenta", 0xFF00FF},
+    {"maroon", 0x800000}, {"lime", 0x00FF00},    {"olive", 0x808000},  {"navy", 0x000080},     {"teal", 0x008080},
     {"silver", 0xC0C0C0}, {"fuchsia", 0xFF00FF}, {"aqua", 0x00FFFF},
 };
 

@@ -35,7 +35,8 @@ void Dispatcher::RunDue(double unscaledNow) {
     }
   }
   waiting_.erase(waiting_.begin() + static_cast<std::ptrdiff_t>(kept), waiting_.end());
-  std::sort(due.begin(), due.end(), [](const Item& a, const Item& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
+  std::sort(due.begin(), due.end(),
+            [](const Item& a, const Item& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; });
   for (auto& item : due) item.fn();
   due.clear();
   due_ = std::move(due);  // a callback that ran the dispatcher again kept its own list

@@ -53,11 +53,13 @@ Engine::Engine(EngineDef def) : def_(std::move(def)), fixedDeltaTime_(def_.fixed
   routines_ = std::make_unique<RoutineScheduler>();
   dataFolder_ = def_.dataFolder.empty() ? DataFolder::Default(def_.productName) : def_.dataFolder;
   DataFolder::Ensure(dataFolder_);
-  prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / "prefs.json");
   resources_ = std::make_unique<Resources>(def_.contentOverride);
   deviceMemoryMB_ = def_.deviceMemoryMB > 0 ? def_.deviceMemoryMB : Quality::SystemMemoryMB();
   qualityTier_ = Quality::ForMemory(deviceMemoryMB_);
+  // Before the preferences are read: the resets let the saves of the engine before this one
+  // finish, and the preferences file is one of theirs.
   StaticReset::RunAll();
+  prefs_ = std::make_unique<PreferenceStore>(dataFolder_ / "prefs.json");
 }
 
 size_t detail::NextSystemTypeId() {
@@ -300,7 +302,8 @@ void Engine::RunFixedSteps() {
     fixedAccumulator_ -= fixedDeltaTime_;
     ++steps;
   }
-  if (fixedAccumulator_ >= fixedDeltaTime_) fixedAccumulator_ = std::fmod(fixedAccumulator_, static_cast<double>(fixedDeltaTime_));
+  if (fixedAccumulator_ >= fixedDeltaTime_)
+    fixedAccumulator_ = std::fmod(fixedAccumulator_, static_cast<double>(fixedDeltaTime_));
   if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
@@ -369,14 +372,16 @@ double Engine::FrameTimes::Percentile(double p) const {
   int64_t seen = 0;
   for (int i = 0; i < kBuckets; ++i) {
     seen += counts[static_cast<size_t>(i)];
-    if (seen > 0 && static_cast<double>(seen) >= want) return i == kBuckets - 1 ? maxMs : std::min(maxMs, (i + 1) / 10.0);
+    if (seen > 0 && static_cast<double>(seen) >= want)
+      return i == kBuckets - 1 ? maxMs : std::min(maxMs, (i + 1) / 10.0);
   }
   return maxMs;
 }
 
 void Engine::RunRealtime(float fps, const std::function<bool()>& keepRunning) {
   using clock = std::chrono::steady_clock;
-  const auto frame = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / std::max(1.0f, fps)));
+  const auto frame =
+      std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / std::max(1.0f, fps)));
   // Sleeps oversleep by up to a few milliseconds on a busy machine and a frame now and then
   // runs long; beyond this the game was stalled (suspended, a debugger) rather than slow.
   const auto stall = 4 * frame;
@@ -403,6 +408,9 @@ void Engine::Quit() {
   if (!quitSent_) {
     quitSent_ = true;
     ForEachBehaviour([](Behaviour& b) { b.OnQuit(); });
+    // Set first: a store that saves through the application's own commit sees that no later
+    // frame will come to run one.
+    quitRequested_ = true;
     prefs_->Save();
   }
   quitRequested_ = true;

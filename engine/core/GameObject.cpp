@@ -27,6 +27,7 @@ void GameObject::SetLayer(int layer) {
     Log::Error("SetLayer: layer {} of '{}' is outside 0..31; kept {}", layer, name_, layer_);
     return;
   }
+  if (layer != layer_) ++layerChanges_;
   layer_ = layer;
 }
 

@@ -29,6 +29,8 @@ class GameObject final : public Object {
   /// Layer index in [0, 32), see Layers.
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  /// Grows whenever any object's layer changes, so that caches sorted by layer know they are stale.
+  static uint64_t layerChanges() { return layerChanges_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -129,6 +131,7 @@ class GameObject final : public Object {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  static inline uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;

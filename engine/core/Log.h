@@ -26,14 +26,22 @@ class Log {
   static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 
   template <class... A>
-  static void Info(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Info, f, fmt::make_format_args(a...)); }
+  static void Info(fmt::format_string<A...> f, A&&... a) {
+    WriteFormatted(LogLevel::Info, f, fmt::make_format_args(a...));
+  }
   template <class... A>
-  static void Warning(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Warning, f, fmt::make_format_args(a...)); }
+  static void Warning(fmt::format_string<A...> f, A&&... a) {
+    WriteFormatted(LogLevel::Warning, f, fmt::make_format_args(a...));
+  }
   template <class... A>
-  static void Error(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Error, f, fmt::make_format_args(a...)); }
+  static void Error(fmt::format_string<A...> f, A&&... a) {
+    WriteFormatted(LogLevel::Error, f, fmt::make_format_args(a...));
+  }
 
   template <class... A>
-  static void Debug(fmt::format_string<A...> f, A&&... a) { WriteFormatted(LogLevel::Debug, f, fmt::make_format_args(a...)); }
+  static void Debug(fmt::format_string<A...> f, A&&... a) {
+    WriteFormatted(LogLevel::Debug, f, fmt::make_format_args(a...));
+  }
 
   static void Write(LogLevel level, std::string_view text);
   /// Formats into a buffer kept by the thread, so a line of a steady frame allocates nothing.

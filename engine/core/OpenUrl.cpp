@@ -18,7 +18,9 @@ const StaticReset kReset([] { gOpener = nullptr; });
 
 #ifdef __EMSCRIPTEN__
 // The game's page stays; the address gets a tab of its own, which cannot reach back to it.
+// clang-format off
 EM_JS(void, zi_open_url, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+// clang-format on
 #endif
 
 bool OpenWithSystem(const std::string& url) {

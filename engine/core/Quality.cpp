@@ -12,7 +12,9 @@ namespace engine {
 
 #ifdef __EMSCRIPTEN__
 // The browser tells gigabytes, rounded and capped by the browser itself; 0 where it tells nothing.
+// clang-format off
 EM_JS(int, zi_device_memory_mb, (), { return navigator.deviceMemory ? Math.round(navigator.deviceMemory * 1024) : 0; });
+// clang-format on
 #endif
 
 QualityTier Quality::ForMemory(int megabytes) {

@@ -116,7 +116,8 @@ struct Seconds {
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept {
-    h.promise().state->wait = RoutineWait{RoutineWait::Seconds, detail::CurrentFrame(), detail::CurrentTime() + seconds, {}};
+    h.promise().state->wait =
+        RoutineWait{RoutineWait::Seconds, detail::CurrentFrame(), detail::CurrentTime() + seconds, {}};
     h.promise().state->current = h;
   }
   void await_resume() const noexcept {}

@@ -62,9 +62,7 @@ class Signal {
   Signal& operator=(const Signal&) = delete;
 
   /// Connects `handler`; it stays connected while the returned subscription lives.
-  [[nodiscard]] Subscription Connect(Handler handler) {
-    return Subscription(core_, core_->Add(std::move(handler)));
-  }
+  [[nodiscard]] Subscription Connect(Handler handler) { return Subscription(core_, core_->Add(std::move(handler))); }
   /// Connects `handler` for the signal's whole life (for owners that live as long as the signal).
   void ConnectForever(Handler handler) { core_->Add(std::move(handler)); }
 

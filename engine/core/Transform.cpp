@@ -140,9 +140,7 @@ glm::mat4 Transform::worldToLocalMatrix() const {
 
 Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(world() * glm::vec4(p, 1.0f)); }
 
-Vec3 Transform::InverseTransformPoint(Vec3 p) const {
-  return Vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
-}
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f)); }
 
 Vec3 Transform::TransformDirection(Vec3 d) const { return rotation() * d; }
 

@@ -21,7 +21,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void zandor_pointer(int phase, float x, float y, int id, int touch, int held) {
   using engine::PointerEvent;
   if (!engine::gSink) return;
-  const PointerEvent::Phase p = phase == 0 ? PointerEvent::Phase::Down
+  const PointerEvent::Phase p = phase == 0   ? PointerEvent::Phase::Down
                                 : phase == 1 ? PointerEvent::Phase::Move
                                              : PointerEvent::Phase::Up;
   engine::gSink->OnPointer({p, {x, y}, id, touch != 0, held != 0});
@@ -47,6 +47,7 @@ namespace engine {
 namespace {
 
 // The desktop's key names for the keys the engine knows ("A", "7", "Space", "Left", "F5").
+// clang-format off
 EM_JS(void, zi_listen, (const char* id), {
   const canvas = document.getElementById(UTF8ToString(id));
   if (!canvas) return;
@@ -97,7 +98,9 @@ EM_JS(void, zi_listen, (const char* id), {
   Module.zi = {canvas: canvas, listeners: listeners, onKeyDown: onKeyDown, onKeyUp: onKeyUp, onVisibility: onVisibility};
   onVisibility();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zi_unlisten, (), {
   const z = Module.zi;
   if (!z) return;
@@ -107,6 +110,7 @@ EM_JS(void, zi_unlisten, (), {
   document.removeEventListener("visibilitychange", z.onVisibility);
   Module.zi = null;
 });
+// clang-format on
 
 }  // namespace
 

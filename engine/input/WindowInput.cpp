@@ -6,9 +6,9 @@ namespace engine {
 
 namespace {
 constexpr std::pair<std::string_view, Key> kNamedKeys[] = {
-    {"Space", Key::Space},         {"Return", Key::Return},      {"Escape", Key::Escape},
-    {"Tab", Key::Tab},             {"Backspace", Key::Backspace}, {"Left", Key::LeftArrow},
-    {"Right", Key::RightArrow},    {"Up", Key::UpArrow},          {"Down", Key::DownArrow},
+    {"Space", Key::Space},      {"Return", Key::Return},       {"Escape", Key::Escape},
+    {"Tab", Key::Tab},          {"Backspace", Key::Backspace}, {"Left", Key::LeftArrow},
+    {"Right", Key::RightArrow}, {"Up", Key::UpArrow},          {"Down", Key::DownArrow},
 };
 }  // namespace
 

@@ -36,6 +36,7 @@ namespace {
 
 // Module.zs: mounted, owner (this tab holds the save lock), running, again (a flush waits),
 // problem (why saves do not reach the storage). The page's `onStorageProblem` shows the problem.
+// clang-format off
 EM_JS(void, zs_mount, (const char* folderPtr), {
   const folder = UTF8ToString(folderPtr);
   const z = Module.zs = {mounted: false, owner: false, running: false, again: false, problem: "", lasting: ""};
@@ -109,9 +110,11 @@ EM_JS(void, zs_mount, (const char* folderPtr), {
     });
   };
 });
+// clang-format on
 
 // Asks the browser to keep the storage when it runs short of space; a refusal is said on the
 // page, as the player would otherwise learn of it only by losing the game.
+// clang-format off
 EM_JS(void, zs_keep, (), {
   const z = Module.zs;
   if (!z || z.lasting || !z.mounted || !z.owner) return;
@@ -128,29 +131,38 @@ EM_JS(void, zs_keep, (), {
       .then((yes) => yes || st.persist())
       .then((granted) => { if (granted) z.lasting = "granted"; else refused("refused"); }, () => refused("refused"));
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, zs_lasting, (), {
   const text = (Module.zs && Module.zs.lasting) || "";
   const bytes = lengthBytesUTF8(text) + 1, ptr = _malloc(bytes);
   stringToUTF8(text, ptr, bytes);
   return ptr;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zs_flush, (), {
   if (Module.zandorFlush) Module.zandorFlush();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, zs_saving, (), {
   const z = Module.zs;
   return z && z.mounted && z.owner && !z.problem ? 1 : 0;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, zs_problem, (), {
   const text = (Module.zs && Module.zs.problem) || "";
   const bytes = lengthBytesUTF8(text) + 1, ptr = _malloc(bytes);
   stringToUTF8(text, ptr, bytes);
   return ptr;
 });
+// clang-format on
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -59,8 +60,8 @@ namespace {
 std::string TempNameFor(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
   std::ostringstream tmpName;
-  tmpName << path.string() << ".tmp-" << ::getpid() << "-" << std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000
-          << "-" << counter++;
+  tmpName << path.string() << ".tmp-" << ::getpid() << "-"
+          << std::hash<std::thread::id>{}(std::this_thread::get_id()) % 100000 << "-" << counter++;
   return tmpName.str();
 }
 
@@ -155,7 +156,10 @@ std::vector<std::filesystem::path> WriteFilesAtomic(
 
 namespace {
 namespace fs = std::filesystem;
-constexpr const char* kJournalHeader = "zandor-commit 1 ";
+// Version 1 journals (writes only) may still lie in a folder a killed older build left behind.
+constexpr const char* kJournalHeaderV1 = "zandor-commit 1 ";
+constexpr const char* kJournalHeader = "zandor-commit 2 ";
+constexpr const char* kRemovalPrefix = "remove ";
 
 bool SyncDirectory(const fs::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -187,12 +191,14 @@ bool SyncTree(const fs::path& root, const std::vector<std::string>& files) {
 
 struct Journal {
   std::string suffix;                 // what each temporary file adds to its target's name
-  std::vector<std::string> targets;  // relative to the root
+  std::vector<std::string> targets;   // relative to the root
+  std::vector<std::string> removals;  // relative to the root
 };
 
 std::string JournalText(const Journal& j) {
   std::string text = kJournalHeader + j.suffix + "\n";
   for (const auto& t : j.targets) text += t + "\n";
+  for (const auto& r : j.removals) text += kRemovalPrefix + r + "\n";
   return text + "end\n";
 }
 
@@ -201,11 +207,19 @@ std::string JournalText(const Journal& j) {
 bool ParseJournal(const std::string& text, Journal& out) {
   std::istringstream in(text);
   std::string line;
-  if (!std::getline(in, line) || line.rfind(kJournalHeader, 0) != 0) return false;
+  if (!std::getline(in, line)) return false;
+  const bool v2 = line.rfind(kJournalHeader, 0) == 0;
+  if (!v2 && line.rfind(kJournalHeaderV1, 0) != 0) return false;
   out.suffix = line.substr(std::string_view(kJournalHeader).size());
   if (out.suffix.rfind(".tmp-", 0) != 0 || !IsSafeName(out.suffix)) return false;
+  const std::string_view removal(kRemovalPrefix);
   while (std::getline(in, line)) {
     if (line == "end") return true;
+    if (v2 && line.rfind(removal, 0) == 0) {
+      if (!IsSafeRelativePath(std::string_view(line).substr(removal.size()))) return false;
+      out.removals.push_back(line.substr(removal.size()));
+      continue;
+    }
     if (!IsSafeRelativePath(line)) return false;
     out.targets.push_back(line);
   }
@@ -234,6 +248,10 @@ bool RollForward(const fs::path& root) {
     if (!fs::exists(tmp, ec)) continue;
     if (::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
   }
+  for (const auto& r : j.removals) {
+    const fs::path target = root / r;
+    if (::unlink(target.c_str()) != 0 && errno != ENOENT) ok = false;
+  }
   if (!ok) {
     Log::Error("data folder: the save in {} could not be finished; it is tried again at the next start", root.string());
     return false;
@@ -254,7 +272,8 @@ long TempFileOwner(const std::string& name) {
 }
 }  // namespace
 
-bool CommitFiles(const std::filesystem::path& root, const std::vector<CommitFile>& files) {
+bool CommitFiles(const std::filesystem::path& root, const std::vector<CommitFile>& files,
+                 const std::vector<std::filesystem::path>& removals) {
   static std::atomic<unsigned> commits{0};
   if (!RollForward(root)) return false;
   Journal j;
@@ -276,6 +295,14 @@ bool CommitFiles(const std::filesystem::path& root, const std::vector<CommitFile
     if (!WriteTemp(tmp, f.bytes, false)) return abandon();
     j.targets.push_back(rel);
   }
+  for (const auto& r : removals) {
+    const std::string rel = r.lexically_relative(root).generic_string();
+    if (!IsSafeRelativePath(rel) || rel.find('\n') != std::string::npos) {
+      Log::Error("data folder: {} is not inside {}; the save is abandoned", r.string(), root.string());
+      return abandon();
+    }
+    j.removals.push_back(rel);
+  }
   const fs::path journal = root / kCommitJournal;
   const std::string journalTmp = journal.string() + j.suffix;
   written.push_back(journalTmp);
@@ -288,6 +315,22 @@ bool CommitFiles(const std::filesystem::path& root, const std::vector<CommitFile
   if (ok) BrowserStorage::Flush();
 #endif
   return ok;
+}
+
+bool ReadPendingCommit(const std::filesystem::path& root, PendingCommit& out, std::string* error) {
+  std::string text;
+  Journal j;
+  if (!ReadFile(root / kCommitJournal, text)) {
+    if (error) *error = "no journal";
+    return false;
+  }
+  if (!ParseJournal(text, j)) {
+    if (error) *error = "the journal does not parse";
+    return false;
+  }
+  out.writes = std::move(j.targets);
+  out.removals = std::move(j.removals);
+  return true;
 }
 
 int RecoverCommits(const std::filesystem::path& root) {

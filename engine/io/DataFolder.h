@@ -38,13 +38,23 @@ struct CommitFile {
   std::filesystem::path target;
   std::string_view bytes;
 };
-/// Replaces every file of `files` (paths inside `root`) as one unit: after a crash or a kill at
-/// any instant, once RecoverCommits has run, `root` holds all of the old files or all of the new
-/// ones. Temporary files are written and flushed, a commit journal naming them is put in place
-/// (the commit point), then each is renamed over its target and the journal removed. False (and
-/// every old file untouched) when a file cannot be written. Several commits on one root must
-/// not overlap (callers serialise them). Any thread.
-bool CommitFiles(const std::filesystem::path& root, const std::vector<CommitFile>& files);
+/// Replaces every file of `files` and removes every file of `removals` (paths inside `root`) as
+/// one unit: after a crash or a kill at any instant, once RecoverCommits has run, `root` holds
+/// all of the old files or all of the new ones (and none of the removed ones). Temporary files
+/// are written and flushed, a commit journal naming them and the removals is put in place (the
+/// commit point), then each is renamed over its target, the removals go and the journal last.
+/// False (and every old file untouched) when a file cannot be written. A removal of a file that
+/// is not there is no error. Several commits on one root must not overlap (callers serialise
+/// them). Any thread.
+bool CommitFiles(const std::filesystem::path& root, const std::vector<CommitFile>& files,
+                 const std::vector<std::filesystem::path>& removals = {});
+/// What a commit journal left in `root` promises: the files it renames into place and the ones
+/// it removes (paths relative to `root`). False when there is no journal or it does not parse.
+struct PendingCommit {
+  std::vector<std::string> writes;
+  std::vector<std::string> removals;
+};
+bool ReadPendingCommit(const std::filesystem::path& root, PendingCommit& out, std::string* error = nullptr);
 /// Finishes the commit a killed process left behind in `root` (its journal is rolled forward)
 /// and removes the temporary files that unfinished writes of other processes left under it.
 /// Call before anything under `root` is read. Returns how many stale temporary files went.

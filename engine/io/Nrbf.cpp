@@ -81,9 +81,23 @@ class Binder {
     std::shared_ptr<const void> instance;
     const void* (*holder)(const void*) = nullptr;
   };
-  Binder(const Document& doc, std::string& error, std::vector<Shared>& shared)
-      : doc_(doc), error_(error), shared_(shared) {
+  // Per class of the document: the type it was last matched against and where that type's
+  // member positions start in `members`, so that a list of many objects of one class compares
+  // its name and looks up its members once.
+  struct Layout {
+    const void* type = nullptr;
+    uint32_t first = 0;
+  };
+  struct Tables {
+    std::vector<Shared> shared;
+    std::vector<Layout> layouts;
+    std::vector<int> members;
+  };
+  Binder(const Document& doc, std::string& error, Tables& tables)
+      : doc_(doc), error_(error), shared_(tables.shared), layouts_(tables.layouts), members_(tables.members) {
     shared_.resize(doc.objects.size());
+    layouts_.assign(doc.classes.size(), Layout{});
+    members_.clear();
   }
 
   bool Root(void* root, const TypeInfo& type) {
@@ -167,7 +181,7 @@ class Binder {
         static_cast<std::string*>(target)->assign(o.text);
         return true;
       case Kind::Enum: {
-        if (o.kind != Object::Kind::Class || !nrbf::SameClassName(doc_.ClassOf(o).name, t.netName()))
+        if (Match(o, &t, t.netName(), [](const nrbf::ClassMeta&) {}) < 0)
           return Fail(path, fmt::format("expected enum {}, found {}", t.netName(), Describe(doc_, self)));
         if (o.count != 1) return Fail(path, "an enum has one value");
         return Integer<int32_t>(doc_.values[o.first], target, t, path);
@@ -182,13 +196,11 @@ class Binder {
     }
   }
 
-  bool Elements(const Object& array, uint32_t count, void* target, const TypeInfo& t, const Path& path,
-                int depth) {
+  bool Elements(const Object& array, uint32_t count, void* target, const TypeInfo& t, const Path& path, int depth) {
     t.resize(target, count);
     const TypeInfo& e = t.element();
     for (uint32_t i = 0; i < count; ++i)
-      if (!Field(doc_.values[array.first + i], t.at(target, i), e, Path{&path, {}, i}, depth + 1))
-        return false;
+      if (!Field(doc_.values[array.first + i], t.at(target, i), e, Path{&path, {}, i}, depth + 1)) return false;
     return true;
   }
 
@@ -202,16 +214,18 @@ class Binder {
   }
 
   bool Record(const Object& o, void* target, const RecordInfo& r, const Path& path, int depth) {
-    if (o.kind != Object::Kind::Class || !nrbf::SameClassName(doc_.ClassOf(o).name, r.netName)) {
+    const int first = Match(o, &r, r.netName, [&](const nrbf::ClassMeta& c) {
+      for (std::size_t f = 0; f < r.fields.size(); ++f) members_.push_back(MemberIndex(c, r.fields[f].name, f));
+    });
+    if (first < 0) {
       Value self;
       self.tag = Value::Tag::Object;
       self.object = static_cast<uint32_t>(&o - doc_.objects.data());
       return Fail(path, fmt::format("expected class {}, found {}", r.netName, Describe(doc_, self)));
     }
-    const auto& c = doc_.ClassOf(o);
     for (std::size_t f = 0; f < r.fields.size(); ++f) {
       const FieldInfo& field = r.fields[f];
-      int m = MemberIndex(c, field.name, f);
+      const int m = members_[static_cast<std::size_t>(first) + f];
       if (m < 0) continue;  // written by an older version of the record: keep the default
       if (!Field(doc_.values[o.first + static_cast<uint32_t>(m)], field.access(target), field.type(),
                  Path{&path, field.name}, depth + 1))
@@ -224,17 +238,20 @@ class Binder {
     Value self;
     self.tag = Value::Tag::Object;
     self.object = static_cast<uint32_t>(&o - doc_.objects.data());
-    if (o.kind != Object::Kind::Class || !nrbf::SameClassName(doc_.ClassOf(o).name, t.netName()))
-      return Fail(path, fmt::format("expected class {}, found {}", t.netName(), Describe(doc_, self)));
-    const auto& c = doc_.ClassOf(o);
-    int items = MemberIndex(c, "_items", 0), size = MemberIndex(c, "_size", 1), version = MemberIndex(c, "_version", 2);
+    const int first = Match(o, &t, t.netName(), [&](const nrbf::ClassMeta& c) {
+      members_.push_back(MemberIndex(c, "_items", 0));
+      members_.push_back(MemberIndex(c, "_size", 1));
+      members_.push_back(MemberIndex(c, "_version", 2));
+    });
+    if (first < 0) return Fail(path, fmt::format("expected class {}, found {}", t.netName(), Describe(doc_, self)));
+    const auto at = static_cast<std::size_t>(first);
+    const int items = members_[at], size = members_[at + 1], version = members_[at + 2];
     if (items < 0 || size < 0) return Fail(path, "a list needs _items and _size");
     const Value& sizeValue = doc_.values[o.first + static_cast<uint32_t>(size)];
     int32_t count = 0;
     if (!Integer<int32_t>(sizeValue, &count, TypeOf<int32_t>(), Path{&path, "_size"})) return false;
-    if (version >= 0 &&
-        !Integer<int32_t>(doc_.values[o.first + static_cast<uint32_t>(version)], t.version(target), TypeOf<int32_t>(),
-                          Path{&path, "_version"}))
+    if (version >= 0 && !Integer<int32_t>(doc_.values[o.first + static_cast<uint32_t>(version)], t.version(target),
+                                          TypeOf<int32_t>(), Path{&path, "_version"}))
       return false;
     const Value& itemsValue = doc_.values[o.first + static_cast<uint32_t>(items)];
     const Object* array = doc_.Target(itemsValue);
@@ -247,9 +264,27 @@ class Binder {
     return Elements(*array, static_cast<uint32_t>(count), target, t, path, depth);
   }
 
+  // Where the member positions of class object `o` read as `type` start in members_ (filled by
+  // `fill` the first time), or -1 when `o` is no object of the class `name`. An index, not a
+  // pointer: nested records add to members_ while the outer one reads its own.
+  template <class Fill>
+  int Match(const Object& o, const void* type, std::string_view name, Fill&& fill) {
+    if (o.kind != Object::Kind::Class) return -1;
+    Layout& l = layouts_[o.meta];
+    if (l.type != type) {
+      if (!nrbf::SameClassName(doc_.ClassOf(o).name, name)) return -1;
+      l.type = type;
+      l.first = static_cast<uint32_t>(members_.size());
+      fill(doc_.ClassOf(o));
+    }
+    return static_cast<int>(l.first);
+  }
+
   const Document& doc_;
   std::string& error_;
   std::vector<Shared>& shared_;
+  std::vector<Layout>& layouts_;
+  std::vector<int>& members_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -351,7 +386,6 @@ class Writer {
   }
 
  public:
-
  private:
   struct Pending {
     const void* target;
@@ -415,7 +449,8 @@ class Writer {
   static Prim PrimOf(Kind k) {
     switch (k) {
       case Kind::Bool: return Prim::Boolean;
-      case Kind::Int32: case Kind::Enum: return Prim::Int32;
+      case Kind::Int32:
+      case Kind::Enum: return Prim::Int32;
       case Kind::Int64: return Prim::Int64;
       case Kind::Float: return Prim::Single;
       case Kind::Double: return Prim::Double;
@@ -680,15 +715,15 @@ void WriteNrbf(const void* root, const TypeInfo& type, std::string& out) { write
 bool ReadNrbf(std::string_view bytes, void* root, const TypeInfo& type, std::string* error, uint32_t maxArray) {
   // One document per thread, reused: reading a record then allocates almost nothing.
   static thread_local Document doc;
-  static thread_local std::vector<Binder::Shared> shared;
+  static thread_local Binder::Tables tables;
   std::string message;
   bool ok = false;
   try {
-    ok = nrbf::Parse(bytes, doc, message, maxArray) && Binder(doc, message, shared).Root(root, type);
+    ok = nrbf::Parse(bytes, doc, message, maxArray) && Binder(doc, message, tables).Root(root, type);
   } catch (const std::exception& e) {
     message = std::string("cannot decode: ") + e.what();
   }
-  shared.clear();  // the record owns what was read; keep only the table's memory
+  tables.shared.clear();  // the record owns what was read; keep only the table's memory
   if (!ok && error) *error = message;
   return ok;
 }

@@ -20,10 +20,19 @@ constexpr int kMaxDepth = 64;
 
 std::size_t PrimSize(Prim p) {
   switch (p) {
-    case Prim::Boolean: case Prim::Byte: case Prim::SByte: return 1;
-    case Prim::Int16: case Prim::UInt16: return 2;
-    case Prim::Int32: case Prim::UInt32: case Prim::Single: return 4;
-    case Prim::Int64: case Prim::UInt64: case Prim::Double: case Prim::TimeSpan: case Prim::DateTime: return 8;
+    case Prim::Boolean:
+    case Prim::Byte:
+    case Prim::SByte: return 1;
+    case Prim::Int16:
+    case Prim::UInt16: return 2;
+    case Prim::Int32:
+    case Prim::UInt32:
+    case Prim::Single: return 4;
+    case Prim::Int64:
+    case Prim::UInt64:
+    case Prim::Double:
+    case Prim::TimeSpan:
+    case Prim::DateTime: return 8;
     default: return 0;  // Char and Decimal have variable size; Null and String are no values
   }
 }
@@ -33,8 +42,8 @@ bool ValidPrim(uint8_t p) { return p >= 1 && p <= 16 && p != 4; }
 class Parser {
  public:
   Parser(std::string_view bytes, Document& doc, std::string& error, uint32_t maxArray)
-      : begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_), end_(begin_ + bytes.size()),
-        doc_(doc), error_(error), maxArray_(maxArray) {}
+      : begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_), end_(begin_ + bytes.size()), doc_(doc),
+        error_(error), maxArray_(maxArray) {}
 
   bool Run() {
     if (p_ == end_) return Fail("empty input");
@@ -131,14 +140,51 @@ class Parser {
     v.tag = Value::Tag::Prim;
     v.prim = prim;
     switch (prim) {
-      case Prim::Boolean: { uint8_t b; if (!U8(b)) return false; v.b = b != 0; return true; }
-      case Prim::Byte: { uint8_t x; if (!Raw(x)) return false; v.u = x; return true; }
-      case Prim::SByte: { int8_t x; if (!Raw(x)) return false; v.i = x; return true; }
-      case Prim::Int16: { int16_t x; if (!Raw(x)) return false; v.i = x; return true; }
-      case Prim::UInt16: { uint16_t x; if (!Raw(x)) return false; v.u = x; return true; }
-      case Prim::Int32: { int32_t x; if (!Raw(x)) return false; v.i = x; return true; }
-      case Prim::UInt32: { uint32_t x; if (!Raw(x)) return false; v.u = x; return true; }
-      case Prim::Int64: case Prim::TimeSpan: case Prim::DateTime: return Raw(v.i);
+      case Prim::Boolean: {
+        uint8_t b;
+        if (!U8(b)) return false;
+        v.b = b != 0;
+        return true;
+      }
+      case Prim::Byte: {
+        uint8_t x;
+        if (!Raw(x)) return false;
+        v.u = x;
+        return true;
+      }
+      case Prim::SByte: {
+        int8_t x;
+        if (!Raw(x)) return false;
+        v.i = x;
+        return true;
+      }
+      case Prim::Int16: {
+        int16_t x;
+        if (!Raw(x)) return false;
+        v.i = x;
+        return true;
+      }
+      case Prim::UInt16: {
+        uint16_t x;
+        if (!Raw(x)) return false;
+        v.u = x;
+        return true;
+      }
+      case Prim::Int32: {
+        int32_t x;
+        if (!Raw(x)) return false;
+        v.i = x;
+        return true;
+      }
+      case Prim::UInt32: {
+        uint32_t x;
+        if (!Raw(x)) return false;
+        v.u = x;
+        return true;
+      }
+      case Prim::Int64:
+      case Prim::TimeSpan:
+      case Prim::DateTime: return Raw(v.i);
       case Prim::UInt64: return Raw(v.u);
       case Prim::Single: return Raw(v.f);
       case Prim::Double: return Raw(v.d);
@@ -217,12 +263,13 @@ class Parser {
     doc_.objects[object].count = c.memberCount;
     for (uint32_t i = 0; i < c.memberCount; ++i) {
       const MemberType m = doc_.members[c.firstMember + i];
-      Value v;
+      // A primitive goes straight into its slot: nothing else grows the values meanwhile.
       if (c.typed && m.type == BinaryType::Primitive) {
-        if (!Primitive(m.prim, v)) return false;
-      } else if (!Slot(v, depth + 1)) {
-        return false;
+        if (!Primitive(m.prim, doc_.values[first + i])) return false;
+        continue;
       }
+      Value v;
+      if (!Slot(v, depth + 1)) return false;
       doc_.values[first + i] = v;
     }
     return true;
@@ -308,8 +355,8 @@ class Parser {
         element.type = BinaryType::Primitive;
         element.prim = static_cast<Prim>(p);
       } else {
-        element.type = type == static_cast<uint8_t>(RecordType::ArraySingleString) ? BinaryType::String
-                                                                                   : BinaryType::Object;
+        element.type =
+            type == static_cast<uint8_t>(RecordType::ArraySingleString) ? BinaryType::String : BinaryType::Object;
       }
     }
     std::size_t size = element.type == BinaryType::Primitive ? PrimSize(element.prim) : 0;
@@ -344,9 +391,7 @@ class Parser {
     if (depth > kMaxDepth) return Fail("records nested too deeply");
     switch (static_cast<RecordType>(type)) {
       case RecordType::ObjectNull: v.tag = Value::Tag::Null; return true;
-      case RecordType::MemberReference:
-        v.tag = Value::Tag::Ref;
-        return I32(v.ref);
+      case RecordType::MemberReference: v.tag = Value::Tag::Ref; return I32(v.ref);
       case RecordType::MemberPrimitiveTyped: {
         uint8_t p = 0;
         if (!U8(p)) return false;
@@ -419,11 +464,24 @@ class Parser {
     // Only positive ids can be referred to; value types inline carry throwaway ids.
     for (uint32_t i = 0; i < doc_.objects.size(); ++i)
       if (doc_.objects[i].id > 0) index.emplace_back(doc_.objects[i].id, i);
-    std::sort(index.begin(), index.end());
-    for (std::size_t i = 1; i < index.size(); ++i)
-      if (index[i].first == index[i - 1].first) return Fail(fmt::format("two objects with id {}", index[i].first));
+    int32_t top = 0;
+    for (const auto& [id, object] : index) top = std::max(top, id);
+    if (static_cast<std::size_t>(top) <= 4 * index.size() + 16) {
+      auto& byId = doc_.byId;
+      byId.assign(static_cast<std::size_t>(top) + 1, 0);
+      for (const auto& [id, object] : index) {
+        uint32_t& slot = byId[static_cast<std::size_t>(id)];
+        if (slot) return Fail(fmt::format("two objects with id {}", id));
+        slot = object + 1;
+      }
+    } else {
+      std::sort(index.begin(), index.end());
+      for (std::size_t i = 1; i < index.size(); ++i)
+        if (index[i].first == index[i - 1].first) return Fail(fmt::format("two objects with id {}", index[i].first));
+    }
     for (const Value& v : doc_.values)
-      if (v.tag == Value::Tag::Ref && !doc_.Find(v.ref)) return Fail(fmt::format("reference to missing object {}", v.ref));
+      if (v.tag == Value::Tag::Ref && !doc_.Find(v.ref))
+        return Fail(fmt::format("reference to missing object {}", v.ref));
     const Object* root = doc_.Find(doc_.rootId);
     if (!root) return Fail(fmt::format("no root object {}", doc_.rootId));
     doc_.root = static_cast<uint32_t>(root - doc_.objects.data());
@@ -442,15 +500,23 @@ class Parser {
 // "List`1[[Vec2D, Assembly-CSharp, ...]]" reads as "List`1[[Vec2D]]".
 class NameReader {
  public:
+  // Names nested deeper than this are not compared (no .NET writer makes them).
+  static constexpr int kTooDeep = -2;
   explicit NameReader(std::string_view s) : s_(s) {}
   int Next() {
     if (i_ >= s_.size()) return -1;
     char c = s_[i_];
     if (c == '[') {
-      opens_.push_back(i_ > 0 && (s_[i_ - 1] == '[' || s_[i_ - 1] == ','));
+      if (depth_ == 64) return kTooDeep;
+      const bool argument = i_ > 0 && (s_[i_ - 1] == '[' || s_[i_ - 1] == ',');
+      opens_ = (opens_ << 1) | (argument ? 1u : 0u);
+      ++depth_;
     } else if (c == ']') {
-      if (!opens_.empty()) opens_.pop_back();
-    } else if (c == ',' && !opens_.empty() && opens_.back()) {
+      if (depth_ > 0) {
+        opens_ >>= 1;
+        --depth_;
+      }
+    } else if (c == ',' && depth_ > 0 && (opens_ & 1u)) {
       // Skip the assembly text up to the bracket that closes this argument.
       int depth = 0;
       for (; i_ < s_.size(); ++i_) {
@@ -466,15 +532,22 @@ class NameReader {
  private:
   std::string_view s_;
   std::size_t i_ = 0;
-  std::vector<bool> opens_;  // per open bracket: whether it holds one generic argument
+  uint64_t opens_ = 0;  // per open bracket, innermost lowest: whether it holds one generic argument
+  int depth_ = 0;
 };
 
 }  // namespace
 
 bool Value::IsInteger() const {
   switch (prim) {
-    case Prim::Byte: case Prim::SByte: case Prim::Int16: case Prim::UInt16: case Prim::Int32:
-    case Prim::UInt32: case Prim::Int64: case Prim::UInt64: return tag == Tag::Prim;
+    case Prim::Byte:
+    case Prim::SByte:
+    case Prim::Int16:
+    case Prim::UInt16:
+    case Prim::Int32:
+    case Prim::UInt32:
+    case Prim::Int64:
+    case Prim::UInt64: return tag == Tag::Prim;
     default: return false;
   }
 }
@@ -487,11 +560,16 @@ void Document::Clear() {
   classes.clear();
   members.clear();
   index.clear();
+  byId.clear();
   definitions.clear();
   libraries.clear();
 }
 
 const Object* Document::Find(int32_t id) const {
+  if (!byId.empty()) {
+    if (id <= 0 || static_cast<std::size_t>(id) >= byId.size() || !byId[static_cast<std::size_t>(id)]) return nullptr;
+    return &objects[byId[static_cast<std::size_t>(id)] - 1];
+  }
   auto it = std::lower_bound(index.begin(), index.end(), std::pair<int32_t, uint32_t>(id, 0));
   return it != index.end() && it->first == id ? &objects[it->second] : nullptr;
 }
@@ -508,11 +586,12 @@ bool Parse(std::string_view bytes, Document& doc, std::string& error, uint32_t m
 }
 
 bool SameClassName(std::string_view a, std::string_view b) {
+  if (a == b) return true;  // what our own writer and most others write
   if (a.find('[') == std::string_view::npos || b.find('[') == std::string_view::npos) return a == b;
   NameReader x(a), y(b);
   for (;;) {
     int c = x.Next();
-    if (c != y.Next()) return false;
+    if (c != y.Next() || c == NameReader::kTooDeep) return false;
     if (c < 0) return true;
   }
 }

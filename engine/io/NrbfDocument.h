@@ -10,20 +10,54 @@
 namespace engine::nrbf {
 
 enum class Prim : uint8_t {
-  Boolean = 1, Byte = 2, Char = 3, Decimal = 5, Double = 6, Int16 = 7, Int32 = 8, Int64 = 9, SByte = 10,
-  Single = 11, TimeSpan = 12, DateTime = 13, UInt16 = 14, UInt32 = 15, UInt64 = 16, Null = 17, String = 18,
+  Boolean = 1,
+  Byte = 2,
+  Char = 3,
+  Decimal = 5,
+  Double = 6,
+  Int16 = 7,
+  Int32 = 8,
+  Int64 = 9,
+  SByte = 10,
+  Single = 11,
+  TimeSpan = 12,
+  DateTime = 13,
+  UInt16 = 14,
+  UInt32 = 15,
+  UInt64 = 16,
+  Null = 17,
+  String = 18,
 };
 
 enum class BinaryType : uint8_t {
-  Primitive = 0, String = 1, Object = 2, SystemClass = 3, Class = 4, ObjectArray = 5, StringArray = 6,
+  Primitive = 0,
+  String = 1,
+  Object = 2,
+  SystemClass = 3,
+  Class = 4,
+  ObjectArray = 5,
+  StringArray = 6,
   PrimitiveArray = 7,
 };
 
 enum class RecordType : uint8_t {
-  Header = 0, ClassWithId = 1, SystemClassWithMembers = 2, ClassWithMembers = 3,
-  SystemClassWithMembersAndTypes = 4, ClassWithMembersAndTypes = 5, ObjectString = 6, BinaryArray = 7,
-  MemberPrimitiveTyped = 8, MemberReference = 9, ObjectNull = 10, MessageEnd = 11, Library = 12,
-  ObjectNullMultiple256 = 13, ObjectNullMultiple = 14, ArraySinglePrimitive = 15, ArraySingleObject = 16,
+  Header = 0,
+  ClassWithId = 1,
+  SystemClassWithMembers = 2,
+  ClassWithMembers = 3,
+  SystemClassWithMembersAndTypes = 4,
+  ClassWithMembersAndTypes = 5,
+  ObjectString = 6,
+  BinaryArray = 7,
+  MemberPrimitiveTyped = 8,
+  MemberReference = 9,
+  ObjectNull = 10,
+  MessageEnd = 11,
+  Library = 12,
+  ObjectNullMultiple256 = 13,
+  ObjectNullMultiple = 14,
+  ArraySinglePrimitive = 15,
+  ArraySingleObject = 16,
   ArraySingleString = 17,
 };
 
@@ -49,8 +83,8 @@ struct Value {
 struct MemberType {
   std::string_view name;
   BinaryType type = BinaryType::Object;
-  Prim prim = Prim::Null;        // Primitive, PrimitiveArray
-  std::string_view className;    // Class, SystemClass
+  Prim prim = Prim::Null;      // Primitive, PrimitiveArray
+  std::string_view className;  // Class, SystemClass
 };
 
 struct ClassMeta {
@@ -64,9 +98,9 @@ struct Object {
   enum class Kind : uint8_t { Class, String, Array };
   Kind kind = Kind::Class;
   int32_t id = 0;
-  uint32_t meta = 0;                 // Class: into classes; Array: element type, into members
-  uint32_t first = 0, count = 0;     // values (Class: one per member; Array: elements)
-  std::string_view text;             // String
+  uint32_t meta = 0;              // Class: into classes; Array: element type, into members
+  uint32_t first = 0, count = 0;  // values (Class: one per member; Array: elements)
+  std::string_view text;          // String
 };
 
 struct Document {
@@ -76,9 +110,12 @@ struct Document {
   std::vector<Value> values;
   std::vector<ClassMeta> classes;
   std::vector<MemberType> members;
-  std::vector<std::pair<int32_t, uint32_t>> index;  // positive object id -> object, sorted
+  std::vector<std::pair<int32_t, uint32_t>> index;  // positive object id -> object (sorted when byId is empty)
+  // Writers number objects 1, 2, 3...: when the ids are that dense, id -> 1 + object index here
+  // (0: none) answers a reference at once; otherwise it is empty and `index` answers.
+  std::vector<uint32_t> byId;
   std::vector<std::pair<int32_t, uint32_t>> definitions;  // object id -> class meta of records with metadata
-  std::vector<int32_t> libraries;  // ids of the libraries declared
+  std::vector<int32_t> libraries;                         // ids of the libraries declared
 
   void Clear();
   /// The object with `id`, or nullptr.

@@ -64,8 +64,15 @@ Json Number(double d, uint64_t bits, uint64_t dotNetNaN, int hexDigits) {
 Json Primitive(const Value& v) {
   switch (v.prim) {
     case Prim::Boolean: return v.b;
-    case Prim::Byte: case Prim::UInt16: case Prim::UInt32: case Prim::UInt64: return v.u;
-    case Prim::SByte: case Prim::Int16: case Prim::Int32: case Prim::Int64: case Prim::TimeSpan:
+    case Prim::Byte:
+    case Prim::UInt16:
+    case Prim::UInt32:
+    case Prim::UInt64: return v.u;
+    case Prim::SByte:
+    case Prim::Int16:
+    case Prim::Int32:
+    case Prim::Int64:
+    case Prim::TimeSpan:
     case Prim::DateTime: return v.i;
     case Prim::Single: {
       uint32_t bits;
@@ -79,7 +86,8 @@ Json Primitive(const Value& v) {
       std::memcpy(&bits, &v.d, sizeof bits);
       return Number(v.d, bits, 0xFFF8000000000000ull, 16);
     }
-    case Prim::Char: case Prim::Decimal: return std::string(v.text);
+    case Prim::Char:
+    case Prim::Decimal: return std::string(v.text);
     default: return nullptr;
   }
 }
@@ -98,9 +106,10 @@ class Printer {
  private:
   bool IsDefault(const Value& v) const {
     if (v.tag == Value::Tag::Null) return true;
-    if (v.tag == Value::Tag::Prim) return v.prim == Prim::Single ? v.f == 0 && !std::signbit(v.f)
-                                        : v.prim == Prim::Double ? v.d == 0 && !std::signbit(v.d)
-                                                                 : v.i == 0 && v.text.empty();
+    if (v.tag == Value::Tag::Prim)
+      return v.prim == Prim::Single   ? v.f == 0 && !std::signbit(v.f)
+             : v.prim == Prim::Double ? v.d == 0 && !std::signbit(v.d)
+                                      : v.i == 0 && v.text.empty();
     const Object* o = doc_.Target(v);
     if (v.tag != Value::Tag::Object || o->kind != Object::Kind::Class || o->id > 0) return false;
     for (uint32_t i = 0; i < o->count; ++i)

@@ -68,7 +68,8 @@ std::optional<float> ToFloat(double value, std::string_view what, OutOfRange pol
 std::optional<int32_t> JsonToInt32(const nlohmann::json& value, std::string_view what, OutOfRange policy) {
   if (value.is_number_unsigned()) {
     const uint64_t u = value.get<uint64_t>();
-    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return ToInt32(static_cast<double>(u), what, policy);
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      return ToInt32(static_cast<double>(u), what, policy);
     return ToInt32(static_cast<int64_t>(u), what, policy);
   }
   if (value.is_number_integer()) return ToInt32(value.get<int64_t>(), what, policy);
@@ -83,6 +84,13 @@ std::optional<int32_t> TextToInt32(std::string_view text, std::string_view what,
   if (j.is_number()) return JsonToInt32(j, what, policy);
   Log::Warning("{}: '{}' is not a number; it is left out", what, text);
   return std::nullopt;
+}
+
+bool KeepInRange(int32_t& value, int32_t min, int32_t max, int32_t fallback, std::string_view what) {
+  if (value >= min && value <= max) return true;
+  Log::Warning("{} is {}, outside {}..{}; {} is used", what, value, min, max, fallback);
+  value = fallback;
+  return false;
 }
 
 }  // namespace engine

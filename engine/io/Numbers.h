@@ -37,4 +37,8 @@ std::optional<int32_t> JsonToInt32(const nlohmann::json& value, std::string_view
 std::optional<int32_t> TextToInt32(std::string_view text, std::string_view what,
                                    OutOfRange policy = OutOfRange::Refuse);
 
+/// Keeps a whole number read from a file within [min, max]: outside it, `value` becomes
+/// `fallback` with one warning naming `what`. Returns whether it was in range. Any thread.
+bool KeepInRange(int32_t& value, int32_t min, int32_t max, int32_t fallback, std::string_view what);
+
 }  // namespace engine

@@ -28,6 +28,9 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(f
       if (!it->is_number()) throw std::runtime_error("'" + it.key() + "' is not a number");
       else if (auto v = ToFloat(it->get<double>(), "preferences: " + it.key())) values_[it.key()] = *v;
     for (auto it = strings.begin(); it != strings.end(); ++it) values_[it.key()] = it->get<std::string>();
+    // The file holds the store as it is: a save before any change has nothing to write (and
+    // must not write this text over a newer file that another save put there meanwhile).
+    changed_ = false;
   } catch (const std::exception& e) {
     values_.clear();
     auto aside = MoveAside(file_, Engine::Current().clock().UnixMicros() / 1'000'000);
@@ -56,16 +59,22 @@ bool PreferenceStore::Save() const {
   // Many saves during play change nothing (the periodic one, a flag set again): each write waits
   // for the disk, and even building the text to compare is work on the frame.
   std::error_code ec;
-  if (!changed_ && std::filesystem::exists(file_, ec)) return true;
-  nlohmann::json j = {{"int", nlohmann::json::object()}, {"float", nlohmann::json::object()},
-                      {"string", nlohmann::json::object()}};
+  if (!changed_ && (sink_ || std::filesystem::exists(file_, ec))) return true;
+  nlohmann::json j = {
+      {"int", nlohmann::json::object()}, {"float", nlohmann::json::object()}, {"string", nlohmann::json::object()}};
   for (auto& [k, v] : values_) {
     if (auto* i = std::get_if<int>(&v)) j["int"][k] = *i;
     if (auto* f = std::get_if<float>(&v)) j["float"][k] = *f;
     if (auto* s = std::get_if<std::string>(&v)) j["string"][k] = *s;
   }
   std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text == written_ && std::filesystem::exists(file_, ec)) {
+  if (text == written_ && (sink_ || std::filesystem::exists(file_, ec))) {
+    changed_ = false;
+    return true;
+  }
+  if (sink_) {
+    sink_(file_, text);
+    written_ = std::move(text);
     changed_ = false;
     return true;
   }

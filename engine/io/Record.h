@@ -152,10 +152,10 @@ Info MakeRecord(std::string netName, std::vector<FieldInfo> fields) {
 struct TypeInfo {
   Kind kind = Kind::Int32;
   Holder holder = Holder::Value;
-  const RecordInfo& (*record)() = nullptr;         // Kind::Record
-  const std::string& (*netName)() = nullptr;       // Enum, Record, List: the .NET class name
-  const TypeInfo& (*element)() = nullptr;          // Array, List
-  const TypeInfo& (*itemsArray)() = nullptr;       // List: the backing array E[]
+  const RecordInfo& (*record)() = nullptr;    // Kind::Record
+  const std::string& (*netName)() = nullptr;  // Enum, Record, List: the .NET class name
+  const TypeInfo& (*element)() = nullptr;     // Array, List
+  const TypeInfo& (*itemsArray)() = nullptr;  // List: the backing array E[]
   // Holder: the target, or null when the field is null; a fresh default target; the shared
   // instance and taking one over (Holder::Shared only).
   const void* (*get)(const void* field) = nullptr;
@@ -172,8 +172,10 @@ struct TypeInfo {
   int32_t* (*capacity)(void* target) = nullptr;
   int32_t* (*version)(void* target) = nullptr;
 
-  bool IsReference() const { return kind == Kind::String || kind == Kind::Array || kind == Kind::List ||
-                                    (kind == Kind::Record && !record().isStruct); }
+  bool IsReference() const {
+    return kind == Kind::String || kind == Kind::Array || kind == Kind::List ||
+           (kind == Kind::Record && !record().isStruct);
+  }
 };
 
 template <class T>
@@ -220,12 +222,28 @@ TypeInfo ValueType(Kind kind) {
   return t;
 }
 
-template <> struct Traits<bool> { static TypeInfo Make() { return ValueType<bool>(Kind::Bool); } };
-template <> struct Traits<int32_t> { static TypeInfo Make() { return ValueType<int32_t>(Kind::Int32); } };
-template <> struct Traits<int64_t> { static TypeInfo Make() { return ValueType<int64_t>(Kind::Int64); } };
-template <> struct Traits<float> { static TypeInfo Make() { return ValueType<float>(Kind::Float); } };
-template <> struct Traits<double> { static TypeInfo Make() { return ValueType<double>(Kind::Double); } };
-template <> struct Traits<std::string> {
+template <>
+struct Traits<bool> {
+  static TypeInfo Make() { return ValueType<bool>(Kind::Bool); }
+};
+template <>
+struct Traits<int32_t> {
+  static TypeInfo Make() { return ValueType<int32_t>(Kind::Int32); }
+};
+template <>
+struct Traits<int64_t> {
+  static TypeInfo Make() { return ValueType<int64_t>(Kind::Int64); }
+};
+template <>
+struct Traits<float> {
+  static TypeInfo Make() { return ValueType<float>(Kind::Float); }
+};
+template <>
+struct Traits<double> {
+  static TypeInfo Make() { return ValueType<double>(Kind::Double); }
+};
+template <>
+struct Traits<std::string> {
   static TypeInfo Make() { return ValueType<std::string>(Kind::String); }
 };
 
@@ -258,7 +276,7 @@ struct Traits<E> {
   static_assert(sizeof(E) == sizeof(int32_t), "persisted enums are 32-bit");
   static TypeInfo Make() {
     TypeInfo t = ValueType<E>(Kind::Enum);
-    t.netName = [] () -> const std::string& {
+    t.netName = []() -> const std::string& {
       static const std::string name(NrbfEnumName(static_cast<const E*>(nullptr)));
       return name;
     };
@@ -350,7 +368,8 @@ struct Traits<std::shared_ptr<R>> {
     t.reset = [](void* f) { static_cast<std::shared_ptr<R>*>(f)->reset(); };
     t.share = [](const void* f) -> std::shared_ptr<const void> { return *static_cast<const std::shared_ptr<R>*>(f); };
     t.adopt = [](void* f, std::shared_ptr<const void> p) {
-      *static_cast<std::shared_ptr<R>*>(f) = std::const_pointer_cast<R>(std::static_pointer_cast<const R>(std::move(p)));
+      *static_cast<std::shared_ptr<R>*>(f) =
+          std::const_pointer_cast<R>(std::static_pointer_cast<const R>(std::move(p)));
     };
     return t;
   }
@@ -381,6 +400,7 @@ std::string WriteJson(const void* root, const TypeInfo& type);
 /// The same text written over `out`, whose storage is kept.
 void WriteJson(const void* root, const TypeInfo& type, std::string& out);
 bool ReadJson(std::string_view text, void* root, const TypeInfo& type, std::string* error);
+int ReplaceNonFinite(void* root, const TypeInfo& type, std::string_view where);
 
 }  // namespace schema
 
@@ -424,6 +444,15 @@ bool NrbfRead(std::string_view bytes, T& out, std::string* error = nullptr) {
   return true;
 }
 
+/// Replaces every NaN and infinity in `record` (its nested records, arrays and lists included)
+/// by 0, each with one warning naming `where` and the field's path; returns how many. For
+/// records read from files: no number the game computes with may start out of the finite range.
+/// Any thread.
+template <class T>
+int ReplaceNonFinite(T& record, std::string_view where) {
+  return schema::ReplaceNonFinite(&record, schema::TypeOf<T>(), where);
+}
+
 /// The compact UTF-8 JSON text of `record`: one object, fields by name in declaration order,
 /// nested records as objects, arrays and lists as arrays, enums as integers. A null string or
 /// reference is written as null; non-finite numbers as "NaN", "Infinity", "-Infinity". Any thread.
@@ -462,11 +491,11 @@ bool JsonRead(std::string_view text, T& out, std::string* error = nullptr) {
   macro(Type, first) __VA_OPT__(NRBF_FOR_EACH_AGAIN_ NRBF_PARENS_(macro, Type, __VA_ARGS__))
 #define NRBF_FOR_EACH_AGAIN_() NRBF_FOR_EACH_STEP_
 #define NRBF_FIELD_(Type, name) ::engine::schema::MakeField<&Type::name>(#name),
-#define NRBF_DESCRIBE_(Type, NetName, Info, ...)                                                \
-  inline const Info& NrbfDescribe(const Type*) {                                                \
-    static const Info info = ::engine::schema::MakeRecord<Info>(                                \
+#define NRBF_DESCRIBE_(Type, NetName, Info, ...)                                                            \
+  inline const Info& NrbfDescribe(const Type*) {                                                            \
+    static const Info info = ::engine::schema::MakeRecord<Info>(                                            \
         NetName, std::vector<::engine::schema::FieldInfo>{NRBF_FOR_EACH_(NRBF_FIELD_, Type, __VA_ARGS__)}); \
-    return info;                                                                                \
+    return info;                                                                                            \
   }
 
 /// Declares `Type` a .NET class named `NetName` whose fields are the listed members, in order.

@@ -225,7 +225,8 @@ class TextWriter {
   // Printable ASCII without quote or backslash is written as it stands; anything else (escapes,
   // UTF-8, bytes that are not UTF-8) takes the library's own escaping.
   void String(std::string_view s) {
-    const bool plain = std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+    const bool plain =
+        std::all_of(s.begin(), s.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
     if (!plain) return out_.append(Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace)), void();
     out_.push_back('"');
     out_.append(s);

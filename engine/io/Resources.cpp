@@ -41,8 +41,7 @@ std::optional<std::string> Resources::LoadText(std::string_view name) const {
       auto it = verdicts_.find(name);
       if (it == verdicts_.end() || it->second.text != text) {
         const auto fault = Check()(name, text);
-        if (fault)
-          Log::Error("content: {} is refused ({}); the built-in \"{}\" is used", path.string(), *fault, name);
+        if (fault) Log::Error("content: {} is refused ({}); the built-in \"{}\" is used", path.string(), *fault, name);
         it = verdicts_.insert_or_assign(std::string(name), Verdict{text, fault.has_value()}).first;
       }
       if (!it->second.refused) return text;
@@ -62,6 +61,8 @@ int Resources::refusedCount() const {
 
 void Resources::SetContentCheck(ContentCheck check) { Check() = std::move(check); }
 
-std::optional<std::string> Resources::Load(std::string_view name) { return Engine::Current().resources().LoadText(name); }
+std::optional<std::string> Resources::Load(std::string_view name) {
+  return Engine::Current().resources().LoadText(name);
+}
 
 }  // namespace engine

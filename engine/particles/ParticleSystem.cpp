@@ -21,7 +21,7 @@ void ParticleSystem::OnActivate() {
 }
 
 void ParticleSystem::OnDeactivate() {
-  particles_.clear();
+  Clear();
   playing_ = emitting_ = false;
 }
 
@@ -36,17 +36,22 @@ void ParticleSystem::Play() {
 
 void ParticleSystem::Stop(bool clear) {
   emitting_ = false;
-  if (clear) particles_.clear();
-  if (playing_ && particles_.empty()) Finish();
+  if (clear) Clear();
+  if (playing_ && live_ == 0) Finish();
 }
 
 void ParticleSystem::Restart() {
-  particles_.clear();
+  Clear();
   playing_ = false;
   Play();
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() {
+  particles_.clear();
+  cohorts_.clear();
+  live_ = 0;
+  cohortOpen_ = false;
+}
 
 void ParticleSystem::Finish() {
   playing_ = emitting_ = false;
@@ -57,8 +62,18 @@ void ParticleSystem::OnFrame() { Advance(useUnscaledTime ? Time::unscaledDeltaTi
 
 void ParticleSystem::Advance(float dt) {
   if (!playing_ || dt < 0.0f) return;
-  for (Particle& p : particles_) p.age += dt;
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  bool emptied = false;
+  for (Cohort& c : cohorts_) {
+    c.age += dt;
+    if (c.nextDeath > c.age) continue;
+    while (c.dead < c.count && particles_[c.first + c.dead].lifetime <= c.age) {
+      ++c.dead;
+      --live_;
+    }
+    if (c.dead < c.count) c.nextDeath = particles_[c.first + c.dead].lifetime;
+    emptied |= c.dead == c.count;
+  }
+  if (emptied) Prune();
 
   if (emitting_) {
     if (!burstDone_) {
@@ -86,7 +101,30 @@ void ParticleSystem::Advance(float dt) {
       }
     }
   }
-  if (!emitting_ && particles_.empty()) Finish();
+  if (cohortOpen_) {
+    cohortOpen_ = false;
+    const Cohort& c = cohorts_.back();
+    std::sort(particles_.begin() + c.first, particles_.begin() + c.first + c.count,
+              [](const Particle& a, const Particle& b) { return a.lifetime < b.lifetime; });
+    cohorts_.back().nextDeath = particles_[c.first].lifetime;
+  }
+  if (!emitting_ && live_ == 0) Finish();
+}
+
+void ParticleSystem::Prune() {
+  size_t to = 0, kept = 0;
+  for (Cohort& c : cohorts_) {
+    if (c.dead == c.count) continue;
+    // Its dead particles go too: the group's live ones start its range.
+    const size_t from = c.first + c.dead, n = c.count - c.dead;
+    std::copy(particles_.begin() + static_cast<std::ptrdiff_t>(from),
+              particles_.begin() + static_cast<std::ptrdiff_t>(from + n),
+              particles_.begin() + static_cast<std::ptrdiff_t>(to));
+    cohorts_[kept++] = Cohort{c.age, c.nextDeath, static_cast<uint32_t>(to), static_cast<uint32_t>(n), 0};
+    to += n;
+  }
+  cohorts_.resize(kept);
+  particles_.resize(to);
 }
 
 void ParticleSystem::Emit(int n) {
@@ -95,26 +133,35 @@ void ParticleSystem::Emit(int n) {
   const glm::vec3 up = transform().up();
   const float base = std::atan2(up.y, up.x);
   const float half = glm::radians(std::clamp(spreadDegrees, 0.0f, 360.0f)) * 0.5f;
-  for (int i = 0; i < n && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+  for (int i = 0; i < n && live_ < maxParticles; ++i) {
+    if (!cohortOpen_) {
+      cohortOpen_ = true;
+      cohorts_.push_back(Cohort{0.0f, 0.0f, static_cast<uint32_t>(particles_.size()), 0, 0});
+    }
     Particle p;
     p.origin = {origin.x, origin.y};
     p.angle = base + rng_.Range(-half, half);
     p.speed = Sample(startSpeed);
-    p.age = 0.0f;
     p.lifetime = std::max(Sample(startLifetime), 1e-3f);
     p.size = Sample(startSize);
     particles_.push_back(p);
+    ++cohorts_.back().count;
+    ++live_;
   }
 }
 
 void ParticleSystem::Draw(Renderer& r) {
-  for (const Particle& p : particles_) {
-    const float t = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-    const Color c = Color::Lerp(startColor, endColor, t);
-    const float d = p.size * (1.0f + (endSizeScale - 1.0f) * t);
-    const glm::vec2 at = p.origin + p.speed * p.age * glm::vec2(std::cos(p.angle), std::sin(p.angle)) +
-                         glm::vec2(0.0f, 0.5f * gravity * p.age * p.age);
-    r.FillCircle(at, d * 0.5f, c);
+  for (const Cohort& c : cohorts_) {
+    const float age = c.age;
+    for (uint32_t i = c.first + c.dead; i < c.first + c.count; ++i) {
+      const Particle& p = particles_[i];
+      const float t = std::clamp(age / p.lifetime, 0.0f, 1.0f);
+      const Color col = Color::Lerp(startColor, endColor, t);
+      const float d = p.size * (1.0f + (endSizeScale - 1.0f) * t);
+      const glm::vec2 at = p.origin + p.speed * age * glm::vec2(std::cos(p.angle), std::sin(p.angle)) +
+                           glm::vec2(0.0f, 0.5f * gravity * age * age);
+      r.FillCircle(at, d * 0.5f, col);
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -69,7 +70,7 @@ class ParticleSystem final : public Visual {
   /// Emitting, or particles still alive after emission ended.
   bool isPlaying() const { return playing_; }
   bool isEmitting() const { return emitting_; }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
+  int particleCount() const { return live_; }
   /// Seconds into the current cycle.
   float time() const { return time_; }
 
@@ -84,18 +85,32 @@ class ParticleSystem final : public Visual {
   void Advance(float dt);
 
  private:
-  // A particle flies a parabola from where it was emitted, so a step only ages it; where it is
-  // is worked out when it is drawn, and a frame that draws nothing pays nothing for it.
+  // A particle flies a parabola from where it was emitted, so where it is is worked out only
+  // when it is drawn. Particles emitted in one frame age together: a step ages each such group
+  // once, and the group keeps its particles by lifetime so their deaths are counted, not
+  // searched; a frame that draws nothing pays only for its groups.
   struct Particle {
     glm::vec2 origin;
     float angle, speed;  // of its start velocity, radians and units per second
-    float age, lifetime, size;
+    float lifetime, size;
+  };
+  struct Cohort {
+    float age;
+    float nextDeath;        // the lifetime of its next particle to die (kept here: the particles
+                            // themselves are touched only when one dies or is drawn)
+    uint32_t first, count;  // its particles in particles_, shortest life first
+    uint32_t dead;          // how many of them have died
   };
   void Emit(int n);
   void Finish();
   float Sample(ParticleRange r) { return rng_.Range(r.min, r.max); }
 
+  void Prune();
+
   std::vector<Particle> particles_;
+  std::vector<Cohort> cohorts_;
+  int live_ = 0;
+  bool cohortOpen_ = false;  // the last group takes this frame's emissions
   RandomGenerator rng_;
   float time_ = 0.0f;
   float emitDebt_ = 0.0f;

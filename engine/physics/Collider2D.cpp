@@ -193,6 +193,7 @@ void Collider2D::ShapeChanged() {
   // its own pose refreshes them.
   b2Body* b = ownBody_ ? ownBody_ : body_->body_;
   b->SetTransform(b->GetPosition(), b->GetAngle());
+  Physics2D::Instance().Changed();
   if (body_) {
     body_->UpdateMass();
     b->SetAwake(true);
@@ -219,6 +220,7 @@ void Collider2D::Sync() {
       syncedPosition_ = p;
       syncedRotation_ = q;
       ownBody_->SetTransform(b2Vec2(p.x, p.y), PlanarAngle(q));
+      Physics2D::Instance().Changed();
     }
   }
   Vec3 s3 = t.lossyScale();

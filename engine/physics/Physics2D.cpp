@@ -55,6 +55,8 @@ constexpr float kMaxCastDistance = 10000.0f;
 // A cast that starts this close to a shape counts as touching it: Box2D's own cast stops
 // short of such shapes and would miss them.
 constexpr float kCastSkin = 3.0f * b2_linearSlop;
+// Far beyond the rounding of the tests above, so skipping a shape this far off changes nothing.
+constexpr float kClearMargin = 0.05f;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 b2Vec2 ToB2(Vec2 v) { return b2Vec2(v.x, v.y); }
@@ -90,6 +92,138 @@ struct ContactEvent {
 };
 
 }  // namespace
+
+// The colliders of one layer mask bucketed into square cells from their poses in the world, built
+// again on the first query after anything a query could see changed (once per fixed step while
+// the game only steps): a query then tests the few colliders near it instead of walking Box2D's
+// tree. Each collider is tested exactly as the tree walk tests it; only the order differs, so
+// where that order picks the answer (a one-slot overlap that finds several, a cast that touches
+// several at its start or meets two at the same distance) the query walks the tree after all.
+struct Physics2D::Grid {
+  struct Entry {
+    Collider2D* collider;
+    b2Fixture* fixture;
+    b2AABB box;
+    uint32_t mark;
+  };
+  // Balls are about a unit across and the searches a few units: a cell holds a handful.
+  static constexpr float kCell = 2.0f;
+  static constexpr int kMaxCells = 4096;
+  // A collider over this many cells is visited by every query instead.
+  static constexpr int kMaxSpan = 16;
+  // Boxes grow a little so that a shape touching a query's edge is never left out by rounding.
+  static constexpr float kPad = b2_linearSlop;
+
+  uint32_t mask = 0;
+  uint64_t changes = ~uint64_t{0};
+  uint64_t layerChanges = ~uint64_t{0};
+  uint64_t lastUse = 0;
+  bool usable = false;
+  float cell = kCell;
+  float inv = 1.0f / kCell;
+  float x0 = 0.0f, y0 = 0.0f;
+  int nx = 0, ny = 0;
+  uint32_t visit = 0;
+  std::vector<Entry> entries;
+  std::vector<uint32_t> start;  // per cell: first slot in `items`; one more at the end
+  std::vector<uint32_t> fill;
+  std::vector<uint32_t> items;  // entry indices, cell after cell
+  std::vector<uint32_t> large;
+  int builds = 0;
+
+  int CellX(float x) const { return std::clamp(static_cast<int>((x - x0) * inv), 0, nx - 1); }
+  int CellY(float y) const { return std::clamp(static_cast<int>((y - y0) * inv), 0, ny - 1); }
+
+  void Build(const std::vector<Collider2D*>& colliders);
+
+  template <class F>
+  void Visit(const b2AABB& box, F&& f) {
+    if (entries.empty()) return;
+    if (++visit == 0) {
+      for (Entry& e : entries) e.mark = 0;
+      visit = 1;
+    }
+    auto test = [&](uint32_t i) {
+      Entry& e = entries[i];
+      if (e.mark == visit) return;
+      e.mark = visit;
+      if (b2TestOverlap(e.box, box)) f(e);
+    };
+    for (uint32_t i : large) test(i);
+    if (box.upperBound.x < x0 || box.upperBound.y < y0 || box.lowerBound.x > x0 + static_cast<float>(nx) * cell ||
+        box.lowerBound.y > y0 + static_cast<float>(ny) * cell)
+      return;
+    const int ax = CellX(box.lowerBound.x), bx = CellX(box.upperBound.x);
+    const int ay = CellY(box.lowerBound.y), by = CellY(box.upperBound.y);
+    for (int y = ay; y <= by; ++y)
+      for (int x = ax; x <= bx; ++x) {
+        const size_t c = static_cast<size_t>(y * nx + x);
+        for (uint32_t k = start[c]; k < start[c + 1]; ++k) test(items[k]);
+      }
+  }
+};
+
+void Physics2D::Grid::Build(const std::vector<Collider2D*>& colliders) {
+  ++builds;
+  entries.clear();
+  large.clear();
+  items.clear();
+  nx = ny = 0;
+  usable = true;
+  for (Collider2D* c : colliders) {
+    if (!LayerInMask(c, mask)) continue;
+    if (c->fixtures_.size() != 1 || c->fixtures_[0]->GetShape()->GetChildCount() != 1) {
+      usable = false;
+      entries.clear();
+      return;
+    }
+    b2Fixture* f = c->fixtures_[0];
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    box.lowerBound -= b2Vec2(kPad, kPad);
+    box.upperBound += b2Vec2(kPad, kPad);
+    entries.push_back({c, f, box, 0});
+  }
+  if (entries.empty()) return;
+  b2AABB all = entries[0].box;
+  for (const Entry& e : entries) all.Combine(e.box);
+  x0 = all.lowerBound.x;
+  y0 = all.lowerBound.y;
+  const float w = all.upperBound.x - x0, h = all.upperBound.y - y0;
+  cell = kCell;
+  for (;;) {
+    nx = static_cast<int>(w / cell) + 1;
+    ny = static_cast<int>(h / cell) + 1;
+    if (nx * ny <= kMaxCells) break;
+    cell *= 2.0f;
+  }
+  inv = 1.0f / cell;
+  start.assign(static_cast<size_t>(nx * ny) + 1, 0);
+  auto span = [&](const Entry& e, int& ax, int& bx, int& ay, int& by) {
+    ax = CellX(e.box.lowerBound.x);
+    bx = CellX(e.box.upperBound.x);
+    ay = CellY(e.box.lowerBound.y);
+    by = CellY(e.box.upperBound.y);
+    return (bx - ax + 1) * (by - ay + 1) <= kMaxSpan;
+  };
+  int ax, bx, ay, by;
+  for (const Entry& e : entries) {
+    if (!span(e, ax, bx, ay, by)) continue;
+    for (int y = ay; y <= by; ++y)
+      for (int x = ax; x <= bx; ++x) ++start[static_cast<size_t>(y * nx + x) + 1];
+  }
+  for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  items.resize(start.back());
+  fill.assign(start.begin(), start.end() - 1);
+  for (uint32_t i = 0; i < entries.size(); ++i) {
+    if (!span(entries[i], ax, bx, ay, by)) {
+      large.push_back(i);
+      continue;
+    }
+    for (int y = ay; y <= by; ++y)
+      for (int x = ax; x <= bx; ++x) items[fill[static_cast<size_t>(y * nx + x)]++] = i;
+  }
+}
 
 struct Physics2D::Impl final : b2ContactListener, b2ContactFilter {
   explicit Impl(Physics2D& owner) : owner(owner), world(b2Vec2(0.0f, -9.81f)) {
@@ -150,6 +284,9 @@ struct Physics2D::Impl final : b2ContactListener, b2ContactFilter {
   std::vector<ContactEvent> delivering;
   std::vector<Collider2D*> picked;
   std::vector<std::pair<const Collider2D*, const Collider2D*>> ended;
+  // A few masks are searched often (the balls); others take a slot when they come.
+  std::array<Grid, 4> grids;
+  uint64_t gridClock = 0;
 };
 
 Physics2D::Physics2D() : impl_(std::make_unique<Impl>(*this)) {
@@ -172,7 +309,8 @@ int Physics2D::bodyCount() const { return impl_->world.GetBodyCount(); }
 
 int Physics2D::awakeBodyCount() const {
   int n = 0;
-  for (const b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext()) n += b->GetType() == b2_dynamicBody && b->IsAwake();
+  for (const b2Body* b = impl_->world.GetBodyList(); b; b = b->GetNext())
+    n += b->GetType() == b2_dynamicBody && b->IsAwake();
   return n;
 }
 
@@ -190,12 +328,14 @@ void Physics2D::WarnOnce(Warning kind, const char* text) {
 }
 
 void Physics2D::Add(Collider2D* c) {
+  Changed();
   c->slot_ = static_cast<int>(colliders_.size());
   colliders_.push_back(c);
 }
 
 void Physics2D::Remove(Collider2D* c) {
   if (c->slot_ < 0) return;
+  Changed();
   Collider2D* last = colliders_.back();
   colliders_[static_cast<size_t>(c->slot_)] = last;
   last->slot_ = c->slot_;
@@ -204,12 +344,14 @@ void Physics2D::Remove(Collider2D* c) {
 }
 
 void Physics2D::Add(Rigidbody2D* rb) {
+  Changed();
   rb->slot_ = static_cast<int>(bodies_.size());
   bodies_.push_back(rb);
 }
 
 void Physics2D::Remove(Rigidbody2D* rb) {
   if (rb->slot_ < 0) return;
+  Changed();
   Rigidbody2D* last = bodies_.back();
   bodies_[static_cast<size_t>(rb->slot_)] = last;
   last->slot_ = rb->slot_;
@@ -261,7 +403,7 @@ uint32_t Physics2D::GetLayerCollisionMask(int layer) {
 void Physics2D::Sync() {
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->SyncFromTransform();
   // Backwards: a collider rebuilt here leaves its slot to the last one, which is done already.
-  for (size_t i = colliders_.size(); i-- > 0;) colliders_[i]->Sync();
+  for (size_t i = colliders_.size(); i > 0; --i) colliders_[i - 1]->Sync();
 }
 
 void Physics2D::SyncTransforms() { Instance().Sync(); }
@@ -279,6 +421,7 @@ void Physics2D::Step(float dt) {
   Sync();
   impl_->ended.clear();
   impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  Changed();
   box2dStepSeconds_ += impl_->world.GetProfile().step / 1000.0;
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->WriteToTransform();
   Deliver();
@@ -371,11 +514,17 @@ struct CastQuery {
   Vec2 origin{0.0f}, dir{0.0f};
   float distance = 0.0f;
   std::optional<RaycastHit2D> best;
+  // Which of several equal answers wins depends on the order of the tests.
+  int touching = 0;
+  bool tied = false;
+  bool zero = false;  // a hit at the start by a shape not counted as touching
 
   void Test(Collider2D* c, const b2Fixture& f, int32 child) {
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    if (f.GetShape()->m_type == b2Shape::e_circle && Clear(*static_cast<const b2CircleShape*>(f.GetShape()), xf))
+      return;
     b2DistanceProxy target;
     target.Set(f.GetShape(), child);
-    const b2Transform& xf = f.GetBody()->GetTransform();
 
     b2DistanceInput din;
     din.proxyA = target;
@@ -388,6 +537,7 @@ struct CastQuery {
     b2DistanceOutput dout;
     b2Distance(&dout, &cache, &din);
     if (dout.distance <= kCastSkin) {
+      ++touching;
       if (!best || best->fraction > 0.0f) {
         Vec2 n = ToVec(dout.pointB - dout.pointA);
         float len = std::sqrt(n.x * n.x + n.y * n.y);
@@ -404,12 +554,70 @@ struct CastQuery {
     in.transformB = start;
     in.translationB = ToB2(dir * distance);
     b2ShapeCastOutput out;
-    if (b2ShapeCast(&out, &in) && (!best || out.lambda < best->fraction))
+    if (!b2ShapeCast(&out, &in)) return;
+    zero |= out.lambda == 0.0f;
+    if (best && out.lambda == best->fraction) tied = true;
+    if (!best || out.lambda < best->fraction) {
+      tied = false;
       best = RaycastHit2D{
           c,         ToVec(out.point), ToVec(out.normal), origin + dir * (distance * out.lambda), distance * out.lambda,
           out.lambda};
+    }
   }
+
+  // A circle that stays well clear of the whole sweep can neither touch its start nor be met:
+  // most shapes near a bullet are, and this spares them the general solvers.
+  bool Clear(const b2CircleShape& circle, const b2Transform& xf) const {
+    const b2Vec2 centre = b2Mul(xf, circle.m_p);
+    const Vec2 to = Vec2(centre.x, centre.y) - origin;
+    const float along = std::clamp(to.x * dir.x + to.y * dir.y, 0.0f, distance);
+    const Vec2 off = to - dir * along;
+    const float reach = circle.m_radius + caster.m_radius + kCastSkin + kClearMargin;
+    return off.x * off.x + off.y * off.y > reach * reach;
+  }
+
+  bool ambiguous() const { return touching > 1 || (touching == 0 && tied) || zero; }
 };
+
+}  // namespace
+
+Physics2D::Grid* Physics2D::GridFor(uint32_t layerMask) {
+  auto& grids = impl_->grids;
+  Grid* g = nullptr;
+  for (Grid& candidate : grids)
+    if (candidate.lastUse && candidate.mask == layerMask) g = &candidate;
+  if (!g) {
+    g = &*std::min_element(grids.begin(), grids.end(),
+                           [](const Grid& a, const Grid& b) { return a.lastUse < b.lastUse; });
+    g->mask = layerMask;
+    g->changes = ~uint64_t{0};
+  }
+  g->lastUse = ++impl_->gridClock;
+  if (g->changes != changes_ || g->layerChanges != GameObject::layerChanges()) {
+    g->Build(colliders_);
+    g->changes = changes_;
+    g->layerChanges = GameObject::layerChanges();
+  }
+  return g->usable ? g : nullptr;
+}
+
+namespace {
+
+// Whether the fixture meets the circle (a point when the radius is 0), as the tree walk tests it.
+bool OverlapsCircle(b2Fixture* f, const b2CircleShape& circle) {
+  const b2Shape* shape = f->GetShape();
+  if (circle.m_radius == 0.0f) return f->TestPoint(circle.m_p);
+  if (shape->m_type == b2Shape::e_circle) {
+    // Balls are circles: a distance test instead of a general overlap solve.
+    const b2Vec2 centre = b2Mul(f->GetBody()->GetTransform(), static_cast<const b2CircleShape*>(shape)->m_p);
+    const float reach = circle.m_radius + shape->m_radius;
+    return b2DistanceSquared(centre, circle.m_p) <= reach * reach;
+  }
+  const b2Transform identity(b2Vec2(0.0f, 0.0f), b2Rot(0.0f));
+  for (int32 i = 0; i < shape->GetChildCount(); ++i)
+    if (b2TestOverlap(&circle, 0, shape, i, identity, f->GetBody()->GetTransform())) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -423,28 +631,26 @@ int Physics2D::OverlapCircle(Vec2 point, float radius, uint32_t layerMask, std::
   b2CircleShape circle;
   circle.m_p = ToB2(point);
   circle.m_radius = radius;
-  const b2Transform identity(b2Vec2(0.0f, 0.0f), b2Rot(0.0f));
+  const b2AABB box = Box(point, radius);
+  if (Grid* grid = p.GridFor(layerMask)) {
+    int found = 0;
+    Collider2D* first = nullptr;
+    grid->Visit(box, [&](const Grid::Entry& e) {
+      if (OverlapsCircle(e.fixture, circle) && ++found == 1) first = e.collider;
+    });
+    // One or none: the same answer in any order.
+    if (found <= 1) {
+      if (first) results[0] = first;
+      return found;
+    }
+  }
   int n = 0;
   const int capacity = static_cast<int>(results.size());
-  Query(p.world(), Box(point, radius), [&](b2Fixture* f) {
+  Query(p.world(), box, [&](b2Fixture* f) {
     Collider2D* c = ColliderOf(f);
-    if (!LayerInMask(c, layerMask)) return true;
-    const b2Shape* shape = f->GetShape();
-    const int32 children = shape->GetChildCount();
-    bool hit = false;
-    if (radius == 0.0f) {
-      hit = f->TestPoint(circle.m_p);
-    } else if (shape->m_type == b2Shape::e_circle) {
-      // Balls are circles: a distance test instead of a general overlap solve.
-      const b2Vec2 centre = b2Mul(f->GetBody()->GetTransform(), static_cast<const b2CircleShape*>(shape)->m_p);
-      const float reach = radius + shape->m_radius;
-      hit = b2DistanceSquared(centre, circle.m_p) <= reach * reach;
-    } else {
-      for (int32 i = 0; i < children && !hit; ++i)
-        hit = b2TestOverlap(&circle, 0, shape, i, identity, f->GetBody()->GetTransform());
-    }
+    if (!LayerInMask(c, layerMask) || !OverlapsCircle(f, circle)) return true;
     // A chain is reported once per segment near the circle.
-    if (!hit || ((children > 1 || c->fixtures_.size() > 1) && Contains(results, n, c))) return true;
+    if ((f->GetShape()->GetChildCount() > 1 || c->fixtures_.size() > 1) && Contains(results, n, c)) return true;
     results[static_cast<size_t>(n++)] = c;
     return n < capacity;
   });
@@ -490,6 +696,11 @@ std::optional<RaycastHit2D> Physics2D::CircleCast(Vec2 origin, float radius, Vec
   q.origin = origin;
   q.dir = dir;
   q.distance = distance;
+  if (Grid* grid = p.GridFor(layerMask)) {
+    grid->Visit(box, [&](const Grid::Entry& e) { q.Test(e.collider, *e.fixture, 0); });
+    if (!q.ambiguous()) return q.best;
+    q.best.reset();
+  }
   Query(p.world(), box, [&](b2Fixture* f) {
     Collider2D* c = ColliderOf(f);
     if (!LayerInMask(c, layerMask)) return true;

@@ -130,12 +130,19 @@ class Physics2D final : public EngineSystem {
   bool LayersMeet(int a, int b) const { return (masks_[static_cast<size_t>(a)] >> b) & 1u; }
   void Sync();
   void Deliver();
+  /// Something a query could see moved, appeared or went: the query grids are stale.
+  void Changed() { ++changes_; }
+  struct Grid;
+  /// The grid of the colliders on `layerMask`, current with the world, or null when that mask
+  /// holds a shape the grid cannot stand in for (a chain, a collider of several fixtures).
+  Grid* GridFor(uint32_t layerMask);
 
   std::unique_ptr<Impl> impl_;
   std::array<uint32_t, 32> masks_;
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
   uint32_t warned_ = 0;
+  uint64_t changes_ = 0;
   bool stepping_ = false;
   double box2dStepSeconds_ = 0;
 };

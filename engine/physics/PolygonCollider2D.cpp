@@ -23,9 +23,10 @@ std::vector<Vec2> Hull(std::vector<Vec2> p) {
     while (k >= 2 && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
     h[k++] = p[i];
   }
-  for (size_t i = p.size() - 1, t = k + 1; i-- > 0;) {
-    while (k >= t && Cross(h[k - 2], h[k - 1], p[i]) <= 0) --k;
-    h[k++] = p[i];
+  const size_t t = k + 1;
+  for (size_t i = p.empty() ? 0 : p.size() - 1; i > 0; --i) {
+    while (k >= t && Cross(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+    h[k++] = p[i - 1];
   }
   h.resize(k > 1 ? k - 1 : k);
   return h;

@@ -21,12 +21,9 @@ using physics_detail::WorldPose;
 namespace {
 b2BodyType ToB2(RigidbodyType2D t) {
   switch (t) {
-    case RigidbodyType2D::Dynamic:
-      return b2_dynamicBody;
-    case RigidbodyType2D::Kinematic:
-      return b2_kinematicBody;
-    case RigidbodyType2D::Static:
-      return b2_staticBody;
+    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
   }
   return b2_dynamicBody;
 }
@@ -155,6 +152,7 @@ void Rigidbody2D::SyncFromTransform() {
   syncedRotation_ = q;
   body_->SetTransform(b2Vec2(p.x, p.y), PlanarAngle(q));
   body_->SetAwake(true);
+  Physics2D::Instance().Changed();
   // The transform holds this pose already; only a move by the simulation is written back.
   MarkWritten();
 }
@@ -207,6 +205,7 @@ void Rigidbody2D::SetPosition(Vec2 position) {
   TakeSyncedPose();
   body_->SetTransform(b2Vec2(position.x, position.y), body_->GetAngle());
   body_->SetAwake(true);
+  Physics2D::Instance().Changed();
   MarkWritten();
 }
 
@@ -222,6 +221,7 @@ void Rigidbody2D::SetRotation(float degrees) {
   TakeSyncedPose();
   body_->SetTransform(body_->GetPosition(), glm::radians(degrees));
   body_->SetAwake(true);
+  Physics2D::Instance().Changed();
   MarkWritten();
 }
 
@@ -288,7 +288,8 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 bool Rigidbody2D::Pushable() const {
   if (body_) return true;
   if (gameObject().destroying())
-    Physics2D::Instance().WarnOnce(Physics2D::kWarnDeadObject, "a body of a destroyed object was pushed; nothing happens");
+    Physics2D::Instance().WarnOnce(Physics2D::kWarnDeadObject,
+                                   "a body of a destroyed object was pushed; nothing happens");
   return false;
 }
 

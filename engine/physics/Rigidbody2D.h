@@ -106,8 +106,8 @@ class Rigidbody2D final : public Component {
   Vec3 syncedPosition_{0.0f};
   Quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   uint64_t syncedStamp_ = ~uint64_t{0};  // the transform's pose stamp when the synced pose was taken
-  std::array<float, 4> written_{};  // body position, sine and cosine last written to the transform
-  int slot_ = -1;                   // index in Physics2D's body list
+  std::array<float, 4> written_{};       // body position, sine and cosine last written to the transform
+  int slot_ = -1;                        // index in Physics2D's body list
   bool destroyed_ = false;
 };
 

@@ -12,9 +12,7 @@ const StaticReset kReset([] { Current() = {}; });
 }  // namespace
 
 void ArtSource::Set(Source source) { Current() = std::move(source); }
-std::optional<std::string> ArtSource::Svg(std::string_view name) {
-  return Current() ? Current()(name) : std::nullopt;
-}
+std::optional<std::string> ArtSource::Svg(std::string_view name) { return Current() ? Current()(name) : std::nullopt; }
 bool ArtSource::isSet() { return static_cast<bool>(Current()); }
 
 }  // namespace engine

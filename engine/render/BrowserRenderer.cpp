@@ -30,6 +30,7 @@ float CanvasAngle(float degrees) { return -degrees * kPi / 180.0f; }
 // --- the page side -------------------------------------------------------------------------
 // One object on Module holds the canvas and its context; every call below draws through it.
 
+// clang-format off
 EM_JS(int, zb_open, (const char* id), {
   const canvas = document.getElementById(UTF8ToString(id));
   const ctx = canvas ? canvas.getContext("2d", {alpha: false}) : null;
@@ -37,8 +38,10 @@ EM_JS(int, zb_open, (const char* id), {
   Module.zc = {canvas: canvas, ctx: ctx, depth: 0, color: "", fonts: {}, art: [], artCanvases: 0};
   return 1;
 });
+// clang-format on
 
 // Keeps the canvas's pixels at its page size times the device pixel ratio; writes the size.
+// clang-format off
 EM_JS(void, zb_fit, (float* size), {
   const c = Module.zc.canvas;
   const dpr = window.devicePixelRatio || 1;
@@ -48,7 +51,9 @@ EM_JS(void, zb_fit, (float* size), {
   HEAPF32[size >> 2] = w;
   HEAPF32[(size >> 2) + 1] = h;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zb_begin, (float r, float g, float b), {
   const z = Module.zc, c = z.canvas, ctx = z.ctx;
   while (z.depth > 0) { ctx.restore(); z.depth--; }
@@ -58,11 +63,15 @@ EM_JS(void, zb_begin, (float r, float g, float b), {
   ctx.lineJoin = "miter";
   ctx.miterLimit = 4;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zb_transform, (float a, float b, float c, float d, float e, float f), {
   Module.zc.ctx.setTransform(a, b, c, d, e, f);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zb_color, (float r, float g, float b, float a), {
   const z = Module.zc;
   const s = "rgba(" + Math.round(r * 255) + "," + Math.round(g * 255) + "," + Math.round(b * 255) + "," + a + ")";
@@ -70,7 +79,9 @@ EM_JS(void, zb_color, (float r, float g, float b, float a), {
   z.ctx.fillStyle = s;
   z.ctx.strokeStyle = s;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zb_clip, (float x, float y, float w, float h), {
   const z = Module.zc, ctx = z.ctx;
   ctx.save();
@@ -80,13 +91,17 @@ EM_JS(void, zb_clip, (float x, float y, float w, float h), {
   ctx.rect(x, y, w, h);
   ctx.clip();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zb_unclip, (), {
   const z = Module.zc;
   if (z.depth > 0) { z.ctx.restore(); z.depth--; }
 });
+// clang-format on
 
 // kind 0: fill the disc; 1: stroke the circle `width` wide; 2: a pie from `start` over `sweep`.
+// clang-format off
 EM_JS(void, zb_circle, (int kind, float x, float y, float r, float width, float start, float sweep), {
   const ctx = Module.zc.ctx;
   ctx.beginPath();
@@ -100,8 +115,10 @@ EM_JS(void, zb_circle, (int kind, float x, float y, float r, float width, float 
     if (kind === 0) { ctx.fill(); } else { ctx.lineWidth = width; ctx.stroke(); }
   }
 });
+// clang-format on
 
 // A band between two radii, filled by the even-odd rule.
+// clang-format off
 EM_JS(void, zb_ring, (float x, float y, float inner, float outer), {
   const ctx = Module.zc.ctx;
   ctx.beginPath();
@@ -110,7 +127,9 @@ EM_JS(void, zb_ring, (float x, float y, float inner, float outer), {
   ctx.arc(x, y, inner, 0, 2 * Math.PI, true);
   ctx.fill("evenodd");
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zb_arc, (float x, float y, float r, float width, float start, float sweep), {
   const ctx = Module.zc.ctx;
   ctx.beginPath();
@@ -119,7 +138,9 @@ EM_JS(void, zb_arc, (float x, float y, float r, float width, float start, float 
   ctx.lineCap = "butt";
   ctx.stroke();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zb_rounded, (float x, float y, float w, float h, float r, float width), {
   const ctx = Module.zc.ctx;
   ctx.beginPath();
@@ -131,8 +152,10 @@ EM_JS(void, zb_rounded, (float x, float y, float w, float h, float r, float widt
   ctx.closePath();
   if (width > 0) { ctx.lineWidth = width; ctx.stroke(); } else { ctx.fill(); }
 });
+// clang-format on
 
 // `n` points (x, y pairs of floats at `pts`); filled when width is 0, else stroked.
+// clang-format off
 EM_JS(void, zb_path, (const float* pts, int n, float width, int closed), {
   const ctx = Module.zc.ctx, base = pts >> 2;
   ctx.beginPath();
@@ -141,8 +164,10 @@ EM_JS(void, zb_path, (const float* pts, int n, float width, int closed), {
   if (closed) ctx.closePath();
   if (width > 0) { ctx.lineWidth = width; ctx.lineCap = "butt"; ctx.stroke(); } else { ctx.fill(); }
 });
+// clang-format on
 
 // The pie of a circle around the rect, clipped to the rect (in the current transform's frame).
+// clang-format off
 EM_JS(void, zb_radial_rect, (float x, float y, float w, float h, float start, float sweep), {
   const ctx = Module.zc.ctx;
   const cx = x + w / 2, cy = y + h / 2, r = Math.hypot(w, h);
@@ -157,7 +182,9 @@ EM_JS(void, zb_radial_rect, (float x, float y, float w, float h, float start, fl
   ctx.fill();
   ctx.restore();
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, zb_font, (int px, int bold), {
   const z = Module.zc;
   const key = px * 2 + bold;
@@ -165,13 +192,17 @@ EM_JS(void, zb_font, (int px, int bold), {
   if (!f) { f = (bold ? "bold " : "") + px + "px ZandorSans, Verdana, sans-serif"; z.fonts[key] = f; }
   if (z.ctx.font !== f) z.ctx.font = f;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(float, zb_measure, (const char* text, int len), {
   return Module.zc.ctx.measureText(UTF8ToString(text, len)).width;
 });
+// clang-format on
 
 // Draws text with its baseline's left end at (x, y) in the current transform, in pixels scaled
 // by 1/scale.
+// clang-format off
 EM_JS(void, zb_text, (const char* text, int len, float x, float y, float invScale, int pixelAligned), {
   const ctx = Module.zc.ctx;
   ctx.textBaseline = "alphabetic";
@@ -189,7 +220,7 @@ EM_JS(void, zb_text, (const char* text, int len, float x, float y, float invScal
     ctx.restore();
   }
 });
-
+// clang-format on
 
 // --- art ---------------------------------------------------------------------------------------
 // Each drawing becomes an image of its SVG text, which the browser rasterises itself; every size
@@ -197,6 +228,7 @@ EM_JS(void, zb_text, (const char* text, int len, float x, float y, float invScal
 // image takes a moment: until then the drawing is left out (no placeholder flashes by).
 
 // `svg` is the drawing with its own width and height in pixels (w, h) on its root element.
+// clang-format off
 EM_JS(void, zb_art_add, (int id, const char* svgPtr, int len, float w, float h, const char* namePtr), {
   const name = UTF8ToString(namePtr);
   const z = Module.zc;
@@ -215,9 +247,11 @@ EM_JS(void, zb_art_add, (int id, const char* svgPtr, int len, float w, float h, 
   a.img.src = url;
   z.art[id] = a;
 });
+// clang-format on
 
 // Draws art `id` rasterised for `side` pixels (its longer side) into the box, keeping its
 // proportions, centred; 1 when drawn, 0 while it loads, -1 when it cannot be drawn.
+// clang-format off
 EM_JS(int, zb_sprite, (int id, int side, float x, float y, float w, float h, float alpha), {
   const z = Module.zc, a = z.art[id];
   if (!a || a.state === 2) return -1;
@@ -248,6 +282,7 @@ EM_JS(int, zb_sprite, (int id, int side, float x, float y, float w, float h, flo
   ctx.globalAlpha = 1;
   return 1;
 });
+// clang-format on
 
 // --- the renderer ----------------------------------------------------------------------------
 
@@ -444,8 +479,7 @@ glm::vec2 BrowserRenderer::DrawText(std::string_view text, glm::vec2 pos, const 
   const bool upright = m[0][1] == 0.0f && m[1][0] == 0.0f && m[0][0] > 0.0f && m[1][1] > 0.0f;
   Use(style.color);
   zb_font(Pixels(style.size * scale), style.bold ? 1 : 0);
-  zb_text(text.data(), static_cast<int>(text.size()), tl.x, tl.y + kAscent * style.size, 1.0f / scale,
-          upright ? 1 : 0);
+  zb_text(text.data(), static_cast<int>(text.size()), tl.x, tl.y + kAscent * style.size, 1.0f / scale, upright ? 1 : 0);
   // Drawing upright text moved the canvas's transform; it is sent again before the next shape.
   if (upright) sent_ = glm::mat3(0.0f);
   return extent;

@@ -71,7 +71,8 @@ int NullRenderer::total() const {
 void NullRenderer::Record(DrawKind kind, glm::vec2 at, Color color, std::string_view text) {
   ++counts_[static_cast<size_t>(kind)];
   if (recording_)
-    calls_.push_back({kind, ToScreen(at), color, std::string(text), !clips_.empty(), clips_.empty() ? Rect{} : clips_.back()});
+    calls_.push_back(
+        {kind, ToScreen(at), color, std::string(text), !clips_.empty(), clips_.empty() ? Rect{} : clips_.back()});
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@ class RenderSystem::OverlayList final : public detail::SignalCore {
  public:
   uint64_t Add(int order, OverlayDrawer draw) {
     const uint64_t id = ++next_;
-    auto at = std::upper_bound(items_.begin(), items_.end(), order, [](int o, const Overlay& e) { return o < e.order; });
+    auto at =
+        std::upper_bound(items_.begin(), items_.end(), order, [](int o, const Overlay& e) { return o < e.order; });
     items_.insert(at, Overlay{id, order, std::move(draw)});
     return id;
   }
@@ -73,9 +74,8 @@ void RenderSystem::RequestScreenshot(std::filesystem::path path, std::function<v
 }
 
 void RenderSystem::SetLayerClip(int sortingLayer, int orderInLayer, std::vector<Rect> worldBoxes) {
-  std::erase_if(layerClips_, [&](const LayerClip& c) {
-    return c.sortingLayer == sortingLayer && c.orderInLayer == orderInLayer;
-  });
+  std::erase_if(layerClips_,
+                [&](const LayerClip& c) { return c.sortingLayer == sortingLayer && c.orderInLayer == orderInLayer; });
   if (!worldBoxes.empty()) layerClips_.push_back({sortingLayer, orderInLayer, std::move(worldBoxes)});
 }
 

@@ -72,8 +72,8 @@ SpriteShape SpriteShapeFor(std::string_view name) {
     SpriteShape shape;
   };
   static constexpr Entry kTable[] = {
-      {"coin", SpriteShape::Circle},    {"ball", SpriteShape::Circle},      {"circle", SpriteShape::Circle},
-      {"gem", SpriteShape::Diamond},    {"diamond", SpriteShape::Diamond},  {"arrow", SpriteShape::Triangle},
+      {"coin", SpriteShape::Circle},   {"ball", SpriteShape::Circle},     {"circle", SpriteShape::Circle},
+      {"gem", SpriteShape::Diamond},   {"diamond", SpriteShape::Diamond}, {"arrow", SpriteShape::Triangle},
       {"play", SpriteShape::Triangle},
   };
   std::string lower(name);
@@ -104,9 +104,7 @@ void Renderer::DrawPlaceholderSprite(std::string_view name, Rect r, Color tint) 
       FillPolygon(pts, tint);
       break;
     }
-    case SpriteShape::RoundedBox:
-      FillRoundedRect(r, std::min(std::fabs(r.w), std::fabs(r.h)) * 0.2f, tint);
-      break;
+    case SpriteShape::RoundedBox: FillRoundedRect(r, std::min(std::fabs(r.w), std::fabs(r.h)) * 0.2f, tint); break;
   }
 }
 

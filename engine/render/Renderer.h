@@ -44,8 +44,21 @@ struct RadialFill {
 
 /// The kinds of primitive a renderer draws; NullRenderer counts them.
 enum class DrawKind {
-  FillCircle, DrawCircle, FillRoundedRect, DrawRoundedRect, FillPolygon, DrawPolygon,
-  Line, Polyline, Ring, Arc, RadialFillRect, RadialFillCircle, Text, Sprite, Count
+  FillCircle,
+  DrawCircle,
+  FillRoundedRect,
+  DrawRoundedRect,
+  FillPolygon,
+  DrawPolygon,
+  Line,
+  Polyline,
+  Ring,
+  Arc,
+  RadialFillRect,
+  RadialFillCircle,
+  Text,
+  Sprite,
+  Count
 };
 
 /// 2D drawing in screen pixels (x right, y down) through a stack of affine transforms.
@@ -182,10 +195,15 @@ class NullRenderer final : public Renderer {
   void PushClip(Rect r) override;
   void PopClip() override;
 
-  void FillCircle(glm::vec2 c, float r, Color color) override { Record(DrawKind::FillCircle, c, color); (void)r; }
+  void FillCircle(glm::vec2 c, float r, Color color) override {
+    Record(DrawKind::FillCircle, c, color);
+    (void)r;
+  }
   void DrawCircle(glm::vec2 c, float, float, Color color) override { Record(DrawKind::DrawCircle, c, color); }
   void FillRoundedRect(Rect r, float, Color color) override { Record(DrawKind::FillRoundedRect, r.center(), color); }
-  void DrawRoundedRect(Rect r, float, float, Color color) override { Record(DrawKind::DrawRoundedRect, r.center(), color); }
+  void DrawRoundedRect(Rect r, float, float, Color color) override {
+    Record(DrawKind::DrawRoundedRect, r.center(), color);
+  }
   void FillPolygon(std::span<const glm::vec2> pts, Color color) override;
   void DrawPolygon(std::span<const glm::vec2> pts, float, Color color) override;
   void DrawLine(glm::vec2 a, glm::vec2, float, Color color) override { Record(DrawKind::Line, a, color); }
@@ -193,7 +211,9 @@ class NullRenderer final : public Renderer {
   void DrawRing(glm::vec2 c, float, float, Color color) override { Record(DrawKind::Ring, c, color); }
   void DrawArc(glm::vec2 c, float, float, float, float, Color color) override { Record(DrawKind::Arc, c, color); }
   void FillRadial(Rect r, RadialFill, Color color) override { Record(DrawKind::RadialFillRect, r.center(), color); }
-  void FillRadial(glm::vec2 c, float, RadialFill, Color color) override { Record(DrawKind::RadialFillCircle, c, color); }
+  void FillRadial(glm::vec2 c, float, RadialFill, Color color) override {
+    Record(DrawKind::RadialFillCircle, c, color);
+  }
   glm::vec2 DrawText(std::string_view text, glm::vec2 pos, const TextStyle& style) override;
   glm::vec2 MeasureText(std::string_view text, float size, bool bold = true) override;
   void DrawSprite(std::string_view name, Rect rect, Color tint) override;

@@ -25,7 +25,10 @@ std::optional<Color> ParseHexColor(std::string_view v) {
   if (v.empty() || v[0] != '#' || (v.size() != 7 && v.size() != 9)) return std::nullopt;
   uint32_t n = 0;
   for (char c : v.substr(1)) {
-    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+    int d = (c >= '0' && c <= '9')   ? c - '0'
+            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                     : -1;
     if (d < 0) return std::nullopt;
     n = n * 16 + static_cast<uint32_t>(d);
   }
@@ -179,8 +182,8 @@ void LayOut(Renderer& r, const RichText& text, const TextStyle& base, Layout& ou
       out.lines.push_back({out.items.size(), out.items.size(), glm::vec2(0.0f)});
       continue;
     }
-    glm::vec2 e = run.kind == RichRun::Kind::Text ? r.MeasureText(run.text, size, base.bold)
-                                                  : glm::vec2(emptyHeight(size));
+    glm::vec2 e =
+        run.kind == RichRun::Kind::Text ? r.MeasureText(run.text, size, base.bold) : glm::vec2(emptyHeight(size));
     Line& line = out.lines.back();
     out.items.push_back({&run, e, size});
     line.end = out.items.size();
@@ -252,18 +255,22 @@ glm::vec2 DrawRichText(Renderer& renderer, const RichText& text, glm::vec2 pos, 
   const Layout& layout = *lease;
   LayOut(renderer, text, base, *lease);
   const glm::vec2 total = Extent(layout);
-  float y = pos.y - (base.valign == TextVAlign::Middle ? total.y * 0.5f : base.valign == TextVAlign::Bottom ? total.y : 0.0f);
+  float y = pos.y - (base.valign == TextVAlign::Middle   ? total.y * 0.5f
+                     : base.valign == TextVAlign::Bottom ? total.y
+                                                         : 0.0f);
   for (const Line& line : layout.lines) {
-    float x = pos.x - (base.align == TextAlign::Center ? line.extent.x * 0.5f
-                       : base.align == TextAlign::Right ? line.extent.x : 0.0f);
+    float x = pos.x - (base.align == TextAlign::Center  ? line.extent.x * 0.5f
+                       : base.align == TextAlign::Right ? line.extent.x
+                                                        : 0.0f);
     const float bottom = y + line.extent.y;
     for (size_t i = line.begin; i < line.end; ++i) {
       const Item& it = layout.items[i];
-      const Color color = it.run->color.value_or(base.color).WithAlpha(it.run->color.value_or(base.color).a * base.color.a);
+      const Color color =
+          it.run->color.value_or(base.color).WithAlpha(it.run->color.value_or(base.color).a * base.color.a);
       const glm::vec2 at(x, bottom - it.extent.y);
       if (it.run->kind == RichRun::Kind::Text) {
-        TextStyle st{it.size, color, TextAlign::Left, TextVAlign::Top, base.bold,
-                     base.outline.WithAlpha(base.outline.a * base.color.a)};
+        TextStyle st{it.size,         color,     TextAlign::Left,
+                     TextVAlign::Top, base.bold, base.outline.WithAlpha(base.outline.a * base.color.a)};
         renderer.DrawText(it.run->text, at, st);
       } else {
         Rect box{at.x, at.y, it.extent.x, it.extent.y};

@@ -65,9 +65,7 @@ struct Glyph {
   int padX = 0, padY = 0;
 };
 
-Uint32 Pack(SDL_Color c) {
-  return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b;
-}
+Uint32 Pack(SDL_Color c) { return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (Uint32{c.g} << 8) | c.b; }
 
 // The glyphs of one font size and weight, packed in rows into one texture.
 struct GlyphPage {
@@ -104,10 +102,10 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 
 }  // namespace
 
-
 struct ArtEntry {
   SDL_Texture* texture = nullptr;  // null: the name has no art (or it failed to load)
   int w = 0, h = 0;
+  unsigned lastFrame = 0;  // the frame it was last drawn in
 };
 
 FontFiles FontFiles::In(const std::filesystem::path& folder) {
@@ -125,6 +123,8 @@ struct SdlRenderer::Impl {
   std::vector<int> indices;
   SDL_Texture* batchTexture = nullptr;
   bool batchBlends = false;
+  int geometryCalls = 0, geometryCallsLastFrame = 0;
+  glm::vec2 viewSize{0.0f};  // of the band frames draw into, set as each frame begins
 
   // Text textures, most recently used first.
   using Lru = std::list<std::pair<std::string, TextEntry>>;
@@ -160,6 +160,7 @@ struct SdlRenderer::Impl {
     for (auto& [key, t] : inkShapes) SDL_DestroyTexture(t.texture);
     for (auto& [key, a] : art)
       if (a.texture) SDL_DestroyTexture(a.texture);
+    if (white) SDL_DestroyTexture(white);
     for (auto& [key, f] : fonts) TTF_CloseFont(f);
     for (auto& [key, f] : rimFonts) TTF_CloseFont(f);
   }
@@ -170,6 +171,7 @@ struct SdlRenderer::Impl {
       if (!batchTexture) SDL_SetRenderDrawBlendMode(sdl, batchBlends ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
       SDL_RenderGeometry(sdl, batchTexture, verts.data(), static_cast<int>(verts.size()), indices.data(),
                          static_cast<int>(indices.size()));
+      ++geometryCalls;
     }
     verts.clear();
     indices.clear();
@@ -181,9 +183,53 @@ struct SdlRenderer::Impl {
       batchBlends = blends;
     }
   }
+  // SDL's software renderer builds a texture's blit anew (a heap allocation) whenever its draws
+  // switch between tinted and plain or between faded and opaque. A texture keeps the mode it
+  // has once been drawn in, where the difference cannot be seen: a plain draw of a texture that
+  // has been tinted is tinted by 254 of 255 in blue, an opaque draw of one that has been faded is
+  // faded by 1 of 255. The mode rides on the texture itself.
+  SDL_Color Steady(SDL_Color c) const {
+    if (!batchTexture) return c;
+    auto mode = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(batchTexture));
+    const uintptr_t before = mode;
+    if (c.r != 255 || c.g != 255 || c.b != 255) mode |= 1u;
+    else if (mode & 1u) c.b = 254;
+    if (c.a != 255) mode |= 2u;
+    else if (mode & 2u) c.a = 254;
+    if (mode != before) SDL_SetTextureUserData(batchTexture, reinterpret_cast<void*>(mode));
+    return c;
+  }
   // Untextured shapes: opaque ones go without blending, which the software renderer fills fastest.
-  void UseColor(SDL_Color c) { UseTexture(nullptr, c.a < 255); }
+  // Blended ones are drawn from a white texture: the software renderer fills a blended triangle
+  // through a surface made for it (four heap allocations a triangle), but blends a textured one
+  // in place.
+  void UseColor(SDL_Color c) { UseSolid(c.a < 255); }
+  void UseSolid(bool blends) {
+    if (blends && White()) {
+      UseTexture(white);
+    } else {
+      UseTexture(nullptr, blends);
+    }
+  }
+  SDL_Texture* white = nullptr;
+  SDL_Texture* White() {
+    if (white) return white;
+    const std::vector<Uint32> pixels(64, 0xFFFFFFFFu);
+    white = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 8, 8);
+    if (!white) return nullptr;
+    SDL_UpdateTexture(white, nullptr, pixels.data(), 8 * 4);
+    SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
+    return white;
+  }
+  // Every colour on the white texture is tinted and faded, if only by 1 of 255, so that its
+  // blit keeps one mode (see Steady).
+  static SDL_Color OnWhite(SDL_Color c) {
+    if (c.r == 255 && c.g == 255 && c.b == 255) c.b = 254;
+    if (c.a == 255) c.a = 254;
+    return c;
+  }
   int Vertex(glm::vec2 local, SDL_Color c, glm::vec2 uv = {0, 0}) {
+    if (batchTexture && batchTexture == white) c = OnWhite(c);
     const glm::vec2 s = owner->ToScreen(local);
     verts.push_back(SDL_Vertex{{s.x, s.y}, c, {uv.x, uv.y}});
     return static_cast<int>(verts.size()) - 1;
@@ -245,7 +291,7 @@ struct SdlRenderer::Impl {
   void Band(std::span<const glm::vec2> outer, std::span<const glm::vec2> inner, SDL_Color c, bool closed,
             bool soft = false) {
     soft = soft || fringes;
-    UseTexture(nullptr, c.a < 255 || soft);
+    UseSolid(c.a < 255 || soft);
     const int n = static_cast<int>(outer.size());
     if (n < 2) return;
     const int first = static_cast<int>(verts.size());
@@ -263,10 +309,12 @@ struct SdlRenderer::Impl {
     // Both sides fade outwards, each away from its partner on the other side.
     const int o = static_cast<int>(verts.size());
     for (int i = 0; i < n; ++i) verts.push_back(verts[static_cast<size_t>(first + 2 * i)]);
-    Fringe(o, n, [&](int i) { return ScreenOf(first + 2 * i + 1); }, c, closed);
+    Fringe(
+        o, n, [&](int i) { return ScreenOf(first + 2 * i + 1); }, c, closed);
     const int in = static_cast<int>(verts.size());
     for (int i = 0; i < n; ++i) verts.push_back(verts[static_cast<size_t>(first + 2 * i + 1)]);
-    Fringe(in, n, [&](int i) { return ScreenOf(first + 2 * i); }, c, closed);
+    Fringe(
+        in, n, [&](int i) { return ScreenOf(first + 2 * i); }, c, closed);
   }
 
   void ArcPoints(std::vector<glm::vec2>& out, glm::vec2 c, float r, float start, float sweep, int segs) {
@@ -458,7 +506,8 @@ struct SdlRenderer::Impl {
     const int kAtlasSide = page.side;
     if (surf && surf->w > 0 && surf->h > 0 && surf->w <= kAtlasSide && surf->h <= kAtlasSide) {
       if (!page.texture) {
-        page.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide);
+        page.texture =
+            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide);
         if (page.texture) {
           SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
           // A fresh texture's pixels are undefined: clear it once.
@@ -525,7 +574,10 @@ struct SdlRenderer::Impl {
     const int exact = std::max(4, static_cast<int>(std::lround(px)));
     std::string exactKey(name);
     exactKey += '=' + std::to_string(exact);
-    if (auto it = art.find(exactKey); it != art.end() && it->second.texture) return &it->second;
+    if (auto it = art.find(exactKey); it != art.end() && it->second.texture) {
+      it->second.lastFrame = frame;
+      return &it->second;
+    }
     if (artSightings.size() > 4096) artSightings.clear();
     auto& [last, frames] = artSightings[exactKey];
     if (last != frame) {
@@ -542,14 +594,11 @@ struct SdlRenderer::Impl {
       artSightings.erase(exactKey);
     }
     auto it = art.find(key);
-    if (it != art.end()) return it->second.texture ? &it->second : nullptr;
-    if (art.size() >= 512 || artBytes > (size_t{32} << 20)) {
-      Flush();
-      for (auto& [k, a] : art)
-        if (a.texture) SDL_DestroyTexture(a.texture);
-      art.clear();
-      artBytes = 0;
+    if (it != art.end()) {
+      it->second.lastFrame = frame;
+      return it->second.texture ? &it->second : nullptr;
     }
+    if (art.size() >= kMaxArt || artBytes > kMaxArtBytes) TrimArt();
     ArtEntry e;
     if (std::optional<std::string> svg = ArtSource::Svg(name)) {
       SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
@@ -575,8 +624,32 @@ struct SdlRenderer::Impl {
       if (probe) SDL_FreeSurface(probe);
       if (!e.texture) Log::Warning("Art '{}' could not be drawn: {}", std::string(name), IMG_GetError());
     }
+    e.lastFrame = frame;
     auto& slot = art[key] = e;
     return slot.texture ? &slot : nullptr;
+  }
+
+  // Art over its budget loses what was drawn least recently, down to three quarters of it; what
+  // this frame draws stays. Dropping all of it at once made the next frame rasterise every
+  // drawing on screen again, the longest frame a window showed.
+  static constexpr size_t kMaxArt = 512;
+  static constexpr size_t kMaxArtBytes = size_t{16} << 20;
+  std::vector<std::pair<unsigned, std::string>> artByAge;
+  void TrimArt() {
+    Flush();
+    artByAge.clear();
+    for (const auto& [k, a] : art)
+      if (a.lastFrame != frame) artByAge.emplace_back(a.lastFrame, k);
+    std::sort(artByAge.begin(), artByAge.end());
+    for (const auto& [age, k] : artByAge) {
+      if (art.size() < kMaxArt * 3 / 4 && artBytes <= kMaxArtBytes * 3 / 4) break;
+      auto it = art.find(k);
+      if (it->second.texture) {
+        artBytes -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
+        SDL_DestroyTexture(it->second.texture);
+      }
+      art.erase(it);
+    }
   }
 
   // White discs with a one-pixel soft edge at power-of-two sizes (8 to 512 texels), made on first
@@ -597,7 +670,8 @@ struct SdlRenderer::Impl {
       for (int x = 0; x < side; ++x) {
         const float d = std::hypot(static_cast<float>(x) + 0.5f - c, static_cast<float>(y) + 0.5f - c);
         const float a = std::clamp(radius - d + 0.5f, 0.0f, 1.0f) * static_cast<float>(ink.a);
-        pixels[static_cast<size_t>(y * side + x)] = (static_cast<Uint32>(std::lround(a)) << 24) | (Pack(ink) & 0xFFFFFFu);
+        pixels[static_cast<size_t>(y * side + x)] =
+            (static_cast<Uint32>(std::lround(a)) << 24) | (Pack(ink) & 0xFFFFFFu);
       }
     SDL_Texture* t = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
     if (!t) return nullptr;
@@ -622,8 +696,8 @@ struct SdlRenderer::Impl {
   const InkShape* InkRing(float outerPx, float innerPx, SDL_Color ink) {
     const int side = 2 * static_cast<int>(std::ceil(outerPx)) + 2;
     if (side > 320 || outerPx <= 0.5f) return nullptr;
-    const InkKey key{static_cast<int>(std::lround(outerPx * 4)), static_cast<int>(std::lround(std::max(innerPx, 0.0f) * 4)),
-                     Pack(ink)};
+    const InkKey key{static_cast<int>(std::lround(outerPx * 4)),
+                     static_cast<int>(std::lround(std::max(innerPx, 0.0f) * 4)), Pack(ink)};
     if (auto it = inkShapes.find(key); it != inkShapes.end()) return it->second.texture ? &it->second : nullptr;
     if (inkSightings.size() > 4096) inkSightings.clear();
     auto& [last, frames] = inkSightings[key];
@@ -732,8 +806,9 @@ struct SdlRenderer::Impl {
 
   // One textured quad from `src` of the current texture to the local rectangle at `tl`.
   void Quad(glm::vec2 tl, glm::vec2 size, SDL_Rect src, glm::vec2 texSize, SDL_Color c, bool snap) {
-    glm::vec2 corners[4] = {owner->ToScreen(tl), owner->ToScreen(tl + glm::vec2(size.x, 0)),
-                            owner->ToScreen(tl + size), owner->ToScreen(tl + glm::vec2(0, size.y))};
+    c = Steady(c);
+    glm::vec2 corners[4] = {owner->ToScreen(tl), owner->ToScreen(tl + glm::vec2(size.x, 0)), owner->ToScreen(tl + size),
+                            owner->ToScreen(tl + glm::vec2(0, size.y))};
     if (snap) {
       const glm::vec2 o(std::round(corners[0].x), std::round(corners[0].y));
       const float w = static_cast<float>(src.w), h = static_cast<float>(src.h);
@@ -744,9 +819,31 @@ struct SdlRenderer::Impl {
     }
     const float u0 = static_cast<float>(src.x) / texSize.x, v0 = static_cast<float>(src.y) / texSize.y;
     const float u1 = static_cast<float>(src.x + src.w) / texSize.x, v1 = static_cast<float>(src.y + src.h) / texSize.y;
-    const glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    EmitQuad(corners, uv, c);
+  }
+
+  // The four corners (screen pixels, in order round the quad) and their texture coordinates.
+  // SDL's software renderer copies a scaled quad that crosses the target's edge through a
+  // surface made for that one copy (four heap allocations each time): an upright quad is cut to
+  // the view here instead, and one wholly outside it is left out.
+  void EmitQuad(glm::vec2 (&p)[4], glm::vec2 (&uv)[4], SDL_Color c) {
+    const bool upright = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+    if (upright && p[1].x != p[0].x && p[3].y != p[0].y) {
+      const float lx = std::min(p[0].x, p[1].x), hx = std::max(p[0].x, p[1].x);
+      const float ly = std::min(p[0].y, p[3].y), hy = std::max(p[0].y, p[3].y);
+      if (hx <= 0.0f || hy <= 0.0f || lx >= viewSize.x || ly >= viewSize.y) return;
+      if (lx < 0.0f || ly < 0.0f || hx > viewSize.x || hy > viewSize.y) {
+        const glm::vec2 o = p[0];
+        const float du = (uv[1].x - uv[0].x) / (p[1].x - o.x), dv = (uv[3].y - uv[0].y) / (p[3].y - o.y);
+        for (int i = 0; i < 4; ++i) {
+          p[i] = glm::clamp(p[i], glm::vec2(0.0f), viewSize);
+          uv[i] = {uv[0].x + (p[i].x - o.x) * du, uv[0].y + (p[i].y - o.y) * dv};
+        }
+      }
+    }
     const int first = static_cast<int>(verts.size());
-    for (int i = 0; i < 4; ++i) verts.push_back(SDL_Vertex{{corners[i].x, corners[i].y}, c, {uv[i].x, uv[i].y}});
+    for (int i = 0; i < 4; ++i) verts.push_back(SDL_Vertex{{p[i].x, p[i].y}, c, {uv[i].x, uv[i].y}});
     Tri(first, first + 1, first + 2);
     Tri(first, first + 2, first + 3);
   }
@@ -781,8 +878,9 @@ struct SdlRenderer::Impl {
     size_t total = 0;
     for (auto& [key, p] : pages) total += bytes(p);
     while (total > kMaxAtlasBytes) {
-      auto oldest = std::min_element(pages.begin(), pages.end(),
-                                     [](const auto& a, const auto& b) { return a.second.lastFrame < b.second.lastFrame; });
+      auto oldest = std::min_element(pages.begin(), pages.end(), [](const auto& a, const auto& b) {
+        return a.second.lastFrame < b.second.lastFrame;
+      });
       total -= bytes(oldest->second);
       SDL_DestroyTexture(oldest->second.texture);
       pages.erase(oldest);
@@ -799,16 +897,13 @@ struct SdlRenderer::Impl {
 
   // A textured quad given in screen pixels, axis-aligned, from `src` of a square texture.
   void ScreenQuad(glm::vec2 lo, glm::vec2 size, SDL_Rect src, int texSide, SDL_Color c) {
+    c = Steady(c);
     const float s = static_cast<float>(texSide);
     const float u0 = static_cast<float>(src.x) / s, v0 = static_cast<float>(src.y) / s;
     const float u1 = static_cast<float>(src.x + src.w) / s, v1 = static_cast<float>(src.y + src.h) / s;
-    const int first = static_cast<int>(verts.size());
-    verts.push_back(SDL_Vertex{{lo.x, lo.y}, c, {u0, v0}});
-    verts.push_back(SDL_Vertex{{lo.x + size.x, lo.y}, c, {u1, v0}});
-    verts.push_back(SDL_Vertex{{lo.x + size.x, lo.y + size.y}, c, {u1, v1}});
-    verts.push_back(SDL_Vertex{{lo.x, lo.y + size.y}, c, {u0, v1}});
-    Tri(first, first + 1, first + 2);
-    Tri(first, first + 2, first + 3);
+    glm::vec2 p[4] = {lo, lo + glm::vec2(size.x, 0), lo + size, lo + glm::vec2(0, size.y)};
+    glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    EmitQuad(p, uv, c);
   }
 
   // Whether the transform keeps axes (no turn, no shear): rectangles stay rectangles.
@@ -866,7 +961,8 @@ struct SdlRenderer::Impl {
     const int y0 = static_cast<int>(std::lround(lo.y - 0.5f * static_cast<float>(t)));
     const int x1 = static_cast<int>(std::lround(hi.x + 0.5f * static_cast<float>(t)));
     const int y1 = static_cast<int>(std::lround(hi.y + 0.5f * static_cast<float>(t)));
-    const int ro = std::min(static_cast<int>(std::lround(rad + 0.5f * static_cast<float>(t))), std::min(x1 - x0, y1 - y0) / 2);
+    const int ro =
+        std::min(static_cast<int>(std::lround(rad + 0.5f * static_cast<float>(t))), std::min(x1 - x0, y1 - y0) / 2);
     if (ro < 1) {
       ScreenRect(x0, y0, x1, y0 + t, c);
       ScreenRect(x0, y1 - t, x1, y1, c);
@@ -882,7 +978,8 @@ struct SdlRenderer::Impl {
     ScreenRect(x1 - t, y0 + ro, x1, y1 - ro, c);
     UseTexture(ring->texture);
     const int half = ring->side / 2, edge = 1;  // the ring's centre stands on texel `half`
-    const SDL_Rect corners[4] = {{edge, edge, ro, ro}, {half, edge, ro, ro}, {half, half, ro, ro}, {edge, half, ro, ro}};
+    const SDL_Rect corners[4] = {
+        {edge, edge, ro, ro}, {half, edge, ro, ro}, {half, half, ro, ro}, {edge, half, ro, ro}};
     const int at[4][2] = {{x0, y0}, {x1 - ro, y0}, {x1 - ro, y1 - ro}, {x0, y1 - ro}};
     for (int q = 0; q < 4; ++q)
       ScreenQuad({static_cast<float>(at[q][0]), static_cast<float>(at[q][1])}, glm::vec2(static_cast<float>(ro)),
@@ -946,6 +1043,7 @@ void SdlRenderer::BeginFrame(Color clear) {
   impl_->clips.clear();
   SDL_RenderSetClipRect(impl_->sdl, nullptr);
   const Rect band = viewport();
+  impl_->viewSize = {band.w, band.h};
   const SDL_Rect vp{static_cast<int>(band.x), static_cast<int>(band.y), static_cast<int>(band.w),
                     static_cast<int>(band.h)};
   SDL_RenderSetViewport(impl_->sdl, nullptr);
@@ -965,6 +1063,8 @@ void SdlRenderer::BeginFrame(Color clear) {
 
 void SdlRenderer::EndFrame() {
   impl_->Flush();
+  impl_->geometryCallsLastFrame = impl_->geometryCalls;
+  impl_->geometryCalls = 0;
   SDL_RenderPresent(impl_->sdl);
 }
 
@@ -1044,7 +1144,8 @@ void SdlRenderer::FillCircle(glm::vec2 c, float r, Color color) {
       const float k = static_cast<float>(side) / static_cast<float>(side - 2);
       if (similar) {
         const float half = r * k * transformScale();
-        impl_->ScreenQuad(ToScreen(c) - glm::vec2(half), glm::vec2(2.0f * half), {0, 0, side, side}, side, ToSdl(color));
+        impl_->ScreenQuad(ToScreen(c) - glm::vec2(half), glm::vec2(2.0f * half), {0, 0, side, side}, side,
+                          ToSdl(color));
         return;
       }
       const glm::vec2 h(r * k, r * k);
@@ -1240,8 +1341,8 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
     }
     // Colours new or changing: the rim from a page of rims alone, the letters tinted over it.
     if (outlined)
-      impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold, rimPx, false, {255, 255, 255, 255}, rimInk), atlasFont, scale / q,
-                       SDL_Color{255, 255, 255, 255}, crisp);
+      impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold, rimPx, false, {255, 255, 255, 255}, rimInk), atlasFont,
+                       scale / q, SDL_Color{255, 255, 255, 255}, crisp);
     impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold), atlasFont, scale / q, c, crisp);
     return extent;
   }
@@ -1249,13 +1350,21 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
   const SDL_Rect src{0, 0, e->w, e->h};
   const glm::vec2 size(static_cast<float>(e->w) / scale, static_cast<float>(e->h) / scale);
   if (outlined)
-    for (glm::vec2 o : rims)
-      impl_->Quad(tl + o / scale, size, src, {src.w, src.h}, ToSdl(style.outline), snap);
+    for (glm::vec2 o : rims) impl_->Quad(tl + o / scale, size, src, {src.w, src.h}, ToSdl(style.outline), snap);
   impl_->Quad(tl, size, src, {src.w, src.h}, c, snap);
   return extent;
 }
 
 size_t SdlRenderer::cachedArt() const { return impl_->art.size(); }
+
+int SdlRenderer::geometryCallsLastFrame() const { return impl_->geometryCallsLastFrame; }
+
+size_t SdlRenderer::textureBytes() const {
+  size_t pages = 0;
+  for (const auto& [key, p] : impl_->pages)
+    if (p.texture) pages += static_cast<size_t>(p.side) * static_cast<size_t>(p.side) * 4;
+  return impl_->artBytes + impl_->inkBytes + impl_->cacheBytes + pages;
+}
 
 void SdlRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
   if (tint.a <= 0.0f) return;

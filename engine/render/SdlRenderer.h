@@ -66,6 +66,10 @@ class SdlRenderer final : public Renderer {
   /// power-of-two steps) and kept; art is drawn in its own colours, the tint's alpha fading it.
   /// Sprite textures currently kept.
   size_t cachedArt() const;
+  /// Geometry calls (batches handed to SDL) of the last frame drawn, and bytes of pixels kept
+  /// in textures (art, glyph pages, shapes, cached texts), for benchmarks.
+  int geometryCallsLastFrame() const;
+  size_t textureBytes() const;
 
   /// Smooth edges: filled shapes and strokes fade out over one pixel (on by default).
   void SetAntialiasing(bool on);

@@ -23,6 +23,12 @@ Color Shaded(Color c, float shade) {
 
 std::vector<glm::vec2> ShapeRenderer::GearOutline() const {
   std::vector<glm::vec2> pts;
+  GearOutline(pts);
+  return pts;
+}
+
+void ShapeRenderer::GearOutline(std::vector<glm::vec2>& pts) const {
+  pts.clear();
   const int n = std::max(teeth, 3);
   const float step = 2.0f * kPi / static_cast<float>(n);
   // Each tooth takes half its pitch at the root; the tip is a little narrower than the base.
@@ -33,7 +39,6 @@ std::vector<glm::vec2> ShapeRenderer::GearOutline() const {
     pts.push_back(Polar(outerRadius, a + step * 0.4f));
     pts.push_back(Polar(innerRadius, a + step * 0.5f));
   }
-  return pts;
 }
 
 bool ShapeRenderer::LocalBounds(Rect& box) const {
@@ -105,7 +110,8 @@ void ShapeRenderer::Draw(Renderer& r) {
       if (outline) r.DrawPolygon(points, outlineWidth, outlineColor);
       break;
     case ShapeKind::Gear: {
-      const std::vector<glm::vec2> pts = GearOutline();
+      GearOutline(outline_);
+      const std::vector<glm::vec2>& pts = outline_;
       if (filled) {
         // The outline is not convex: the body is a disc and each tooth a convex trapezoid.
         r.FillCircle({0, 0}, innerRadius, fillColor);

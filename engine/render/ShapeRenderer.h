@@ -56,6 +56,11 @@ class ShapeRenderer final : public Visual {
   bool LocalBounds(Rect& box) const override;
   /// The gear's outline, root and tip corners in turn, starting at angle 0.
   std::vector<glm::vec2> GearOutline() const;
+  /// The same into `pts` (cleared first), which keeps its memory from call to call.
+  void GearOutline(std::vector<glm::vec2>& pts) const;
+
+ private:
+  std::vector<glm::vec2> outline_;  // the gear drawn each frame, in one buffer
 };
 
 }  // namespace engine

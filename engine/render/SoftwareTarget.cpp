@@ -19,8 +19,8 @@ struct SoftwareTarget::Impl {
 
 std::unique_ptr<SoftwareTarget> SoftwareTarget::Create(glm::ivec2 size, const FontFiles& fonts, std::string& error) {
   auto impl = std::make_unique<Impl>();
-  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, size.x), std::max(1, size.y), 32,
-                                                 SDL_PIXELFORMAT_ARGB8888);
+  impl->surface =
+      SDL_CreateRGBSurfaceWithFormat(0, std::max(1, size.x), std::max(1, size.y), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!impl->surface) {
     error = std::string("the drawing surface could not be made: ") + SDL_GetError();
     return nullptr;

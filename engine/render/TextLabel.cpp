@@ -47,7 +47,9 @@ bool TextLabel::LocalBounds(Rect& box) const {
   const glm::vec2 size = extentEm_ * std::fabs(fontSize);
   const float ax = alignment == TextAlign::Center ? 0.5f : alignment == TextAlign::Right ? 1.0f : 0.0f;
   // Local y points up and lines run down from the anchor: a top-aligned label hangs below it.
-  const float ay = verticalAlignment == TextVAlign::Middle ? 0.5f : verticalAlignment == TextVAlign::Bottom ? 0.0f : 1.0f;
+  const float ay = verticalAlignment == TextVAlign::Middle   ? 0.5f
+                   : verticalAlignment == TextVAlign::Bottom ? 0.0f
+                                                             : 1.0f;
   box = {-size.x * ax, -size.y * ay, size.x, size.y};
   return true;
 }
@@ -96,7 +98,9 @@ void TextLabel::Draw(Renderer& r) {
       size *= shrink;
     }
     const float ax = alignment == TextAlign::Center ? 0.5f : alignment == TextAlign::Right ? 1.0f : 0.0f;
-    const float ay = verticalAlignment == TextVAlign::Middle ? 0.5f : verticalAlignment == TextVAlign::Bottom ? 1.0f : 0.0f;
+    const float ay = verticalAlignment == TextVAlign::Middle   ? 0.5f
+                     : verticalAlignment == TextVAlign::Bottom ? 1.0f
+                                                               : 0.0f;
     const glm::vec2 anchor = r.ToScreen({0, 0});
     // Only a label whose object is on the screen is brought in: one off it stays off.
     const bool onScreen = anchor.x >= 0 && anchor.y >= 0 && anchor.x <= out.x && anchor.y <= out.y;

@@ -40,7 +40,8 @@ struct Window::Impl {
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(sdl, &pw, &ph);
     if (ww <= 0 || wh <= 0) return {x, y};
-    return InBand({x * static_cast<float>(pw) / static_cast<float>(ww), y * static_cast<float>(ph) / static_cast<float>(wh)});
+    return InBand(
+        {x * static_cast<float>(pw) / static_cast<float>(ww), y * static_cast<float>(ph) / static_cast<float>(wh)});
   }
   glm::vec2 TouchToPixels(float nx, float ny) const {
     int pw = 0, ph = 0;
@@ -98,7 +99,8 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(impl->sdl, &info);
   Log::Info("Window {}x{} open (video '{}', renderer '{}', quality {} for {} MB of memory)", def.width, def.height,
-            SDL_GetCurrentVideoDriver(), info.name ? info.name : "?", Quality::Name(Quality::tier()), Quality::memoryMB());
+            SDL_GetCurrentVideoDriver(), info.name ? info.name : "?", Quality::Name(Quality::tier()),
+            Quality::memoryMB());
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -157,8 +159,7 @@ bool Window::PumpEvents() {
             if (impl_->minimised && eng) eng->SetPaused(false);
             impl_->minimised = false;
             break;
-          default:
-            break;
+          default: break;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -195,8 +196,7 @@ bool Window::PumpEvents() {
       case SDL_TEXTINPUT:
         if (sink_) sink_->OnText(ev.text.text);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return !impl_->closed;

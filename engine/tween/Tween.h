@@ -179,8 +179,7 @@ class Tweens {
   /// (0..1) of the positive one, fading out linearly. Eases do not apply.
   static Tween PunchPosition(Transform& transform, Vec3 punch, float duration, int vibrato = 10,
                              float elasticity = 1.0f);
-  static Tween PunchScale(Transform& transform, Vec3 punch, float duration, int vibrato = 10,
-                          float elasticity = 1.0f);
+  static Tween PunchScale(Transform& transform, Vec3 punch, float duration, int vibrato = 10, float elasticity = 1.0f);
   static Tween PunchRotation(Transform& transform, Vec3 punchDegrees, float duration, int vibrato = 10,
                              float elasticity = 1.0f);
 
@@ -189,22 +188,20 @@ class Tweens {
   template <class T>
   static Tween Color(T& target, engine::Color end, float duration) {
     static_assert(std::is_base_of_v<Object, T>);
-    return To([t = &target] { return t->color(); }, [t = &target](engine::Color c) { t->SetColor(c); }, end,
-              duration)
+    return To([t = &target] { return t->color(); }, [t = &target](engine::Color c) { t->SetColor(c); }, end, duration)
         .SetTarget(&target);
   }
   template <class T>
   static Tween Fade(T& target, float alpha, float duration) {
     static_assert(std::is_base_of_v<Object, T>);
-    return To([t = &target] { return t->color().a; },
-              [t = &target](float a) { t->SetColor(t->color().WithAlpha(a)); }, alpha, duration)
+    return To([t = &target] { return t->color().a; }, [t = &target](float a) { t->SetColor(t->color().WithAlpha(a)); },
+              alpha, duration)
         .SetTarget(&target);
   }
   template <class T>
   static Tween Size(T& target, Vec2 end, float duration) {
     static_assert(std::is_base_of_v<Object, T>);
-    return To([t = &target] { return Vec2(t->size()); }, [t = &target](Vec2 s) { t->SetSize(s); }, end,
-              duration)
+    return To([t = &target] { return Vec2(t->size()); }, [t = &target](Vec2 s) { t->SetSize(s); }, end, duration)
         .SetTarget(&target);
   }
 

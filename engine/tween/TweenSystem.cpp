@@ -596,8 +596,7 @@ Tween Tweens::LocalMove(Transform& tr, Vec3 end, float duration) {
 Tween Tweens::Scale(Transform& tr, Vec3 end, float duration) {
   return TweenSystem::Spawn(TransformNode(
       tr, [t = &tr] { return detail::Pack(t->localScale()); },
-      [t = &tr](const glm::vec4& v) { t->SetLocalScale(Vec3(v)); },
-      detail::Pack(end), duration));
+      [t = &tr](const glm::vec4& v) { t->SetLocalScale(Vec3(v)); }, detail::Pack(end), duration));
 }
 
 Tween Tweens::Scale(Transform& tr, float end, float duration) { return Scale(tr, Vec3(end), duration); }
@@ -627,8 +626,7 @@ Tween Tweens::PunchPosition(Transform& tr, Vec3 punch, float duration, int vibra
 Tween Tweens::PunchScale(Transform& tr, Vec3 punch, float duration, int vibrato, float elasticity) {
   return TweenSystem::Spawn(PunchNode(
       tr, [t = &tr] { return detail::Pack(t->localScale()); },
-      [t = &tr](const glm::vec4& v) { t->SetLocalScale(Vec3(v)); },
-      punch, duration, vibrato, elasticity));
+      [t = &tr](const glm::vec4& v) { t->SetLocalScale(Vec3(v)); }, punch, duration, vibrato, elasticity));
 }
 
 Tween Tweens::PunchRotation(Transform& tr, Vec3 punchDegrees, float duration, int vibrato, float elasticity) {

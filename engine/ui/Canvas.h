@@ -16,7 +16,7 @@ class GameObject;
 struct RaycastResult {
   GameObject* gameObject = nullptr;  ///< the object of the graphic that was hit
   Graphic* graphic = nullptr;
-  int sortingOrder = 0;              ///< the sorting order of the graphic's canvas
+  int sortingOrder = 0;  ///< the sorting order of the graphic's canvas
 };
 
 /// A screen-space surface for UI elements: the object with the Canvas (and a RectTransform) is

@@ -18,10 +18,8 @@ void Image::Draw(Renderer& renderer, const GraphicDraw& at) const {
 
   if (type == Type::Filled && fillMethod == FillMethod::Radial360 && amount < 1.0f) {
     const RadialFill fill{amount, kRadialStart[std::clamp(fillOrigin, 0, 3)], fillClockwise};
-    if (shape == Shape::Circle)
-      renderer.FillRadial(r.center(), std::min(r.w, r.h) * 0.5f, fill, c);
-    else
-      renderer.FillRadial(r, fill, c);
+    if (shape == Shape::Circle) renderer.FillRadial(r.center(), std::min(r.w, r.h) * 0.5f, fill, c);
+    else renderer.FillRadial(r, fill, c);
     return;
   }
   if (type == Type::Filled && amount < 1.0f) {

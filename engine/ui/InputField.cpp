@@ -32,8 +32,8 @@ size_t SequenceLength(std::string_view s, size_t i) {
 
 int CountCodePoints(std::string_view s) {
   int n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
+  for (char c : s)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
   return n;
 }
 

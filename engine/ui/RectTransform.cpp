@@ -42,7 +42,7 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 namespace {
-uint64_t g_pass = 0;       // the current check pass; a query outside a Pass checks the whole chain
+uint64_t g_pass = 0;  // the current check pass; a query outside a Pass checks the whole chain
 int g_passDepth = 0;
 uint64_t g_revisions = 0;  // revisions are unique, so a new parent never matches an old one
 }  // namespace

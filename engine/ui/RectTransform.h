@@ -85,7 +85,7 @@ class RectTransform final : public Component {
   mutable uint64_t revision_ = 0;       // changes whenever the resolved frames change
   mutable uint64_t parentRevision_ = 0;
   mutable RectTransform* parent_ = nullptr;
-  mutable Canvas* ownCanvas_ = nullptr;   // set when this is a root canvas
+  mutable Canvas* ownCanvas_ = nullptr;  // set when this is a root canvas
   mutable Canvas* rootCanvas_ = nullptr;
   mutable Inputs inputs_{};
   mutable Vec2 screen_{-1.0f}, reference_{0.0f};

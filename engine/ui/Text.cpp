@@ -44,8 +44,8 @@ RichText Text::Wrap(Renderer& renderer, const RichText& text, float size, bool b
       const std::string_view token(run.text.data() + i, tokenEnd - i);
       const float wordWidth = renderer.MeasureText(word, runSize, bold).x;
       if (lineWidth > 0.0f && wordWidth > 0.0f && lineWidth + wordWidth > width) lineBreak();
-      if (out.runs.empty() || out.runs.back().kind != RichRun::Kind::Text || out.runs.back().sizeScale != run.sizeScale ||
-          out.runs.back().color != run.color) {
+      if (out.runs.empty() || out.runs.back().kind != RichRun::Kind::Text ||
+          out.runs.back().sizeScale != run.sizeScale || out.runs.back().color != run.color) {
         RichRun piece = run;
         piece.text.clear();
         out.runs.push_back(std::move(piece));
@@ -128,9 +128,7 @@ void Text::Draw(Renderer& renderer, const GraphicDraw& at) const {
       wrapRenderer_ = &renderer;
     }
     DrawRichText(renderer, wrapped_, pos, style, drawSprite);
-  }
-  else
-    DrawRichText(renderer, parsed(), pos, style, drawSprite);
+  } else DrawRichText(renderer, parsed(), pos, style, drawSprite);
 }
 
 }  // namespace engine

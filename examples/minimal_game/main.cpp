@@ -39,9 +39,10 @@ int main(int argc, char** argv) {
   engine::Engine engine(def);
 
   // The SDK reports which remote segments applied before it starts its ad providers.
-  auto segments = Monetization::OnActiveUserSegmentsFound().Connect([](const std::vector<Zandor::UserSegmentationInfo>& applied) {
-    for (const auto& s : applied) std::printf("minimal game: segment %s applied\n", s.SegmentationId.c_str());
-  });
+  auto segments =
+      Monetization::OnActiveUserSegmentsFound().Connect([](const std::vector<Zandor::UserSegmentationInfo>& applied) {
+        for (const auto& s : applied) std::printf("minimal game: segment %s applied\n", s.SegmentationId.c_str());
+      });
 
   // The SDK creates itself once the first scene has loaded; the game never initialises it.
   engine::SceneManager::Register("Main", [] {});

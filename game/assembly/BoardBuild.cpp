@@ -69,7 +69,8 @@ engine::RectTransform* Ui(const char* name, engine::Transform* parent, Vec2 anch
   return rt;
 }
 
-engine::Image* Fill(engine::RectTransform* rt, Color color, engine::Image::Shape shape, float corner = UiStyle::kCorner) {
+engine::Image* Fill(engine::RectTransform* rt, Color color, engine::Image::Shape shape,
+                    float corner = UiStyle::kCorner) {
   auto* image = rt->gameObject().AddComponent<engine::Image>();
   image->color = color;
   image->shape = shape;
@@ -116,7 +117,6 @@ MergePlace* Slot(engine::RectTransform* parent, int i, int count) {
 }
 }  // namespace
 
-
 engine::Template CellTemplate() {
   return [] {
     DefineBoardLayers();
@@ -126,7 +126,8 @@ engine::Template CellTemplate() {
     Cell* cell = go->AddComponent<Cell>();
     engine::Transform* root = &go->transform();
 
-    ShapeRenderer* open = Tile("Unlocked", root, Color(UiStyle::kSurface.r, UiStyle::kSurface.g, UiStyle::kSurface.b, 0.22f), 0);
+    ShapeRenderer* open =
+        Tile("Unlocked", root, Color(UiStyle::kSurface.r, UiStyle::kSurface.g, UiStyle::kSurface.b, 0.22f), 0);
     open->outlineColor = Color(1, 1, 1, 0.45f);
     open->outlineWidth = 0.06f;
     cell->unlockedVisual = &open->gameObject();

@@ -65,8 +65,11 @@ void OpenOfferWindow(engine::Ref<GridHelper> grid) {
   info.upperSide = UiStyle::kPurple;
   info.upperSideShadow = UiStyle::kInk;
   UIManager::Instance->OpenPopup(
-      info, [grid] { if (grid) grid->CreateCloneBall(); }, [] {}, "cloner_turret", 0, -1, "No thanks", UiStyle::kPurple,
-      TurretType::Default, 0);
+      info,
+      [grid] {
+        if (grid) grid->CreateCloneBall();
+      },
+      [] {}, "cloner_turret", 0, -1, "No thanks", UiStyle::kPurple, TurretType::Default, 0);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ namespace game {
 void BindCore() {
   ShellLinks links;
   links.inDestructStage = [] { return LevelLoader::Instance && LevelLoader::Instance->mapState == MapState::Destruct; };
-  links.maxMapUnlockedSecondPart = [] { return LevelLoader::Instance && LevelLoader::Instance->maxMapUnlockedSecondPart; };
+  links.maxMapUnlockedSecondPart = [] {
+    return LevelLoader::Instance && LevelLoader::Instance->maxMapUnlockedSecondPart;
+  };
   links.stageIndex = [] { return LevelLoader::Instance ? LevelLoader::Instance->GetMapIndex() : 0; };
   links.updateIncomePerSecond = [] {
     if (TurretManager::Instance) TurretManager::Instance->UpdateIncomePerSecond();

@@ -1,5 +1,4 @@
 #include "game/assembly/FieldTemplates.h"
-#include "game/assembly/GameLayers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +16,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "game/assembly/GameLayers.h"
 #include "game/core/UiStyle.h"
 #include "game/balls/BallNew.h"
 #include "game/balls/DollarBillController.h"
@@ -42,7 +42,15 @@ using engine::Vec3;
 namespace {
 
 // Draw order of the field, back to front.
-enum Sorting { kBackground = 0, kBills = DrawLayer::kBills, kTurrets = 2, kBalls = 3, kBullets = 4, kEffects = 5, kTexts = 6 };
+enum Sorting {
+  kBackground = 0,
+  kBills = DrawLayer::kBills,
+  kTurrets = 2,
+  kBalls = 3,
+  kBullets = 4,
+  kEffects = 5,
+  kTexts = 6
+};
 
 ShapeRenderer* AddShape(GameObject* go, ShapeKind kind, Color fill, int sorting) {
   auto* s = go->AddComponent<ShapeRenderer>();
@@ -82,8 +90,9 @@ std::vector<BulletFamily> BulletFamilies() {
                    LevelColor(k - 1), 18.0f, false, false});
   for (int k = 1; k <= 13; ++k)
     out.push_back({fmt::format("d_Bullet{}", k), fmt::format("d_BulletVisual{}", k), fmt::format("d_Explosion{}", k),
-                   fmt::format("d_Muzzle{}", k), fmt::format("d_MuzzleSound{}", k), fmt::format("d_ExplosionSound{}", k),
-                   Hsv(0.02f + 0.01f * static_cast<float>(k), 0.8f, 1.0f), 18.0f, true, false});
+                   fmt::format("d_Muzzle{}", k), fmt::format("d_MuzzleSound{}", k),
+                   fmt::format("d_ExplosionSound{}", k), Hsv(0.02f + 0.01f * static_cast<float>(k), 0.8f, 1.0f), 18.0f,
+                   true, false});
   for (int k = 1; k <= 4; ++k)
     out.push_back({fmt::format("MiniBullet{}", k), fmt::format("MiniGunVisual{}", k), fmt::format("MiniExplo{}", k),
                    fmt::format("MiniMuzzle{}", k), "", "", Color::Hex(0xFFE15D), 24.0f, true, false});
@@ -298,22 +307,23 @@ engine::Template FieldTemplates::BallTemplate(PooleableObject kind) {
     ball->meshRenderer->shade = digit ? 0.3f : 0.26f;
     ball->meshRenderer->innerRimColor = Color::Black().WithAlpha(0.3f);
     if (!digit) {
-      // A soft shadow under the ball (on a device that draws shadows) and a shine on it: round,
-      // not a flat disc.
-      if (engine::Quality::shadows()) {
-        GameObject* shadow = GameObject::Create("Shadow", &go->transform());
-        shadow->transform().SetLocalPosition({0.03f, -0.06f, 0});
-        auto* under = AddShape(shadow, ShapeKind::Circle, Color::Black().WithAlpha(0.3f), kBalls);
-        under->radius = 0.33f;
-        under->orderInLayer = -1;
-      }
+      // A soft shadow under the ball and a shine on it: round, not a flat disc. The shadow is
+      // built on every device and only drawn where the quality tier draws shadows, so a ball is
+      // the same objects (and the same identifiers, which seed the draws) on every device.
+      GameObject* shadow = GameObject::Create("Shadow", &go->transform());
+      shadow->transform().SetLocalPosition({0.03f, -0.06f, 0});
+      auto* under = AddShape(shadow, ShapeKind::Circle, Color::Black().WithAlpha(0.3f), kBalls);
+      under->radius = 0.33f;
+      under->orderInLayer = -1;
+      under->SetEnabled(engine::Quality::shadows());
       GameObject* shine = GameObject::Create("Shine", &go->transform());
       shine->transform().SetLocalPosition({-0.1f, 0.11f, 0});
       auto* spot = AddShape(shine, ShapeKind::Circle, Color::White().WithAlpha(0.4f), kBalls);
       spot->radius = 0.09f;
       spot->orderInLayer = 1;
     }
-    for (uint32_t hex : {0xEDEDED, 0xFFE15D, 0xFFB547, 0xFF7F50, 0xFF5D5D, 0xFF4FA3, 0xB57BFF, 0x4FB3FF, 0x3BE0C8, 0xFFD700})
+    for (uint32_t hex :
+         {0xEDEDED, 0xFFE15D, 0xFFB547, 0xFF7F50, 0xFF5D5D, 0xFF4FA3, 0xB57BFF, 0x4FB3FF, 0x3BE0C8, 0xFFD700})
       ball->valueMaterials.push_back(Color::Hex(hex));
     ball->valueMeshes = {0.0f, 0.02f, 0.035f, 0.05f, 0.065f, 0.08f, 0.1f};
     ball->destructionMaterials = {Color::Black().WithAlpha(0.25f), Color::Black().WithAlpha(0.4f),
@@ -385,8 +395,10 @@ engine::Template FieldTemplates::TurretTemplate() {
                           : growth2          ? Hsv(0.3f + 0.03f * static_cast<float>(level), 0.7f, 0.9f)
                                              : LevelColor(level);
       auto* body = AddShape(&parent.gameObject(),
-                            missile ? ShapeKind::RoundedBox : growth2 ? ShapeKind::Gear : ShapeKind::Circle, color,
-                            kTurrets);
+                            missile   ? ShapeKind::RoundedBox
+                            : growth2 ? ShapeKind::Gear
+                                      : ShapeKind::Circle,
+                            color, kTurrets);
       body->teeth = 8 + std::min(level, 8);
       body->innerRadius = 0.38f;
       body->outerRadius = 0.47f;
@@ -452,11 +464,15 @@ std::vector<std::pair<PooleableObject, Pool>> FieldTemplates::MakePools() {
     add(launcher, MissileTemplates(launcher, rocket), 0);
     add(rocket, RocketTemplate(rocket), 0);
   }
-  add(PooleableObject::Explosion1, BurstTemplate("Explosion1", PooleableObject::Explosion1, Color::Hex(0xFF7F50), 10, 3.0f, 0.3f), 0);
-  add(PooleableObject::PopVfx, BurstTemplate("PopVfx", PooleableObject::PopVfx, Color::Hex(0xFFE15D), 14, 3.5f, 0.45f), 4);
+  add(PooleableObject::Explosion1,
+      BurstTemplate("Explosion1", PooleableObject::Explosion1, Color::Hex(0xFF7F50), 10, 3.0f, 0.3f), 0);
+  add(PooleableObject::PopVfx, BurstTemplate("PopVfx", PooleableObject::PopVfx, Color::Hex(0xFFE15D), 14, 3.5f, 0.45f),
+      4);
   add(PooleableObject::PopSound, SoundTemplate("PopSound", PooleableObject::PopSound), 2);
-  add(PooleableObject::StunStartVfx, BurstTemplate("StunStartVfx", PooleableObject::StunStartVfx, Color::Hex(0x9FE8FF), 12, 2.5f, 0.4f), 2);
-  add(PooleableObject::StunEndVfx, BurstTemplate("StunEndVfx", PooleableObject::StunEndVfx, Color::Hex(0xDFF7FF), 10, 2.0f, 0.35f), 2);
+  add(PooleableObject::StunStartVfx,
+      BurstTemplate("StunStartVfx", PooleableObject::StunStartVfx, Color::Hex(0x9FE8FF), 12, 2.5f, 0.4f), 2);
+  add(PooleableObject::StunEndVfx,
+      BurstTemplate("StunEndVfx", PooleableObject::StunEndVfx, Color::Hex(0xDFF7FF), 10, 2.0f, 0.35f), 2);
   add(PooleableObject::Lightning, LightningTemplate(), 4);
   add(PooleableObject::DollarGain, DollarGainTemplate(PooleableObject::DollarGain), 6);
   add(PooleableObject::DollarGain2, DollarGainTemplate(PooleableObject::DollarGain2), 0);

@@ -37,9 +37,10 @@ std::string GameArt::TurretSvg(int map, int stage, int type, int level) {
   const std::string body = Hex(color), dark = Hex(engine::Color::Lerp(color, engine::Color::Black(), 0.35f));
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 100\">";
   // The base with its soft shadow.
-  svg += "<defs><radialGradient id=\"s\" cx=\"50\" cy=\"56\" r=\"50\" gradientUnits=\"userSpaceOnUse\">"
-         "<stop offset=\"0.6\" stop-color=\"#000000\" stop-opacity=\"0.45\"/>"
-         "<stop offset=\"1\" stop-color=\"#000000\" stop-opacity=\"0\"/></radialGradient></defs>";
+  svg +=
+      "<defs><radialGradient id=\"s\" cx=\"50\" cy=\"56\" r=\"50\" gradientUnits=\"userSpaceOnUse\">"
+      "<stop offset=\"0.6\" stop-color=\"#000000\" stop-opacity=\"0.45\"/>"
+      "<stop offset=\"1\" stop-color=\"#000000\" stop-opacity=\"0\"/></radialGradient></defs>";
   svg += "<rect x=\"0\" y=\"6\" width=\"100\" height=\"94\" fill=\"url(#s)\"/>";
   svg += "<rect x=\"6\" y=\"6\" width=\"88\" height=\"86\" rx=\"18\" fill=\"#37474F\"/>";
   // One more barrel every three levels (mini-guns a cluster of three), fanned upwards.
@@ -54,16 +55,19 @@ std::string GameArt::TurretSvg(int map, int stage, int type, int level) {
   }
   const float ring = 3.0f + 0.35f * static_cast<float>(std::min(level, 15));
   if (digit) {
-    svg += fmt::format("<rect x=\"22\" y=\"26\" width=\"56\" height=\"56\" rx=\"12\" fill=\"{}\" stroke=\"#FFFFFF\" "
-                       "stroke-opacity=\"0.6\" stroke-width=\"{:.1f}\"/>",
-                       body, ring);
-    svg += t == TurretType::DigitAddition
-               ? "<path d=\"M50 40v28M36 54h28\" stroke=\"#1B1F3B\" stroke-width=\"8\" stroke-linecap=\"round\"/>"
-               : "<path d=\"M40 44l20 20M60 44l-20 20\" stroke=\"#1B1F3B\" stroke-width=\"8\" stroke-linecap=\"round\"/>";
+    svg += fmt::format(
+        "<rect x=\"22\" y=\"26\" width=\"56\" height=\"56\" rx=\"12\" fill=\"{}\" stroke=\"#FFFFFF\" "
+        "stroke-opacity=\"0.6\" stroke-width=\"{:.1f}\"/>",
+        body, ring);
+    svg +=
+        t == TurretType::DigitAddition
+            ? "<path d=\"M50 40v28M36 54h28\" stroke=\"#1B1F3B\" stroke-width=\"8\" stroke-linecap=\"round\"/>"
+            : "<path d=\"M40 44l20 20M60 44l-20 20\" stroke=\"#1B1F3B\" stroke-width=\"8\" stroke-linecap=\"round\"/>";
   } else {
-    svg += fmt::format("<circle cx=\"50\" cy=\"54\" r=\"28\" fill=\"{}\" stroke=\"#FFFFFF\" stroke-opacity=\"0.6\" "
-                       "stroke-width=\"{:.1f}\"/>",
-                       body, ring);
+    svg += fmt::format(
+        "<circle cx=\"50\" cy=\"54\" r=\"28\" fill=\"{}\" stroke=\"#FFFFFF\" stroke-opacity=\"0.6\" "
+        "stroke-width=\"{:.1f}\"/>",
+        body, ring);
     svg += "<ellipse cx=\"42\" cy=\"44\" rx=\"10\" ry=\"6\" fill=\"#FFFFFF\" opacity=\"0.35\"/>";
   }
   svg += "</svg>";
@@ -99,6 +103,8 @@ void GameArt::DressCells(GridHelper& grid) {
   }
 }
 
-void GameArt::Install() { engine::ArtSource::Set([](std::string_view name) { return Svg(name); }); }
+void GameArt::Install() {
+  engine::ArtSource::Set([](std::string_view name) { return Svg(name); });
+}
 
 }  // namespace game

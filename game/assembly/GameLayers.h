@@ -6,8 +6,8 @@ namespace game {
 /// board's take the first free index from theirs, so that a test that builds only a board still
 /// gets them.
 struct GameLayer {
-  static constexpr int kBall = 8, kBallBouncePoint = 9, kTurret = 10, kFrame = 11, kDollarBill = 12,
-                       kDollarFloor = 13, kBullet = 14;
+  static constexpr int kBall = 8, kBallBouncePoint = 9, kTurret = 10, kFrame = 11, kDollarBill = 12, kDollarFloor = 13,
+                       kBullet = 14;
   static constexpr int kBoardFrom = 20, kCellFrom = 21, kGearFrom = 22;
 };
 

@@ -280,8 +280,8 @@ class MachineReadout final : public engine::Behaviour {
   engine::Subscription changed_;
 };
 
-engine::Button* UiButton(engine::RectTransform* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
-                         Color color, const std::string& caption, float textSize) {
+engine::Button* UiButton(engine::RectTransform* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
+                         const std::string& caption, float textSize) {
   engine::RectTransform* rt = ui::Pinned(name, parent, anchor, pos, size);
   ui::Fill(rt, color, engine::Image::Shape::RoundedRect, UiStyle::kButtonCorner);
   auto* button = rt->gameObject().AddComponent<engine::Button>();
@@ -294,7 +294,8 @@ engine::Button* UiButton(engine::RectTransform* parent, const char* name, Vec2 a
 }
 
 RandomGearButton* RandomGear(engine::RectTransform* hud, GearManager& gears) {
-  engine::RectTransform* root = ui::Pinned("RandomGear", hud, {0.5f, 0}, {-345, UiStyle::BannerHeight() + 12}, {150, 150});
+  engine::RectTransform* root =
+      ui::Pinned("RandomGear", hud, {0.5f, 0}, {-345, UiStyle::BannerHeight() + 12}, {150, 150});
   ui::Fill(root, UiStyle::kPanel);
   auto* button = root->gameObject().AddComponent<engine::Button>();
   engine::RectTransform* ringRt = ui::Pinned("Timer", root, {0.5f, 0.5f}, {0, 12}, {100, 100});
@@ -336,7 +337,8 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
   GameObject* board = At("GearBoard", {0, 0, 0});
   GameObject* bg = At("GearBackground", {kCentreX, 0, 0}, &board->transform());
   Tile(bg, {11.25f, 20.0f}, Color::Hex(0x232B3A), -1)->cornerRadius = 0;
-  GameObject* plate = At("GridPlate", {kGridLeftX + 1.5f * kPitch + 0.45f, kTopRowY - 2 * kPitch, 0}, &board->transform());
+  GameObject* plate =
+      At("GridPlate", {kGridLeftX + 1.5f * kPitch + 0.45f, kTopRowY - 2 * kPitch, 0}, &board->transform());
   Tile(plate, {kColumns * kPitch + 1.6f, kRows * kPitch + 0.3f}, Color::Hex(0x2C3A4F), 0)->cornerRadius = 0.4f;
   Conveyor(board);
   Bridge(board);
@@ -366,7 +368,8 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
   GameObject* trayLabel = At("TrayLabel", {kCentreX, kTrayY + 1.15f, 0}, &board->transform());
   Label(trayLabel, "NEW GEARS WAIT HERE - DRAG THEM ONTO THE CHAIN", 0.26f, UiStyle::kTextMuted, 1);
   for (int i = 0; i < kTraySlots; ++i) {
-    GameObject* go = At("GearCreateRectangle", {kCentreX + (static_cast<float>(i) - 2) * kPitch, kTrayY, 0}, &board->transform());
+    GameObject* go =
+        At("GearCreateRectangle", {kCentreX + (static_cast<float>(i) - 2) * kPitch, kTrayY, 0}, &board->transform());
     go->SetLayer(LayerOf("GearRectangle"));
     go->AddComponent<engine::BoxCollider2D>(Vec2(kTile, kTile))->SetIsTrigger(true);
     Tile(go, {kTile, kTile}, UiStyle::kPanel, 1);
@@ -393,18 +396,20 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
   engine::RectTransform* hud = engine::CreateUIObject("GearHud");
   hud->gameObject().AddComponent<engine::Canvas>()->sortingOrder = UiStyle::kHudOrder;
   auto* gearGroup = hud->gameObject().AddComponent<engine::CanvasGroup>();
-  engine::Button* buy = UiButton(hud, "NewGearButton", {0.5f, 0}, {0, UiStyle::BannerHeight() + 12}, {440, UiStyle::kButtonHeight},
-                                 UiStyle::kBlue, "", UiStyle::kBodySize);
+  engine::Button* buy = UiButton(hud, "NewGearButton", {0.5f, 0}, {0, UiStyle::BannerHeight() + 12},
+                                 {440, UiStyle::kButtonHeight}, UiStyle::kBlue, "", UiStyle::kBodySize);
   buy->onClick.ConnectForever([] {
     if (GearManager::Instance) GearManager::Instance->CreateGear();
   });
   auto* buyRt = buy->gameObject().GetComponent<engine::RectTransform>();
-  ui::Label(ui::Pinned("Name", buyRt, {0.5f, 1}, {0, -10}, {300, 56}), "NEW GEAR", UiStyle::kBodySize * 0.9f, UiStyle::kText)
+  ui::Label(ui::Pinned("Name", buyRt, {0.5f, 1}, {0, -10}, {300, 56}), "NEW GEAR", UiStyle::kBodySize * 0.9f,
+            UiStyle::kText)
       ->raycastTarget = false;
-  engine::Text* price = ui::Label(ui::Pinned("Price", buyRt, {0.5f, 0}, {-30, 14}, {300, 66}), "", UiStyle::kHeadingSize * 0.8f,
-                                  UiStyle::kText);
+  engine::Text* price = ui::Label(ui::Pinned("Price", buyRt, {0.5f, 0}, {-30, 14}, {300, 66}), "",
+                                  UiStyle::kHeadingSize * 0.8f, UiStyle::kText);
   price->raycastTarget = false;
-  ui::Label(ui::Pinned("Level", buyRt, {1, 0}, {-12, 20}, {96, 32}), "LVL 1", UiStyle::kLabelSize * 0.65f, UiStyle::kGold)
+  ui::Label(ui::Pinned("Level", buyRt, {1, 0}, {-12, 20}, {96, 32}), "LVL 1", UiStyle::kLabelSize * 0.65f,
+            UiStyle::kGold)
       ->raycastTarget = false;
   gears.priceText = price;
   gears.buyButton = buy;
@@ -413,8 +418,8 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
                                   UiStyle::kGreen, "\xE2\x97\x80<br>TURRETS", UiStyle::kLabelSize * 0.65f);
 
   // The way in, among the turret board's controls.
-  engine::Button* machineButton = UiButton(&defaultHud, "MachineButton", {0, 1}, {95, -UiStyle::kTopBarHeight - 110}, {150, 150},
-                                           UiStyle::kGold, "GEARS", UiStyle::kLabelSize * 0.9f);
+  engine::Button* machineButton = UiButton(&defaultHud, "MachineButton", {0, 1}, {95, -UiStyle::kTopBarHeight - 110},
+                                           {150, 150}, UiStyle::kGold, "GEARS", UiStyle::kLabelSize * 0.9f);
   auto* defaultGroup = defaultHud.gameObject().GetComponent<engine::CanvasGroup>();
   if (!defaultGroup) defaultGroup = defaultHud.gameObject().AddComponent<engine::CanvasGroup>();
 

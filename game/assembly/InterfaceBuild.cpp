@@ -154,8 +154,8 @@ void BuildPanels(UIManager& ui, RectTransform* canvas) {
 
   RectTransform* loading = Stretched("LoadingScreen", root);
   Fill(loading, UiStyle::kInk, Image::Shape::Rect);
-  Image* spinner = Fill(Pinned("Spinner", loading, {0.5f, 0.5f}, {0, 120}, {180, 180}), UiStyle::kGold,
-                        Image::Shape::Circle);
+  Image* spinner =
+      Fill(Pinned("Spinner", loading, {0.5f, 0.5f}, {0, 120}, {180, 180}), UiStyle::kGold, Image::Shape::Circle);
   Spin(spinner);
   Label(Pinned("Loading", loading, {0.5f, 0.5f}, {0, -100}, {900, 120}), "LOADING...", UiStyle::kHeadingSize,
         UiStyle::kText);
@@ -232,8 +232,7 @@ void BuildPopups(UIManager& ui) {
 
   RectTransform* screen = Stretched("LevelUpScreen", canvasRect);
   Shade(screen, UiStyle::kShade);
-  Label(Pinned("Title", screen, {0.5f, 0.5f}, {0, 560}, {1000, 150}), "LEVEL UP!", UiStyle::kTitleSize,
-        UiStyle::kGold);
+  Label(Pinned("Title", screen, {0.5f, 0.5f}, {0, 560}, {1000, 150}), "LEVEL UP!", UiStyle::kTitleSize, UiStyle::kGold);
   ui.levelUpCards = Pinned("Cards", screen, {0.5f, 0.5f}, {0, 0}, {1020, 820});
   RectTransform* next = LabelledButton("Continue", screen, {0.5f, 0.5f}, {0, -560}, "CONTINUE", UiStyle::kGreen,
                                        engine::Ref<UIManager>(&ui), [](UIManager& m) { m.CloseIncrementalPopup(); });
@@ -251,8 +250,8 @@ void BuildCurtain(UIManager& ui) {
 
   RectTransform* track = Stretched("Track", canvasRect);
   track->transform().SetLocalScale({kCurtainTrackScale, 1, 1});
-  RectTransform* curtain = Pinned("Curtain", track, {0.5f, 0.5f}, {UIManager::kCurtainRest, 0},
-                                  {UIManager::kCurtainRest, 3200});
+  RectTransform* curtain =
+      Pinned("Curtain", track, {0.5f, 0.5f}, {UIManager::kCurtainRest, 0}, {UIManager::kCurtainRest, 3200});
   Fill(curtain, UiStyle::kPanel, Image::Shape::Rect);
   // Undo the track's stretch so that the emblem stays round.
   RectTransform* emblem = Pinned("Emblem", curtain, {0.5f, 0.5f}, {0, 0}, {220 / kCurtainTrackScale, 220});

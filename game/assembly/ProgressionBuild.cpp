@@ -60,9 +60,9 @@ void BuildIdleBadges(UIManager& ui) {
   auto* canvas = ui.gameObject().GetComponent<engine::RectTransform>();
   if (!canvas) return;
   for (bool right : {false, true}) {
-    engine::RectTransform* rt = ui::Pinned(right ? "IdleIncomeRight" : "IdleIncomeLeft", canvas->transform(),
-                                           {right ? 1.0f : 0.0f, 1.0f},
-                                           {right ? -150.0f : 150.0f, -UiStyle::kTopBarHeight - 60}, {260, 80});
+    engine::RectTransform* rt =
+        ui::Pinned(right ? "IdleIncomeRight" : "IdleIncomeLeft", canvas->transform(), {right ? 1.0f : 0.0f, 1.0f},
+                   {right ? -150.0f : 150.0f, -UiStyle::kTopBarHeight - 60}, {260, 80});
     ui::Fill(rt, UiStyle::kInk.WithAlpha(0.8f), engine::Image::Shape::RoundedRect, 40)->raycastTarget = false;
     auto* badge = rt->gameObject().AddComponent<IdleIncome>();
     badge->isRight = right;

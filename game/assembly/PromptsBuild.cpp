@@ -58,8 +58,8 @@ struct PermaButton {
 };
 
 // One permanent button: a face with a caption, the advert mark or the waiting mark in a corner.
-PermaButton MakePermaButton(engine::RectTransform& column, const char* name, const char* caption,
-                            engine::Color color, std::function<void()> onTap) {
+PermaButton MakePermaButton(engine::RectTransform& column, const char* name, const char* caption, engine::Color color,
+                            std::function<void()> onTap) {
   engine::RectTransform* rt = ui::Pinned(name, column.transform(), {1, 1}, {0, 0}, {kButton, kButton});
   engine::Image* face = ui::Fill(rt, color);
   // The caption fills the face above a strip at its foot that holds the marks, so no mark
@@ -78,7 +78,8 @@ PermaButton MakePermaButton(engine::RectTransform& column, const char* name, con
   adFace->raycastTarget = false;
   ui::Label(ui::Stretched("Text", ad), "", 24, UiStyle::kTextDark)->raycastTarget = false;
   checker->adImage = &ad->gameObject();
-  engine::RectTransform* loading = ui::Pinned("Loading", rt->transform(), {0.5f, 0}, {0, 4}, {kMarkStrip - 8, kMarkStrip - 8});
+  engine::RectTransform* loading =
+      ui::Pinned("Loading", rt->transform(), {0.5f, 0}, {0, 4}, {kMarkStrip - 8, kMarkStrip - 8});
   engine::Image* spinner = ui::Fill(loading, UiStyle::kText, engine::Image::Shape::Circle);
   spinner->raycastTarget = false;
   ui::Spin(spinner);
@@ -88,15 +89,13 @@ PermaButton MakePermaButton(engine::RectTransform& column, const char* name, con
 }
 
 // What stands in a boost's place while it runs: its name and the time left, not a button.
-engine::Text* MakeCountdown(engine::RectTransform& column, const char* name, const char* caption,
-                            engine::Color color) {
+engine::Text* MakeCountdown(engine::RectTransform& column, const char* name, const char* caption, engine::Color color) {
   engine::RectTransform* rt = ui::Pinned(name, column.transform(), {1, 1}, {0, 0}, {kButton, kButton});
   ui::Fill(rt, color.WithAlpha(0.55f))->raycastTarget = false;
   ui::Label(ui::Pinned("Name", rt->transform(), {0.5f, 1}, {0, -10}, {kButton, 50}), caption, 26, UiStyle::kText)
       ->raycastTarget = false;
-  engine::Text* left =
-      ui::Label(ui::Pinned("Time", rt->transform(), {0.5f, 0}, {0, 10}, {kButton, 56}), "0:00", kCaption,
-                UiStyle::kGold);
+  engine::Text* left = ui::Label(ui::Pinned("Time", rt->transform(), {0.5f, 0}, {0, 10}, {kButton, 56}), "0:00",
+                                 kCaption, UiStyle::kGold);
   left->raycastTarget = false;
   return left;
 }
@@ -127,12 +126,14 @@ void BuildPrompts(engine::RectTransform& hud, TurretManager& turretManager) {
   prompts->income = BoostLook("double_income", "DOUBLE INCOME");
   prompts->fireRate = BoostLook("double_fire_rate", "DOUBLE FIRE RATE");
   engine::Ref<PromptsManager> ref(prompts);
-  PermaButton income = MakePermaButton(*column, "PermaIncome", "2X<br>$", UiStyle::kGreen,
-                                       [ref] { if (ref) ref->ActivateDoubleIncome(); });
+  PermaButton income = MakePermaButton(*column, "PermaIncome", "2X<br>$", UiStyle::kGreen, [ref] {
+    if (ref) ref->ActivateDoubleIncome();
+  });
   engine::Text* incomeLeft = MakeCountdown(*column, "IncomeTime", "2X $", UiStyle::kGreen);
   engine::GameObject* incomeTime = &incomeLeft->transform().parent()->gameObject();
-  PermaButton fire = MakePermaButton(*column, "PermaFire", "2X<br>FIRE", UiStyle::kRed,
-                                     [ref] { if (ref) ref->ActivateDoubleFireRate(); });
+  PermaButton fire = MakePermaButton(*column, "PermaFire", "2X<br>FIRE", UiStyle::kRed, [ref] {
+    if (ref) ref->ActivateDoubleFireRate();
+  });
   engine::Text* fireLeft = MakeCountdown(*column, "FireTime", "2X FIRE", UiStyle::kRed);
   engine::GameObject* fireTime = &fireLeft->transform().parent()->gameObject();
   prompts->permaIncomeButton = &income.rt->gameObject();
@@ -151,8 +152,9 @@ void BuildPrompts(engine::RectTransform& hud, TurretManager& turretManager) {
   oneMore->oneMoreGunInfo.upperSide = UiStyle::kBlue;
   oneMore->oneMoreGunInfo.upperSideShadow = UiStyle::kInk;
   engine::Ref<OneMorePromptsManager> oneMoreRef(oneMore);
-  PermaButton gun = MakePermaButton(*column, "PermaOneMore", "+1<br>GUN", UiStyle::kBlue,
-                                    [oneMoreRef] { if (oneMoreRef) oneMoreRef->OneMoreGunPermaButton(); });
+  PermaButton gun = MakePermaButton(*column, "PermaOneMore", "+1<br>GUN", UiStyle::kBlue, [oneMoreRef] {
+    if (oneMoreRef) oneMoreRef->OneMoreGunPermaButton();
+  });
   gun.rt->gameObject().AddComponent<PermaButtonIsOneMore>();
   auto* helper = gun.rt->gameObject().AddComponent<PermaButtonHelper>();
   engine::RectTransform* badge = ui::Pinned("Level", gun.rt->transform(), {0, 1}, {-18, 18}, {46, 46});
@@ -164,8 +166,8 @@ void BuildPrompts(engine::RectTransform& hud, TurretManager& turretManager) {
   oneMore->oneMoreGunPermaButton = helper;
   turretManager.oneMorePromptsManager = oneMore;
 
-  for (engine::GameObject* b : {&income.rt->gameObject(), incomeTime, &fire.rt->gameObject(), fireTime,
-                                &gun.rt->gameObject()})
+  for (engine::GameObject* b :
+       {&income.rt->gameObject(), incomeTime, &fire.rt->gameObject(), fireTime, &gun.rt->gameObject()})
     positions->permaButtons.emplace_back(b);
 }
 

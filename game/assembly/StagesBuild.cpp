@@ -53,7 +53,6 @@ namespace {
 constexpr float kStageDrop = kDestructStageDrop;
 constexpr float kHalfWidth = 11.25f / 2.0f;
 
-
 ShapeRenderer* Shape(GameObject* go, ShapeKind kind, Color color, int sorting) {
   auto* s = go->AddComponent<ShapeRenderer>();
   s->shape = kind;
@@ -91,7 +90,8 @@ std::vector<std::shared_ptr<Material>> MaterialSlots() {
 // The destruct stage: the growth layout lowered, with open walls down to where balls leave, a
 // chute where the balls come in from above and the collector strip whose floor catches the bills.
 void BuildDestructStage(const std::vector<std::shared_ptr<Material>>& slots, float collectorY) {
-  slots[0]->Wear(Slab("DestructBackground", {0, -kStageDrop, 0}, {11.25f, 20.0f}, Color::Hex(0x2A1E2E), DrawLayer::kGround));
+  slots[0]->Wear(
+      Slab("DestructBackground", {0, -kStageDrop, 0}, {11.25f, 20.0f}, Color::Hex(0x2A1E2E), DrawLayer::kGround));
   for (float side : {-1.0f, 1.0f}) {
     GameObject* wall = GameObject::Create(side < 0 ? "DestructWallLeft" : "DestructWallRight");
     wall->SetTag("Frame");
@@ -262,8 +262,8 @@ engine::CanvasGroup* BuildControls(LevelLoader& loader, engine::Transform* hud) 
   const Control free = MakeControl(nextHolder, "NextMapButton", loader.stateChangeColor, false, next);
   ui::Label(ui::Pinned("Arrow", free.rect, {0.5f, 0.0f}, {0, 18}, {120, 62}), "\u25BC", UiStyle::kBodySize,
             UiStyle::kText);
-  engine::RectTransform* previousHolder =
-      ui::Pinned("PreviousControl", canvasRect, {0, 1}, {kControlsX, -UiStyle::kTopBarHeight - 280}, {kControlsWidth, 120});
+  engine::RectTransform* previousHolder = ui::Pinned(
+      "PreviousControl", canvasRect, {0, 1}, {kControlsX, -UiStyle::kTopBarHeight - 280}, {kControlsWidth, 120});
   const Control back = MakeControl(previousHolder, "PreviousMapButton", loader.stateChangeColor, false, previous);
   ui::Label(ui::Stretched("Arrow", back.rect), "\u25B2", UiStyle::kHeadingSize, UiStyle::kText);
 
@@ -280,8 +280,8 @@ engine::CanvasGroup* BuildControls(LevelLoader& loader, engine::Transform* hud) 
   loader.previousMapButton = &back.rect->gameObject();
   loader.previousMapImage = back.face;
   loader.previousLevelText = back.label;
-  for (GameObject* go : {&open.rect->gameObject(), &locked.rect->gameObject(), &free.rect->gameObject(),
-                         &back.rect->gameObject()})
+  for (GameObject* go :
+       {&open.rect->gameObject(), &locked.rect->gameObject(), &free.rect->gameObject(), &back.rect->gameObject()})
     go->SetActive(false);
   return group;
 }

@@ -16,5 +16,4 @@ inline constexpr float kDestructBillFloorBelow = 0.4f;
 /// a loader that survived a scene load lays the map out again at once.
 void BuildStages(LevelLoader& loader);
 
-
 }  // namespace game

@@ -56,7 +56,8 @@ void BuildTutorialLook(TutorialManager& manager, engine::RectTransform& hud, con
   // at the foot of a slot or a cell stay readable. A ring pulses under the fingertip.
   engine::RectTransform* hand = ui::Pinned("TutorialHand", hud.transform(), {0, 0}, {0, 0}, {110, 143});
   hand->pivot = {0.5f, 0.0f};
-  engine::Image* ring = ui::Fill(ui::Pinned("Ring", hand->transform(), {0.5f, 0}, {0, 0}, {90, 90}), engine::Color::White());
+  engine::Image* ring =
+      ui::Fill(ui::Pinned("Ring", hand->transform(), {0.5f, 0}, {0, 0}, {90, 90}), engine::Color::White());
   ring->sprite = "tap_ring";
   ring->raycastTarget = false;
   engine::RectTransform* ringRt = ring->gameObject().GetComponent<engine::RectTransform>();

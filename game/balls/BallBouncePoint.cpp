@@ -17,10 +17,8 @@ void BallBouncePoint::OnContact(const engine::Collision2D& collision) {
 void BallBouncePoint::Touch(engine::GameObject& other) {
   if (!other.CompareTag("BallInitial")) return;
   transform().SetAngleZ(engine::Random::Range(initialRotation - randomRotation, initialRotation + randomRotation));
-  if (auto* special = other.GetComponentInParent<SpecialBall>())
-    special->OnPipeHit();
-  else if (auto* ball = other.GetComponentInParent<BallNew>())
-    ball->InitialPipeHit();
+  if (auto* special = other.GetComponentInParent<SpecialBall>()) special->OnPipeHit();
+  else if (auto* ball = other.GetComponentInParent<BallNew>()) ball->InitialPipeHit();
 }
 
 }  // namespace game

@@ -51,8 +51,9 @@ void BallDropperNew::SetFrequencyClickTimes(int v) {
 }
 
 double BallDropperNew::frequency() const {
-  const double f =
-      LevelUpProgressManager::Instance ? LevelUpProgressManager::Instance->GetIncrementValue(IncrementType::DropSpeed) : NAN;
+  const double f = LevelUpProgressManager::Instance
+                       ? LevelUpProgressManager::Instance->GetIncrementValue(IncrementType::DropSpeed)
+                       : NAN;
   if (!std::isfinite(f) || f <= 0) {
     engine::Log::Error("BallDropperNew get frequency: the drop-speed upgrade gave {}", f);
     return 5;
@@ -61,7 +62,8 @@ double BallDropperNew::frequency() const {
 }
 
 PooleableObject BallDropperNew::GetPooleableObject() const {
-  return GameManager::Instance && GameManager::Instance->IsDigitMap() ? PooleableObject::DigiBall : PooleableObject::Ball;
+  return GameManager::Instance && GameManager::Instance->IsDigitMap() ? PooleableObject::DigiBall
+                                                                      : PooleableObject::Ball;
 }
 
 engine::Vec3 BallDropperNew::GetInitializePosition() const {

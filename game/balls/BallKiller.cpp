@@ -34,9 +34,7 @@ DollarBillController* BillOf(const engine::Ref<engine::GameObject>& ref) {
 }
 }  // namespace
 
-bool BallKiller::SecondPartUnlocked() {
-  return LevelLoader::Instance && LevelLoader::Instance->secondPartUnlocked;
-}
+bool BallKiller::SecondPartUnlocked() { return LevelLoader::Instance && LevelLoader::Instance->secondPartUnlocked; }
 
 void BallKiller::OnCreate() {
   ballKillerData = SaveSystem::LoadData<BallKillerData>("BallKillerData").value_or(BallKillerData{});
@@ -131,7 +129,8 @@ void BallKiller::Collect(engine::GameObject& other) {
   if (gm) gm->SetCoins(gm->Coins() + amount);
   engine::RunFigures::Add(FieldStats::ballsCollected);
   engine::RunFigures::Add(FieldStats::totalEarned, amount);
-  if (AnalyticsManager::Instance) AnalyticsManager::Instance->CustomTransaction("ball_to_money", amount, gm ? gm->Coins() : 0);
+  if (AnalyticsManager::Instance)
+    AnalyticsManager::Instance->CustomTransaction("ball_to_money", amount, gm ? gm->Coins() : 0);
   const engine::Vec3 at = ball->transform().position();
   if (auto* go = SpawnPooled(PooleableObject::DollarGain, at))
     if (auto* gain = go->GetComponent<DollarGain>()) {
@@ -235,7 +234,8 @@ int BallKiller::GetDollarCreateAmount(double dollarValue) {
   const double span = h * highScoreMultiply - low;
   if (span == 0) return 1;
   const float t = std::clamp(static_cast<float>((dollarValue - low) / span), 0.0f, 1.0f);
-  const float a = t * static_cast<float>(maxDollarCreateCount - minDollarCreateCount) + static_cast<float>(minDollarCreateCount);
+  const float a =
+      t * static_cast<float>(maxDollarCreateCount - minDollarCreateCount) + static_cast<float>(minDollarCreateCount);
   if (static_cast<int>(createdDollars.size()) > maxDollarBillAmount)
     OnCoinsUsed(GameManager::Instance ? GameManager::Instance->Coins() : 0, dollarValue * 0.5);
   return static_cast<int>(std::nearbyint(a));  // halves go to the even neighbour

@@ -52,10 +52,8 @@ void ReadDocument(const char* key, T& out) {
   if (text.empty()) return;
   T parsed{};
   std::string error;
-  if (engine::JsonRead(text, parsed, &error))
-    out = std::move(parsed);
-  else
-    engine::Log::Error("{} does not parse, defaults kept: {}", key, error);
+  if (engine::JsonRead(text, parsed, &error)) out = std::move(parsed);
+  else engine::Log::Error("{} does not parse, defaults kept: {}", key, error);
 }
 
 MapState CurrentStage() { return LevelLoader::Instance ? LevelLoader::Instance->mapState : MapState::Growth; }
@@ -155,7 +153,8 @@ void BallNew::GetSaveData(BallSave& s) const {
   s.angularVelocity = rb2d ? rb2d->angularVelocity() : 0.0f;
   const std::string& layer = engine::Layers::LayerToName(gameObject().layer());
   // One text object per ball, as a fresh record has: kept only while no other record shares it.
-  if (s.layerMaskName.instance().use_count() != 1 || !(s.layerMaskName == std::string_view(layer))) s.layerMaskName = layer;
+  if (s.layerMaskName.instance().use_count() != 1 || !(s.layerMaskName == std::string_view(layer)))
+    s.layerMaskName = layer;
 }
 
 void BallNew::OnFactoryCreate() {
@@ -202,7 +201,8 @@ void BallNew::OnPhysicsStep() {
     if (speed > maxSpeed && speed > 0) rb2d->SetVelocity(v * (maxSpeed / speed));
   }
   if (transform().position().y < -40.0f) {
-    if (GameManager* gm = GameManager::Instance) engine::RunFigures::Add(FieldStats::valueEscaped, dollarValue * gm->inflation());
+    if (GameManager* gm = GameManager::Instance)
+      engine::RunFigures::Add(FieldStats::valueEscaped, dollarValue * gm->inflation());
     ReturnToPool();
   }
 }
@@ -247,19 +247,14 @@ void BallNew::OnShot(engine::Vec3 position, float dmg, float multiplier, BulletT
 
   switch (bulletType) {
     case BulletType::Stun:
-      if (isStunned)
-        stunTimer = 0;
-      else
-        StartStun();
+      if (isStunned) stunTimer = 0;
+      else StartStun();
       break;
     case BulletType::Lightning:
       if (ChainLightning::Instance) ChainLightning::Instance->ActivatePower();
       break;
-    case BulletType::Clone:
-      Clone();
-      break;
-    default:
-      break;
+    case BulletType::Clone: Clone(); break;
+    default: break;
   }
   if (gameObject().activeInHierarchy() && meshRenderer) {
     // A timer rather than a routine: hits are frequent and a routine costs an allocation each.
@@ -295,8 +290,8 @@ void BallNew::CalculateDollarValue(float dmg, float multiplier, bool isDestruct,
       for (int i = 0; i < 3; ++i)
         if (destructionMaterialChangeValues[i] > next) index = i;
       if (!destructionMaterials.empty())
-        destructionMeshRenderer->fillColor =
-            destructionMaterials[static_cast<size_t>(std::min<int>(index, static_cast<int>(destructionMaterials.size()) - 1))];
+        destructionMeshRenderer->fillColor = destructionMaterials[static_cast<size_t>(
+            std::min<int>(index, static_cast<int>(destructionMaterials.size()) - 1))];
     }
   }
   GainDollarFromDestruct(u - next);
@@ -384,20 +379,21 @@ engine::Routine BallNew::StunRoutine() {
   if (frostEffect) {
     frostTween.Kill();
     engine::GameObject* shell = frostEffect;
-    frostTween = engine::Tweens::Scale(shell->transform(), 0.0f, 0.25f)
-                     .SetEase(engine::Ease::InBack)
-                     .OnComplete([shell] { shell->SetActive(false); });
+    frostTween =
+        engine::Tweens::Scale(shell->transform(), 0.0f, 0.25f).SetEase(engine::Ease::InBack).OnComplete([shell] {
+          shell->SetActive(false);
+        });
   }
   isStunned = false;
   maxSpeed = orginalMaxSpeed;
 }
 
-
 int BallNew::MaterialIndex() const { return StepIndex(materialLevelSpaces.data, dollarValue); }
 
 engine::Color BallNew::BodyColor() const {
   if (valueMaterials.empty()) return engine::Color::White();
-  return valueMaterials[static_cast<size_t>(std::min<int>(MaterialIndex(), static_cast<int>(valueMaterials.size()) - 1))];
+  return valueMaterials[static_cast<size_t>(
+      std::min<int>(MaterialIndex(), static_cast<int>(valueMaterials.size()) - 1))];
 }
 
 float BallNew::GetScaleValue() const {
@@ -427,7 +423,8 @@ void BallNew::DollarValueChange() {
   transform().SetLocalScale(engine::Vec3(scale, scale, scale));
   if (meshRenderer && !flashing) meshRenderer->fillColor = BodyColor();
   if (meshRenderer && !valueMeshes.empty()) {
-    const int i = std::min<int>(StepIndex(ballShapeChangeValues.data, dollarValue), static_cast<int>(valueMeshes.size()) - 1);
+    const int i =
+        std::min<int>(StepIndex(ballShapeChangeValues.data, dollarValue), static_cast<int>(valueMeshes.size()) - 1);
     meshRenderer->outlineWidth = valueMeshes[static_cast<size_t>(i)];
   }
   const double inflation = GameManager::Instance ? GameManager::Instance->ballInflation() : 1.0;

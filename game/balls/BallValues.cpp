@@ -33,10 +33,8 @@ double BallValueRule::Growth(double v, float dmg, float m, int turretType) {
     case TurretType::Default:
       if (v * m > v + dmg) return v * TaperedMultiplier(v, m);
       return v + TruncDamage(dmg);
-    case TurretType::DigitAddition:
-      return v + TruncDamage(dmg);
-    default:
-      return v * dmg;
+    case TurretType::DigitAddition: return v + TruncDamage(dmg);
+    default: return v * dmg;
   }
 }
 

@@ -13,7 +13,8 @@
 namespace game {
 
 void DollarBillController::OnCreate() {
-  if (EventManager::Instance) mapSubscription = EventManager::Instance->OnMapChanged.Connect([this](int) { ShowCurrency(); });
+  if (EventManager::Instance)
+    mapSubscription = EventManager::Instance->OnMapChanged.Connect([this](int) { ShowCurrency(); });
 }
 
 void DollarBillController::OnActivate() { ShowCurrency(); }
@@ -39,10 +40,12 @@ void DollarBillController::ShowCurrency() {
 void DollarBillController::OnPhysicsStep() {
   if (!rb2d || settled()) return;
   const engine::Vec2 v = rb2d->velocity();
-  const engine::Vec2 clamped{std::clamp(v.x, -horizontalMax, horizontalMax), std::clamp(v.y, -verticalMax, verticalMax)};
+  const engine::Vec2 clamped{std::clamp(v.x, -horizontalMax, horizontalMax),
+                             std::clamp(v.y, -verticalMax, verticalMax)};
   // Setting a velocity wakes the body: only a real clamp may, so resting bills fall asleep.
   if (clamped != v) rb2d->SetVelocity(clamped);
-  const bool still = v.x * v.x + v.y * v.y < kStillSpeed * kStillSpeed && std::abs(rb2d->angularVelocity()) < kStillSpin;
+  const bool still =
+      v.x * v.x + v.y * v.y < kStillSpeed * kStillSpeed && std::abs(rb2d->angularVelocity()) < kStillSpin;
   stillSeconds_ = still ? stillSeconds_ + engine::Time::fixedDeltaTime() : 0.0f;
   if (stillSeconds_ >= kSettleSeconds) rb2d->SetBodyType(engine::RigidbodyType2D::Static);
 }

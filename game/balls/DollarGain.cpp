@@ -26,9 +26,10 @@ void DollarGain::Initialize() {
   sequence.Append(engine::Tweens::Move(transform(), {0, d, 0}, d).SetRelative().SetEase(engine::Ease::OutBack));
   engine::TextLabel* label = text;
   auto fade = [label](float from, float to, float duration) {
-    return engine::Tweens::Value(from, to, duration, [label](float a) {
-             if (label) label->color = label->color.WithAlpha(a);
-           })
+    return engine::Tweens::Value(from, to, duration,
+                                 [label](float a) {
+                                   if (label) label->color = label->color.WithAlpha(a);
+                                 })
         .SetTarget(label);
   };
   sequence.Join(fade(0.0f, 1.0f, d).SetEase(engine::Ease::Linear));

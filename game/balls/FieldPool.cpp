@@ -13,8 +13,7 @@ void DespawnPooled(PooleableObject kind, engine::GameObject* obj) {
   if (!obj) return;
   if (ObjectPooler::Instance && ObjectPooler::Instance->FindPool(kind))
     ObjectPooler::Instance->DeSpawnObject(kind, obj);
-  else
-    obj->SetActive(false);
+  else obj->SetActive(false);
 }
 
 }  // namespace game

@@ -8,7 +8,7 @@
 namespace engine {
 class ShapeRenderer;
 class TextLabel;
-}
+}  // namespace engine
 
 namespace game {
 

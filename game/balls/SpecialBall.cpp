@@ -93,7 +93,8 @@ void SpecialBall::OnLateFrame() {
   if (flashTimer_ > 0 && (flashTimer_ -= engine::Time::deltaTime()) <= 0 && meshRenderer)
     meshRenderer->fillColor = ballInfo.material;
   // The ring and the count stay upright while the body spins.
-  for (engine::Component* upright : {static_cast<engine::Component*>(disc), static_cast<engine::Component*>(healthText)})
+  for (engine::Component* upright :
+       {static_cast<engine::Component*>(disc), static_cast<engine::Component*>(healthText)})
     if (upright) upright->transform().SetRotation(engine::Quat(1, 0, 0, 0));
 }
 
@@ -152,7 +153,8 @@ void SpecialBall::OnShot(engine::Vec3 position, float, float, BulletType, bool, 
 
 void SpecialBall::Burst() {
   engine::RunFigures::Add(burstCount);
-  engine::Preferences::SetInt(SpecialBallKilledKey, engine::Preferences::GetInt(SpecialBallKilledKey, 0) + kToughnessPerBurst);
+  engine::Preferences::SetInt(SpecialBallKilledKey,
+                              engine::Preferences::GetInt(SpecialBallKilledKey, 0) + kToughnessPerBurst);
   engine::Preferences::Save();
   const double income = TurretManager::Instance ? TurretManager::Instance->GetEstimatedIncomePerSecond(true) : 0.0;
   const double price = TurretManager::RoundPrice(income * 60 * ballInfo.giveMinutesIncome);

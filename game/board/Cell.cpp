@@ -32,16 +32,15 @@ void Cell::Initialize() {
   if (data.isOccupied && GameManager::Instance && GameManager::Instance->IsDigitMap() &&
       static_cast<TurretType>(data.turretType) == TurretType::Default) {
     const float r = engine::Random::value();
-    const TurretType t = !data.IsDestruct()
-                             ? (r < 0.5f ? TurretType::DigitAddition : TurretType::DigitMultiplication)
-                             : (r < 0.5f ? TurretType::DestructMissile : TurretType::DestructMiniGun);
+    const TurretType t = !data.IsDestruct() ? (r < 0.5f ? TurretType::DigitAddition : TurretType::DigitMultiplication)
+                                            : (r < 0.5f ? TurretType::DestructMissile : TurretType::DestructMiniGun);
     data.turretType = static_cast<int>(t);
     data.Save();
   }
   if (data.isOccupied && turretManager) {
     const auto type = static_cast<TurretType>(data.turretType);
-    if (engine::Transform* tr = turretManager->CreateTurretForStart(data.occupiedTurretLevel,
-                                                                    transform().position(), type)) {
+    if (engine::Transform* tr =
+            turretManager->CreateTurretForStart(data.occupiedTurretLevel, transform().position(), type)) {
       if (auto* turret = tr->gameObject().GetComponent<Turret>()) {
         occupyingTurret = turret;
         turret->Initialize(data.occupiedTurretLevel, data.IsDestruct(), true, type);

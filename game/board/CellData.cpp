@@ -1,6 +1,8 @@
 #include "game/board/CellData.h"
 
 #include "engine/core/Log.h"
+#include "engine/io/Numbers.h"
+#include "game/core/GameTypes.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 
@@ -14,6 +16,9 @@ void CellData::Load(const std::string& map) {
                          saved->name);
     return;
   }
+  const std::string what = "CellData " + map + "/" + name + ": ";
+  engine::KeepInRange(saved->occupiedTurretLevel, 0, kMaxSavedTurretLevel, 0, what + "occupiedTurretLevel");
+  engine::KeepInRange(saved->turretType, 0, kLastTurretType, 0, what + "turretType");
   occupiedTurretLevel = saved->occupiedTurretLevel;
   isOccupied = saved->isOccupied;
   posX = saved->posX;

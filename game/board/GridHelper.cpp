@@ -28,10 +28,8 @@ void GridHelper::OnCreate() {
   if (const std::string text = RemoteConfigManager::GetJsonString("CellPrices"); !text.empty()) {
     PriceData parsed;
     std::string error;
-    if (engine::JsonRead(text, parsed, &error))
-      cellPrices = std::move(parsed);
-    else
-      engine::Log::Warning("CellPrices does not parse, the scene's prices stay: {}", error);
+    if (engine::JsonRead(text, parsed, &error)) cellPrices = std::move(parsed);
+    else engine::Log::Warning("CellPrices does not parse, the scene's prices stay: {}", error);
   }
   if (EventManager::Instance) {
     subscriptions_.push_back(EventManager::Instance->OnMoneyChange.Connect([this] { UpdateAvailability(); }));

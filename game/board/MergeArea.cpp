@@ -35,6 +35,7 @@ void MergeArea::ResetArea() {
     place->mergeArea = this;
     place->Initialize();
   }
+  slotsLoaded_ = true;
 }
 
 std::vector<TurretGO> MergeArea::GetTurretGOs() const {
@@ -46,6 +47,10 @@ std::vector<TurretGO> MergeArea::GetTurretGOs() const {
 }
 
 void MergeArea::OnLateFrame() {
+  // A slot that has freed up (a merge, a box that expired, a token thrown away) takes a rewarded
+  // turret that was waiting for room, before a box can claim it.
+  if (TurretManager* tm = TurretManager::Instance; tm && tm->mergeArea == this && !tm->pendingTurrets.data.empty())
+    tm->GivePendingTurrets();
   mysteryBoxTimer += engine::Time::deltaTime();
   if (mysteryBoxTimer <= mysteryBoxTime) return;
   if (TurretMover::isMoving || (AdManager::Instance && AdManager::Instance->isFullScreenAdShowing)) return;

@@ -36,10 +36,15 @@ class MergeArea final : public engine::Behaviour {
   /// Re-initialises every slot (map and stage changes).
   void ResetArea();
   std::vector<TurretGO> GetTurretGOs() const;
+  /// The slots hold their saved tokens (ResetArea has run): before that every slot looks empty.
+  bool slotsLoaded() const { return slotsLoaded_; }
 
   void OnCreate() override;
   void OnStart() override;
   void OnLateFrame() override;
+
+ private:
+  bool slotsLoaded_ = false;
 };
 
 }  // namespace game

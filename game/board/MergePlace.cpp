@@ -43,7 +43,9 @@ std::vector<double> ChanceList(const std::string& key) {
 }
 }  // namespace
 
-bool MergePlace::IsDigit(TurretType t) { return t == TurretType::DigitAddition || t == TurretType::DigitMultiplication; }
+bool MergePlace::IsDigit(TurretType t) {
+  return t == TurretType::DigitAddition || t == TurretType::DigitMultiplication;
+}
 
 TurretType MergePlace::GetTurretType() {
   if (!DigitMap()) return TurretType::Default;
@@ -122,7 +124,8 @@ void MergePlace::SetLvlText() {
     digiText->gameObject().SetActive(filled && digit);
     if (filled && digit) {
       const bool mult = type == TurretType::DigitMultiplication;
-      const auto& table = mult ? turretData.turretDataDigitMultiplicationWrapper : turretData.turretDataDigitAdditionWrapper;
+      const auto& table =
+          mult ? turretData.turretDataDigitMultiplicationWrapper : turretData.turretDataDigitAdditionWrapper;
       digiText->SetText((mult ? "x" : "+") + fmt::format("{}", table.GetData(data.level).dmg));
       digiText->color = mult ? multiplicationColor : additionColor;
     }

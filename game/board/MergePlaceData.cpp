@@ -1,5 +1,6 @@
 #include "game/board/MergePlaceData.h"
 
+#include "engine/io/Numbers.h"
 #include "game/core/GameManager.h"
 #include "game/core/SaveSystem.h"
 #include "game/progression/LevelLoader.h"
@@ -32,6 +33,9 @@ void MergePlaceData::Save(const std::string& map, const std::string& filePrefix)
 
 void MergePlaceData::Load(const std::string& map, const std::string& filePrefix) {
   if (auto saved = SaveSystem::LoadData<MergePlaceData>(filePrefix + NameOf(name), map)) {
+    const std::string what = "MergePlaceData " + map + "/" + filePrefix + NameOf(name) + ": ";
+    engine::KeepInRange(saved->level, -1, kMaxSavedTurretLevel, -1, what + "level");
+    engine::KeepInRange(saved->turretType, 0, kLastTurretType, 0, what + "turretType");
     level = saved->level;
     turretType = saved->turretType;
   } else {

@@ -35,9 +35,11 @@ std::string DigitOf(int level, TurretType type) {
 }  // namespace
 
 void RandomTurretButton::OnStart() {
-  if (AdManager::Instance) loadedSubscription_ = AdManager::Instance->OnRewardedLoadEvent.Connect([this] { UpdateRwLoading(); });
+  if (AdManager::Instance)
+    loadedSubscription_ = AdManager::Instance->OnRewardedLoadEvent.Connect([this] { UpdateRwLoading(); });
   if (EventManager::Instance)
-    mapSubscription_ = EventManager::Instance->OnMapChanged.Connect([this](int map) { ResetTurretToMinLevelForMap(map); });
+    mapSubscription_ =
+        EventManager::Instance->OnMapChanged.Connect([this](int map) { ResetTurretToMinLevelForMap(map); });
   DoubleWrapper weights;
   engine::JsonRead(RemoteConfigManager::GetJsonString("RandomTurretChanceList"), weights);
   weightedRandom = WeightedRandom(weights.data);
@@ -91,10 +93,8 @@ void RandomTurretButton::Reset(bool isMapChange) {
   }
   auto* tm = Manager(turretManager);
   const int h = tm ? tm->GetHighest() : 0;
-  if (turretLevel > 3 && h - turretLevel < 3)
-    StartAttention();
-  else
-    StopAttention();
+  if (turretLevel > 3 && h - turretLevel < 3) StartAttention();
+  else StopAttention();
   UpdateVisual();
 }
 
@@ -184,30 +184,30 @@ engine::Text* Caption(engine::RectTransform* rt, const std::string& text, float 
 RandomTurretButton* CreateRandomTurretButton(engine::RectTransform* parent) {
   constexpr float kSize = 150.0f;
   // Bottom left, in the row under the merge slots, mirroring the trash on the right.
-  engine::RectTransform* root = Part(parent, "RandomTurretButton", {0.0f, 0.0f}, {110.0f, UiStyle::BannerHeight() + 15.0f},
-                                     {kSize, kSize});
+  engine::RectTransform* root =
+      Part(parent, "RandomTurretButton", {0.0f, 0.0f}, {110.0f, UiStyle::BannerHeight() + 15.0f}, {kSize, kSize});
   Shape(root, UiStyle::kPanel, engine::Image::Shape::RoundedRect);
   auto* button = root->gameObject().AddComponent<engine::Button>();
 
-  engine::Image* ring = Shape(Part(root, "Timer", {0.5f, 0.5f}, {0, 18}, {104, 104}), UiStyle::kGold,
-                              engine::Image::Shape::Circle);
+  engine::Image* ring =
+      Shape(Part(root, "Timer", {0.5f, 0.5f}, {0, 18}, {104, 104}), UiStyle::kGold, engine::Image::Shape::Circle);
   ring->type = engine::Image::Type::Filled;
   ring->fillMethod = engine::Image::FillMethod::Radial360;
   ring->fillOrigin = 2;
   ring->raycastTarget = false;
-  engine::Image* face = Shape(Part(root, "Face", {0.5f, 0.5f}, {0, 18}, {84, 84}), UiStyle::kInk,
-                              engine::Image::Shape::Circle);
+  engine::Image* face =
+      Shape(Part(root, "Face", {0.5f, 0.5f}, {0, 18}, {84, 84}), UiStyle::kInk, engine::Image::Shape::Circle);
   face->raycastTarget = false;
   // The offered turret as its token, the same drawing the merge slots show.
-  engine::Image* icon = Shape(Part(root, "Icon", {0.5f, 0.5f}, {0, 18}, {78, 78}),
-                              engine::Color::White(), engine::Image::Shape::RoundedRect);
+  engine::Image* icon = Shape(Part(root, "Icon", {0.5f, 0.5f}, {0, 18}, {78, 78}), engine::Color::White(),
+                              engine::Image::Shape::RoundedRect);
   icon->raycastTarget = false;
   engine::RectTransform* pill = Part(root, "LevelPill", {0.5f, 0.0f}, {0, 6}, {124, 36});
   Shape(pill, UiStyle::kInk, engine::Image::Shape::RoundedRect)->raycastTarget = false;
   engine::Text* level = Caption(Part(pill, "Level", {0.5f, 0.5f}, {0, 0}, {124, 36}), "LVL <size=150%>1",
                                 UiStyle::kLabelSize * 0.7f, UiStyle::kText);
-  engine::Text* digit = Caption(Part(root, "Digit", {0.5f, 0.5f}, {0, 18}, {kSize, 50}), "", UiStyle::kLabelSize,
-                                UiStyle::kText);
+  engine::Text* digit =
+      Caption(Part(root, "Digit", {0.5f, 0.5f}, {0, 18}, {kSize, 50}), "", UiStyle::kLabelSize, UiStyle::kText);
   // The advert mark says the turret costs a video: full once one is ready, dimmed while it loads.
   engine::RectTransform* loaded = Part(root, "AdReady", {1.0f, 1.0f}, {-4, -4}, {56, 40});
   engine::Image* ready = Shape(loaded, engine::Color::White(), engine::Image::Shape::RoundedRect);

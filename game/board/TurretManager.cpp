@@ -7,9 +7,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
+#include "engine/io/Numbers.h"
 #include "engine/io/PreferenceStore.h"
 #include "game/board/MergeArea.h"
 #include "game/board/MergePlace.h"
+#include "game/board/TurretMover.h"
 #include "game/board/UpgradeButton.h"
 #include "game/board/UpgradeButtonProgress.h"
 #include "game/core/AnalyticsManager.h"
@@ -47,6 +49,8 @@ int CurrentMap() { return GameManager::Instance ? GameManager::Instance->map : 0
 double Inflation() { return GameManager::Instance ? GameManager::Instance->inflation() : 1.0; }
 double Coins() { return GameManager::Instance ? GameManager::Instance->Coins() : 0.0; }
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+// Seconds since an income, in 64 bits: the two stamps may come from different saves.
+int64_t Age(int now, const BallIncomeWithTime& e) { return int64_t{now} - e.incomeAtSecondsPlayed; }
 
 const char* TypeName(TurretType t) {
   switch (t) {
@@ -106,7 +110,9 @@ void TurretManager::OnDestroyed() {
 
 // ---- Records ---------------------------------------------------------------------------------
 
-void TurretManager::SaveTurretGoWrapped() const { SaveSystem::SaveData(turretGoWrapped, StageFile(turretDataFile), MapFolder()); }
+void TurretManager::SaveTurretGoWrapped() const {
+  SaveSystem::SaveData(turretGoWrapped, StageFile(turretDataFile), MapFolder());
+}
 
 void TurretManager::SaveLastTurretPrice() const {
   SaveSystem::SaveDataJson(lastTurretPrice, StageFile(lastTurretPriceFile), MapFolder());
@@ -128,11 +134,30 @@ void TurretManager::LoadTurretGoWrapped() {
   if (record) {
     turretGoWrapped = std::move(*record);
     if (!turretGoWrapped.turretGOs) turretGoWrapped.turretGOs = std::make_shared<engine::List<TurretGO>>();
+    const std::string what = "TurretGoWrapped " + MapFolder() + "/" + StageFile(turretDataFile) + ": ";
+    constexpr int32_t kMaxCount = std::numeric_limits<int32_t>::max() / 2;
+    engine::KeepInRange(turretGoWrapped.createdTurretCount, 0, kMaxCount, 0, what + "createdTurretCount");
+    engine::KeepInRange(turretGoWrapped.createdTurretCountFromLastMaxChange, 0, kMaxCount, 0,
+                        what + "createdTurretCountFromLastMaxChange");
+    engine::KeepInRange(turretGoWrapped.maxTurretLevel, 0, kMaxSavedTurretLevel, 0, what + "maxTurretLevel");
+    for (TurretGO& t : *turretGoWrapped.turretGOs) {
+      engine::KeepInRange(t.level, 0, kMaxSavedTurretLevel, 0, what + "turretGOs.level");
+      engine::KeepInRange(t.turretType, 0, kLastTurretType, 0, what + "turretGOs.turretType");
+    }
     SaveTurretGoWrapped();
   } else {
     turretGoWrapped = {};
     turretGoWrapped.turretGOs = std::make_shared<engine::List<TurretGO>>();
   }
+  pendingFile_ = StageFile(pendingTurretsFile);
+  pendingFolder_ = MapFolder();
+  if (auto pending = SaveSystem::LoadData<DataArray<PendingTurret>>(pendingFile_, pendingFolder_)) {
+    pendingTurrets = std::move(*pending);
+    for (PendingTurret& t : pendingTurrets.data) {
+      engine::KeepInRange(t.level, 0, kMaxSavedTurretLevel, 0, "pending turret: level");
+      engine::KeepInRange(t.turretType, 0, kLastTurretType, 0, "pending turret: turretType");
+    }
+  } else pendingTurrets = {};
   if (auto price = SaveSystem::LoadDataJson<LastTurretPrice>(StageFile(lastTurretPriceFile), MapFolder())) {
     lastTurretPrice = *price;
   } else {
@@ -148,17 +173,26 @@ void TurretManager::LoadPrices() {
   PriceData table;
   if (engine::JsonRead(RemoteConfigManager::GetJsonString("PriceDataAddGun"), table) && !table.prices.empty())
     prices = std::move(table);
-  else
-    engine::Log::Warning("TurretManager: \"PriceDataAddGun\" did not parse; the scene's price table stays");
+  else engine::Log::Warning("TurretManager: \"PriceDataAddGun\" did not parse; the scene's price table stays");
   maxIncomeInterval_ = -1;
   for (const auto& perLevel : gunEconomyConfigs.data)
     for (const auto& step : perLevel.data) maxIncomeInterval_ = std::max(maxIncomeInterval_, step.incomeInterval);
   StoreIncomes();
   if (auto saved = SaveSystem::LoadDataJson<BallIncomesWithTime>(recentBallIncomesFile, MapFolder()))
     recentBallIncomes = std::move(*saved);
-  else
-    recentBallIncomes = {};
-  if (!AddGunLevelCalculations::Parse(RemoteConfigManager::GetJsonString("AddGunLevelCalculation"), addGunLevelCalculations))
+  else recentBallIncomes = {};
+  // Incomes stamped outside the play time so far, or negative, were never collected.
+  const int now = SecondsPlayed();
+  const size_t before = recentBallIncomes.incomes.size();
+  std::erase_if(recentBallIncomes.incomes, [now](const BallIncomeWithTime& e) {
+    return e.incomeAtSecondsPlayed < 0 || e.incomeAtSecondsPlayed > now || !(e.value >= 0);
+  });
+  if (recentBallIncomes.incomes.size() != before)
+    engine::Log::Warning(
+        "TurretManager: {} of the saved recent incomes lie outside the play time or are negative; dropped",
+        before - recentBallIncomes.incomes.size());
+  if (!AddGunLevelCalculations::Parse(RemoteConfigManager::GetJsonString("AddGunLevelCalculation"),
+                                      addGunLevelCalculations))
     engine::Log::Warning("TurretManager: \"AddGunLevelCalculation\" did not parse; the button gives level 0");
 }
 
@@ -240,10 +274,9 @@ void TurretManager::AddBallIncome(double income) {
   const int now = SecondsPlayed();
   auto& list = recentBallIncomes.incomes;
   // Entries older than the longest measuring window would be dropped by every measurement.
-  if (maxIncomeInterval_ >= 0 && !list.empty() && now - list.front().incomeAtSecondsPlayed > maxIncomeInterval_) {
-    auto keep = std::find_if(list.begin(), list.end(), [&](const BallIncomeWithTime& e) {
-      return now - e.incomeAtSecondsPlayed <= maxIncomeInterval_;
-    });
+  if (maxIncomeInterval_ >= 0 && !list.empty() && Age(now, list.front()) > maxIncomeInterval_) {
+    auto keep = std::find_if(list.begin(), list.end(),
+                             [&](const BallIncomeWithTime& e) { return Age(now, e) <= maxIncomeInterval_; });
     list.erase(list.begin(), keep);
   }
   list.push_back({now, income});
@@ -264,9 +297,9 @@ TurretManager::Income TurretManager::MeasureIncome(const GunEconomyConfig* conf)
   const int t = SecondsPlayed();
   auto& list = recentBallIncomes.incomes;
   list.erase(std::remove_if(list.begin(), list.end(),
-                            [&](const BallIncomeWithTime& e) { return t - e.incomeAtSecondsPlayed > conf->incomeInterval; }),
+                            [&](const BallIncomeWithTime& e) { return Age(t, e) > conf->incomeInterval; }),
              list.end());
-  const int w = list.empty() ? conf->incomeInterval : t - list.front().incomeAtSecondsPlayed + 1;
+  const int64_t w = list.empty() ? conf->incomeInterval : Age(t, list.front()) + 1;
   double sum = 0;
   for (const auto& e : list) sum += e.value;
   const double ips = sum / (w == 0 ? 1.0 : static_cast<double>(w));
@@ -336,9 +369,21 @@ void TurretManager::OnTurretButtonClicked() {
 
 void TurretManager::CreateTurret(int lvl, bool byAddGunButton, TurretType turretType) {
   if (!mergeArea) return;
-  MergePlace* place = mergeArea->GetMergePlace();
+  MergePlace* place = mergeArea->CanAddTurret() ? mergeArea->GetMergePlace() : nullptr;
   if (!place) {
-    engine::Log::Warning("TurretManager: no free merge slot for a level {} turret; nothing created", lvl);
+    if (byAddGunButton) {
+      engine::Log::Warning("TurretManager: no free merge slot for a level {} turret; nothing bought", lvl);
+      return;
+    }
+    // A reward the player has earned (an advert watched, a box opened) is never dropped.
+    if (pendingFile_.empty()) {
+      pendingFile_ = StageFile(pendingTurretsFile);
+      pendingFolder_ = MapFolder();
+    }
+    pendingTurrets.Add({lvl, static_cast<int32_t>(turretType)});
+    SavePendingTurrets();
+    ++rewardTurretsKept;
+    engine::Log::Info("TurretManager: no free merge slot for a level {} turret; it waits for the first free slot", lvl);
     return;
   }
   ++turretGoWrapped.createdTurretCount;
@@ -355,6 +400,24 @@ void TurretManager::CreateTurret(int lvl, bool byAddGunButton, TurretType turret
   RefreshButton();
   place->OnCreateTurret(lvl, createdTurretType);
   if (HapticManager::Instance) HapticManager::Instance->ActivateHaptic(engine::HapticPreset::MediumImpact);
+}
+
+void TurretManager::SavePendingTurrets() const { SaveSystem::SaveData(pendingTurrets, pendingFile_, pendingFolder_); }
+
+void TurretManager::GivePendingTurrets() {
+  // A slot freed by lifting a token is that token's way back; giving fills slots, which asks
+  // here again; and in the middle of a map or stage change the slots and the list may be of
+  // different stages.
+  if (givingPending_ || TurretMover::isMoving || !mergeArea || !mergeArea->slotsLoaded()) return;
+  if (pendingFile_ != StageFile(pendingTurretsFile) || pendingFolder_ != MapFolder()) return;
+  givingPending_ = true;
+  while (!pendingTurrets.data.empty() && mergeArea->CanAddTurret()) {
+    const PendingTurret next = pendingTurrets.data.front();
+    pendingTurrets.data.erase(pendingTurrets.data.begin());
+    SavePendingTurrets();
+    CreateTurret(next.level, false, static_cast<TurretType>(next.turretType));
+  }
+  givingPending_ = false;
 }
 
 engine::Transform* TurretManager::CreateTurret(int level, engine::Vec3 position, TurretType turretType) {
@@ -380,7 +443,8 @@ void TurretManager::CreateInitialTurrets() {
 }
 
 void TurretManager::RefreshButton() {
-  if (upgradeButton) upgradeButton->UpdateVisual("NEW GUN", Utility::FormatBigNumbers(GetPrice(), true), levelOfAddGunTurret());
+  if (upgradeButton)
+    upgradeButton->UpdateVisual("NEW GUN", Utility::FormatBigNumbers(GetPrice(), true), levelOfAddGunTurret());
 }
 
 // ---- After every release ---------------------------------------------------------------------
@@ -434,6 +498,7 @@ void TurretManager::OnIngameTurretChange() {
 }
 
 void TurretManager::TurretGOsChange() {
+  GivePendingTurrets();
   RebuildTurretGOs();
   SetMaxTurretLevel();
   SaveTurretGoWrapped();

@@ -11,6 +11,7 @@
 #include "game/board/GunEconomyConfigs.h"
 #include "game/board/PriceData.h"
 #include "game/board/TurretGoWrapped.h"
+#include "game/core/DataArray.h"
 #include "game/core/GameTypes.h"
 #include "game/progression/MapIncomePerSeconds.h"
 
@@ -33,6 +34,14 @@ struct BallIncomesWithTime {
 };
 NRBF_RECORD(BallIncomesWithTime, "BallIncomesWithTime", incomes);
 
+/// A turret that a reward gave while every merge slot was full: it waits, saved with the board
+/// (file prefix + "pending_turrets" in the map folder), for the first slot that frees up.
+struct PendingTurret {
+  int32_t level = 0;
+  int32_t turretType = 0;
+};
+NRBF_RECORD(PendingTurret, "PendingTurret", level, turretType);
+
 /// The turret economy: sells turrets through "NEW GUN", prices each next turret from recent
 /// income (after a fixed table for the first ones), picks the level the button gives, keeps and
 /// saves the turrets of each map and stage, measures income per second and the highest level,
@@ -49,6 +58,7 @@ class TurretManager final : public engine::Behaviour {
   static constexpr const char* lastTurretPriceFile = "last_turret_price";
   static constexpr const char* turretDataFile = "TurretData.tur";
   static constexpr const char* oldLayoutFile = "secondLevelTurretGoData";
+  static constexpr const char* pendingTurretsFile = "pending_turrets";
   static constexpr const char* LEVEL_OF_ADD_GUN_TURRET = "LevelOfAddGunTurretKey";
 
   // Scene data.
@@ -66,6 +76,10 @@ class TurretManager final : public engine::Behaviour {
   TurretGoWrapped turretGoWrapped;
   LastTurretPrice lastTurretPrice;
   BallIncomesWithTime recentBallIncomes;
+  /// Rewarded turrets of this map stage still waiting for a free slot, oldest first.
+  DataArray<PendingTurret> pendingTurrets;
+  /// Rewarded turrets that found no free slot in this run (each one kept until room appeared).
+  int rewardTurretsKept = 0;
   GunEconomyConfigs gunEconomyConfigs;
   AddGunLevelCalculations addGunLevelCalculations;
   /// Type of the last token created.
@@ -79,8 +93,12 @@ class TurretManager final : public engine::Behaviour {
   bool CanCreateTurret();
   /// The buy button's action.
   void OnTurretButtonClicked();
-  /// Puts a new token into the first free slot; counts it as handed out.
+  /// Puts a new token into the first free slot; counts it as handed out. A reward (not the buy
+  /// button, which needs a free slot to be pressed) that finds every slot full is kept in
+  /// pendingTurrets and given by GivePendingTurrets when room appears.
   void CreateTurret(int lvl, bool byAddGunButton, TurretType turretType);
+  /// Gives waiting rewarded turrets to free slots, oldest first; nothing while a turret is held.
+  void GivePendingTurrets();
   /// A turret object at `position`, initialised for the current stage; null without a template.
   engine::Transform* CreateTurret(int level, engine::Vec3 position, TurretType turretType);
   /// The same, recorded as a turret placed at load.
@@ -151,6 +169,9 @@ class TurretManager final : public engine::Behaviour {
   std::string incomesFolder_;
   int maxIncomeInterval_ = -1;  // the longest window any economy step measures; -1 none known
   void StoreIncomes();
+  void SavePendingTurrets() const;
+  bool givingPending_ = false;
+  std::string pendingFile_, pendingFolder_;  // where pendingTurrets was loaded from
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/board/MergePlace.h"
 #include "game/board/MergeTextController.h"
 #include "game/board/TurretManager.h"
+#include "game/core/GameManager.h"
 #include "game/core/HapticManager.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
@@ -38,6 +39,7 @@ void DestroyTurret(Turret* t) {
   if (t) engine::Destroy(&t->gameObject());
 }
 int LevelOf(const Turret& t) { return t.turretData.level; }
+std::string MapFolder() { return GameManager::Instance ? GameManager::Instance->mapString() : "map_0"; }
 }  // namespace
 
 bool TurretMover::GridMode() const { return !(LevelLoader::Instance && LevelLoader::Instance->levelHasNoCells()); }
@@ -83,14 +85,10 @@ void TurretMover::OnFrame() {
   const bool grid = GridMode();
   if (PointerOverTag("BlackBg")) return;
   idleSettled = false;
-  if (down)
-    PressStep(grid);
-  else if (engine::Input::GetMouseButton(0) && originTurret)
-    DragStep(grid);
-  else if (engine::Input::GetMouseButtonUp(0) && originTurret)
-    ReleaseStep(grid);
-  else
-    IdleStep(grid);
+  if (down) PressStep(grid);
+  else if (engine::Input::GetMouseButton(0) && originTurret) DragStep(grid);
+  else if (engine::Input::GetMouseButtonUp(0) && originTurret) ReleaseStep(grid);
+  else IdleStep(grid);
 }
 
 void TurretMover::OnLateFrame() {
@@ -101,7 +99,38 @@ void TurretMover::OnLateFrame() {
   tm->TurretGOsChange();
 }
 
+// While a finger holds a turret its origin is empty for the game (it may be dropped back there),
+// but a save in that moment, followed by the end of the process (a discarded browser tab, a
+// kill), must not lose it: the origin's record keeps the held turret until the drag ends.
+void TurretMover::RecordHeldAtOrigin() {
+  const Turret* held = originTurret;
+  if (!held) return;
+  if (turretOriginEnum == TurretOrigin::UI && originMergePlace) {
+    MergePlaceData record = originMergePlace->data;
+    record.level = LevelOf(*held);
+    record.Save(MapFolder(), MergePlaceData::StagePrefix());
+    heldRecorded_ = true;
+  } else if (turretOriginEnum == TurretOrigin::Ingame && originCell) {
+    CellData record = originCell->data;
+    record.isOccupied = true;
+    record.occupiedTurretLevel = LevelOf(*held);
+    record.turretType = static_cast<int32_t>(held->turretType);
+    record.Save();
+    heldRecorded_ = true;
+  }
+}
+
+void TurretMover::SettleOrigin() {
+  if (!heldRecorded_) return;
+  heldRecorded_ = false;
+  // Whatever the drag did, the origin's record says again what the origin holds now.
+  if (MergePlace* slot = originMergePlace; slot && turretOriginEnum == TurretOrigin::UI)
+    slot->data.Save(MapFolder(), MergePlaceData::StagePrefix());
+  if (Cell* cell = originCell; cell && turretOriginEnum == TurretOrigin::Ingame) cell->data.Save();
+}
+
 void TurretMover::Reset() {
+  SettleOrigin();
   originTurret = targetTurret = nullptr;
   originCell = targetCell = nullptr;
   originMergePlace = targetMergePlace = nullptr;
@@ -148,6 +177,7 @@ void TurretMover::PickUpFromSlot(MergePlace& slot, bool initializeAgain) {
   }
   originTurret = turret;
   slot.OnTurretPickedUp();
+  RecordHeldAtOrigin();
   inputOffset = engine::Vec3(0.0f);
   turret->OnPickedUp();
   LightHaptic();
@@ -167,7 +197,7 @@ void TurretMover::PressStep(bool grid) {
   isMoving = true;
   originMergePlace = SlotUnderPointer();
   if (MergePlace* slot = originMergePlace) {
-    turretOriginEnum = slot->isMysteryBox ? TurretOrigin::MysteryBox
+    turretOriginEnum = slot->isMysteryBox      ? TurretOrigin::MysteryBox
                        : slot->data.level >= 0 ? TurretOrigin::UI
                                                : TurretOrigin::Invalid;
   } else if (grid) {
@@ -201,22 +231,19 @@ void TurretMover::PressStep(bool grid) {
       ShowRanges(false);
       Reset();
       break;
-    case TurretOrigin::UI:
-      PickUpFromSlot(*originMergePlace, grid);
-      break;
+    case TurretOrigin::UI: PickUpFromSlot(*originMergePlace, grid); break;
     case TurretOrigin::Ingame: {
       Cell* cell = originCell;
       PickUpFromField(*cell->occupyingTurret);
       cell->Release();
+      RecordHeldAtOrigin();
       break;
     }
     case TurretOrigin::MysteryBox:
       originMergePlace->ClickedAsMysteryBox();
       Reset();
       break;
-    case TurretOrigin::UnlockCell:
-      originCell->ClickToUnlock();
-      break;
+    case TurretOrigin::UnlockCell: originCell->ClickToUnlock(); break;
   }
 }
 
@@ -263,12 +290,9 @@ void TurretMover::DragStep(bool grid) {
       turretTargetEnum = TurretTarget::InGame;
     } else if (Turret* other = hit->gameObject().GetComponentInParent<Turret>()) {
       targetTurret = other;
-      if (other->CheckMerge(dragged))
-        turretTargetEnum = TurretTarget::InGameMerge;
-      else if (LevelOf(*other) == l && dragged.IsMaxLevel())
-        turretTargetEnum = TurretTarget::MaxLvlMerge;
-      else if (dragged.CheckSwap(*other))
-        turretTargetEnum = TurretTarget::Swap;
+      if (other->CheckMerge(dragged)) turretTargetEnum = TurretTarget::InGameMerge;
+      else if (LevelOf(*other) == l && dragged.IsMaxLevel()) turretTargetEnum = TurretTarget::MaxLvlMerge;
+      else if (dragged.CheckSwap(*other)) turretTargetEnum = TurretTarget::Swap;
     }
     engine::Log::Debug("Turret target: {}", static_cast<int>(turretTargetEnum));
   }
@@ -285,29 +309,18 @@ void TurretMover::ShowLabel() {
   const engine::Vec3 at = originTurret->transform().position();
   switch (turretTargetEnum) {
     case TurretTarget::Invalid:
-    case TurretTarget::InGame:
-      mergeTextController->DeactivateIndicator();
-      break;
+    case TurretTarget::InGame: mergeTextController->DeactivateIndicator(); break;
     case TurretTarget::UIMerge:
-    case TurretTarget::InGameMerge:
-      mergeTextController->ActivateIndicator(at, TurretIndicator::Merge);
-      break;
-    case TurretTarget::MaxLvlMerge:
-      mergeTextController->ActivateIndicator(at, TurretIndicator::Max);
-      break;
-    case TurretTarget::Swap:
-      mergeTextController->ActivateIndicator(at, TurretIndicator::Swap);
-      break;
-    default:
-      break;
+    case TurretTarget::InGameMerge: mergeTextController->ActivateIndicator(at, TurretIndicator::Merge); break;
+    case TurretTarget::MaxLvlMerge: mergeTextController->ActivateIndicator(at, TurretIndicator::Max); break;
+    case TurretTarget::Swap: mergeTextController->ActivateIndicator(at, TurretIndicator::Swap); break;
+    default: break;
   }
 }
 
 void TurretMover::ReleaseStep(bool grid) {
-  if (grid)
-    ReleaseGrid();
-  else
-    ReleaseFree();
+  if (grid) ReleaseGrid();
+  else ReleaseFree();
   ShowRanges(false);
   HideLabel();
   Reset();
@@ -326,8 +339,7 @@ bool TurretMover::ReleaseToSlot(Turret& dragged) {
       DestroyTurret(&dragged);
       if (TurretManager::Instance) TurretManager::Instance->OnMerge(l + 1);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -343,9 +355,7 @@ void TurretMover::ReleaseGrid() {
       cell->Occupy(dragged);
       dragged.OnReleased();
       return;
-    case TurretTarget::InGameMerge:
-      cell->Merge(dragged);
-      return;
+    case TurretTarget::InGameMerge: cell->Merge(dragged); return;
     case TurretTarget::Swap: {
       Turret* other = targetTurret;
       if (cell && other && turretOriginEnum == TurretOrigin::UI) {
@@ -364,8 +374,8 @@ void TurretMover::ReleaseGrid() {
         return;
       }
       if (slot && turretOriginEnum == TurretOrigin::Ingame) {
-        Turret* fresh = NewTurret(slot->data.level, PointerWorld(), static_cast<TurretType>(slot->data.turretType),
-                                  true, false);
+        Turret* fresh =
+            NewTurret(slot->data.level, PointerWorld(), static_cast<TurretType>(slot->data.turretType), true, false);
         if (!fresh) break;
         slot->OnCreateTurret(l, t);
         originCell->Occupy(*fresh);
@@ -375,8 +385,7 @@ void TurretMover::ReleaseGrid() {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   Revert(true);
 }
@@ -425,8 +434,7 @@ void TurretMover::ReleaseFree() {
         return;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   Revert(false);
 }
@@ -437,8 +445,7 @@ void TurretMover::Revert(bool grid) {
   if (grid && PointerOverTag("Trash")) {
     DestroyTurret(dragged);
   } else if (turretOriginEnum == TurretOrigin::UI && originMergePlace) {
-    const TurretType type =
-        grid ? dragged->turretType : static_cast<TurretType>(originMergePlace->data.turretType);
+    const TurretType type = grid ? dragged->turretType : static_cast<TurretType>(originMergePlace->data.turretType);
     originMergePlace->OnCreateTurret(LevelOf(*dragged), type);
     DestroyTurret(dragged);
   } else if (turretOriginEnum == TurretOrigin::Ingame) {

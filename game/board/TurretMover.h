@@ -20,7 +20,16 @@ class TurretManager;
 /// What a press picked.
 enum class TurretOrigin : int { Invalid = 0, UI = 1, Ingame = 2, MysteryBox = 3, UnlockCell = 4 };
 /// What the dragged turret is over.
-enum class TurretTarget : int { Invalid = 0, UI = 1, InGame = 2, UIMerge = 3, InGameMerge = 4, MaxLvlMerge = 5, Swap = 6, Garbage = 7 };
+enum class TurretTarget : int {
+  Invalid = 0,
+  UI = 1,
+  InGame = 2,
+  UIMerge = 3,
+  InGameMerge = 4,
+  MaxLvlMerge = 5,
+  Swap = 6,
+  Garbage = 7
+};
 
 /// Turns the primary pointer into turret moves: picks a turret up from a cell, a merge slot or
 /// the field, drags it with every range disc and the merge label showing, and on release
@@ -68,6 +77,8 @@ class TurretMover final : public engine::Behaviour {
   void IdleStep(bool grid);
   void Revert(bool grid);
   void Reset();
+  void RecordHeldAtOrigin();
+  void SettleOrigin();
   void PickUpFromSlot(MergePlace& slot, bool initializeAgain);
   void PickUpFromField(Turret& turret);
   TurretTarget SlotTarget(const MergePlace& slot, const Turret& dragged) const;
@@ -77,6 +88,7 @@ class TurretMover final : public engine::Behaviour {
   Turret* NewTurret(int level, engine::Vec3 position, TurretType type, bool initializeAgain, bool animate) const;
 
   std::vector<engine::GameObject*> turretScratch;  // reused by ShowRanges
+  bool heldRecorded_ = false;                      // the origin's record holds the dragged turret
 };
 
 }  // namespace game

@@ -82,8 +82,9 @@ void UpgradeButton::OpenPopup() {
   if (!UIManager::Instance || !progress) return;
   PopUpInfo info = popUpInfo;
   info.iconSprite = Clamped(popUpSprites, progress->level + 1);
-  UIManager::Instance->OpenPopup(info, [this] { UpgradeProgress(); }, [] {}, progress->name, 0, progress->level + 1,
-                                 "No thanks", std::nullopt, TurretType::Default, 0);
+  UIManager::Instance->OpenPopup(
+      info, [this] { UpgradeProgress(); }, [] {}, progress->name, 0, progress->level + 1, "No thanks", std::nullopt,
+      TurretType::Default, 0);
 }
 
 void UpgradeButton::UpgradeProgress() {
@@ -113,9 +114,14 @@ void UpgradeButton::OnBuyClicked() {
     const engine::Vec2 rest = rt->anchoredPosition;
     engine::Ref<engine::RectTransform> ref(rt);
     // A head shake: three swings that die away, back at rest.
-    engine::Tweens::Value(0, 1, 0.4f, [ref, rest](float t) {
-      if (ref) ref->anchoredPosition = rest + engine::Vec2(std::sin(t * 6 * 3.14159265f) * 18 * (1 - t), 0);
-    }).SetUnscaled().SetId("NewGunShake");
+    engine::Tweens::Value(0, 1, 0.4f,
+                          [ref, rest](float t) {
+                            if (ref)
+                              ref->anchoredPosition =
+                                  rest + engine::Vec2(std::sin(t * 6 * 3.14159265f) * 18 * (1 - t), 0);
+                          })
+        .SetUnscaled()
+        .SetId("NewGunShake");
     return;
   }
   if (TurretManager::Instance) TurretManager::Instance->OnTurretButtonClicked();
@@ -175,16 +181,16 @@ UpgradeButton* CreateUpgradeButton(engine::RectTransform* parent) {
   rewarded->gameObject().SetActive(false);
 
   // The labels stand above both faces so that either face shows them.
-  engine::Text* name = Caption(root, "Name", {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 56.0f}, UiStyle::kBodySize * 0.9f,
-                               UiStyle::kText);
+  engine::Text* name =
+      Caption(root, "Name", {0.5f, 1.0f}, {0.0f, -10.0f}, {300.0f, 56.0f}, UiStyle::kBodySize * 0.9f, UiStyle::kText);
   // Each label of the foot has its own band: the advert mark at the left (14..94), the price
   // between it and the level, the level at the right (332..428), so they cannot collide.
   engine::Text* price = Caption(root, "Price", {0.0f, 0.0f}, {100.0f, 14.0f}, {228.0f, 66.0f},
                                 UiStyle::kHeadingSize * 0.8f, UiStyle::kText);
-  engine::Text* level = Caption(root, "Level", {1.0f, 0.0f}, {-12.0f, 20.0f}, {96.0f, 32.0f}, UiStyle::kLabelSize * 0.65f,
-                                UiStyle::kGold);
-  engine::Text* full = Caption(root, "BarFull", {0.5f, 0.0f}, {0.0f, 16.0f}, {400.0f, 60.0f}, UiStyle::kLabelSize * 0.9f,
-                               UiStyle::kGold);
+  engine::Text* level = Caption(root, "Level", {1.0f, 0.0f}, {-12.0f, 20.0f}, {96.0f, 32.0f},
+                                UiStyle::kLabelSize * 0.65f, UiStyle::kGold);
+  engine::Text* full = Caption(root, "BarFull", {0.5f, 0.0f}, {0.0f, 16.0f}, {400.0f, 60.0f},
+                               UiStyle::kLabelSize * 0.9f, UiStyle::kGold);
   full->SetText("BAR FULL: MERGE FIRST");
   for (engine::Text* t : {name, price, level, full}) t->shrinkToFit = true;
   full->raycastTarget = false;

@@ -141,7 +141,9 @@ void AnalyticsManager::RewardedEvent(RewardState state, const std::string& /*rew
   }
 }
 
-void AnalyticsManager::OfflineIncomeEarned(double offlineEarning) { CustomTransaction("offline", offlineEarning, CoinsNow()); }
+void AnalyticsManager::OfflineIncomeEarned(double offlineEarning) {
+  CustomTransaction("offline", offlineEarning, CoinsNow());
+}
 
 void AnalyticsManager::AreaUnlock(int /*gameAreaLevel*/, double coinsSpent) {
   if (coinsSpent != 0) CustomTransaction("pin_unlock", -coinsSpent, CoinsNow());
@@ -159,7 +161,9 @@ void AnalyticsManager::NextMapUnlocked(double price) {
   CustomTransaction("next_map_unlock", -price, CoinsNow());
 }
 
-void AnalyticsManager::OnSecondPipeUnlocked(double price) { CustomTransaction("unlock_second_pipe", price, CoinsNow()); }
+void AnalyticsManager::OnSecondPipeUnlocked(double price) {
+  CustomTransaction("unlock_second_pipe", price, CoinsNow());
+}
 
 void AnalyticsManager::OnLevelStart(int /*level*/) {
   auto* gm = GameManager::Instance;

@@ -29,7 +29,15 @@ struct AnalyticsSink {
 /// survives scene loads.
 class AnalyticsManager final : public engine::Behaviour {
  public:
-  enum class RewardState : int { claimTapped = 0, offered = 1, noThanks = 2, impression = 3, skipped = 4, successful = 5, failed = 6 };
+  enum class RewardState : int {
+    claimTapped = 0,
+    offered = 1,
+    noThanks = 2,
+    impression = 3,
+    skipped = 4,
+    successful = 5,
+    failed = 6
+  };
 
   static AnalyticsManager* Instance;
   /// Replaces where events go, process-wide; ResetSink goes back to the SDK.
@@ -57,7 +65,8 @@ class AnalyticsManager final : public engine::Behaviour {
   // sources call CustomTransaction themselves).
   void OfflineIncomeEarned(double offlineEarning);
   void AreaUnlock(int gameAreaLevel, double coinsSpent);
-  void IncrementalChanged(const std::string& incrementalName, int newLevelOfIncremental, double coinsSpentForIncremental);
+  void IncrementalChanged(const std::string& incrementalName, int newLevelOfIncremental,
+                          double coinsSpentForIncremental);
   void NextMapUnlocked(double price);
   void OnSecondPipeUnlocked(double price);
 

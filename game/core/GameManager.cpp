@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/Haptics.h"
@@ -168,8 +170,64 @@ void GameManager::SetVibrationOn(bool on) {
   engine::Haptics::SetEnabled(on);
 }
 
+namespace {
+// How many maps the map table holds (at least one: an empty table still plays one map).
+int MapCount() {
+  const auto table = nlohmann::json::parse(RemoteConfigManager::GetJsonString("Levels"), nullptr, false);
+  const auto levels = table.is_object() ? table.find("levels") : table.end();
+  if (!table.is_object() || levels == table.end() || !levels->is_array()) return 1;
+  return std::max<int>(1, static_cast<int>(levels->size()));
+}
+
+// A saved record may hold anything (an old build's fault, a hand edit, a damaged disk): every
+// number is brought into the range the game itself can reach, each with one warning.
+void KeepInReach(PlayerData& p) {
+  const int lastMap = MapCount() - 1;
+  const int now = engine::Clock::UnixSeconds();
+  // Play time counts up once a second: half the range is more than a lifetime of play and
+  // leaves room for every sum made from it.
+  constexpr int32_t kMaxSeconds = std::numeric_limits<int32_t>::max() / 2;
+  struct IntRange {
+    const char* name;
+    int32_t* value;
+    int32_t min, max, fallback;
+  };
+  const IntRange ints[] = {
+      {"totalFullscreenAdsWatched", &p.totalFullscreenAdsWatched, 0, kMaxSeconds, 0},
+      {"totalRewardedAdsWatched", &p.totalRewardedAdsWatched, 0, kMaxSeconds, 0},
+      {"totalSecondsPlayed", &p.totalSecondsPlayed, 0, kMaxSeconds, 0},
+      {"currentLevel", &p.currentLevel, 0, kMaxSeconds, 1},
+      {"lastStartEventSentLevel", &p.lastStartEventSentLevel, -1, kMaxSeconds, -1},
+      // A stamp from before the epoch would pay for decades away.
+      {"lastUpdateCall", &p.lastUpdateCall, 0, std::numeric_limits<int32_t>::max(), std::max(now, 0)},
+      {"map", &p.map, 0, lastMap, 0},
+      {"maxUnlockedMap", &p.maxUnlockedMap, 0, lastMap, 0},
+  };
+  for (const IntRange& r : ints) {
+    if (*r.value >= r.min && *r.value <= r.max) continue;
+    const int32_t safe = *r.value > r.max && r.fallback == 0 ? r.max : r.fallback;
+    engine::Log::Warning("GameManager: save2.dat has {} = {}, outside {}..{}; {} is used", r.name, *r.value, r.min,
+                         r.max, safe);
+    *r.value = safe;
+  }
+  for (auto [name, value] : {std::pair<const char*, double*>{"coins", &p.coins},
+                             {"totalCoinsEarned", &p.totalCoinsEarned},
+                             {"totalCoinsSpent", &p.totalCoinsSpent}}) {
+    if (*value >= 0) continue;  // finite already (the save system replaced any NaN or infinity)
+    engine::Log::Warning("GameManager: save2.dat has {} = {}, below 0; 0 is used", name, *value);
+    *value = 0;
+  }
+  const int mode = static_cast<int>(p.gameMode);
+  if (mode != static_cast<int>(GameMode::normal) && mode != static_cast<int>(GameMode::gear)) {
+    engine::Log::Warning("GameManager: save2.dat has gameMode = {}, not a mode; the turret board is used", mode);
+    p.gameMode = GameMode::normal;
+  }
+}
+}  // namespace
+
 void GameManager::LoadPlayer() {
   if (auto record = SaveSystem::LoadPlayer()) {
+    KeepInReach(*record);
     SetCoins(record->coins);
     totalCoinsEarned = record->totalCoinsEarned;
     totalCoinsSpent = record->totalCoinsSpent;
@@ -296,6 +354,9 @@ void GameManager::OnCreate() {
   if (!ClaimFirstInstance(Instance, this)) return;
   LoadPlayer();
   UpdateFixer::FixUpdates();
+  // A preferences save becomes a whole save, so the preferences and the records on disk are
+  // always of one moment.
+  SaveSystem::SetSaver([this] { SavePlayer(); });
   StartRoutine(CountPlayTime());
   engine::Screen::SetSleepTimeout(engine::Screen::NeverSleep);
 }
@@ -335,6 +396,7 @@ void GameManager::OnQuit() {
 }
 void GameManager::OnDestroyed() {
   if (Instance == this && !savedAtQuit) SavePlayer();
+  if (Instance == this) SaveSystem::SetSaver(nullptr);
   ReleaseInstance(Instance, this);
 }
 

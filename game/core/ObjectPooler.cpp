@@ -48,7 +48,8 @@ Pool* ObjectPooler::FindPool(PooleableObject kind) {
   return indexed();
 }
 
-engine::GameObject* ObjectPooler::SpawnObject(PooleableObject pooleableObject, engine::Vec3 position, engine::Quat rotation) {
+engine::GameObject* ObjectPooler::SpawnObject(PooleableObject pooleableObject, engine::Vec3 position,
+                                              engine::Quat rotation) {
   Pool* pool = FindPool(pooleableObject);
   if (!pool) {
     engine::Log::Error("ObjectPooler: no pool for {}", ToString(pooleableObject));

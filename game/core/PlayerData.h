@@ -26,7 +26,7 @@ struct PlayerData {
   GameMode gameMode = GameMode::normal;
 };
 NRBF_RECORD(PlayerData, "PelkoGames.PlayerData", coins, totalFullscreenAdsWatched, totalRewardedAdsWatched,
-            totalCoinsEarned, totalCoinsSpent, totalSecondsPlayed, currentLevel, lastStartEventSentLevel, lastUpdateCall,
-            map, maxUnlockedMap, versionPlayed, gameMode);
+            totalCoinsEarned, totalCoinsSpent, totalSecondsPlayed, currentLevel, lastStartEventSentLevel,
+            lastUpdateCall, map, maxUnlockedMap, versionPlayed, gameMode);
 
 }  // namespace game

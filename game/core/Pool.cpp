@@ -14,6 +14,7 @@ engine::GameObject* Pool::Create() {
 void Pool::Initialize(engine::Transform* objectsParent) {
   m_FreeObjects.clear();
   m_LockedObjects.clear();
+  m_LockedAddresses.clear();
   m_ObjectsParent = objectsParent;
   for (int i = 0; i < initialPoolCount; ++i) {
     engine::GameObject* go = Create();
@@ -39,6 +40,7 @@ engine::GameObject* Pool::Spawn(engine::Vec3 position, engine::Quat rotation) {
     currentPoolCount -= 1;  // destroyed by a scene change or by code meanwhile
   }
   m_LockedObjects.push_back(go);
+  m_LockedAddresses.push_back(go);
   go->transform().SetPosition(position);
   go->transform().SetRotation(rotation);
   go->SetActive(true);
@@ -46,13 +48,20 @@ engine::GameObject* Pool::Spawn(engine::Vec3 position, engine::Quat rotation) {
 }
 
 void Pool::DeSpawn(engine::GameObject* despawnObject) {
-  auto it = std::find_if(m_LockedObjects.begin(), m_LockedObjects.end(),
-                         [&](const engine::Ref<engine::GameObject>& r) { return r.get() == despawnObject; });
-  if (!despawnObject || it == m_LockedObjects.end()) return;
-  despawnObject->SetActive(false);
-  despawnObject->transform().SetParent(m_ObjectsParent);
-  m_LockedObjects.erase(it);
-  m_FreeObjects.push_back(despawnObject);
+  if (!despawnObject) return;
+  for (size_t i = 0; i < m_LockedAddresses.size(); ++i) {
+    // An address alone may be that of an object destroyed meanwhile and made anew.
+    if (m_LockedAddresses[i] != despawnObject || m_LockedObjects[i].get() != despawnObject) continue;
+    despawnObject->SetActive(false);
+    despawnObject->transform().SetParent(m_ObjectsParent);
+    // The in-use list has no order anyone reads: the last one takes the slot.
+    m_LockedObjects[i] = std::move(m_LockedObjects.back());
+    m_LockedObjects.pop_back();
+    m_LockedAddresses[i] = m_LockedAddresses.back();
+    m_LockedAddresses.pop_back();
+    m_FreeObjects.push_back(despawnObject);
+    return;
+  }
 }
 
 }  // namespace game

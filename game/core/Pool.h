@@ -61,6 +61,9 @@ class Pool {
   engine::GameObject* Create();
   RingQueue<engine::Ref<engine::GameObject>> m_FreeObjects;
   std::vector<engine::Ref<engine::GameObject>> m_LockedObjects;
+  // The same objects as plain addresses, slot for slot: a return looks for its object among
+  // these, checking the reference only where the address matches.
+  std::vector<engine::GameObject*> m_LockedAddresses;
   engine::Transform* m_ObjectsParent = nullptr;
 };
 

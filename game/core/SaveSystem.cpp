@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/PreferenceStore.h"
 #include "engine/io/Resources.h"
 #include "engine/io/RunStats.h"
 #include "game/core/Base64.h"
@@ -45,10 +47,22 @@ struct State {
   };
   std::unordered_map<std::string, Committed> committed;
   std::optional<Committed> committedPlayer;
+  // Files deleted since the last commit: they leave the disk with the next one, together with
+  // the records that replace them (a migrated layout, say). Under cacheMutex.
+  std::unordered_set<std::string> removals;
   SaveLockType saveMutex;
   std::vector<SaveThread> threads;  // main thread only
   std::atomic<int64_t> commits{0};
-  int64_t staleRemoved = 0;  // main thread only
+  std::atomic<int64_t> failedCommits{0};
+  // Saves are numbered as they are asked for; the save threads may take the lock in any order,
+  // and one that finds a later save already on disk has nothing newer to write.
+  uint64_t issuedSaves = 0;      // main thread only
+  uint64_t newestCommitted = 0;  // under saveMutex
+  // A preferences save asks for a whole save within a frame; several asks make one save.
+  std::function<void()> saver;     // main thread only
+  bool saveRequested = false;      // main thread only
+  bool savingPreferences = false;  // main thread only
+  int64_t staleRemoved = 0;        // main thread only
 
   ~State() { JoinAll(); }
   void JoinAll() {
@@ -79,8 +93,15 @@ engine::StaticReset resetSaveSystem([] {
   s.cache.clear();
   s.committed.clear();
   s.committedPlayer.reset();
+  s.removals.clear();
+  s.saver = nullptr;
+  s.saveRequested = false;
+  s.savingPreferences = false;
   s.persistentDataPath.reset();
   s.commits = 0;
+  s.failedCommits = 0;
+  s.issuedSaves = 0;
+  s.newestCommitted = 0;
   s.staleRemoved = 0;
 });
 
@@ -131,8 +152,10 @@ bool CommitSave(const std::string& root, const std::string* playerBytes, std::ve
   std::vector<std::pair<std::string, std::string>> copy;
   std::vector<std::pair<std::string, uintmax_t>> unchanged;
   std::optional<State::Committed> lastPlayer;
+  std::vector<fs::path> removals;
   {
     std::lock_guard lock(S().cacheMutex);
+    removals.assign(S().removals.begin(), S().removals.end());
     for (auto& [path, data] : S().cache) {
       auto it = S().committed.find(path);
       if (it != S().committed.end() && it->second.content == data) {
@@ -172,16 +195,19 @@ bool CommitSave(const std::string& root, const std::string* playerBytes, std::ve
     contents.push_back(std::move(bytes));
     batch.push_back({path, contents.back()});
   }
-  if (!batch.empty() && !engine::CommitFiles(root, batch)) {
-    // Old or new bytes may be on disk now: whatever was in this batch is written again next time.
+  if ((!batch.empty() || !removals.empty()) && !engine::CommitFiles(root, batch, removals)) {
+    // Old or new bytes may be on disk now: whatever was in this batch is written again next time
+    // (the removals stay pending).
     std::lock_guard lock(S().cacheMutex);
     for (auto& [path, entry] : written) S().committed.erase(path);
     if (writePlayer) S().committedPlayer.reset();
-    errors.push_back("cannot write the save in " + root);
+    ++S().failedCommits;
+    errors.push_back("cannot write the save in " + root + "; it is tried again with the next save");
     return false;
   }
   {
     std::lock_guard lock(S().cacheMutex);
+    for (const auto& r : removals) S().removals.erase(r.string());
     for (auto& [path, entry] : written) S().committed[path] = std::move(entry);
     if (writePlayer) S().committedPlayer = State::Committed{*playerBytes, playerBytes->size()};
   }
@@ -189,18 +215,27 @@ bool CommitSave(const std::string& root, const std::string* playerBytes, std::ve
   return errors.empty();
 }
 
-void SavePlayerThreadSafe(const std::string& playerBytes, const std::string& root,
+void SavePlayerThreadSafe(uint64_t number, const std::string* playerBytes, const std::string& root,
                           const std::shared_ptr<engine::Dispatcher>& mainThread) {
   std::unique_lock lock(S().saveMutex, std::defer_lock);
   if (!lock.try_lock_for(std::chrono::milliseconds(1000))) return;  // the next save writes everything again
+  // An older player record must never land over a newer one.
+  if (number <= S().newestCommitted) return;
   std::vector<std::string> errors;
-  CommitSave(root, &playerBytes, errors);
+  const int64_t before = S().commits.load();
+  CommitSave(root, playerBytes, errors);
+  if (S().commits.load() != before) S().newestCommitted = number;
   lock.unlock();
   if (!errors.empty() && mainThread) {
     mainThread->Post([errors] {
       for (auto& e : errors) engine::Log::Error("SaveSystem: " + e + "; the old file is kept");
     });
   }
+}
+
+bool UnderRoot(const fs::path& file, const std::string& root) {
+  const std::string rel = file.lexically_relative(root).generic_string();
+  return !rel.empty() && engine::IsSafeRelativePath(rel);
 }
 
 // Folder moves change files behind the cache's back: the next commit writes every entry again.
@@ -211,6 +246,44 @@ void ForgetCommitted() {
 
 }  // namespace
 
+void SaveSystem::AttachPreferences() {
+  auto& store = engine::PreferenceStore::Current();
+  const std::string& root = *S().persistentDataPath;
+  // A store kept elsewhere cannot join the data folder's commits; it keeps writing its own file.
+  if (!UnderRoot(store.file(), root)) return;
+  store.SetSink([](const fs::path& file, std::string_view text) {
+    {
+      std::lock_guard lock(S().cacheMutex);
+      const std::string path = file.string();
+      if (auto it = S().cache.find(path); it != S().cache.end()) it->second.assign(text);
+      else S().cache.emplace(path, text);
+    }
+    if (!S().savingPreferences) RequestSave();
+  });
+}
+
+void SaveSystem::SetSaver(std::function<void()> saver) { S().saver = std::move(saver); }
+
+void SaveSystem::RequestSave() {
+  auto& s = S();
+  if (s.saveRequested) return;
+  s.saveRequested = true;
+  auto run = [] {
+    auto& s = S();
+    if (!s.saveRequested) return;  // a save since the ask carried everything
+    s.saveRequested = false;
+    if (s.saver) {
+      s.saver();
+    } else {
+      BeforeSave().Raise();
+      StartCommit(std::nullopt);
+    }
+  };
+  // No frame comes after a quit: the save starts now.
+  if (engine::Engine::Current().quitRequested()) run();
+  else engine::MainThread::Post(run);
+}
+
 const std::string& SaveSystem::persistentDataPath() {
   auto& s = S();
   if (!s.persistentDataPath) {
@@ -220,6 +293,7 @@ const std::string& SaveSystem::persistentDataPath() {
     // Before anything is read: a save a killed run left half done is finished, and the
     // temporary files of writes that never completed go.
     s.staleRemoved += engine::RecoverCommits(p);
+    AttachPreferences();
   }
   return *s.persistentDataPath;
 }
@@ -235,8 +309,8 @@ std::string SaveSystem::Path(const std::string& folderName, const std::string& f
 
 bool SaveSystem::CheckNames(const std::string& folderName, const std::string& fileName) {
   if ((folderName.empty() || engine::IsSafeName(folderName)) && engine::IsSafeName(fileName)) return true;
-  engine::Log::Error("SaveSystem: refused the file '{}' in folder '{}': names must stay inside the data folder", fileName,
-                     folderName);
+  engine::Log::Error("SaveSystem: refused the file '{}' in folder '{}': names must stay inside the data folder",
+                     fileName, folderName);
   return false;
 }
 
@@ -257,6 +331,7 @@ void SaveSystem::StoreText(const std::string& folderName, const std::string& fil
   std::lock_guard lock(S().cacheMutex);
   if (auto it = S().cache.find(path); it != S().cache.end()) it->second.assign(text);
   else S().cache.emplace(path, text);
+  if (!S().removals.empty()) S().removals.erase(path);
 }
 
 std::optional<std::string> SaveSystem::CachedContent(const std::string& path) {
@@ -272,6 +347,10 @@ size_t SaveSystem::CacheSize() {
 }
 
 bool SaveSystem::FileExists(const std::string& path) {
+  {
+    std::lock_guard lock(S().cacheMutex);
+    if (S().removals.count(path)) return false;  // deleted; the disk follows at the next commit
+  }
   std::error_code ec;
   return fs::is_regular_file(path, ec);
 }
@@ -284,9 +363,7 @@ void SaveSystem::SetAside(const std::string& path, const std::string& why) {
                      aside.filename().string());
 }
 
-bool SaveSystem::IsJsonObject(std::string_view text) {
-  return nlohmann::json::parse(text, nullptr, false).is_object();
-}
+bool SaveSystem::IsJsonObject(std::string_view text) { return nlohmann::json::parse(text, nullptr, false).is_object(); }
 
 std::optional<std::string> SaveSystem::DecodeBase64(std::string_view text) { return Base64Decode(text); }
 std::string SaveSystem::EncodeBase64(std::string_view bytes) { return Base64Encode(bytes); }
@@ -295,25 +372,20 @@ void SaveSystem::Warn(const std::string& text) { engine::Log::Warning(text); }
 void SaveSystem::Delete(const std::string& fileName, const std::string& folderName) {
   if (!CheckNames(folderName, fileName)) return;
   const std::string p = Path(folderName, fileName + ".json", false);
-  {
-    std::lock_guard lock(S().cacheMutex);
-    S().cache.erase(p);
-    S().committed.erase(p);
-  }
-  std::error_code ec;
-  fs::remove(p, ec);
+  RemoveAtNextCommit(p);
 }
 
 void SaveSystem::DeleteData(const std::string& fileName, const std::string& folderName) {
   if (!CheckNames(folderName, fileName)) return;
   const std::string p = Path(folderName, fileName, false);
-  {
-    std::lock_guard lock(S().cacheMutex);
-    S().cache.erase(p);
-    S().committed.erase(p);
-  }
-  std::error_code ec;
-  fs::remove(p, ec);
+  RemoveAtNextCommit(p);
+}
+
+void SaveSystem::RemoveAtNextCommit(const std::string& path) {
+  std::lock_guard lock(S().cacheMutex);
+  S().cache.erase(path);
+  S().committed.erase(path);
+  S().removals.insert(path);
 }
 
 void SaveSystem::DeleteFolder(const std::string& folderName) {
@@ -354,20 +426,33 @@ engine::Signal<>& SaveSystem::BeforeSave() {
 void SaveSystem::SavePlayer(const PlayerData& player) {
   BeforeSave().Raise();
   auto& s = S();
+  (void)persistentDataPath();
+  // The preferences of this very moment go into the same commit as the records.
+  s.savingPreferences = true;
+  engine::PreferenceStore::Current().Save();
+  s.savingPreferences = false;
+  s.saveRequested = false;
+  StartCommit(engine::NrbfWrite(player));
+}
+
+void SaveSystem::StartCommit(std::optional<std::string> playerBytes) {
+  auto& s = S();
   s.JoinFinished();
 #ifdef __EMSCRIPTEN__
   // The browser build has no threads. The files live in memory there, so writing them now costs
   // little, and the slow part (the browser's storage) runs in the background (BrowserStorage);
   // written at once, a save made while the page is being hidden or closed is not lost.
-  SavePlayerThreadSafe(engine::NrbfWrite(player), persistentDataPath(), engine::MainThread::Get());
+  SavePlayerThreadSafe(++s.issuedSaves, playerBytes ? &*playerBytes : nullptr, persistentDataPath(),
+                       engine::MainThread::Get());
   return;
 #endif
   auto done = std::make_shared<std::atomic<bool>>(false);
-  // Encoded here: the save thread then touches nothing but its own strings and the files, so
-  // a save started while the process ends (the game is destroyed on quit) still completes
-  // after the encoder's tables are gone.
-  std::thread t([bytes = engine::NrbfWrite(player), root = persistentDataPath(), main = engine::MainThread::Get(), done] {
-    SavePlayerThreadSafe(bytes, root, main);
+  // Encoded by the caller: the save thread then touches nothing but its own strings and the
+  // files, so a save started while the process ends (the game is destroyed on quit) still
+  // completes after the encoder's tables are gone.
+  std::thread t([number = ++s.issuedSaves, bytes = std::move(playerBytes), root = persistentDataPath(),
+                 main = engine::MainThread::Get(), done] {
+    SavePlayerThreadSafe(number, bytes ? &*bytes : nullptr, root, main);
     done->store(true);
   });
   s.threads.push_back({std::move(t), std::move(done)});
@@ -388,6 +473,7 @@ std::optional<PlayerData> SaveSystem::LoadPlayer() {
     SetAside(p, error);
     return std::nullopt;
   }
+  engine::ReplaceNonFinite(player, "SaveSystem: " + p);
   return player;
 }
 
@@ -399,6 +485,7 @@ bool SaveSystem::FlushCache() {
 }
 
 int64_t SaveSystem::CommittedSaves() { return S().commits.load(); }
+int64_t SaveSystem::FailedSaves() { return S().failedCommits.load(); }
 int64_t SaveSystem::StaleFilesRemoved() { return S().staleRemoved; }
 
 void SaveSystem::WaitForSaves() { S().JoinAll(); }

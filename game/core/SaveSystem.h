@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -55,9 +56,11 @@ struct SaveSystem {
   template <class T>
   static std::optional<T> LoadDataJson(const std::string& fileName, const std::string& folderName = "");
 
-  /// Removes the JSON data file fileName + ".json" from the cache and the disk; errors are ignored.
+  /// Removes the JSON data file fileName + ".json" from the cache at once and from the disk with
+  /// the next commit (so a kill before it keeps the file and whatever it was replaced by in the
+  /// cache together); loads meanwhile find no file. Errors are ignored.
   static void Delete(const std::string& fileName, const std::string& folderName = "");
-  /// Removes the binary data file fileName from the cache and the disk; errors are ignored.
+  /// The same for the binary data file fileName.
   static void DeleteData(const std::string& fileName, const std::string& folderName = "");
   static void DeleteFolder(const std::string& folderName);
   /// Moves a folder to a new name, replacing one that exists; nothing when the old one is missing.
@@ -65,11 +68,18 @@ struct SaveSystem {
   /// Whether the folder exists; when not and asked to, creates it (and still answers false).
   static bool FolderExistsWithName(const std::string& folderName, bool createFolderIfNotExists);
 
-  /// Writes the player record and every cached file as one unit on a new background thread,
-  /// returns at once: after a crash the folder holds the whole previous save or the whole new
+  /// Writes the player record, every cached file and the preferences as one unit on a new
+  /// background thread, returns at once: after a crash the folder holds the whole previous save or the whole new
   /// one. Files whose bytes did not change since their last commit are on disk already and
   /// are not written again. A save that cannot take the save lock within 1000 ms writes nothing.
   static void SavePlayer(const PlayerData& player);
+  /// What a save asked for between frames runs: the game's whole save (set by the game state),
+  /// or without one a commit of the cache alone. Empty to clear.
+  static void SetSaver(std::function<void()> saver);
+  /// Asks for a save at the start of the next frame (at once after a quit); asks made before it
+  /// runs, and saves made meanwhile, make it one. The preferences ask this on every Save:
+  /// their file is part of the data folder's commit. Main thread.
+  static void RequestSave();
   /// Raised on the main thread at the start of SavePlayer: owners of records that change too
   /// often to encode on every change cache them here, so the save carries their last state.
   static engine::Signal<>& BeforeSave();
@@ -83,6 +93,8 @@ struct SaveSystem {
   static bool FlushCache();
   /// Saves committed to disk in this world (each one the player record and the cache together).
   static int64_t CommittedSaves();
+  /// Commits that could not be written (logged; what they held goes with the next one).
+  static int64_t FailedSaves();
   /// Temporary files of unfinished writes removed when the data folder was first opened.
   static int64_t StaleFilesRemoved();
   /// Waits until every save thread started so far has ended. Main thread.
@@ -101,6 +113,9 @@ struct SaveSystem {
   static void StoreText(const std::string& folderName, const std::string& fileName, std::string_view suffix,
                         std::string_view text);
   static bool FileExists(const std::string& path);
+  static void RemoveAtNextCommit(const std::string& path);
+  static void AttachPreferences();
+  static void StartCommit(std::optional<std::string> playerBytes);
   static bool ReadWholeFile(const std::string& path, std::string& out);
   static void SetAside(const std::string& path, const std::string& why);
   static bool IsJsonObject(std::string_view text);
@@ -141,6 +156,7 @@ std::optional<T> SaveSystem::LoadData(const std::string& fileName, const std::st
     SetAside(p, error);
     return std::nullopt;
   }
+  engine::ReplaceNonFinite(out, "SaveSystem: " + p);
   SaveData(out, fileName, folderName);
   return out;
 }
@@ -178,7 +194,10 @@ std::optional<T> SaveSystem::LoadDataJson(const std::string& fileName, const std
   std::string error;
   // A value of the wrong type keeps its default; the rest of the record is still good.
   if (!engine::JsonRead(text, out, &error)) Warn("SaveSystem: " + p + ": " + error);
-  if (!cached) SaveDataJson(out, fileName, folderName);
+  if (!cached) {
+    engine::ReplaceNonFinite(out, "SaveSystem: " + p);
+    SaveDataJson(out, fileName, folderName);
+  }
   return out;
 }
 

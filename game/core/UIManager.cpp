@@ -163,8 +163,15 @@ void UIManager::OpenPopup(const PopUpInfo& info, std::function<void()> onClaim, 
     return;
   }
   isPopUpOpen = true;
-  PopUpOpening opening{info,  std::move(onClaim), std::move(onNoThanks), std::move(rewardId), lvl, std::move(noThanksText),
-                       color, turretType,         dmg};
+  PopUpOpening opening{info,
+                       std::move(onClaim),
+                       std::move(onNoThanks),
+                       std::move(rewardId),
+                       lvl,
+                       std::move(noThanksText),
+                       color,
+                       turretType,
+                       dmg};
   pendingPopUp_ = StartRoutine(ShowPopUp(std::move(opening), delay));
 }
 
@@ -252,11 +259,11 @@ void UIManager::MoveCurtain(std::optional<float> from, std::vector<std::pair<flo
   if (from) SetCurtainX(*from);
   transition = engine::Tweens::NewSequence();
   for (auto [by, seconds] : moves) {
-    transition.Append(engine::Tweens::To<float>([this] { return CurtainX(); }, [this](float x) { SetCurtainX(x); },
-                                                by, seconds)
-                          .SetRelative()
-                          .SetEase(engine::Ease::InOutQuad)
-                          .SetTarget(sceneTransitionRectTransform.get()));
+    transition.Append(
+        engine::Tweens::To<float>([this] { return CurtainX(); }, [this](float x) { SetCurtainX(x); }, by, seconds)
+            .SetRelative()
+            .SetEase(engine::Ease::InOutQuad)
+            .SetTarget(sceneTransitionRectTransform.get()));
   }
   transition.SetUnscaled().SetTarget(this);
   // The finished move lets go of its handle first: what runs next (a scene load, then the

@@ -173,8 +173,7 @@ class UIManager final : public engine::Behaviour {
   float CurtainX() const;
   void SetCurtainX(float x);
   /// Ends the running curtain move at once, then starts `moves` from `from`.
-  void MoveCurtain(std::optional<float> from, std::vector<std::pair<float, float>> moves,
-                   std::function<void()> onDone);
+  void MoveCurtain(std::optional<float> from, std::vector<std::pair<float, float>> moves, std::function<void()> onDone);
   void OnLevelWon(int level);
   void OnLevelLose(int level);
   void OnLevelStart(int level);

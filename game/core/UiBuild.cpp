@@ -50,9 +50,10 @@ void Spin(Image* spinner) {
   spinner->fillMethod = Image::FillMethod::Radial360;
   spinner->fillOrigin = 2;
   engine::Ref<Image> spin(spinner);
-  engine::Tweens::Value(0.0f, 1.0f, 1.2f, [spin](float v) {
-    if (spin) spin->fillAmount = v;
-  })
+  engine::Tweens::Value(0.0f, 1.0f, 1.2f,
+                        [spin](float v) {
+                          if (spin) spin->fillAmount = v;
+                        })
       .SetEase(engine::Ease::Linear)
       .SetLoops(-1)
       .SetUnscaled()

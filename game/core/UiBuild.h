@@ -18,10 +18,10 @@ namespace game::ui {
 /// board share one way of laying out the look of UiStyle. Main thread, while building a scene.
 
 /// A rectangle under `parent`, anchored at `anchor` with its pivot there, at `pos`, of `size`.
-engine::RectTransform* Pinned(const std::string& name, engine::Transform& parent, engine::Vec2 anchor,
-                              engine::Vec2 pos, engine::Vec2 size);
-engine::RectTransform* Pinned(const std::string& name, engine::Component* parent, engine::Vec2 anchor,
-                              engine::Vec2 pos, engine::Vec2 size);
+engine::RectTransform* Pinned(const std::string& name, engine::Transform& parent, engine::Vec2 anchor, engine::Vec2 pos,
+                              engine::Vec2 size);
+engine::RectTransform* Pinned(const std::string& name, engine::Component* parent, engine::Vec2 anchor, engine::Vec2 pos,
+                              engine::Vec2 size);
 /// A rectangle that fills `parent` less `margin` on every side.
 engine::RectTransform* Stretched(const std::string& name, engine::Component* parent, float margin = 0);
 /// Paints `rt` with a shape of `color`.

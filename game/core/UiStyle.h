@@ -9,23 +9,23 @@ namespace game {
 /// units of the 1080 x 1920 reference canvas; text is DejaVu Sans Bold throughout.
 struct UiStyle {
   // Palette: a deep navy ground, warm gold for money, and one colour per meaning.
-  static constexpr engine::Color kInk = engine::Color::Hex(0x1B1F3B);        // bars, panel grounds
-  static constexpr engine::Color kPanel = engine::Color::Hex(0x2E3468);      // cards and drawers
+  static constexpr engine::Color kInk = engine::Color::Hex(0x1B1F3B);           // bars, panel grounds
+  static constexpr engine::Color kPanel = engine::Color::Hex(0x2E3468);         // cards and drawers
   static constexpr engine::Color kTrayBackdrop = engine::Color::Hex(0x1E2246);  // under the bottom controls
-  static constexpr engine::Color kPanelLight = engine::Color::Hex(0x454C8C); // raised parts of cards
-  static constexpr engine::Color kSurface = engine::Color::Hex(0xF6F2E8);    // light faces, tiles
+  static constexpr engine::Color kPanelLight = engine::Color::Hex(0x454C8C);    // raised parts of cards
+  static constexpr engine::Color kSurface = engine::Color::Hex(0xF6F2E8);       // light faces, tiles
   static constexpr engine::Color kText = engine::Color::White();
   static constexpr engine::Color kTextDark = engine::Color::Hex(0x1B1F3B);
   static constexpr engine::Color kTextMuted = engine::Color::Hex(0xA9AECB);
-  static constexpr engine::Color kGold = engine::Color::Hex(0xFFC83D);       // money, prices, coins
-  static constexpr engine::Color kGreen = engine::Color::Hex(0x3DCC74);      // claim, gains, "on"
-  static constexpr engine::Color kBlue = engine::Color::Hex(0x3D8BFF);       // primary actions
-  static constexpr engine::Color kPurple = engine::Color::Hex(0x9B5CFF);     // rewarded (advert) actions
-  static constexpr engine::Color kRed = engine::Color::Hex(0xF0506E);        // loss, trash, warnings
-  static constexpr engine::Color kGrey = engine::Color::Hex(0x7C819C);       // disabled, "off"
-  static constexpr engine::Color kShade = engine::Color(0.0f, 0.0f, 0.0f, 0.62f);   // behind popups
-  static constexpr engine::Color kDim = engine::Color(0.0f, 0.0f, 0.0f, 0.35f);     // behind drawers
-  static constexpr engine::Color kTextOutline = engine::Color(0.04f, 0.05f, 0.1f, 0.9f); // rims of field text
+  static constexpr engine::Color kGold = engine::Color::Hex(0xFFC83D);                    // money, prices, coins
+  static constexpr engine::Color kGreen = engine::Color::Hex(0x3DCC74);                   // claim, gains, "on"
+  static constexpr engine::Color kBlue = engine::Color::Hex(0x3D8BFF);                    // primary actions
+  static constexpr engine::Color kPurple = engine::Color::Hex(0x9B5CFF);                  // rewarded (advert) actions
+  static constexpr engine::Color kRed = engine::Color::Hex(0xF0506E);                     // loss, trash, warnings
+  static constexpr engine::Color kGrey = engine::Color::Hex(0x7C819C);                    // disabled, "off"
+  static constexpr engine::Color kShade = engine::Color(0.0f, 0.0f, 0.0f, 0.62f);         // behind popups
+  static constexpr engine::Color kDim = engine::Color(0.0f, 0.0f, 0.0f, 0.35f);           // behind drawers
+  static constexpr engine::Color kTextOutline = engine::Color(0.04f, 0.05f, 0.1f, 0.9f);  // rims of field text
 
   // Shapes: rounded rectangles everywhere, circles only for coins and icons.
   static constexpr float kCorner = 28.0f;        // cards, panels, tiles
@@ -35,10 +35,10 @@ struct UiStyle {
   static constexpr float kIconSize = 96.0f;
 
   // Type sizes.
-  static constexpr float kTitleSize = 104.0f;    // "LEVEL UP!", panel titles
-  static constexpr float kHeadingSize = 72.0f;   // money counter, big prices
-  static constexpr float kBodySize = 54.0f;      // button labels
-  static constexpr float kLabelSize = 40.0f;     // small captions, "LVL"
+  static constexpr float kTitleSize = 104.0f;   // "LEVEL UP!", panel titles
+  static constexpr float kHeadingSize = 72.0f;  // money counter, big prices
+  static constexpr float kBodySize = 54.0f;     // button labels
+  static constexpr float kLabelSize = 40.0f;    // small captions, "LVL"
 
   // Screen layout.
   static constexpr float kTopBarHeight = 180.0f;

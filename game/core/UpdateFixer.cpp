@@ -37,7 +37,8 @@ void SaveDestructUnlockedLevel(const std::string& folder) {
 }
 
 int32_t RandomDigitType() {
-  return static_cast<int32_t>(engine::Random::value() < 0.5f ? TurretType::DigitAddition : TurretType::DigitMultiplication);
+  return static_cast<int32_t>(engine::Random::value() < 0.5f ? TurretType::DigitAddition
+                                                             : TurretType::DigitMultiplication);
 }
 
 bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
@@ -125,17 +126,14 @@ void UpdateFixer::FixComingFrom114AndBelow() {
       SaveSystem::DeleteFolder("map_3");
       SaveDestructUnlockedLevel("map_1");
       break;
-    case 2:
-      FixMap2(gm);
-      break;
+    case 2: FixMap2(gm); break;
     case 1:
       SaveSystem::DeleteFolder("map_1");
       gm.map = 0;
       gm.maxUnlockedMap = 0;
       SaveDestructUnlockedLevel("map_0");
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -164,21 +162,30 @@ void UpdateFixer::FixComingFrom123AndBelow() {
   engine::Log::Debug("!Coins before fix: {}", gm.Coins());
   gm.SetCoins(gm.Coins() / gm.oldInflation());
   engine::Log::Debug("!Coins after fix: {}", gm.Coins());
-  const std::string root = SaveSystem::persistentDataPath();
-  const std::string mapFolder = root + "/" + gm.mapString();
-  const std::pair<std::string, const char*> kFiles[] = {
-      {root + "/map_income_seconds", "!Deleting income file"},
-      {root + "/BallKillerData", "!Deleting ball killer file"},
-      {mapFolder + "/recent_ball_incomes.json", "!Deleting recent ball incomes"},
-      {mapFolder + "/last_turret_price.json", "!Deleting last turret prices"},
-      {mapFolder + "/d_last_turret_price.json", "!Deleting last turret prices destruct"},
-      {root + "/Progress", "Deleting old progress"},
+  // The files go with the commit that carries the rescaled coins: a kill before it leaves the
+  // old save whole, and the fix runs again at the next start.
+  const std::string map = gm.mapString();
+  struct Doomed {
+    const char* folder;
+    const char* file;
+    bool json;
+    const char* message;
   };
-  for (const auto& [path, message] : kFiles) {
+  const Doomed kFiles[] = {
+      {"", "map_income_seconds", false, "!Deleting income file"},
+      {"", "BallKillerData", false, "!Deleting ball killer file"},
+      {nullptr, "recent_ball_incomes", true, "!Deleting recent ball incomes"},
+      {nullptr, "last_turret_price", true, "!Deleting last turret prices"},
+      {nullptr, "d_last_turret_price", true, "!Deleting last turret prices destruct"},
+      {"", "Progress", false, "Deleting old progress"},
+  };
+  for (const auto& f : kFiles) {
+    const std::string folder = f.folder ? f.folder : map;
     std::error_code ec;
-    if (!fs::exists(path, ec)) continue;
-    engine::Log::Debug(message);
-    fs::remove(path, ec);
+    if (!fs::exists(SaveSystem::Path(folder, std::string(f.file) + (f.json ? ".json" : ""), false), ec)) continue;
+    engine::Log::Debug(f.message);
+    if (f.json) SaveSystem::Delete(f.file, folder);
+    else SaveSystem::DeleteData(f.file, folder);
   }
 }
 

@@ -40,7 +40,8 @@ std::string RoundDecimal(double v, int decimals, bool keepZeroInteger) {
     ++kept[i];
   }
   // kept holds the rounded value times 10^decimals; give it a digit in front of the point.
-  if (static_cast<int>(kept.size()) <= decimals) kept = std::string(static_cast<size_t>(decimals) + 1 - kept.size(), '0') + kept;
+  if (static_cast<int>(kept.size()) <= decimals)
+    kept = std::string(static_cast<size_t>(decimals) + 1 - kept.size(), '0') + kept;
   const size_t point = kept.size() - static_cast<size_t>(decimals);
   std::string out;
   const size_t first = kept.find_first_not_of('0');

@@ -19,10 +19,11 @@ engine::Color GearMaterials::GetMaterialRecurring(int level) const {
 }
 
 const GearMaterials& GearMaterials::Default() {
-  static const GearMaterials materials{{engine::Color::Hex(0xB0BEC5), engine::Color::Hex(0x4FC3F7), engine::Color::Hex(0x81C784),
-                                        engine::Color::Hex(0xFFD54F), engine::Color::Hex(0xFF8A65), engine::Color::Hex(0xBA68C8),
-                                        engine::Color::Hex(0xF06292), engine::Color::Hex(0x4DB6AC), engine::Color::Hex(0xFFB300),
-                                        engine::Color::Hex(0xE53935)}};
+  static const GearMaterials materials{{engine::Color::Hex(0xB0BEC5), engine::Color::Hex(0x4FC3F7),
+                                        engine::Color::Hex(0x81C784), engine::Color::Hex(0xFFD54F),
+                                        engine::Color::Hex(0xFF8A65), engine::Color::Hex(0xBA68C8),
+                                        engine::Color::Hex(0xF06292), engine::Color::Hex(0x4DB6AC),
+                                        engine::Color::Hex(0xFFB300), engine::Color::Hex(0xE53935)}};
   return materials;
 }
 
@@ -75,7 +76,8 @@ void Gear::PutIntoGearHolder(GearHolder& target) {
   gearInfo.gearState = static_cast<int32_t>(GearState::GearHolder);
   gearInfo.gridPlacement = target.coordinates;
   const float sign = gearInfo.gridPlacement.IsEven() ? -1.0f : 1.0f;
-  if (tr) rotate_ = engine::Tweens::RotateZ(*tr, sign * 90.0f * static_cast<float>(GearManager::turnAmount), kPlaceSeconds);
+  if (tr)
+    rotate_ = engine::Tweens::RotateZ(*tr, sign * 90.0f * static_cast<float>(GearManager::turnAmount), kPlaceSeconds);
   target.Occupy();
   SetLayer(gameObject(), "GearLayer");
 }
@@ -120,9 +122,8 @@ void Gear::Turn(float speedMultiplier) {
   if (!tr) return;
   if (rotate_.alive()) rotate_.Complete();
   const float sign = gearInfo.gridPlacement.IsEven() ? -1.0f : 1.0f;
-  rotate_ = engine::Tweens::RotateZ(*tr, sign * 90.0f, 0.3f * speedMultiplier)
-                .SetRelative()
-                .SetEase(engine::Ease::Linear);
+  rotate_ =
+      engine::Tweens::RotateZ(*tr, sign * 90.0f, 0.3f * speedMultiplier).SetRelative().SetEase(engine::Ease::Linear);
 }
 
 }  // namespace game

@@ -31,8 +31,7 @@ struct GearDataWrapped {
   /// The highest gear level on the board at the last save.
   int32_t maxTurretLevel = 0;
 };
-NRBF_RECORD(GearDataWrapped, "GearDataWrapped", createdGearCount, createdGearCountFromLastMaxChange,
-            maxTurretLevel);
+NRBF_RECORD(GearDataWrapped, "GearDataWrapped", createdGearCount, createdGearCountFromLastMaxChange, maxTurretLevel);
 
 /// A row multiplier's saved state, under the button's name.
 struct MultiplerData {

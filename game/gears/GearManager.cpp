@@ -78,10 +78,8 @@ T* PickAt(engine::Vec3 world, uint32_t mask) {
 void GearManager::OnCreate() {
   Instance = this;
   GunEconomyConfig config;
-  if (engine::JsonRead(RemoteConfigManager::GetJsonString("GearEconomyConfig"), config))
-    gearEconomyConfig = config;
-  else
-    engine::Log::Warning("GearManager: \"GearEconomyConfig\" did not parse; the scene's economy stays");
+  if (engine::JsonRead(RemoteConfigManager::GetJsonString("GearEconomyConfig"), config)) gearEconomyConfig = config;
+  else engine::Log::Warning("GearManager: \"GearEconomyConfig\" did not parse; the scene's economy stays");
   gearIncreaseMultiplier = RemoteConfigManager::GetInt("GearIncreaseMultiplier", 3);
 }
 
@@ -236,8 +234,8 @@ int GearManager::GetHighest() const {
 int GearManager::TurningGears() const {
   int n = 0;
   for (Gear* g : Gears())
-    if (GearHolder* h = g->holder.get(); h && h->occupied && h->canTurn &&
-                                         g->gearInfo.state() == GearState::GearHolder && g != currentGear.get())
+    if (GearHolder* h = g->holder.get();
+        h && h->occupied && h->canTurn && g->gearInfo.state() == GearState::GearHolder && g != currentGear.get())
       ++n;
   return n;
 }
@@ -333,7 +331,8 @@ void GearManager::Load() {
   for (GearInfo info : CreatedGears.data) {
     info.level = std::max(info.level, 0);
     const int i = static_cast<int>(info.gridPlacement.x);
-    if (i < 0 || i >= static_cast<int>(createRectangles.size()) || createRectangles[static_cast<size_t>(i)]->isOccupied) {
+    if (i < 0 || i >= static_cast<int>(createRectangles.size()) ||
+        createRectangles[static_cast<size_t>(i)]->isOccupied) {
       engine::Log::Warning("GearManager: no free tray slot {} for a saved gear", i);
       homeless.push_back(info);
       continue;
@@ -360,8 +359,7 @@ void GearManager::Load() {
   PriceData table;
   if (engine::JsonRead(RemoteConfigManager::GetJsonString("PriceDataAddGear"), table) && !table.prices.empty())
     prices = std::move(table);
-  else
-    engine::Log::Warning("GearManager: \"PriceDataAddGear\" is missing or empty; the scene's price table stays");
+  else engine::Log::Warning("GearManager: \"PriceDataAddGear\" is missing or empty; the scene's price table stays");
   if (auto saved = SaveSystem::LoadDataJson<LastTurretPrice>(lastGearPriceFile)) {
     lastGearPrice = *saved;
   } else {
@@ -452,15 +450,12 @@ void GearManager::DropCurrentGear() {
     if (!holder->occupied && holder->CanBeUsed()) {
       dragged.PutIntoGearHolder(*holder);
       AdvanceTutorial(GearTutorialStates::Place, GearTutorialStates::BuyNew);
-    } else
-      dragged.ReturnToOrigin();
+    } else dragged.ReturnToOrigin();
     return;
   }
   if (GearCreateRectangle* slot = PickAt<GearCreateRectangle>(at, gearRectangleLayer)) {
-    if (!slot->isOccupied)
-      dragged.PutIntoGearCreateRectangle(*slot);
-    else
-      dragged.ReturnToOrigin();
+    if (!slot->isOccupied) dragged.PutIntoGearCreateRectangle(*slot);
+    else dragged.ReturnToOrigin();
     return;
   }
   dragged.ReturnToOrigin();

@@ -30,8 +30,11 @@ bool GearOneMorePromptsManager::OnOneMoreGear(int gunLevel) {
   info.iconSprite = sprite;
   if (UIManager::Instance)
     UIManager::Instance->OpenPopup(
-        info, [self = engine::Ref<GearOneMorePromptsManager>(this)] { if (self) self->OneMoreGear(); }, [] {},
-        "one_more_gear", 1.0f, gunLevel, "No thanks", tint, TurretType::Default, 0);
+        info,
+        [self = engine::Ref<GearOneMorePromptsManager>(this)] {
+          if (self) self->OneMoreGear();
+        },
+        [] {}, "one_more_gear", 1.0f, gunLevel, "No thanks", tint, TurretType::Default, 0);
   return true;
 }
 

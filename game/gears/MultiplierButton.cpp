@@ -59,10 +59,11 @@ void MultiplierButton::Turn(float speedMultiplier) {
   const float from = turn;
   // The tween dies with its target, so the callback holds the button itself: a turn on every
   // ball keeps off the heap.
-  turnTween_ = engine::Tweens::Value(from, from + 0.33f, 0.3f * speedMultiplier, [this](float v) {
-                 turn = v;
-                 PlaceRope();
-               })
+  turnTween_ = engine::Tweens::Value(from, from + 0.33f, 0.3f * speedMultiplier,
+                                     [this](float v) {
+                                       turn = v;
+                                       PlaceRope();
+                                     })
                    .SetEase(engine::Ease::Linear)
                    .SetTarget(this);
 }

@@ -26,13 +26,13 @@ void RandomGearButton::OnStart() {
   DoubleWrapper weights;
   if (engine::JsonRead(RemoteConfigManager::GetJsonString("RandomGearChanceList"), weights) && !weights.data.empty())
     weightedRandom = WeightedRandom(weights.data);
-  else
-    engine::Log::Warning("RandomGearButton: \"RandomGearChanceList\" is missing or empty; every offer is level 1");
+  else engine::Log::Warning("RandomGearButton: \"RandomGearChanceList\" is missing or empty; every offer is level 1");
   UpdateRwLoading();
   waitTimeBeforeNextReward = RemoteConfigManager::GetFloat("RandomTurretWaitTime", 30);
-  if (button) button->onClick.ConnectForever([self = engine::Ref<RandomGearButton>(this)] {
-    if (self) self->OnButtonClicked();
-  });
+  if (button)
+    button->onClick.ConnectForever([self = engine::Ref<RandomGearButton>(this)] {
+      if (self) self->OnButtonClicked();
+    });
 }
 
 void RandomGearButton::OnDestroyed() {
@@ -58,7 +58,9 @@ void RandomGearButton::Reset() {
     if (button) button->normalColor = normalColorBlock;
   } else {
     if (!animation_.alive())
-      animation_ = engine::Tweens::Scale(transform(), 1.08f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutQuad);
+      animation_ = engine::Tweens::Scale(transform(), 1.08f, 0.5f)
+                       .SetLoops(-1, engine::LoopType::Yoyo)
+                       .SetEase(engine::Ease::InOutQuad);
     if (button) button->normalColor = highColorBlock;
   }
   if (gearIcon && !colors.data.empty())
@@ -69,7 +71,8 @@ void RandomGearButton::Reset() {
 
 void RandomGearButton::OnButtonClicked() {
   if (TutorialManager::Instance && !TutorialManager::Instance->IsGearTutorialOver()) return;
-  if (!gearManager || !gearManager->GetCanCreateGear() || !AdManager::Instance || !AdManager::Instance->IsRewardedAvailable())
+  if (!gearManager || !gearManager->GetCanCreateGear() || !AdManager::Instance ||
+      !AdManager::Instance->IsRewardedAvailable())
     return;
   engine::Ref<RandomGearButton> self(this);
   const int level = gearLevel;

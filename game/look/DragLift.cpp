@@ -30,8 +30,8 @@ void DragLift::OnLateFrame() {
   tr.SetPosition(shown_);
   tr.SetLocalScale(scale_ * kScale);
   if (t->disc) t->disc->transform().SetLocalScale(discScale_ / kScale);
-  // A device of the lower quality tiers draws no shadows.
-  if (!engine::Quality::shadows()) return;
+  // Built on every device (objects' identifiers seed the draws), drawn only where the quality
+  // tier draws shadows.
   if (!shadow_) {
     auto* go = engine::GameObject::Create("DragShadow", &transform());
     shadow_ = go->AddComponent<engine::ShapeRenderer>();
@@ -39,6 +39,7 @@ void DragLift::OnLateFrame() {
     shadow_->sprite = "soft_shadow";
     shadow_->size = {1.2f, 1.2f};
     shadow_->fillColor = engine::Color::White().WithAlpha(0.8f);
+    shadow_->SetEnabled(engine::Quality::shadows());
   }
   // Under every turret, on the field under the finger.
   if (auto* body = t->gameObject().GetComponent<engine::ShapeRenderer>()) shadow_->sortingLayer = body->sortingLayer;

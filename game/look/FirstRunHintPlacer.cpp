@@ -39,7 +39,8 @@ void FirstRunHintPlacer::OnLateFrame() {
   // to the world unit).
   const float tile = 2.1f * 96.0f;
   const float tapGap = (rows[0] + rows[1]) * 0.5f, adviceGap = (rows[1] + rows[2]) * 0.5f;
-  const float tapHigh = std::max(40.0f, rows[0] - rows[1] - tile - 4), adviceHigh = std::max(30.0f, rows[1] - rows[2] - tile - 4);
+  const float tapHigh = std::max(40.0f, rows[0] - rows[1] - tile - 4),
+              adviceHigh = std::max(30.0f, rows[1] - rows[2] - tile - 4);
   const float bottom = adviceGap - adviceHigh * 0.5f;
   const engine::Vec2 at{0, bottom}, size{1040.0f, tapGap + tapHigh * 0.5f - bottom};
   if (box->anchoredPosition == at && box->sizeDelta == size) return;

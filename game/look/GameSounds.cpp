@@ -68,8 +68,8 @@ std::vector<float> Noise(float seconds, float decay, unsigned seed) {
 void GameSounds::Synthesise(engine::SoundDevice& device) {
   device.AddClip("tap", Tone(900, 700, 0.05f, 60, 0.2f));
   device.AddClip("buy", Mix(Tone(520, 520, 0.12f, 25, 0.3f), Tone(780, 780, 0.16f, 20, 0.3f), At(0.07f)));
-  device.AddClip("merge", Mix(Mix(Tone(440, 660, 0.18f, 14), Tone(660, 990, 0.22f, 12), At(0.06f)),
-                              Noise(0.12f, 30, 3), 0, 0.5f));
+  device.AddClip(
+      "merge", Mix(Mix(Tone(440, 660, 0.18f, 14), Tone(660, 990, 0.22f, 12), At(0.06f)), Noise(0.12f, 30, 3), 0, 0.5f));
   device.AddClip("unlock", Mix(Mix(Tone(392, 392, 0.14f, 18, 0.2f), Tone(523, 523, 0.14f, 18, 0.2f), At(0.08f)),
                                Tone(784, 784, 0.3f, 10, 0.2f), At(0.16f)));
   device.AddClip("collect", Tone(1320, 1760, 0.07f, 40));

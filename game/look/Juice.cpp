@@ -174,7 +174,8 @@ void Juice::OnFrame() {
     const engine::Vec2 target = ui->coinText->gameObject().GetComponent<engine::RectTransform>()->screenRect().center();
     engine::Vec3 from = collector->position();
     from.x += static_cast<float>(std::fmod(now * 7.3, 8.0) - 4.0);
-    Spawn(Effect::Kind::Coin, Pixels(from), {target.x - 60, cam.screenSize().y - target.y}, kCoinSeconds, UiStyle::kGold);
+    Spawn(Effect::Kind::Coin, Pixels(from), {target.x - 60, cam.screenSize().y - target.y}, kCoinSeconds,
+          UiStyle::kGold);
     engine::RunFigures::Add(coinFlights);
   }
   coins_ = coins;
@@ -229,8 +230,7 @@ void Juice::Draw(engine::Renderer& r) {
         r.DrawSprite(p->turretIcon->sprite, {at.x - s / 2, at.y - s / 2, s, s}, engine::Color::White());
         break;
       }
-      case Effect::Kind::None:
-        break;
+      case Effect::Kind::None: break;
     }
   }
 }

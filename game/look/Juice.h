@@ -13,7 +13,7 @@ namespace engine {
 class CanvasGroup;
 class Renderer;
 class ShapeRenderer;
-}
+}  // namespace engine
 
 namespace game {
 

@@ -24,7 +24,8 @@ using Monetization = Zandor::ZandorSDK::Monetization;
 AdManager::AdCalls FacadeCalls() {
   AdManager::AdCalls c;
   c.IsRewardedVideoAvailable = [] { return Monetization::IsRewardedVideoAvailable(); };
-  c.ShowRewardedVideo = [](const std::string& placement, AdManager::SuccessCallback ok, AdManager::FailureCallback fail) {
+  c.ShowRewardedVideo = [](const std::string& placement, AdManager::SuccessCallback ok,
+                           AdManager::FailureCallback fail) {
     Monetization::ShowRewardedVideo(placement, std::move(ok), [fail](const Zandor::ZandorSDK::AdError& e) {
       if (fail) fail(e.ErrorMessage);
     });
@@ -57,9 +58,7 @@ static engine::StaticReset resetAdManager([] {
 
 void AdManager::SetAdCalls(AdCalls calls) { Calls() = std::move(calls); }
 
-void AdManager::OnCreate() {
-  ClaimFirstInstance(Instance, this);
-}
+void AdManager::OnCreate() { ClaimFirstInstance(Instance, this); }
 
 void AdManager::OnStart() {
   if (Instance != this) return;
@@ -91,7 +90,9 @@ bool AdManager::ShowRewardedVideo(Reward reward) {
 
 bool AdManager::firstInterstitialShown() const { return engine::Preferences::GetInt(firstInterstitialKey, 0) == 1; }
 
-float AdManager::Threshold() const { return firstInterstitialShown() ? intersititalShowFrequency : initialInterstitialTime; }
+float AdManager::Threshold() const {
+  return firstInterstitialShown() ? intersititalShowFrequency : initialInterstitialTime;
+}
 
 bool AdManager::CanShowInterstitial() const {
   if (!(Threshold() - interstitialTimer < 0)) return false;

@@ -23,9 +23,7 @@ namespace game {
 OfflineManager* OfflineManager::Instance = nullptr;
 const engine::RunFigure OfflineManager::moneyPaid{"offlineMoneyPaid", engine::RunFigure::Kind::Amount};
 // The instance.
-static engine::StaticReset resetOfflineManager([] {
-  OfflineManager::Instance = nullptr;
-});
+static engine::StaticReset resetOfflineManager([] { OfflineManager::Instance = nullptr; });
 
 namespace {
 // Ten years: a last-seen stamp further back than that is not a time this game was played.
@@ -67,8 +65,8 @@ std::optional<OfflineOffer> OfflineManager::ComputeOffer(int minutesAway, const 
   const int maximum = data.maximumMinutesSpent;
   if (minimum == maximum || minutesAway < minimum) return std::nullopt;
   if (data.minuteIncomePerMinutesSpentOff <= 0 || maximum < minimum) {
-    engine::Log::Error("Offline: OfflineData divisor {} and minutes {}..{} make no offer", data.minuteIncomePerMinutesSpentOff,
-                       minimum, maximum);
+    engine::Log::Error("Offline: OfflineData divisor {} and minutes {}..{} make no offer",
+                       data.minuteIncomePerMinutesSpentOff, minimum, maximum);
     return std::nullopt;
   }
   const int m = minutesAway < 1 ? 1 : std::min(minutesAway, maximum);
@@ -142,9 +140,14 @@ engine::Routine OfflineManager::OfflineRoutine(int minutesAway) {
   offerOpened = true;
   if (UIManager* ui = UIManager::Instance)
     ui->OpenPopup(
-        popUpInfo, [reward] { if (Instance) Instance->GiveMultipliedIncome(reward); },
-        [noThanks] { if (Instance) Instance->GiveIncome(noThanks); }, rewardId, 0, -1, offer->noThanksText,
-        std::nullopt, TurretType::Default, 0);
+        popUpInfo,
+        [reward] {
+          if (Instance) Instance->GiveMultipliedIncome(reward);
+        },
+        [noThanks] {
+          if (Instance) Instance->GiveIncome(noThanks);
+        },
+        rewardId, 0, -1, offer->noThanksText, std::nullopt, TurretType::Default, 0);
 }
 
 void OfflineManager::GiveIncome(double income) { Pay(income); }

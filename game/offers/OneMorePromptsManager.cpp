@@ -32,12 +32,11 @@ namespace {
 MapState Stage() { return LevelLoader::Instance ? LevelLoader::Instance->mapState : MapState::Growth; }
 int Map() { return GameManager::Instance ? GameManager::Instance->map : 0; }
 std::string FileName() {
-  return (Stage() == MapState::Destruct ? std::string("d_") : std::string()) + OneMorePromptsManager::ONE_MORE_GUN_FILENAME;
+  return (Stage() == MapState::Destruct ? std::string("d_") : std::string()) +
+         OneMorePromptsManager::ONE_MORE_GUN_FILENAME;
 }
 std::string Folder() { return GameManager::Instance ? GameManager::Instance->mapString() : "map_0"; }
-bool Contains(const engine::List<int32_t>& list, int v) {
-  return std::find(list.begin(), list.end(), v) != list.end();
-}
+bool Contains(const engine::List<int32_t>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
 }  // namespace
 
@@ -83,14 +82,18 @@ bool OneMorePromptsManager::OnOneMoreGun(int gunLevel, TurretType turretType) {
   if (auto icon = icons.GetIcon(Map(), gunLevel, Stage(), turretType)) info.iconSprite = *icon;
   if (!UIManager::Instance) return false;
   engine::RunFigures::Add(offersShown);
-  const float dmg = (turretType == TurretType::DigitAddition ? additionTurretData : multiplicationTurretData)
-                        .GetData(gunLevel)
-                        .dmg;
+  const float dmg =
+      (turretType == TurretType::DigitAddition ? additionTurretData : multiplicationTurretData).GetData(gunLevel).dmg;
   engine::Ref<OneMorePromptsManager> self(this);
   UIManager::Instance->OpenPopup(
-      info, [self] { if (self) self->OneMoreGunPermaButton(); },
-      [self, gunLevel, turretType] { if (self) self->OnMoreGunNotAccepted(gunLevel, turretType); }, "one_more_gun", 1,
-      gunLevel, "No thanks", std::nullopt, turretType, dmg);
+      info,
+      [self] {
+        if (self) self->OneMoreGunPermaButton();
+      },
+      [self, gunLevel, turretType] {
+        if (self) self->OnMoreGunNotAccepted(gunLevel, turretType);
+      },
+      "one_more_gun", 1, gunLevel, "No thanks", std::nullopt, turretType, dmg);
   return true;
 }
 

@@ -210,8 +210,8 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   popUp->window = &window->gameObject();
 
   // A soft shadow under the card lifts it off the shade.
-  Image* shadow0 = Fill(Pinned("Shadow", window, {0.5f, 0.5f}, {0, -30}, {kCardSize.x + 160, kCardSize.y + 160}),
-                        Color::White());
+  Image* shadow0 =
+      Fill(Pinned("Shadow", window, {0.5f, 0.5f}, {0, -30}, {kCardSize.x + 160, kCardSize.y + 160}), Color::White());
   shadow0->sprite = "soft_shadow";
   shadow0->raycastTarget = false;
   RectTransform* card = Stretched("Card", window);
@@ -250,7 +250,8 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   multiplied->shrinkToFit = true;
   popUp->multiplyReward = &multiply->gameObject();
 
-  popUp->claimButtonTmp = ClaimButton(*popUp, card, "ClaimRw", UiStyle::kPurple, kAdMarkSize + 40, popUp->claimButtonRw);
+  popUp->claimButtonTmp =
+      ClaimButton(*popUp, card, "ClaimRw", UiStyle::kPurple, kAdMarkSize + 40, popUp->claimButtonRw);
   RectTransform* rwFace = popUp->claimButtonRw->GetComponent<RectTransform>();
   RectTransform* ad = Pinned("AdImage", rwFace, {0.0f, 0.5f}, {40, 0}, {kAdMarkSize, kAdMarkSize * 0.72f});
   Fill(ad, UiStyle::kText, Image::Shape::RoundedRect, 18)->raycastTarget = false;
@@ -258,7 +259,8 @@ PopUp* CreatePopUp(engine::Transform& parent) {
   play->sprite = "play";
   play->raycastTarget = false;
   popUp->adImage = &ad->gameObject();
-  RectTransform* loading = Pinned("LoadingImage", rwFace, {0.0f, 0.5f}, {40, 0}, {kAdMarkSize * 0.8f, kAdMarkSize * 0.8f});
+  RectTransform* loading =
+      Pinned("LoadingImage", rwFace, {0.0f, 0.5f}, {40, 0}, {kAdMarkSize * 0.8f, kAdMarkSize * 0.8f});
   Image* spinner = Fill(loading, UiStyle::kText, Image::Shape::Circle);
   spinner->raycastTarget = false;
   Spin(spinner);

@@ -64,9 +64,8 @@ class PopUp final : public engine::Behaviour {
 
   /// Shows the offer `info` with its two actions; `lvl` -1 hides the level label, a colour
   /// tints the icon, and digit turrets show their damage next to it.
-  void Open(const PopUpInfo& info, std::function<void()> claim, std::function<void()> noThanks,
-            std::string rewardId, int lvl, std::string noThanksText, std::optional<engine::Color> color,
-            float dmg, TurretType turretType);
+  void Open(const PopUpInfo& info, std::function<void()> claim, std::function<void()> noThanks, std::string rewardId,
+            int lvl, std::string noThanksText, std::optional<engine::Color> color, float dmg, TurretType turretType);
   /// Open with what the popup slot hands over.
   void Open(const PopUpOpening& opening);
   /// The claim buttons: close and run the claim when an advert is ready; without one the window

@@ -87,7 +87,13 @@ void PromptsManager::TickPrompt(Prompt& prompt, const PowerUp& powerUp, const Po
   if (shown.extraInfo.empty()) shown.extraInfo = fmt::format("{} SECONDS", static_cast<int>(powerUp.activeTime()));
   engine::Ref<PromptsManager> self(this);
   UIManager::Instance->OpenPopup(
-      shown, [self, claim] { if (self) (self.get()->*claim)(); }, [self, decline] { if (self) (self.get()->*decline)(); },
+      shown,
+      [self, claim] {
+        if (self) (self.get()->*claim)();
+      },
+      [self, decline] {
+        if (self) (self.get()->*decline)();
+      },
       rewardId, 0, -1, "No thanks", std::nullopt, TurretType::Default, 0);
 }
 

@@ -8,7 +8,8 @@ namespace game {
 /// One rewarded-advert request: the placement it is shown for and what it pays.
 struct Reward {
   Reward() = default;
-  Reward(std::string id, std::function<void()> reward) : rewardId(std::move(id)), UniqueRewardAction(std::move(reward)) {}
+  Reward(std::string id, std::function<void()> reward)
+      : rewardId(std::move(id)), UniqueRewardAction(std::move(reward)) {}
 
   std::string rewardId;
   /// The reward itself; runs only when the advert paid out.

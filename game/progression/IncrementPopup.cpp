@@ -74,7 +74,9 @@ const char* Glyph(IncrementType type) {
 
 }  // namespace
 
-std::string IncrementPopup::LevelText(const Increment& increment) { return "LVL " + std::to_string(increment.level + 1); }
+std::string IncrementPopup::LevelText(const Increment& increment) {
+  return "LVL " + std::to_string(increment.level + 1);
+}
 
 std::string IncrementPopup::ValueText(const Increment& increment) {
   auto type = ParseIncrementType(increment.id.str());
@@ -188,8 +190,8 @@ IncrementPopup* CreateIncrementPopup(RectTransform& parent, Vec2 position, Vec2 
   Image* play = Fill(Pinned("Play", rw, {0.0f, 0.5f}, {22, 0}, {40, 40}), UiStyle::kText);
   play->sprite = "play";
   play->raycastTarget = false;
-  card->rwText = Label(Pinned("Label", rw, {0.5f, 0.5f}, {30, 0}, {w - 140, 90}), "AD PICK", UiStyle::kLabelSize * 0.85f,
-                       UiStyle::kText);
+  card->rwText = Label(Pinned("Label", rw, {0.5f, 0.5f}, {30, 0}, {w - 140, 90}), "AD PICK",
+                       UiStyle::kLabelSize * 0.85f, UiStyle::kText);
   card->rwIcon = &rw->gameObject();
   RectTransform* free = Pinned("Free", root, {0.5f, 0.0f}, {0, 40}, {w - 50, 100});
   Fill(free, UiStyle::kGreen.WithAlpha(0.25f), Image::Shape::RoundedRect, 50)->raycastTarget = false;

@@ -5,7 +5,15 @@
 namespace game {
 
 /// The seven upgrades of the level-up bar; the numbers are saved and tuned, never reorder.
-enum class IncrementType : int { DropSpeed = 0, OfflineIncome = 1, StunBullet = 2, Ricochet = 3, IncreaseDmg = 4, Lightning = 5, Clone = 6 };
+enum class IncrementType : int {
+  DropSpeed = 0,
+  OfflineIncome = 1,
+  StunBullet = 2,
+  Ricochet = 3,
+  IncreaseDmg = 4,
+  Lightning = 5,
+  Clone = 6
+};
 
 inline constexpr int kIncrementTypeCount = 7;
 

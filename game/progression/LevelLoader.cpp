@@ -80,10 +80,8 @@ void LevelLoader::OnCreate() {
   if (auto text = engine::Resources::Load("MapColors")) {
     MapColors parsed;
     std::string error;
-    if (engine::JsonRead(*text, parsed, &error))
-      mapColors = std::move(parsed);
-    else
-      engine::Log::Error("LevelLoader: \"MapColors\" does not parse, the scene's colours stay: {}", error);
+    if (engine::JsonRead(*text, parsed, &error)) mapColors = std::move(parsed);
+    else engine::Log::Error("LevelLoader: \"MapColors\" does not parse, the scene's colours stay: {}", error);
   }
   LoadData();
 }
@@ -131,7 +129,9 @@ bool LevelLoader::levelHasNoCells() const {
   return i < Count(levels) && levels.levels[static_cast<size_t>(i)].cells.empty();
 }
 
-std::string LevelLoader::texture() const { return mapTextures.empty() ? std::string() : Clamped(mapTextures, mapIndex()); }
+std::string LevelLoader::texture() const {
+  return mapTextures.empty() ? std::string() : Clamped(mapTextures, mapIndex());
+}
 
 engine::Color LevelLoader::GetAlbedoColor(int slot) const {
   if (mapColors.maps.empty()) return engine::Color::White();
@@ -159,7 +159,8 @@ Level& LevelLoader::LoadData() {
     entry.mapState = saved->mapState;
   }
   if (entry.mapState != static_cast<int>(MapState::Growth) && entry.mapState != static_cast<int>(MapState::Destruct)) {
-    engine::Log::Error("LevelLoader: {} names the stage {}; the map opens in its first stage", levelFile, entry.mapState);
+    engine::Log::Error("LevelLoader: {} names the stage {}; the map opens in its first stage", levelFile,
+                       entry.mapState);
     entry.mapState = static_cast<int>(MapState::Growth);
   }
   // A saved second stage that was never bought cannot be stood in.

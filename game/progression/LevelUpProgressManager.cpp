@@ -93,8 +93,8 @@ void LevelUpProgressManager::LoadPlan() {
       else engine::Log::Error("IncrementsPopup: entry {} names the unknown upgrade {}; it is left out", n, t);
     }
     if (known < kCardCount)
-      engine::Log::Error("IncrementsPopup: entry {} offers {} upgrades, fewer than the {} cards; random ones fill in", n,
-                         known, kCardCount);
+      engine::Log::Error("IncrementsPopup: entry {} offers {} upgrades, fewer than the {} cards; random ones fill in",
+                         n, known, kCardCount);
   }
 }
 

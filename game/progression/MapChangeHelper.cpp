@@ -18,7 +18,9 @@ void SetGroup(engine::CanvasGroup* group, bool shown) {
 namespace {
 // The gear mode switch moves the board's view to wherever the camera stood; the first stage is
 // always at the origin.
-void FirstStageView(engine::CameraRig& rig) { rig.SetView(MapChangeHelper::kFirstPartView, {0, 0}, MapChangeHelper::kFirstPartPriority); }
+void FirstStageView(engine::CameraRig& rig) {
+  rig.SetView(MapChangeHelper::kFirstPartView, {0, 0}, MapChangeHelper::kFirstPartPriority);
+}
 }  // namespace
 
 void MapChangeHelper::TellCollector() {
@@ -31,7 +33,8 @@ void MapChangeHelper::Initialize(MapState stage, bool isSecondPartUnlocked) {
   holderTween_.Kill();
   if (engine::GameObject* c = moneyHolderCollider.get()) c->SetActive(!isSecondPartUnlocked);
   if (BallKiller* killer = ballKiller.get()) killer->LoosenPile();
-  if (engine::GameObject* h = moneyHolder.get()) h->transform().SetLocalScale(engine::Vec3(isSecondPartUnlocked ? 0.0f : 1.0f));
+  if (engine::GameObject* h = moneyHolder.get())
+    h->transform().SetLocalScale(engine::Vec3(isSecondPartUnlocked ? 0.0f : 1.0f));
   if (engine::CameraRig* rig = cinemachineBrain.get()) {
     if (stage == MapState::Growth) FirstStageView(*rig);
     rig->SetPriority(kSecondPartView, stage == MapState::Destruct ? kLivePriority : 0);

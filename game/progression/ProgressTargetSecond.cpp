@@ -14,11 +14,12 @@ std::optional<ProgressTargetSecond> g_cached;
 // The parsed tuning table, read once per world.
 engine::StaticReset resetProgressTargetSecond([] { g_cached.reset(); });
 
-bool Usable(const ProgressTargetSecond& t) {
+}  // namespace
+
+bool ProgressTargetSecond::Usable(const ProgressTargetSecond& t) {
   return std::isfinite(t.minSeconds) && std::isfinite(t.maxSeconds) && t.minSeconds > 0 && t.maxSeconds > 0 &&
          t.maxSeconds >= t.minSeconds && t.progressToReachMax > 0;
 }
-}  // namespace
 
 const ProgressTargetSecond& ProgressTargetSecond::Get() {
   if (g_cached) return *g_cached;
@@ -33,9 +34,10 @@ const ProgressTargetSecond& ProgressTargetSecond::Get() {
   } else if (!Usable(read)) {
     // A target of zero seconds would open the level-up screen on every gain, a negative one
     // never; neither is a game.
-    engine::Log::Error("ProgressSeconds: minSeconds {} maxSeconds {} progressToReachMax {} are not usable; the "
-                       "defaults stand",
-                       read.minSeconds, read.maxSeconds, read.progressToReachMax);
+    engine::Log::Error(
+        "ProgressSeconds: minSeconds {} maxSeconds {} progressToReachMax {} are not usable; the "
+        "defaults stand",
+        read.minSeconds, read.maxSeconds, read.progressToReachMax);
     read = {};
   }
   g_cached = read;

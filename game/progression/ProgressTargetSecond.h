@@ -17,6 +17,9 @@ struct ProgressTargetSecond {
   static const ProgressTargetSecond& Get();
   /// Seconds of income that progress level `level` takes.
   static float GetProgressTargetSecond(int level);
+  /// Whether the game plays with `t` (both times finite and above 0, max >= min, a level count
+  /// above 0); the content checker asks the same.
+  static bool Usable(const ProgressTargetSecond& t);
 };
 NRBF_RECORD(ProgressTargetSecond, "ProgressTargetSecond", minSeconds, maxSeconds, progressToReachMax);
 

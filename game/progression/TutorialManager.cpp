@@ -48,7 +48,8 @@ bool TutorialManager::TurretTutorialBlocks(TutorialStates s) {
 }
 
 void TutorialManager::OnTurretMerged() {
-  if (Instance && Instance->CheckState(TutorialStates::ShowTurretMerge)) Instance->SetState(TutorialStates::ShowTurretPlacement);
+  if (Instance && Instance->CheckState(TutorialStates::ShowTurretMerge))
+    Instance->SetState(TutorialStates::ShowTurretPlacement);
 }
 
 bool TutorialManager::IsTutorialOver() const { return engine::Preferences::GetInt(kTurretOverKey, 0) == 1; }

@@ -48,7 +48,8 @@ void CloneTurret::OnFrame() {
   if (timer >= shootFrequency && active && canShoot) {
     timer = 0;
     if (auto* go = SpawnPooled(bullet, transform().position()))
-      if (auto* b = go->GetComponent<PelkoBullet>()) b->Shoot(muzzle ? muzzle : &transform(), false, nullptr, TurretType::Default);
+      if (auto* b = go->GetComponent<PelkoBullet>())
+        b->Shoot(muzzle ? muzzle : &transform(), false, nullptr, TurretType::Default);
   }
 }
 

@@ -4,13 +4,14 @@
 
 namespace game {
 
-std::optional<std::string> Icons::GetIcon(int mapIndex, int turretLevel, MapState mapState, TurretType turretType) const {
+std::optional<std::string> Icons::GetIcon(int mapIndex, int turretLevel, MapState mapState,
+                                          TurretType turretType) const {
   const std::vector<MapTurretIcons>* table = nullptr;
   const TurretIconsWrapper& w = mapTurretIcons;
   if (mapState == MapState::Destruct) {
     table = turretType == TurretType::DestructMissile   ? &w.destructMissileIcons
             : turretType == TurretType::DestructMiniGun ? &w.destructMinigunIcons
-                                                         : &w.destructIcons;
+                                                        : &w.destructIcons;
   } else if (mapState == MapState::Growth) {
     table = turretType == TurretType::DigitMultiplication ? &w.digitIconsMultiplication
             : turretType == TurretType::DigitAddition     ? &w.digitIconsAddition

@@ -80,7 +80,8 @@ void PelkoBullet::ReadDrawLimits() {
 BulletType PelkoBullet::GetBulletType() {
   if (!weights) ShuffleWeights();
   currentShootTime = static_cast<float>(engine::Time::time());
-  if (shootTimeDifference && currentShootTime - lastRandomShootTime > *shootTimeDifference) currentRandomBulletCount = 0;
+  if (shootTimeDifference && currentShootTime - lastRandomShootTime > *shootTimeDifference)
+    currentRandomBulletCount = 0;
   if (maxSequentialRandomBullet && currentRandomBulletCount >= *maxSequentialRandomBullet) return BulletType::Normal;
   const auto type = static_cast<BulletType>(weightedRandom.NextUsingAllLevels());
   if (type != BulletType::Normal) {
@@ -118,7 +119,8 @@ void PelkoBullet::Shoot(engine::Transform* shooterTransform, bool destruct, engi
   lastShotObject.reset();
   bulletType = GetBulletType();
   if (type == TurretType::DigitAddition || type == TurretType::DigitMultiplication) {
-    DigiBullet* digit = visualGO ? visualGO->GetComponentInChildren<DigiBullet>() : GetComponentInChildren<DigiBullet>();
+    DigiBullet* digit =
+        visualGO ? visualGO->GetComponentInChildren<DigiBullet>() : GetComponentInChildren<DigiBullet>();
     if (digit) digit->Initialize(dmg, type);
   }
 }
@@ -141,14 +143,14 @@ void PelkoBullet::OnFrame() {
     return;
   }
   // Bullets fly along their up axis: the muzzle's aim, or the ricochet's new heading.
-  transform().SetPosition(transform().position() + transform().up() * (speed * engine::Time::deltaTime()));
+  transform().SetPosition(transform().position() + Up() * (speed * engine::Time::deltaTime()));
 }
 
 void PelkoBullet::OnPhysicsStep() {
   currentFramePosition = transform().position();
   const engine::Vec3 d = currentFramePosition - lastFramePosition;
   distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-  const engine::Vec3 up = transform().up();
+  const engine::Vec3 up = Up();
   auto hit = engine::Physics2D::CircleCast({lastFramePosition.x, lastFramePosition.y}, 0.25f, {up.x, up.y}, distance,
                                            layersToCheck);
   if (hit && hit->collider && &hit->collider->gameObject() != lastShotObject.get()) {
@@ -166,6 +168,19 @@ void PelkoBullet::OnPhysicsStep() {
     OnExplosion();
   }
   lastFramePosition = currentFramePosition;
+}
+
+engine::Vec3 PelkoBullet::Up() {
+  const engine::Transform& t = transform();
+  const engine::Transform* parent = t.parent();
+  const engine::Quat parentRotation = parent ? parent->rotation() : engine::Quat(1.0f, 0.0f, 0.0f, 0.0f);
+  if (t.localRotation() != upLocal_ || parent != upParentTransform_ || parentRotation != upParent_) {
+    upLocal_ = t.localRotation();
+    upParentTransform_ = parent;
+    upParent_ = parentRotation;
+    up_ = t.up();
+  }
+  return up_;
 }
 
 engine::GameObject* PelkoBullet::NextBall() const {

@@ -60,6 +60,15 @@ class PelkoBullet final : public engine::Behaviour {
 
   void OnFrame() override;
   void OnPhysicsStep() override;
+
+ private:
+  /// The bullet's up axis, worked out again only when its rotation (or its parent's) changed:
+  /// it is read twice a step by every bullet and changes only at a launch or a ricochet.
+  engine::Vec3 Up();
+  engine::Vec3 up_{0.0f};
+  engine::Quat upLocal_{0.0f, 0.0f, 0.0f, 0.0f};
+  engine::Quat upParent_{0.0f, 0.0f, 0.0f, 0.0f};
+  const engine::Transform* upParentTransform_ = nullptr;
 };
 
 }  // namespace game

@@ -62,9 +62,7 @@ PooleableObject Turret::destruct() const {
   return Clamped(destructBulletPoolableTypes, turretData.level, PooleableObject::d_Bullet1);
 }
 
-engine::Vec3 Turret::GetScale() const {
-  return engine::Vec3(turretType == TurretType::Default ? 0.7f : 0.55f);
-}
+engine::Vec3 Turret::GetScale() const { return engine::Vec3(turretType == TurretType::Default ? 0.7f : 0.55f); }
 
 bool Turret::IsMaxLevel() const {
   return turretData.level + 1 == static_cast<int>(turretData.turretDataInfoWrapper.wrappedTurretDataInfo.size());
@@ -95,7 +93,8 @@ void Turret::OnLevelChange(bool isMerge, bool animate) {
   if (!rotator) return;
   engine::GameObject* old = visual;
   visual = engine::GameObject::Create("Visual", rotator);
-  muzzles = visualBuilder ? visualBuilder(*this, visual->transform(), turretData.level) : std::vector<engine::Transform*>{};
+  muzzles =
+      visualBuilder ? visualBuilder(*this, visual->transform(), turretData.level) : std::vector<engine::Transform*>{};
   if (muzzles.empty()) muzzles.push_back(rotator);
   turretAnimation = visual->GetComponentInChildren<ITurretAnimation>();
   const engine::Vec3 scale = GetScale();
@@ -145,7 +144,7 @@ void Turret::ShowLabels() {
         tmp->SetText(std::to_string(turretData.level + 1));
         tmp->color = turretType == TurretType::DestructMissile   ? missileTextColor
                      : turretType == TurretType::DestructMiniGun ? miniGunTextColor
-                                                                  : engine::Color::White();
+                                                                 : engine::Color::White();
       }
       if (digitTmp) digitTmp->gameObject().SetActive(false);
       break;
@@ -250,7 +249,8 @@ void Turret::Shoot() {
       }
       case TurretType::DestructMissile: {
         if (auto* go = SpawnPooled(Clamped(missileBullets, lvl, PooleableObject::Bullet1), at))
-          if (auto* m = go->GetComponent<HomingMissiles>()) m->Shoot(target.get() ? &target->transform() : nullptr, this, muzzle);
+          if (auto* m = go->GetComponent<HomingMissiles>())
+            m->Shoot(target.get() ? &target->transform() : nullptr, this, muzzle);
         break;
       }
       case TurretType::DigitAddition:

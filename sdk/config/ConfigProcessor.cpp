@@ -34,8 +34,8 @@ const char* ConfigTypeName(ConfigType type) {
   return "DynamicCooldown";
 }
 
-void ConfigProcessor::ApplyConfigsForSegment(const UserSegmentationInfo& segment, const AppliedCallback& onConfigApplied,
-                                             bool isPended) {
+void ConfigProcessor::ApplyConfigsForSegment(const UserSegmentationInfo& segment,
+                                             const AppliedCallback& onConfigApplied, bool isPended) {
   if (!segment.Configs || segment.Configs->empty()) {
     LogDebug(kProvider, "No config types found in segmentation data");
     return;
@@ -51,18 +51,25 @@ void ConfigProcessor::ApplyConfigsForSegment(const UserSegmentationInfo& segment
       continue;
     }
     const ConfigType type = it->second;
-    LogDebug(kProvider, fmt::format("{} {} {}", "Found config type in segmentation data: ", ConfigTypeName(type), name));
+    LogDebug(kProvider,
+             fmt::format("{} {} {}", "Found config type in segmentation data: ", ConfigTypeName(type), name));
     if (std::find(seen.begin(), seen.end(), type) != seen.end()) continue;
     std::unique_ptr<IConfigHandler> handler;
     switch (type) {
       case ConfigType::DynamicCooldown:
-        if (firebase) handler = std::make_unique<DynamicCooldownHandler>(DynamicCooldownConfig(firebase->GetRemoteConfigValue<DynamicCooldownConfig>()));
+        if (firebase)
+          handler = std::make_unique<DynamicCooldownHandler>(
+              DynamicCooldownConfig(firebase->GetRemoteConfigValue<DynamicCooldownConfig>()));
         break;
       case ConfigType::DynamicAdSettings:
-        if (firebase) handler = std::make_unique<DynamicAdSettingsHandler>(DynamicAdSettingsConfig(firebase->GetRemoteConfigValue<DynamicAdSettingsConfig>()));
+        if (firebase)
+          handler = std::make_unique<DynamicAdSettingsHandler>(
+              DynamicAdSettingsConfig(firebase->GetRemoteConfigValue<DynamicAdSettingsConfig>()));
         break;
       case ConfigType::GracePeriod:
-        if (firebase) handler = std::make_unique<GracePeriodHandler>(GracePeriodConfig(firebase->GetRemoteConfigValue<GracePeriodConfig>()));
+        if (firebase)
+          handler = std::make_unique<GracePeriodHandler>(
+              GracePeriodConfig(firebase->GetRemoteConfigValue<GracePeriodConfig>()));
         break;
     }
     if (!handler) {

@@ -21,7 +21,8 @@ class ConfigProcessor {
   /// Builds one handler per config type the segment names (in list order, unknown names logged
   /// and skipped) from the current remote documents, then applies each. `onConfigApplied` (may
   /// be empty) runs synchronously, inside this call, for every handler that applied something.
-  void ApplyConfigsForSegment(const UserSegmentationInfo& segment, const AppliedCallback& onConfigApplied, bool isPended);
+  void ApplyConfigsForSegment(const UserSegmentationInfo& segment, const AppliedCallback& onConfigApplied,
+                              bool isPended);
 
  private:
   std::vector<std::unique_ptr<IConfigHandler>> handlers_;

@@ -15,7 +15,8 @@ const DynamicAdSettingsInfo* DynamicAdSettingsHandler::GetAdSettings(const UserS
   }
   for (const DynamicAdSettingsInfo& e : config_.AdSettings()) {
     if (e.SegmentationId != segment.SegmentationId || !e.IsValid()) continue;
-    LogDebug(kProvider, "Fetched data from remote:  Found dynamic ad setting for segmentation " + segment.SegmentationId);
+    LogDebug(kProvider,
+             "Fetched data from remote:  Found dynamic ad setting for segmentation " + segment.SegmentationId);
     return &e;
   }
   LogDebug(kProvider, "Invalid data for segmentation:  " + segment.SegmentationId);
@@ -37,7 +38,7 @@ void DynamicAdSettingsHandler::ApplyConfig(const UserSegmentationInfo& segment, 
     const std::optional<AdTypeSettings>& remote;
     bool& enabled;
     std::string& unitId;
-    std::string* secondUnitId;  // interstitial only
+    std::string* secondUnitId;   // interstitial only
     std::string* biddingSlotId;  // banner, interstitial and rewarded video only
   };
   const Target targets[] = {

@@ -25,8 +25,8 @@ void GracePeriodHandler::ApplyConfig(const UserSegmentationInfo& segment, bool i
   const bool newUser = engine::Preferences::GetInt("IsNewUser", 1) == 1;
   record->isGracePeriodEnabled = entry.IsEnabled;
   record->gracePeriodCooldown = newUser ? entry.NewUserValue : entry.OldUserValue;
-  LogDebug(kProvider, fmt::format("Applied config - Enabled: {0}, Cooldown: {1}", record->isGracePeriodEnabled ? "True" : "False",
-                                  record->gracePeriodCooldown));
+  LogDebug(kProvider, fmt::format("Applied config - Enabled: {0}, Cooldown: {1}",
+                                  record->isGracePeriodEnabled ? "True" : "False", record->gracePeriodCooldown));
   OnConfigApplied.Raise({segment, ConfigType::GracePeriod, isPended});
 }
 

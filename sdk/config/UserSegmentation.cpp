@@ -11,7 +11,9 @@
 
 namespace Zandor {
 namespace {
-bool HasEcpmType(UserSegmentationType t) { return t == UserSegmentationType::NetworkWithEcpm || t == UserSegmentationType::Ecpm; }
+bool HasEcpmType(UserSegmentationType t) {
+  return t == UserSegmentationType::NetworkWithEcpm || t == UserSegmentationType::Ecpm;
+}
 }  // namespace
 
 const char* UserSegmentationTypeName(UserSegmentationType type) {
@@ -69,7 +71,9 @@ bool UserSegmentationInfo::IsValid() const {
   return !SegmentationId.empty() && ecpmRange && networks && Configs && !Configs->empty();
 }
 
-bool UserSegmentationInfo::IsEcpmInRange(float e) const { return MinEcpm && e >= *MinEcpm && (!MaxEcpm || e < *MaxEcpm); }
+bool UserSegmentationInfo::IsEcpmInRange(float e) const {
+  return MinEcpm && e >= *MinEcpm && (!MaxEcpm || e < *MaxEcpm);
+}
 
 float UserSegmentationCriteria::GetECPMForAdType(const std::string& reference) const {
   if (reference == "banner") return BannerEcpm;
@@ -80,7 +84,8 @@ float UserSegmentationCriteria::GetECPMForAdType(const std::string& reference) c
 
 namespace {
 bool NetworkTest(const UserSegmentationInfo& s, const UserSegmentationCriteria& c) {
-  return s.Networks && c.NetworkName && std::find(s.Networks->begin(), s.Networks->end(), *c.NetworkName) != s.Networks->end();
+  return s.Networks && c.NetworkName &&
+         std::find(s.Networks->begin(), s.Networks->end(), *c.NetworkName) != s.Networks->end();
 }
 bool TestGroupTest(const UserSegmentationInfo& s, const UserSegmentationCriteria& c) {
   return !s.TestGroups || s.TestGroups->empty() ||
@@ -93,7 +98,9 @@ bool UserSegmentationManager::IsMatching(const UserSegmentationInfo& s, const Us
   bool type = true;
   switch (s.SegmentationType) {
     case UserSegmentationType::Network: type = NetworkTest(s, c); break;
-    case UserSegmentationType::NetworkWithEcpm: type = s.IsValidEcpmRange() && s.IsEcpmInRange(e) && NetworkTest(s, c); break;
+    case UserSegmentationType::NetworkWithEcpm:
+      type = s.IsValidEcpmRange() && s.IsEcpmInRange(e) && NetworkTest(s, c);
+      break;
     case UserSegmentationType::Ecpm: type = s.IsValidEcpmRange() && s.IsEcpmInRange(e); break;
     case UserSegmentationType::Default: break;
   }
@@ -150,7 +157,8 @@ void UserSegmentationManager::GetActiveSegments(const UserSegmentationCriteria& 
         auto it = std::find_if(active.begin(), active.end(), [&](const auto& e) { return e.first == name; });
         if (it == active.end()) {
           active.emplace_back(name, s);
-        } else if (UserSegmentationPriority(s.SegmentationType) < UserSegmentationPriority(it->second.SegmentationType)) {
+        } else if (UserSegmentationPriority(s.SegmentationType) <
+                   UserSegmentationPriority(it->second.SegmentationType)) {
           it->second = s;
         } else {
           continue;

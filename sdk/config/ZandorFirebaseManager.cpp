@@ -28,7 +28,9 @@ const engine::StaticReset kReset([] {
 }  // namespace
 
 engine::Signal<const std::string&>& ZandorFirebaseManager::OnFirebaseTokenReceived() { return TokenSignal(); }
-engine::Signal<const platform::MessagingMessage&>& ZandorFirebaseManager::OnFirebaseMessageReceived() { return MessageSignal(); }
+engine::Signal<const platform::MessagingMessage&>& ZandorFirebaseManager::OnFirebaseMessageReceived() {
+  return MessageSignal();
+}
 
 void ZandorFirebaseManager::OnCreate() {
   if (instance_ && instance_.get() != this) {
@@ -140,7 +142,9 @@ void ZandorFirebaseManager::LogEvent(const std::string& eventName, const platfor
 }
 
 void ZandorFirebaseManager::LogLevelProgressionEvent(BasicGameProgressionAction action, const std::string& level) {
-  const char* success = action == BasicGameProgressionAction::Start ? "" : action == BasicGameProgressionAction::Complete ? "true" : "false";
+  const char* success = action == BasicGameProgressionAction::Start      ? ""
+                        : action == BasicGameProgressionAction::Complete ? "true"
+                                                                         : "false";
   platform::EventParams p{{"level_name", level}, {"success", std::string(success)}};
   LogEvent(action == BasicGameProgressionAction::Start ? "level_start" : "level_end", &p);
 }
@@ -191,7 +195,8 @@ void ZandorFirebaseManager::LogFirstAdImpressionEventForMAX(const std::string& a
 
 std::optional<std::string> ZandorFirebaseManager::GetFirebaseInstallationToken() const {
   if (IsInitialized && firebaseInstallationToken) return firebaseInstallationToken;
-  LogError(kProvider, "No installation Token yet, please try later or listen to the OnFirebaseInstallationTokenReceived event");
+  LogError(kProvider,
+           "No installation Token yet, please try later or listen to the OnFirebaseInstallationTokenReceived event");
   return std::nullopt;
 }
 

@@ -8,7 +8,8 @@ namespace {
 platform::IAnalyticsService& Service() { return platform::Services::Analytics(); }
 }  // namespace
 
-ZandorRemoteConfigManager::ZandorRemoteConfigManager(FetchedCallback onFetched) : OnRemoteConfigFetched(std::move(onFetched)) {}
+ZandorRemoteConfigManager::ZandorRemoteConfigManager(FetchedCallback onFetched)
+    : OnRemoteConfigFetched(std::move(onFetched)) {}
 ZandorRemoteConfigManager::~ZandorRemoteConfigManager() = default;
 
 void ZandorRemoteConfigManager::Fail(const std::string& error) {

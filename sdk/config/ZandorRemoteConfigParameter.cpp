@@ -46,7 +46,9 @@ void Field(const json& o, const char* key, std::optional<T>& out) {
   if (it != o.end() && !it->is_null()) out = it->get<T>();
 }
 
-[[noreturn]] void Refuse(const char* key, const char* why) { throw std::invalid_argument(std::string("'") + key + "' " + why); }
+[[noreturn]] void Refuse(const char* key, const char* why) {
+  throw std::invalid_argument(std::string("'") + key + "' " + why);
+}
 
 // Remote numbers arrive as doubles; one outside float's finite range is refused rather than
 // turned into infinity, and text is never taken for a number.
@@ -157,7 +159,9 @@ void Read(const json& o, UserSegmentationInfo& i) {
   Field(o, "configs", i.Configs);
 }
 
-const engine::StaticReset kReset([] { const_cast<RemoteConfigParameters&>(RemoteConfigRegistry::Parameters()).clear(); });
+const engine::StaticReset kReset([] {
+  const_cast<RemoteConfigParameters&>(RemoteConfigRegistry::Parameters()).clear();
+});
 }  // namespace
 
 std::string ZandorRemoteConfigParameter::RemoteString() const {

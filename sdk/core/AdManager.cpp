@@ -144,7 +144,8 @@ void AdManager::Fail(const FailureCallback& onFailure, const AdError& error) {
   if (onFailure) onFailure(error);
 }
 
-void AdManager::ShowAd(AdType type, const std::string& placementName, SuccessCallback onSuccess, FailureCallback onFailure) {
+void AdManager::ShowAd(AdType type, const std::string& placementName, SuccessCallback onSuccess,
+                       FailureCallback onFailure) {
   if (onSuccess) successCallback = onSuccess;
   if (onFailure) failureCallback = onFailure;
   IAdProvider* main = Main(type);
@@ -184,10 +185,10 @@ void AdManager::ShowMRECs() {
   if (IAdProvider* p = Main(AdType::MREC)) p->ShowAd(AdType::MREC, "", nullptr, nullptr);
 }
 
-#define ZANDOR_BOTH(type, call)                                     \
-  IAdProvider* main = Main(type);                                   \
-  if (!main) return;                                                \
-  main->call();                                                     \
+#define ZANDOR_BOTH(type, call)   \
+  IAdProvider* main = Main(type); \
+  if (!main) return;              \
+  main->call();                   \
   if (IAdProvider* fb = Fallback(type); fb && main->HasFallBackProvider()) fb->call();
 
 void AdManager::HideBanners() { ZANDOR_BOTH(AdType::Banner, HideBanners) }
@@ -272,7 +273,8 @@ void AdManager::HandleFailedToShow(const AdEventInfo& info) {
 }
 
 bool AdManager::IsFirstImpression(const AdEventInfo& info) const {
-  return info.MaxImpressionData && info.MaxImpressionData->revenue > 0 && !engine::Preferences::HasKey(FirstRevenueKey(info.adType));
+  return info.MaxImpressionData && info.MaxImpressionData->revenue > 0 &&
+         !engine::Preferences::HasKey(FirstRevenueKey(info.adType));
 }
 
 void AdManager::HandlePaid(const AdEventInfo& info) {

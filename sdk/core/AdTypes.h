@@ -9,11 +9,29 @@
 namespace Zandor::Monetization::Ads {
 
 /// The ad formats; the names (AdTypeName) are the text form in keys, events and segments.
-enum class AdType { None = 0, Banner = 1, MREC = 2, Interstitial = 3, RewardedVideo = 4, AppOpen = 5,
-                    RewardedInterstitial = 6, Native = 7, CollapsibleBanner = 8 };
+enum class AdType {
+  None = 0,
+  Banner = 1,
+  MREC = 2,
+  Interstitial = 3,
+  RewardedVideo = 4,
+  AppOpen = 5,
+  RewardedInterstitial = 6,
+  Native = 7,
+  CollapsibleBanner = 8
+};
 /// What happened to an advert, as providers report it.
-enum class AdEvent { Loaded = 0, FailedToLoad = 1, FailedToShow = 2, Closed = 3, Rewarded = 4, Paid = 5,
-                     Clicked = 6, Finished = 7, RequestedToShow = 8 };
+enum class AdEvent {
+  Loaded = 0,
+  FailedToLoad = 1,
+  FailedToShow = 2,
+  Closed = 3,
+  Rewarded = 4,
+  Paid = 5,
+  Clicked = 6,
+  Finished = 7,
+  RequestedToShow = 8
+};
 /// Ad back ends by name; only Max is used.
 enum class AdProvider { None = 0, Ironsource = 1, Admob = 2, Max = 3 };
 

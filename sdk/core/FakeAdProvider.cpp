@@ -106,7 +106,8 @@ void FakeAdProvider::Init(bool) {
   }
 }
 
-void FakeAdProvider::ShowAd(AdType type, const std::string& placementName, SuccessCallback onSuccess, FailureCallback onFailure) {
+void FakeAdProvider::ShowAd(AdType type, const std::string& placementName, SuccessCallback onSuccess,
+                            FailureCallback onFailure) {
   if (onSuccess) onSuccessCallback = std::move(onSuccess);
   if (onFailure) onFailureCallback = std::move(onFailure);
   if (type == AdType::Interstitial && isInterstitialEnabled) {
@@ -132,7 +133,8 @@ void FakeAdProvider::PressSuccess() {
   const AdType type = shownType_;
   AdEventInfo e(type, AdEvent::Closed);
   e.ProviderName = ProviderName;
-  e.PlacementName = type == AdType::Interstitial ? lastRequestedInterstitialPlacementName : lastRequestedRewardedVideoPlacementName;
+  e.PlacementName =
+      type == AdType::Interstitial ? lastRequestedInterstitialPlacementName : lastRequestedRewardedVideoPlacementName;
   CloseOverlay();
   if (OnAdEvent) OnAdEvent(e);
   if (auto cb = std::exchange(onSuccessCallback, nullptr)) cb();

@@ -38,7 +38,8 @@ class FakeAdProvider : public engine::Behaviour, public IAdProvider {
   void SetAdTypeEnabled(AdType type, bool enabled) override;
   void Init(bool isAdQualitySDKEnabled) override;
   void LoadAd(AdType) override {}
-  void ShowAd(AdType type, const std::string& placementName, SuccessCallback onSuccess, FailureCallback onFailure) override;
+  void ShowAd(AdType type, const std::string& placementName, SuccessCallback onSuccess,
+              FailureCallback onFailure) override;
   std::string GetProviderName() const override { return ProviderName; }
   /// Not implemented for the fake provider: logged as an error, nothing happens.
   void DisableBanners() override;

@@ -70,7 +70,8 @@ bool MaxAdProvider::IsAdAvailable(AdType type) const {
       return isInterstitialEnabled &&
              ((isTwoAdsPlacementEnabled && Sdk().IsReady(AdFormat::Interstitial, interstitialHighPricePlacementID)) ||
               Sdk().IsReady(AdFormat::Interstitial, interstitialPlacementID));
-    case AdType::RewardedVideo: return isRewardedVideoEnabled && Sdk().IsReady(AdFormat::Rewarded, rewardedVideoPlacementID);
+    case AdType::RewardedVideo:
+      return isRewardedVideoEnabled && Sdk().IsReady(AdFormat::Rewarded, rewardedVideoPlacementID);
     case AdType::AppOpen:
       return isAppOpenEnabled && !isShowingAppOpenAd && Sdk().IsReady(AdFormat::AppOpen, appOpenPlacementID) &&
              engine::Clock::UnixSeconds() < appOpenAdExpirationTime;
@@ -207,15 +208,16 @@ void MaxAdProvider::Subscribe() {
     e.MaxImpressionData = d;
     p.Raise(e);
   });
-  inter.displayFailed = guard([](MaxAdProvider& p, const std::string&, const MediationError& err, const ImpressionData& d) {
-    AdError error(err.message, ProviderName, p.lastRequestedInterstitialPlacementName);
-    if (!p.hasFallBackProvider)
-      if (auto cb = std::exchange(p.onFailureCallback, nullptr)) cb(error);
-    auto e = p.Event(AdType::Interstitial, AdEvent::FailedToShow, p.lastRequestedInterstitialPlacementName);
-    e.adError = error;
-    e.MaxImpressionData = d;
-    p.Raise(e);
-  });
+  inter.displayFailed =
+      guard([](MaxAdProvider& p, const std::string&, const MediationError& err, const ImpressionData& d) {
+        AdError error(err.message, ProviderName, p.lastRequestedInterstitialPlacementName);
+        if (!p.hasFallBackProvider)
+          if (auto cb = std::exchange(p.onFailureCallback, nullptr)) cb(error);
+        auto e = p.Event(AdType::Interstitial, AdEvent::FailedToShow, p.lastRequestedInterstitialPlacementName);
+        e.adError = error;
+        e.MaxImpressionData = d;
+        p.Raise(e);
+      });
   inter.revenuePaid = guard([](MaxAdProvider& p, const std::string&, const ImpressionData& d) {
     Debug("New impression data received");
     auto e = p.Event(AdType::Interstitial, AdEvent::Paid, p.lastRequestedInterstitialPlacementName);
@@ -239,7 +241,8 @@ void MaxAdProvider::Subscribe() {
     e.adError.emplace(Reason(err), ProviderName, p.lastRequestedRewardedVideoPlacementName);
     p.Raise(e);
   });
-  rewarded.rewardReceived = guard([](MaxAdProvider& p, const std::string&, const ImpressionData&) { p.hasEarnedReward = true; });
+  rewarded.rewardReceived =
+      guard([](MaxAdProvider& p, const std::string&, const ImpressionData&) { p.hasEarnedReward = true; });
   rewarded.hidden = guard([](MaxAdProvider& p, const std::string&, const ImpressionData& d) {
     p.shouldLoadNewRewardedVideoAd = true;
     auto e = p.Event(AdType::RewardedVideo, AdEvent::Closed, p.lastRequestedRewardedVideoPlacementName);
@@ -249,25 +252,27 @@ void MaxAdProvider::Subscribe() {
       if (auto cb = std::exchange(p.onSuccessCallback, nullptr)) cb();
     } else {
       Error("Rewarded video closed without reward");
-      AdError error("Rewarded Video has been closed without reward", ProviderName, p.lastRequestedRewardedVideoPlacementName);
+      AdError error("Rewarded Video has been closed without reward", ProviderName,
+                    p.lastRequestedRewardedVideoPlacementName);
       e.adError = error;
       if (auto cb = std::exchange(p.onFailureCallback, nullptr)) cb(error);
     }
     p.hasEarnedReward = false;
     p.Raise(e);
   });
-  rewarded.displayFailed = guard([](MaxAdProvider& p, const std::string&, const MediationError& err, const ImpressionData& d) {
-    p.hasEarnedReward = false;
-    p.shouldLoadNewRewardedVideoAd = true;
-    Debug("Failed to show rewarded video ad: " + Reason(err));
-    AdError error(Reason(err), ProviderName, p.lastRequestedRewardedVideoPlacementName);
-    if (!p.hasFallBackProvider)
-      if (auto cb = std::exchange(p.onFailureCallback, nullptr)) cb(error);
-    auto e = p.Event(AdType::RewardedVideo, AdEvent::FailedToShow, p.lastRequestedRewardedVideoPlacementName);
-    e.adError = error;
-    e.MaxImpressionData = d;
-    p.Raise(e);
-  });
+  rewarded.displayFailed =
+      guard([](MaxAdProvider& p, const std::string&, const MediationError& err, const ImpressionData& d) {
+        p.hasEarnedReward = false;
+        p.shouldLoadNewRewardedVideoAd = true;
+        Debug("Failed to show rewarded video ad: " + Reason(err));
+        AdError error(Reason(err), ProviderName, p.lastRequestedRewardedVideoPlacementName);
+        if (!p.hasFallBackProvider)
+          if (auto cb = std::exchange(p.onFailureCallback, nullptr)) cb(error);
+        auto e = p.Event(AdType::RewardedVideo, AdEvent::FailedToShow, p.lastRequestedRewardedVideoPlacementName);
+        e.adError = error;
+        e.MaxImpressionData = d;
+        p.Raise(e);
+      });
   rewarded.revenuePaid = guard([](MaxAdProvider& p, const std::string&, const ImpressionData& d) {
     Debug("New impression data received");
     auto e = p.Event(AdType::RewardedVideo, AdEvent::Paid, p.lastRequestedRewardedVideoPlacementName);
@@ -303,17 +308,18 @@ void MaxAdProvider::Subscribe() {
     p.Raise(e);
     p.Raise(p.Event(AdType::AppOpen, AdEvent::Finished, unit));
   });
-  appOpen.displayFailed = guard([](MaxAdProvider& p, const std::string& unit, const MediationError& err, const ImpressionData& d) {
-    if (p.isFirstSession) p.SetFirstSession(false);
-    p.hasAppOpenAdShown = false;
-    p.isShowingAppOpenAd = false;
-    Debug("Failed to show app open ad: " + Reason(err));
-    auto e = p.Event(AdType::AppOpen, AdEvent::FailedToShow, unit);
-    e.adError.emplace(Reason(err), ProviderName, unit);
-    e.MaxImpressionData = d;
-    p.Raise(e);
-    p.Raise(p.Event(AdType::AppOpen, AdEvent::Finished, unit));
-  });
+  appOpen.displayFailed =
+      guard([](MaxAdProvider& p, const std::string& unit, const MediationError& err, const ImpressionData& d) {
+        if (p.isFirstSession) p.SetFirstSession(false);
+        p.hasAppOpenAdShown = false;
+        p.isShowingAppOpenAd = false;
+        Debug("Failed to show app open ad: " + Reason(err));
+        auto e = p.Event(AdType::AppOpen, AdEvent::FailedToShow, unit);
+        e.adError.emplace(Reason(err), ProviderName, unit);
+        e.MaxImpressionData = d;
+        p.Raise(e);
+        p.Raise(p.Event(AdType::AppOpen, AdEvent::Finished, unit));
+      });
   appOpen.revenuePaid = guard([](MaxAdProvider& p, const std::string& unit, const ImpressionData& d) {
     Debug("New impression data received");
     auto e = p.Event(AdType::AppOpen, AdEvent::Paid, unit);
@@ -355,7 +361,8 @@ void MaxAdProvider::LoadAd(AdType type) {
   }
 }
 
-void MaxAdProvider::ShowAd(AdType type, const std::string& placementName, SuccessCallback onSuccess, FailureCallback onFailure) {
+void MaxAdProvider::ShowAd(AdType type, const std::string& placementName, SuccessCallback onSuccess,
+                           FailureCallback onFailure) {
   if (onSuccess) onSuccessCallback = std::move(onSuccess);
   if (onFailure) onFailureCallback = std::move(onFailure);
   switch (type) {
@@ -374,14 +381,13 @@ void MaxAdProvider::ShowAd(AdType type, const std::string& placementName, Succes
 
 const char* MaxAdProvider::PlacementLabel(const std::string& unit) const {
   return !interstitialHighPricePlacementID.empty() && unit == interstitialHighPricePlacementID ? HighPlacementValue
-                                                                                                : NormalPlacementValue;
+                                                                                               : NormalPlacementValue;
 }
 
 void MaxAdProvider::SetInterstitialLoading(const std::string& unit, bool loading) {
   if (!interstitialHighPricePlacementID.empty() && unit == interstitialHighPricePlacementID)
     isHighPriceInterstitialAdLoadingInProgress = loading;
-  else
-    isNormalPriceInterstitialAdLoadingInProgress = loading;
+  else isNormalPriceInterstitialAdLoadingInProgress = loading;
 }
 
 void MaxAdProvider::LoadInterstitial() {
@@ -398,8 +404,8 @@ void MaxAdProvider::RequestInterstitialUnit(const std::string& unit) {
   if (AmazonUsed() && isFirstAmazonVideoInterstitialRequest && !Sdk().IsReady(AdFormat::Interstitial, unit)) {
     isFirstAmazonVideoInterstitialRequest = false;
     Debug("Sending a Video interstitial request to Amazon ...");
-    amazonVideoInterstitialRequest =
-        platform::Services::Bidding().CreateVideoRequest(AmazonVideoWidth, AmazonVideoHeight, amazonVideoInterstitialPlacementID);
+    amazonVideoInterstitialRequest = platform::Services::Bidding().CreateVideoRequest(
+        AmazonVideoWidth, AmazonVideoHeight, amazonVideoInterstitialPlacementID);
     engine::Ref<MaxAdProvider> self = this;
     amazonVideoInterstitialRequest->SetListeners(
         [self, unit](const std::string& response) {
@@ -442,9 +448,10 @@ void MaxAdProvider::ScheduleInterstitialRetry() {
 void MaxAdProvider::ShowInterstitial(const std::string& placement) {
   if (!isInterstitialEnabled) return;
   lastRequestedInterstitialPlacementName = placement;
-  const std::string unit = isTwoAdsPlacementEnabled && Sdk().IsReady(AdFormat::Interstitial, interstitialHighPricePlacementID)
-                               ? interstitialHighPricePlacementID
-                               : interstitialPlacementID;
+  const std::string unit =
+      isTwoAdsPlacementEnabled && Sdk().IsReady(AdFormat::Interstitial, interstitialHighPricePlacementID)
+          ? interstitialHighPricePlacementID
+          : interstitialPlacementID;
   Debug("Showing interstitial ad for placement  " + unit);
   Raise(Event(AdType::Interstitial, AdEvent::RequestedToShow, unit));
   Sdk().Show(AdFormat::Interstitial, unit);
@@ -462,20 +469,22 @@ void MaxAdProvider::LoadRewarded() {
   if (AmazonUsed() && !amazonRewardedVideoPlacementID.empty() && isFirstAmazonRewardedVideoRequest) {
     isFirstAmazonRewardedVideoRequest = false;
     Debug("Sending a rewarded video request to Amazon ...");
-    amazonRewardedVideoRequest =
-        platform::Services::Bidding().CreateVideoRequest(AmazonVideoWidth, AmazonVideoHeight, amazonRewardedVideoPlacementID);
+    amazonRewardedVideoRequest = platform::Services::Bidding().CreateVideoRequest(AmazonVideoWidth, AmazonVideoHeight,
+                                                                                  amazonRewardedVideoPlacementID);
     engine::Ref<MaxAdProvider> self = this;
     amazonRewardedVideoRequest->SetListeners(
         [self](const std::string& response) {
           if (!self) return;
           Debug("Amazon rewarded video request succeeded");
-          self->Sdk().SetLocalExtraParameter(AdFormat::Rewarded, self->rewardedVideoPlacementID, AmazonSuccessExtraParameterKey, response);
+          self->Sdk().SetLocalExtraParameter(AdFormat::Rewarded, self->rewardedVideoPlacementID,
+                                             AmazonSuccessExtraParameterKey, response);
           self->Sdk().Load(AdFormat::Rewarded, self->rewardedVideoPlacementID);
         },
         [self](const std::string& message) {
           if (!self) return;
           Debug(" Amazon rewarded video request failed: " + message);
-          self->Sdk().SetLocalExtraParameter(AdFormat::Rewarded, self->rewardedVideoPlacementID, AmazonFailureExtraParameterKey, message);
+          self->Sdk().SetLocalExtraParameter(AdFormat::Rewarded, self->rewardedVideoPlacementID,
+                                             AmazonFailureExtraParameterKey, message);
           self->Sdk().Load(AdFormat::Rewarded, self->rewardedVideoPlacementID);
         });
     amazonRewardedVideoRequest->Load();
@@ -510,19 +519,22 @@ void MaxAdProvider::LoadBanner() {
   };
   if (AmazonUsed() && !amazonBannerPlacementID.empty()) {
     if (amazonBannerRequest) amazonBannerRequest->Release();
-    amazonBannerRequest = platform::Services::Bidding().CreateBannerRequest(AmazonBannerWidth, AmazonBannerHeight, amazonBannerPlacementID);
+    amazonBannerRequest = platform::Services::Bidding().CreateBannerRequest(AmazonBannerWidth, AmazonBannerHeight,
+                                                                            amazonBannerPlacementID);
     Debug(" Sending a banner request to Amazon ...");
     amazonBannerRequest->SetListeners(
         [self, mediationBanner](const std::string& response) {
           if (!self) return;
           Debug(" Amazon banner request succeeded");
-          self->Sdk().SetLocalExtraParameter(AdFormat::Banner, self->bannerPlacementID, AmazonSuccessExtraParameterKey, response);
+          self->Sdk().SetLocalExtraParameter(AdFormat::Banner, self->bannerPlacementID, AmazonSuccessExtraParameterKey,
+                                             response);
           mediationBanner();
         },
         [self, mediationBanner](const std::string& message) {
           if (!self) return;
           Debug(" Amazon banner request failed: " + message);
-          self->Sdk().SetLocalExtraParameter(AdFormat::Banner, self->bannerPlacementID, AmazonFailureExtraParameterKey, message);
+          self->Sdk().SetLocalExtraParameter(AdFormat::Banner, self->bannerPlacementID, AmazonFailureExtraParameterKey,
+                                             message);
           mediationBanner();
         });
     amazonBannerRequest->Load();

@@ -47,7 +47,8 @@ class MaxAdProvider : public engine::Behaviour, public IAdProvider {
   void SetAdTypeEnabled(AdType type, bool enabled) override;
   void Init(bool isAdQualitySDKEnabled) override;
   void LoadAd(AdType type) override;
-  void ShowAd(AdType type, const std::string& placementName, SuccessCallback onSuccess, FailureCallback onFailure) override;
+  void ShowAd(AdType type, const std::string& placementName, SuccessCallback onSuccess,
+              FailureCallback onFailure) override;
   std::string GetProviderName() const override { return ProviderName; }
   void DisableBanners() override;
   void HideBanners() override;
@@ -103,7 +104,8 @@ class MaxAdProvider : public engine::Behaviour, public IAdProvider {
   std::string bannerPlacementID, mRECPlacementID, interstitialPlacementID, interstitialHighPricePlacementID,
       rewardedVideoPlacementID, appOpenPlacementID;
   std::string amazonBannerPlacementID, amazonVideoInterstitialPlacementID, amazonRewardedVideoPlacementID;
-  std::shared_ptr<platform::IBidRequest> amazonBannerRequest, amazonVideoInterstitialRequest, amazonRewardedVideoRequest;
+  std::shared_ptr<platform::IBidRequest> amazonBannerRequest, amazonVideoInterstitialRequest,
+      amazonRewardedVideoRequest;
   bool isFirstAmazonVideoInterstitialRequest = true, isFirstAmazonRewardedVideoRequest = true;
   bool amazonUsed_ = false;
 

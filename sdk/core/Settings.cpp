@@ -29,7 +29,8 @@ void Read(const json& j, const char* key, T& out) {
   try {
     out = it->get<T>();
   } catch (const json::exception&) {
-    engine::Log::Warning("[{}] {} : field '{}' has the wrong type; its default is kept", ZandorLogger::Tag, kProvider, key);
+    engine::Log::Warning("[{}] {} : field '{}' has the wrong type; its default is kept", ZandorLogger::Tag, kProvider,
+                         key);
   }
 }
 
@@ -38,10 +39,12 @@ void Read(const json& j, const char* key, int& out) {
   auto it = j.find(key);
   if (it == j.end() || it->is_null()) return;
   if (!it->is_number()) {
-    engine::Log::Warning("[{}] {} : field '{}' has the wrong type; its default is kept", ZandorLogger::Tag, kProvider, key);
+    engine::Log::Warning("[{}] {} : field '{}' has the wrong type; its default is kept", ZandorLogger::Tag, kProvider,
+                         key);
     return;
   }
-  if (auto v = engine::JsonToInt32(*it, fmt::format("[{}] {} : field '{}'", ZandorLogger::Tag, kProvider, key))) out = *v;
+  if (auto v = engine::JsonToInt32(*it, fmt::format("[{}] {} : field '{}'", ZandorLogger::Tag, kProvider, key)))
+    out = *v;
 }
 
 void ReadGroup(const json& j, const char* key, ZandorJusttrackTestGroupSettings& g) {
@@ -131,11 +134,13 @@ Settings& Settings::Instance() {
   std::optional<Settings> parsed;
   if (text) parsed = Parse(*text);
   if (!text) {
-    engine::Log::Warning("[{}] {} : Settings not found in Resources. Creating a temporary instance with default values.",
-                         ZandorLogger::Tag, kProvider);
+    engine::Log::Warning(
+        "[{}] {} : Settings not found in Resources. Creating a temporary instance with default values.",
+        ZandorLogger::Tag, kProvider);
   } else if (!parsed) {
-    engine::Log::Error("[{}] {} : Settings resource is not a JSON object. Creating a temporary instance with default values.",
-                       ZandorLogger::Tag, kProvider);
+    engine::Log::Error(
+        "[{}] {} : Settings resource is not a JSON object. Creating a temporary instance with default values.",
+        ZandorLogger::Tag, kProvider);
   }
   slot = std::make_unique<Settings>(parsed ? std::move(*parsed) : Settings{});
   return *slot;
@@ -161,7 +166,9 @@ ZandorJusttrackTestGroupSettings& Settings::GetTestGroupSettings(int testGroup) 
     case 2: return testGroup2Settings;
     case 3: return testGroup3Settings;
     default:
-      LogDebug(kProvider, "Entered EditorTestGroupSettings value is invalid. Defaulting to group 1 and returning TestGroup1Settings.");
+      LogDebug(
+          kProvider,
+          "Entered EditorTestGroupSettings value is invalid. Defaulting to group 1 and returning TestGroup1Settings.");
       return testGroup1Settings;
   }
 }

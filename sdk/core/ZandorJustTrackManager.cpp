@@ -97,7 +97,8 @@ void ZandorJustTrackManager::Publish(platform::AttributionEvent& event) {
   platform::Services::Attribution().Publish(event);
 }
 
-void ZandorJustTrackManager::LogEvent(const std::string& eventName, const std::map<std::string, std::string>* dimensions,
+void ZandorJustTrackManager::LogEvent(const std::string& eventName,
+                                      const std::map<std::string, std::string>* dimensions,
                                       std::optional<double> durationMilliseconds) {
   platform::AttributionEvent e;
   e.name = eventName;
@@ -127,7 +128,8 @@ void ZandorJustTrackManager::LogCustomProgressionEvent(const ZandorCustomProgres
   Publish(e);
 }
 
-void ZandorJustTrackManager::LogMainGameProgressionEvent(BasicGameProgressionAction, const ZandorMainProgressionEvent& event) {
+void ZandorJustTrackManager::LogMainGameProgressionEvent(BasicGameProgressionAction,
+                                                         const ZandorMainProgressionEvent& event) {
   const std::string action = Lower(event.JtAction);
   platform::AttributionEvent e;
   e.kind = platform::AttributionEvent::Kind::Progression;

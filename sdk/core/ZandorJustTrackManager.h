@@ -33,19 +33,22 @@ class ZandorJustTrackManager : public ZandorSingleton<ZandorJustTrackManager> {
   /// Always answers once: the group, or 1 on failure or an answer without a value.
   void FetchTestGroupID(std::function<void(int)> completion);
   /// Always answers once: the data, or none on failure.
-  void FetchUserAttributionData(std::function<void(const std::optional<Monetization::Ads::UserAttributionData>&)> completion);
+  void FetchUserAttributionData(
+      std::function<void(const std::optional<Monetization::Ads::UserAttributionData>&)> completion);
   // Every Log call below publishes at once (the stand-in appends to events.jsonl); arguments
   // are copied, pointers may be null, nothing calls back.
   /// A named event with optional dimensions and duration.
   void LogEvent(const std::string& eventName, const std::map<std::string, std::string>* dimensions = nullptr,
                 std::optional<double> durationMilliseconds = std::nullopt);
-  void LogCustomProgressionEvent(const ZandorCustomProgressionEvent* event, std::optional<double> durationMilliseconds = std::nullopt);
+  void LogCustomProgressionEvent(const ZandorCustomProgressionEvent* event,
+                                 std::optional<double> durationMilliseconds = std::nullopt);
   /// The level progression; a start begins timing the level and a complete reports its duration.
   void LogMainGameProgressionEvent(BasicGameProgressionAction action, const ZandorMainProgressionEvent& event);
   /// "s_ad_loaded", "s_ad_failedToShow", ... with the ad type, provider, placement and reason.
   void LogAdEvent(const Monetization::Ads::AdEventInfo& info, bool isSdkFailure);
   /// "ad_impression" with the revenue as round-trip text; "is_first" when given.
-  void LogAdImpressionEvent(const Monetization::Ads::AdEventInfo& info, std::optional<bool> isFirstImpression = std::nullopt);
+  void LogAdImpressionEvent(const Monetization::Ads::AdEventInfo& info,
+                            std::optional<bool> isFirstImpression = std::nullopt);
   /// "cooldown_set" for a cooldown above 0; eCPM segment types also say whether the value
   /// waited for a first impression.
   void LogCooldownSetEvent(float cooldownValue, UserSegmentationType type, bool isPended);

@@ -17,8 +17,14 @@ struct ZandorLogger {
 };
 
 /// Shorthands for SDK classes that log under one provider name.
-inline void LogDebug(std::string_view provider, std::string_view message) { ZandorLogger::Log(provider, message, AdLogType::Debug); }
-inline void LogWarn(std::string_view provider, std::string_view message) { ZandorLogger::Log(provider, message, AdLogType::Warn); }
-inline void LogError(std::string_view provider, std::string_view message) { ZandorLogger::Log(provider, message, AdLogType::Error); }
+inline void LogDebug(std::string_view provider, std::string_view message) {
+  ZandorLogger::Log(provider, message, AdLogType::Debug);
+}
+inline void LogWarn(std::string_view provider, std::string_view message) {
+  ZandorLogger::Log(provider, message, AdLogType::Warn);
+}
+inline void LogError(std::string_view provider, std::string_view message) {
+  ZandorLogger::Log(provider, message, AdLogType::Error);
+}
 
 }  // namespace Zandor

@@ -57,7 +57,8 @@ int ZandorSDK::ActiveTestGroupIndex() { return B() ? B()->ActiveTestGroupID : 0;
 ZandorJusttrackTestGroupSettings* ZandorSDK::ActiveTestGroupSettings() {
   auto* b = B();
   if (!b) return nullptr;
-  if (!b->activeTestGroupSettings) b->activeTestGroupSettings = &Settings::Instance().GetTestGroupSettings(b->ActiveTestGroupID);
+  if (!b->activeTestGroupSettings)
+    b->activeTestGroupSettings = &Settings::Instance().GetTestGroupSettings(b->ActiveTestGroupID);
   return b->activeTestGroupSettings;
 }
 
@@ -81,7 +82,8 @@ void ZandorSDK::Tracking::TrackLevelFail(int id, const std::string& n, const std
 void ZandorSDK::Tracking::TrackLevelComplete(int id, const std::string& n, const std::string& p) {
   Progression(BasicGameProgressionAction::Complete, id, n, p);
 }
-void ZandorSDK::Tracking::TrackCustomProgression(const ZandorCustomProgressionEvent& event, std::optional<double> duration) {
+void ZandorSDK::Tracking::TrackCustomProgression(const ZandorCustomProgressionEvent& event,
+                                                 std::optional<double> duration) {
   if (auto* jt = ZandorJustTrackManager::TryInstance()) jt->LogCustomProgressionEvent(&event, duration);
 }
 void ZandorSDK::Tracking::TrackEvent(const std::string& eventName) {
@@ -102,7 +104,9 @@ void ZandorSDK::Tracking::LogLevelProgressionAppEventToFacebook(const std::strin
 // --- Monetization -----------------------------------------------------------------------------
 
 engine::Signal<int>& ZandorSDK::Monetization::OnTestGroupFound() { return ZandorSDKBehaviour::OnTestGroupFound(); }
-engine::Signal<bool>& ZandorSDK::Monetization::OnFirebaseInitialized() { return ZandorSDKBehaviour::OnFirebaseInitialized(); }
+engine::Signal<bool>& ZandorSDK::Monetization::OnFirebaseInitialized() {
+  return ZandorSDKBehaviour::OnFirebaseInitialized();
+}
 engine::Signal<const std::string&>& ZandorSDK::Monetization::OnFirebaseInstallationTokenReceived() {
   return ZandorSDKBehaviour::OnFirebaseInstallationTokenReceived();
 }
@@ -168,7 +172,8 @@ void ZandorSDK::Monetization::ShowRewardedVideo(const std::string& placementName
   if (!b) return;
   if (b->adManager && b->adManager->IsShowingAd()) {
     LogDebug(kProvider, "There is an ad on the screen");
-    LogAdShowFailedEvent(AdType::RewardedVideo, placementName, AdError("There is an ad on the screen", "", placementName));
+    LogAdShowFailedEvent(AdType::RewardedVideo, placementName,
+                         AdError("There is an ad on the screen", "", placementName));
     return;
   }
   if (IsRewardedVideoAvailable()) {
@@ -225,7 +230,8 @@ void ZandorSDK::Monetization::LogAdRequestEvent(AdType adType, const std::string
   jt->LogAdEvent(info, false);
 }
 
-void ZandorSDK::Monetization::LogAdShowFailedEvent(AdType adType, const std::string& placementName, const AdError& error) {
+void ZandorSDK::Monetization::LogAdShowFailedEvent(AdType adType, const std::string& placementName,
+                                                   const AdError& error) {
   auto* jt = ZandorJustTrackManager::TryInstance();
   if (!jt) return;
   AdEventInfo info(adType, AdEvent::FailedToShow);
@@ -277,8 +283,12 @@ bool ZandorSDK::Compliance::IsValidURL(const std::string& url) {
   const std::string host = rest.substr(0, rest.find_first_of("/?#"));
   return !host.empty() && host.front() != '.' && host.find('@') == std::string::npos;
 }
-void ZandorSDK::Compliance::OpenPrivacyPolicyURL() { OpenPage(Settings::Instance().privacyPolicyURL, "PrivacyPolicyLink_Clicked"); }
-void ZandorSDK::Compliance::OpenTermsOfServiceURL() { OpenPage(Settings::Instance().termsOfServiceURL, "TOSLink_Clicked"); }
+void ZandorSDK::Compliance::OpenPrivacyPolicyURL() {
+  OpenPage(Settings::Instance().privacyPolicyURL, "PrivacyPolicyLink_Clicked");
+}
+void ZandorSDK::Compliance::OpenTermsOfServiceURL() {
+  OpenPage(Settings::Instance().termsOfServiceURL, "TOSLink_Clicked");
+}
 
 std::optional<std::string> ZandorSDK::Session::GetSessionId() {
   if (!ZandorSDKBehaviour::sessionIdProvider) {
@@ -288,7 +298,9 @@ std::optional<std::string> ZandorSDK::Session::GetSessionId() {
   return ZandorSDKBehaviour::sessionIdProvider->GetSessionId();
 }
 
-engine::Signal<>& ZandorSDK::GameUpdatesChecker::OnUpdateAvailable() { return ForceUpdateController::OnUpdateAvailable(); }
+engine::Signal<>& ZandorSDK::GameUpdatesChecker::OnUpdateAvailable() {
+  return ForceUpdateController::OnUpdateAvailable();
+}
 engine::Signal<bool>& ZandorSDK::GameUpdatesChecker::OnForceUpdatePanelActive() {
   return ForceUpdateController::OnForceUpdatePanelActive();
 }

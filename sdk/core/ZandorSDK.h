@@ -58,11 +58,14 @@ struct ZandorSDK {
     /// Level progression: the attribution event "level_" + the level as at least four digits,
     /// the analytics level event and the social-network event. A level start also asks for an
     /// interstitial and a rewarded video to load; a complete also sends "Level_<n>_Complete".
-    static void TrackLevelStart(int levelID, const std::string& levelName = "", const std::string& currentProgress = "");
+    static void TrackLevelStart(int levelID, const std::string& levelName = "",
+                                const std::string& currentProgress = "");
     static void TrackLevelFail(int levelID, const std::string& levelName = "", const std::string& currentProgress = "");
-    static void TrackLevelComplete(int levelID, const std::string& levelName = "", const std::string& currentProgress = "");
+    static void TrackLevelComplete(int levelID, const std::string& levelName = "",
+                                   const std::string& currentProgress = "");
     /// A progression of the game's own; the event is copied. The duration is in milliseconds.
-    static void TrackCustomProgression(const ZandorCustomProgressionEvent& event, std::optional<double> duration = std::nullopt);
+    static void TrackCustomProgression(const ZandorCustomProgressionEvent& event,
+                                       std::optional<double> duration = std::nullopt);
     /// An attribution event without dimensions.
     static void TrackEvent(const std::string& eventName);
     /// An attribution event with dimensions (copied) and an optional duration in milliseconds,
@@ -114,7 +117,8 @@ struct ZandorSDK {
     /// Shows a rewarded video. `onSuccess` runs, in a later frame, only when the reward was
     /// earned; `onFailure` when it was not or nothing was loaded (the latter during this call).
     /// While another advert shows, or without SDK, neither runs.
-    static void ShowRewardedVideo(const std::string& placementName, SuccessCallback onSuccess, FailureCallback onFailure);
+    static void ShowRewardedVideo(const std::string& placementName, SuccessCallback onSuccess,
+                                  FailureCallback onFailure);
     /// True when the grace period is off or more unscaled seconds than it lasts have passed
     /// since the last interstitial or rewarded close (since start for the first).
     static bool IsGracePeriodExpired();

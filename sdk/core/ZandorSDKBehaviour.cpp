@@ -71,12 +71,18 @@ float ZandorSDKBehaviour::lastInterstitialShowTime = 0.0f;
 
 engine::Signal<int>& ZandorSDKBehaviour::OnTestGroupFound() { return E().testGroupFound; }
 engine::Signal<bool>& ZandorSDKBehaviour::OnFirebaseInitialized() { return E().firebaseInitialized; }
-engine::Signal<const std::string&>& ZandorSDKBehaviour::OnFirebaseInstallationTokenReceived() { return E().installationToken; }
-engine::Signal<const RemoteConfigParameters*>& ZandorSDKBehaviour::OnFirebaseRemoteConfigFetched() { return E().remoteConfigFetched; }
+engine::Signal<const std::string&>& ZandorSDKBehaviour::OnFirebaseInstallationTokenReceived() {
+  return E().installationToken;
+}
+engine::Signal<const RemoteConfigParameters*>& ZandorSDKBehaviour::OnFirebaseRemoteConfigFetched() {
+  return E().remoteConfigFetched;
+}
 engine::Signal<>& ZandorSDKBehaviour::OnConsentFinished() { return E().consentFinished; }
 engine::Signal<const AdEventInfo&>& ZandorSDKBehaviour::OnAdAvailable() { return E().adAvailable; }
 engine::Signal<const AdEventInfo*>& ZandorSDKBehaviour::OnAppOpenAdFinished() { return E().appOpenFinished; }
-engine::Signal<const std::vector<UserSegmentationInfo>&>& ZandorSDKBehaviour::OnActiveUserSegmentsFound() { return E().segmentsFound; }
+engine::Signal<const std::vector<UserSegmentationInfo>&>& ZandorSDKBehaviour::OnActiveUserSegmentsFound() {
+  return E().segmentsFound;
+}
 engine::Signal<bool>& ZandorSDKBehaviour::OnCooldownProcessingCompleted() { return E().cooldownCompleted; }
 
 void ZandorSDKBehaviour::ResetInterstitialTime() {
@@ -215,20 +221,25 @@ void ZandorSDKBehaviour::OnAttributionData(const std::optional<UserAttributionDa
   criteria.RewardedVideoEcpm = AdManager::GetFirstAdRevenueForType(AdType::RewardedVideo) * REVENUE_TO_ECPM_MULTIPLIER;
   if (!userSegmentationManager) userSegmentationManager = std::make_unique<UserSegmentationManager>(nullptr);
   engine::Ref<ZandorSDKBehaviour> self = this;
-  userSegmentationManager->GetActiveSegments(criteria, [self](const ActiveSegments& a, const std::vector<UserSegmentationInfo>& p) {
-    if (self) self->OnSegmentsFound(a, p);
-  });
+  userSegmentationManager->GetActiveSegments(
+      criteria, [self](const ActiveSegments& a, const std::vector<UserSegmentationInfo>& p) {
+        if (self) self->OnSegmentsFound(a, p);
+      });
 }
 
-void ZandorSDKBehaviour::OnSegmentsFound(const ActiveSegments& active, const std::vector<UserSegmentationInfo>& pending) {
+void ZandorSDKBehaviour::OnSegmentsFound(const ActiveSegments& active,
+                                         const std::vector<UserSegmentationInfo>& pending) {
   const auto distinct = UserSegmentationManager::GetDistinctSegmentsById(active);
   if (!distinct.empty()) {
     configProcessor = std::make_unique<ConfigProcessor>();
     engine::Ref<ZandorSDKBehaviour> self = this;
     for (auto& segment : distinct)
-      configProcessor->ApplyConfigsForSegment(segment, [self](const ConfigAppliedEventArgs& a) {
-        if (self) self->OnConfigApplied(a);
-      }, false);
+      configProcessor->ApplyConfigsForSegment(
+          segment,
+          [self](const ConfigAppliedEventArgs& a) {
+            if (self) self->OnConfigApplied(a);
+          },
+          false);
   } else {
     E().cooldownCompleted.Raise(false);
     LogDebug(kProvider, "No valid segmentation based on criteria");
@@ -242,10 +253,12 @@ void ZandorSDKBehaviour::OnSegmentsFound(const ActiveSegments& active, const std
 }
 
 void ZandorSDKBehaviour::OnConfigApplied(const ConfigAppliedEventArgs& args) {
-  LogDebug(kProvider, "Applied config for:  " + args.SegmentationInfo.SegmentationId + " " + ConfigTypeName(args.ConfigType));
+  LogDebug(kProvider,
+           "Applied config for:  " + args.SegmentationInfo.SegmentationId + " " + ConfigTypeName(args.ConfigType));
   if (args.ConfigType != ConfigType::DynamicCooldown) return;
   if (auto* jt = ZandorJustTrackManager::TryInstance(); jt && activeTestGroupSettings)
-    jt->LogCooldownSetEvent(activeTestGroupSettings->interstitialCooldown, args.SegmentationInfo.SegmentationType, args.IsPended);
+    jt->LogCooldownSetEvent(activeTestGroupSettings->interstitialCooldown, args.SegmentationInfo.SegmentationType,
+                            args.IsPended);
   E().cooldownCompleted.Raise(true);
 }
 
@@ -302,9 +315,12 @@ void ZandorSDKBehaviour::OnFirstAdImpression(const AdEventInfo& info) {
     }
     if (!configProcessor) configProcessor = std::make_unique<ConfigProcessor>();
     engine::Ref<ZandorSDKBehaviour> self = this;
-    configProcessor->ApplyConfigsForSegment(segment, [self](const ConfigAppliedEventArgs& a) {
-      if (self) self->OnConfigApplied(a);
-    }, true);
+    configProcessor->ApplyConfigsForSegment(
+        segment,
+        [self](const ConfigAppliedEventArgs& a) {
+          if (self) self->OnConfigApplied(a);
+        },
+        true);
     applied.push_back(segment.SegmentationId);
   }
   std::erase_if(pendingSegments, [&](const UserSegmentationInfo& s) {
@@ -312,8 +328,8 @@ void ZandorSDKBehaviour::OnFirstAdImpression(const AdEventInfo& info) {
   });
 }
 
-void ZandorSDKBehaviour::TrackLevelProgression(BasicGameProgressionAction action, int levelID, const std::string& levelName,
-                                               const std::string& currentProgress) {
+void ZandorSDKBehaviour::TrackLevelProgression(BasicGameProgressionAction action, int levelID,
+                                               const std::string& levelName, const std::string& currentProgress) {
   const std::string actionName = BasicGameProgressionActionName(action);
   ZandorMainProgressionEvent event(Lower(actionName), "level_" + NumberText::D4(levelID));
   if (!levelName.empty()) event.SetLevel(levelName);
@@ -321,7 +337,8 @@ void ZandorSDKBehaviour::TrackLevelProgression(BasicGameProgressionAction action
   if (auto* jt = ZandorJustTrackManager::TryInstance()) jt->LogMainGameProgressionEvent(action, event);
   if (auto* fb = ZandorFirebaseManager::TryInstance()) {
     fb->LogLevelProgressionEvent(action, NumberText::D4(levelID));
-    if (action == BasicGameProgressionAction::Complete) fb->LogLevelCompleteEventForUA(fmt::format("Level_{}_{}", levelID, actionName));
+    if (action == BasicGameProgressionAction::Complete)
+      fb->LogLevelCompleteEventForUA(fmt::format("Level_{}_{}", levelID, actionName));
   }
   if (auto* social = ZandorFacebookManager::TryInstance()) social->LogLevelProgressionEvent(actionName, levelID);
   if (activeTestGroupSettings && activeTestGroupSettings->shouldCheckInternetOnLevelEvents)
@@ -332,7 +349,8 @@ void ZandorSDKBehaviour::TrackLevelProgression(BasicGameProgressionAction action
   }
 }
 
-void ZandorSDKBehaviour::ShowAppOpenAd(const std::string& placement, SuccessCallback onSuccess, FailureCallback onFailure) {
+void ZandorSDKBehaviour::ShowAppOpenAd(const std::string& placement, SuccessCallback onSuccess,
+                                       FailureCallback onFailure) {
   if (adManager) adManager->ShowAd(AdType::AppOpen, placement, std::move(onSuccess), std::move(onFailure));
 }
 

@@ -17,7 +17,8 @@ namespace Zandor {
 template <class T>
 std::string SingletonTypeName() {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> full(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                              std::free);
   std::string name = status == 0 && full ? full.get() : typeid(T).name();
   auto colon = name.rfind("::");
   return colon == std::string::npos ? name : name.substr(colon + 2);

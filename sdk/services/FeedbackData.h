@@ -13,14 +13,14 @@ namespace Zandor {
 struct FeedbackData {
   static constexpr size_t kMaxUnits = 256;
 
-  std::string game_name;           ///< cut
-  std::string game_version;        ///< cut
+  std::string game_name;     ///< cut
+  std::string game_version;  ///< cut
   std::string game_build_version = "0";
-  std::string game_os_version;     ///< cut
+  std::string game_os_version;  ///< cut
   std::string current_level = "0";
-  std::string device_name;         ///< cut
+  std::string device_name;  ///< cut
   std::string sdk_test_group;
-  std::string device_language;     ///< cut
+  std::string device_language;  ///< cut
   struct Payload {
     std::string header_field;
     std::string details_field;

@@ -86,8 +86,9 @@ std::optional<std::string> FeedbackReportController::ApiEndpoint() {
   for (size_t i = 0; secure && i < scheme.size(); ++i)
     secure = std::tolower(static_cast<unsigned char>(host[i])) == scheme[i];
   if (!secure || !ValidHost(host.substr(scheme.size()))) {
-    LogError(kProvider, "The feedback host must be an https address with a host name and nothing else; "
-                        "the report is not sent");
+    LogError(kProvider,
+             "The feedback host must be an https address with a host name and nothing else; "
+             "the report is not sent");
     return std::nullopt;
   }
   return host + ApiPath;
@@ -127,7 +128,8 @@ void FeedbackReportController::PostRequest(const FeedbackData& data) {
       LogError(kProvider, "Web Request Result Error:  HTTP/1.1 " + std::to_string(r.status));
     } else {
       ++deliveredCount;
-      const std::string shown = r.body.size() > kMaxLoggedResponse ? r.body.substr(0, kMaxLoggedResponse) + "..." : r.body;
+      const std::string shown =
+          r.body.size() > kMaxLoggedResponse ? r.body.substr(0, kMaxLoggedResponse) + "..." : r.body;
       LogDebug(kProvider, "Feedback Sent! Response:  " + shown);
     }
   });

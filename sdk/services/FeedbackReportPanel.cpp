@@ -21,8 +21,8 @@ engine::Quat AboutScreenAxis(float degrees) { return glm::angleAxis(glm::radians
 }  // namespace
 
 const std::vector<std::string>& FeedbackReportPanel::Categories() {
-  static const std::vector<std::string> kCategories = {"Bug or glitch", "Game crashed",  "Ads problem",
-                                                       "Purchase problem", "Suggestion", "Other"};
+  static const std::vector<std::string> kCategories = {"Bug or glitch",    "Game crashed", "Ads problem",
+                                                       "Purchase problem", "Suggestion",   "Other"};
   return kCategories;
 }
 

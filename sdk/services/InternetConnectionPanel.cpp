@@ -45,8 +45,8 @@ InternetConnectionPanel* InternetConnectionPanel::Build(engine::Transform& paren
   details->titleText = Label(card->transform(), "No internet connection", {0, 250}, {800, 110}, 68, kInk);
   details->descriptionText =
       Label(card->transform(), "Please check your connection.", {0, 60}, {780, 240}, 46, kSoftInk, false);
-  engine::Button* cont = TextButton(card->transform(), "ContinueButton", "CONTINUE", {0, -230}, {620, 150},
-                                    engine::Color::White());
+  engine::Button* cont =
+      TextButton(card->transform(), "ContinueButton", "CONTINUE", {0, -230}, {620, 150}, engine::Color::White());
   details->continueButton = cont;
   auto* panel = root->gameObject().AddComponent<InternetConnectionPanel>();
   panel->noInternetDefaultPanel = details;

@@ -26,7 +26,8 @@ void ZandorSDKUIManager::OnCreate() {
   if (gameObject().destroying()) return;
   zandorSDKUiCanvas = GetComponent<engine::Canvas>();
   if (!zandorSDKUiCanvas) {
-    LogError(kProvider, std::string(kProvider) + " requires a Canvas component on the same GameObject, but none is found.");
+    LogError(kProvider,
+             std::string(kProvider) + " requires a Canvas component on the same GameObject, but none is found.");
     return;
   }
   if (zandorSdkUiPanels.empty()) {

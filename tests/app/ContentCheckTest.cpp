@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "app/idle_content/ContentCheck.h"
 #include "engine/core/Log.h"
 #include "engine/io/Resources.h"
+#include "tests/support/Command.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -42,7 +44,8 @@ TEST(ContentCheck, BrokenDocumentsAreRefused) {
       {"MysteryBoxChanceList", R"({"data":[5,-1]})", "data[1] must be a finite weight"},
       {"AddGunLevelCalculation", R"({"data":[{"data":[1]},{"data":[]}]})", "data[1].data is empty"},
       {"NewGunEconomyConfig", R"({"data":[{"data":[]}]})", "data[0] lists no step"},
-      {"GearEconomyConfig", R"({"incomeInterval":0,"minChangeRatio":1,"maxChangeRatio":2})", "incomeInterval must be above 0"},
+      {"GearEconomyConfig", R"({"incomeInterval":0,"minChangeRatio":1,"maxChangeRatio":2})",
+       "incomeInterval must be above 0"},
       {"Levels", R"({"levels":[]})", "levels lists no map"},
       {"Levels", R"({"levels":[{"cells":[],"secondPartPrice":10,"nextMapPrice":10}]})", "levels[0] has no cells"},
       {"Increments", R"({"data":[]})", "no entry for the upgrade DropSpeed"},
@@ -54,6 +57,18 @@ TEST(ContentCheck, BrokenDocumentsAreRefused) {
       {"IceValues", R"({"stunTime":-1})", "stunTime must be positive"},
       {"DoubleIncomeTimers", R"({"data":[60,0]})", "data[1] must be positive"},
       {"services", "garbage{", "not JSON"},
+      {"services", R"({"feedbackService":{"port":70000}})", "feedbackService.port"},
+      {"services", R"({"ads":{"Banner":{"fillRate":2}}})", "ads.Banner.fillRate"},
+      {"MysteryBoxChanceList", R"({"data":[1e308,1e308]})", "adds up past the largest number"},
+      {"Increments", R"({"data":[{"id":"DropSpeed","levelValues":[1e-6]}]})", "drop interval"},
+      {"TurretData", R"({"wrappedTurretDataInfo":[{"shootTime":1,"range":3,"dmg":1e30,"multiplier":1}]})", "dmg"},
+      {"SpecialBall", R"({"maxHealth":10,"currentHealth":10,"incomePerDmg":3e38,"giveMinutesIncome":3})",
+       "incomePerDmg"},
+      {"OfflineData", R"({"minuteIncomePerMinutesSpentOff":1e308})", "minuteIncomePerMinutesSpentOff"},
+      {"OfflineData", R"({"minuteIncomePerMinutesSpentOff":0})", "minuteIncomePerMinutesSpentOff must be above 0"},
+      {"MapColors", R"({"maps":[{"colors":["red"]}]})", "not #RRGGBB"},
+      {"MapColors", R"({"maps":"x"})", "maps"},
+      {"ProgressSeconds", R"({"minSeconds":1e-300,"maxSeconds":60,"progressToReachMax":5})", "minSeconds"},
       {"ZandorSDK/Settings", "[1]", "not a JSON object"},
       {"Unknown", "[1]", "not a JSON object"},
   };
@@ -64,6 +79,46 @@ TEST(ContentCheck, BrokenDocumentsAreRefused) {
     EXPECT_NE(fault->find(c.fault), std::string::npos) << *fault;
   }
   EXPECT_FALSE(content::CheckDocument("TurretData", turret));
+}
+
+// Folders a designer might hand over, each broken in one document: the checker names that file
+// on one line and fails; the game, given the same folder, keeps its built-in document.
+TEST(ContentCheck, EachBrokenFolderIsRefusedWithOneLineAndTheGameKeepsItsBuiltIn) {
+  struct Case {
+    const char* file;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"SpecialBall", R"({"maxHealth":10,"currentHealth":10,"incomePerDmg":3e38,"giveMinutesIncome":3})"},
+      {"Increments", R"({"data":[{"id":"DropSpeed","levelValues":[1e-6]}]})"},
+      {"RandomTurretChanceList", R"({"data":[1e308,1e308,1]})"},
+      {"OfflineData", R"({"minuteIncomePerMinutesSpentOff":1e308})"},
+      {"MapColors", R"({"maps":[{"colors":[12]}]})"},
+      {"ProgressSeconds", R"({"minSeconds":1e-300,"maxSeconds":60,"progressToReachMax":5})"},
+      {"services", R"({"feedbackService":{"port":70000}})"},
+  };
+  const std::string checker = engine::testing::Exe("app/idle_content/idle-content");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path dir = fs::temp_directory_path() / ("zandor-broken-" + std::to_string(::getpid()) + "-" + c.file);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / (std::string(c.file) + ".json")) << c.text;
+    const auto run = engine::testing::Captured(checker + " check " + dir.string());
+    EXPECT_EQ(run.status, 1) << run.out;
+    int refusedLines = 0;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+      refusedLines += line.find(std::string(c.file) + ".json") != std::string::npos && line.rfind("ok", 0) != 0;
+    EXPECT_EQ(refusedLines, 1) << run.out;
+    {
+      engine::EngineDef def;
+      def.contentOverride = dir;
+      engine::testing::World world(def);
+      EXPECT_EQ(engine::Resources::Load(c.file), engine::Resources(fs::path()).LoadText(c.file));
+    }
+    fs::remove_all(dir);
+  }
 }
 
 TEST(ContentCheck, TheGameUsesTheBuiltInDocumentInsteadOfARefusedOneAndSaysSoOnce) {

@@ -23,16 +23,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-// The files idle-save names as not decoding, except the feedback service's certificate, which
-// is no record.
+// What idle-save says of a folder it does not find healthy; empty when it exits 0.
 std::string Broken(const std::string& dir) {
   const auto run = engine::testing::Captured(engine::testing::Exe("app/idle_save/idle-save") + " check " + dir);
-  if (run.status < 0) return "idle-save did not run";
-  std::string out, line;
-  std::istringstream lines(run.out);
-  while (std::getline(lines, line))
-    if (line.rfind("BROKEN", 0) == 0 && line.find(".pem:") == std::string::npos) out += line + "\n";
-  return out;
+  return run.status == 0 ? "" : run.out;
 }
 
 TEST(GameKill, AKilledGameLeavesOneWholeSave) {
@@ -67,6 +61,8 @@ TEST(GameKill, AKilledGameLeavesOneWholeSave) {
     int st = 0;
     ::waitpid(child, &st, 0);
     ASSERT_TRUE(WIFSIGNALED(st)) << "the game ended before it was killed";
+    // Straight after the kill, before any start has tidied the folder: a pending save is no fault.
+    EXPECT_EQ(Broken(dir.string()), "");
     {
       engine::EngineDef def;
       def.dataFolder = dir;

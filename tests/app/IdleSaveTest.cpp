@@ -87,4 +87,61 @@ TEST(IdleSave, CheckNamesEveryFileThatDoesNotDecode) {
   EXPECT_EQ(IdleSave("dump /nonexistent/file").status, 1);
 }
 
+// What the game and its stand-ins keep beside the records, a save a kill left pending and a
+// log line cut short by the kill: all of it is a healthy folder.
+TEST(IdleSave, CheckKnowsEveryFileOfAHealthyFolderAlsoRightAfterAKill) {
+  const fs::path dir = fs::temp_directory_path() / ("idle-save-known-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "map_0");
+  fs::copy_file(kSamples / "PlayerData.bin", dir / "save2.dat");
+  std::ofstream(dir / "prefs.json") << R"({"int":{"SoundOn":1},"float":{},"string":{}})";
+  std::ofstream(dir / "device_id") << "3f2a9c";
+  std::ofstream(dir / "local-feedback-ca.pem") << "-----BEGIN CERTIFICATE-----\nMIIB\n-----END CERTIFICATE-----\n";
+  std::ofstream(dir / "events.1.jsonl") << "{\"name\":\"a\"}\n";
+  std::ofstream(dir / "events.jsonl") << "{\"name\":\"b\"}\n{\"name\":\"c\",\"par";
+  fs::copy_file(kSamples / "PlayerData.bin", dir / "save2.dat.tmp-4242-c7");
+  std::ofstream(dir / "commit.journal")
+      << "zandor-commit 2 .tmp-4242-c7\nsave2.dat\nremove secondLevelTurretGoData\nend\n";
+  engine::testing::CommandRun r = IdleSave("check " + dir.string());
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find("pending  commit.journal"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("note     events.jsonl: line 2 was cut short"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("BROKEN"), std::string::npos) << r.out;
+
+  // Each of them damaged is named, with what it is.
+  struct Case {
+    const char* file;
+    const char* content;
+  };
+  for (const Case c : {Case{"prefs.json", "[1]"}, Case{"local-feedback-ca.pem", "garbage"},
+                       Case{"events.jsonl", "{\"a\":1}\nnot json\n{\"b\":2}\n"}, Case{"commit.journal", "zandor?"}}) {
+    std::string kept;
+    engine::ReadFile(dir / c.file, kept);
+    std::ofstream(dir / c.file, std::ios::binary) << c.content;
+    r = IdleSave("check " + dir.string());
+    EXPECT_EQ(r.status, 1) << c.file << "\n" << r.out;
+    EXPECT_NE(r.out.find(std::string("BROKEN   ") + c.file), std::string::npos) << r.out;
+    std::ofstream(dir / c.file, std::ios::binary) << kept;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(IdleSave, DeeplyNestedJsonIsRefusedWithOneLineNotACrash) {
+  const fs::path dir = fs::temp_directory_path() / ("idle-save-deep-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path deep = dir / "OfflineData.json";
+  std::ofstream(deep) << std::string(100000, '[') << std::string(100000, ']');
+  engine::testing::CommandRun r = IdleSave("dump " + deep.string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("nested deeper than 512 levels"), std::string::npos) << r.out;
+  r = IdleSave("check " + dir.string());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("BROKEN   OfflineData.json: JSON nested deeper than 512 levels"), std::string::npos) << r.out;
+  // Nesting the game writes is shown as usual, brackets inside strings do not count.
+  std::ofstream(deep) << R"({"a":[[{"b":"[[[[[["}]]})";
+  EXPECT_EQ(IdleSave("dump " + deep.string()).status, 0);
+  fs::remove_all(dir);
+}
+
 }  // namespace

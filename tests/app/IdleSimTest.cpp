@@ -92,9 +92,11 @@ TEST_F(IdleSimTest, SeededGamesWriteTheSameSeriesTwiceAndAReportWithCharts) {
 
   const std::string runs = Slurp(a / "runs.csv");
   EXPECT_EQ(runs, Slurp(b / "runs.csv"));
-  EXPECT_EQ(runs.rfind("set,seed,t,", 0), 0u);
+  EXPECT_EQ(runs.rfind("set,player,seed,t,", 0), 0u);
+  // Answered on the feedback stand-in's own thread: never a column of a row.
+  EXPECT_EQ(runs.find("feedbackReportsDelivered"), std::string::npos);
   // Samples every 10 s from 0 to the end, for both seeds.
-  for (const char* row : {"\nshipped,1,0,", "\nshipped,1,60,", "\nshipped,2,60,"})
+  for (const char* row : {"\nshipped,all,1,0,", "\nshipped,all,1,60,", "\nshipped,all,2,60,"})
     EXPECT_NE(runs.find(row), std::string::npos) << row;
 
   const json summary = json::parse(Slurp(a / "summary.json"));
@@ -122,8 +124,8 @@ TEST_F(IdleSimTest, AGameThatCrashesIsReportedWithItsSeedAndTheOthersStillCount)
   ASSERT_EQ(summary["sets"][0]["failed"].size(), 1u);
   EXPECT_EQ(summary["sets"][0]["failed"][0]["seed"], 2);
   const std::string runs = Slurp(r / "runs.csv");
-  EXPECT_NE(runs.find("\nshipped,1,30,"), std::string::npos);
-  EXPECT_NE(runs.find("\nshipped,3,30,"), std::string::npos);
+  EXPECT_NE(runs.find("\nshipped,all,1,30,"), std::string::npos);
+  EXPECT_NE(runs.find("\nshipped,all,3,30,"), std::string::npos);
 }
 
 // A small game: the purchase at 60 s is the last until 310 s; money stays under the price from 100 s on.

@@ -1,6 +1,8 @@
 // The executable as a player or a tester starts it: what a window shows, what a headless run
 // keeps and prints, and how it ends.
 #include <gtest/gtest.h>
+
+#include "game/core/Utility.h"
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -29,8 +31,8 @@ TEST_F(PlayerRunsTest, AWindowShowsAdvertsAndTheBotWatchesThemToTheEnd) {
   const fs::path file = world.dataDir() / "services.json";
   std::ofstream(file) << services.dump();
   const fs::path shots = world.dataDir() / "shots";
-  const json s = Stats("--autoplay --frames 1500 --seed 1 --services '" + file.string() + "' --shots '" +
-                       shots.string() + "'");
+  const json s =
+      Stats("--autoplay --frames 1500 --seed 1 --services '" + file.string() + "' --shots '" + shots.string() + "'");
   ASSERT_TRUE(s.is_object()) << Out().substr(0, 3000);
   EXPECT_GE(s["advertsClosedOnScreen"].get<int>(), 1) << s.dump();
   EXPECT_GE(s["advertsWatched"].get<int>(), 1) << s.dump();
@@ -74,13 +76,22 @@ TEST_F(PlayerRunsTest, StopSignalsInAHeadlessRunSaveTheSessionAsAWindowCloseDoes
     ASSERT_EQ(engine::testing::Shell(shell), 0) << Out().substr(0, 3000);
     EXPECT_NE(Out().find("Stopped by signal"), std::string::npos);
     EXPECT_TRUE(fs::exists(Data() / "save2.dat"));
-    // The next launch starts from the money the stopped run had.
+    // The saved record holds the money the stopped run ended with (read from the file itself:
+    // a relaunch may already have collected a ball that was about to land).
     const std::string out = Out();
     const auto at = out.rfind('$');
     ASSERT_NE(at, std::string::npos) << out;
+    const std::string dumped = (Data().parent_path() / "dump.json").string();
+    ASSERT_EQ(engine::testing::Shell(engine::testing::Exe("app/idle_save/idle-save") + " dump '" +
+                                     (Data() / "save2.dat").string() + "' >'" + dumped + "'"),
+              0);
+    const json saved = json::parse(engine::testing::Slurp(dumped), nullptr, false);
+    ASSERT_TRUE(saved.is_object()) << engine::testing::Slurp(dumped);
+    EXPECT_EQ("$" + game::Utility::FormatBigNumbers(saved["coins"].get<double>()),
+              out.substr(at, out.find('\n', at) - at))
+        << out;
     const json next = Stats("--headless --frames 5 --seed 2");
-    EXPECT_GT(next["coins"].get<double>(), 0.0);
-    EXPECT_NE(Out().find(out.substr(at, out.find('\n', at) - at)), std::string::npos) << out;
+    EXPECT_GE(next["coins"].get<double>(), saved["coins"].get<double>());
   }
 }
 
@@ -89,7 +100,8 @@ TEST_F(PlayerRunsTest, ANormalRunLogsWhatAPlayerNeedsAndVerboseAddsTheDetail) {
   const std::string quiet = Out();
   const auto lines = std::count(quiet.begin(), quiet.end(), '\n');
   EXPECT_LT(lines, 80) << quiet.substr(0, 3000);
-  for (const char* chatter : {"Can afford", "Is merge area empty", "Can click", "[ZandorSDK Monetization] MAX : Loading"})
+  for (const char* chatter :
+       {"Can afford", "Is merge area empty", "Can click", "[ZandorSDK Monetization] MAX : Loading"})
     EXPECT_EQ(quiet.find(chatter), std::string::npos) << chatter;
 
   ASSERT_EQ(Play("--headless --autoplay --seconds 120 --seed 1 --verbose"), 0);

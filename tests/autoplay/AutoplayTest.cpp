@@ -58,8 +58,7 @@ TEST_F(AutoplayTest, FifteenMinutesOfPlayReachLevelFiveWithoutDebtAndTheNextLaun
   // already moved on to the next map has gone past level five on the first one.
   if (played["highestMap"].get<int>() == 0)
     EXPECT_GE(HighestGrowthTurret(played["board"].get<std::string>()), 5) << played.dump();
-  else
-    EXPECT_GE(played["firstBlastSecond"].get<double>(), 0.0) << played.dump();
+  else EXPECT_GE(played["firstBlastSecond"].get<double>(), 0.0) << played.dump();
   EXPECT_GE(played["minimumCoins"].get<double>(), 0.0) << played.dump();
   EXPECT_GT(played["turretsBought"].get<int>(), 0);
   EXPECT_GT(played["cellsUnlocked"].get<int>(), 0);

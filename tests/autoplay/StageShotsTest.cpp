@@ -42,10 +42,20 @@ TEST(StageShots, TheSpecialBallIsOnScreenOnlyWhenNothingElseIs) {
        [](engine::Engine&, SpecialBall&) { UIManager::Instance->isPopUpOpen = false; }},
       {"a full-screen advert", [](engine::Engine& e, SpecialBall&) { e.SetPaused(true); },
        [](engine::Engine& e, SpecialBall&) { e.SetPaused(false); }},
-      {"below the view", [](engine::Engine&, SpecialBall& b) { b.transform().SetPosition({0, -9, 0}); },
-       [](engine::Engine&, SpecialBall& b) { b.transform().SetPosition({0, 0, 0}); }},
-      {"beside the view", [](engine::Engine&, SpecialBall& b) { b.transform().SetPosition({30, 0, 0}); },
-       [](engine::Engine&, SpecialBall& b) { b.transform().SetPosition({0, 0, 0}); }},
+      {"below the view",
+       [](engine::Engine&, SpecialBall& b) {
+         b.transform().SetPosition({0, -9, 0});
+       },
+       [](engine::Engine&, SpecialBall& b) {
+         b.transform().SetPosition({0, 0, 0});
+       }},
+      {"beside the view",
+       [](engine::Engine&, SpecialBall& b) {
+         b.transform().SetPosition({30, 0, 0});
+       },
+       [](engine::Engine&, SpecialBall& b) {
+         b.transform().SetPosition({0, 0, 0});
+       }},
   };
   for (const Cover& c : covers) {
     c.on(world.engine(), *ball);

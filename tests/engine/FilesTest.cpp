@@ -90,8 +90,8 @@ TEST_F(FilesTest, SafeNames) {
     const char* name;
     bool safe;
   };
-  for (Case c : {Case{"map_0", true}, Case{"d_cells.dat", true}, Case{"", false}, Case{"..", false},
-                 Case{"a/b", false}, Case{"a\\b", false}, Case{"x..y", false}, Case{".", false}}) {
+  for (Case c : {Case{"map_0", true}, Case{"d_cells.dat", true}, Case{"", false}, Case{"..", false}, Case{"a/b", false},
+                 Case{"a\\b", false}, Case{"x..y", false}, Case{".", false}}) {
     EXPECT_EQ(IsSafeName(c.name), c.safe) << c.name;
   }
   EXPECT_FALSE(IsSafeName(std::string_view("a\0b", 3)));

@@ -127,7 +127,8 @@ TEST_F(FrameCachesTest, TagListsKeepCreationOrderAndLeaveTheDeadOut) {
   EXPECT_EQ(GameObject::FindWithTag("Ball"), a);
   c->SetActive(true);
   Destroy(b);
-  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Turret"), (std::vector<GameObject*>{c})) << "destroying hides it at once";
+  EXPECT_EQ(GameObject::FindGameObjectsWithTag("Turret"), (std::vector<GameObject*>{c}))
+      << "destroying hides it at once";
   Step();
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Turret"), (std::vector<GameObject*>{c}));
   EXPECT_EQ(GameObject::FindGameObjectsWithTag("Untagged").size(), 0u);

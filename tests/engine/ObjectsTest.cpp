@@ -47,7 +47,8 @@ TEST_F(ObjectsTest, LifecycleRunsInEngineOrder) {
   go->AddComponent<Recorder>("a");
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnCreate", "a.OnActivate"}));
   Step();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnCreate", "a.OnActivate", "a.OnStart", "a.OnFrame", "a.OnLateFrame"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"a.OnCreate", "a.OnActivate", "a.OnStart", "a.OnFrame", "a.OnLateFrame"}));
   g_calls.clear();
   Destroy(go);
   EXPECT_TRUE(g_calls.empty()) << "destroy is deferred to the end of the frame";
@@ -99,7 +100,8 @@ TEST_F(ObjectsTest, InactiveObjectWakesOnFirstActivation) {
   EXPECT_TRUE(g_calls.empty());
   go->SetActive(true);
   Step();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.OnCreate", "a.OnActivate", "a.OnStart", "a.OnFrame", "a.OnLateFrame"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"a.OnCreate", "a.OnActivate", "a.OnStart", "a.OnFrame", "a.OnLateFrame"}));
   EXPECT_EQ(r->updates_, 1);
 }
 

@@ -12,8 +12,8 @@ TEST(Quality, TierFollowsTheDevicesMemory) {
     int mb;
     QualityTier tier;
   };
-  const Case cases[] = {{2048, QualityTier::Low},     {6499, QualityTier::Low},   {6500, QualityTier::Medium},
-                        {8499, QualityTier::Medium},  {8500, QualityTier::High},  {32768, QualityTier::High},
+  const Case cases[] = {{2048, QualityTier::Low},    {6499, QualityTier::Low},  {6500, QualityTier::Medium},
+                        {8499, QualityTier::Medium}, {8500, QualityTier::High}, {32768, QualityTier::High},
                         {0, QualityTier::High}};  // a device that tells nothing is not held back
   for (const Case& c : cases) EXPECT_EQ(Quality::ForMemory(c.mb), c.tier) << c.mb;
 }

@@ -27,9 +27,9 @@ TEST(SignalTest, ReentrantChangesDuringARaiseAreSafe) {
   Subscription late;
   Subscription first = s.Connect([&] {
     log.push_back("first");
-    second.reset();                                         // disconnect a later handler
-    late = s.Connect([&] { log.push_back("late"); });       // runs from the next raise
-    first.Reset();                                          // and itself
+    second.reset();                                    // disconnect a later handler
+    late = s.Connect([&] { log.push_back("late"); });  // runs from the next raise
+    first.Reset();                                     // and itself
   });
   second.emplace(s.Connect([&] { log.push_back("second"); }));
   s.Raise();

@@ -170,8 +170,8 @@ TEST_F(TimeTest, APausedAppStandsStillUntilEveryHolderLetsGo) {
   const int frames = w->frames, fixed = w->fixed;
   const double gameTime = Time::time(), realTime = Time::unscaledTime();
   bool posted = false;
-  engine().SetPaused(true);   // the window is minimised
-  engine().SetPaused(true);   // and an advert is up
+  engine().SetPaused(true);  // the window is minimised
+  engine().SetPaused(true);  // and an advert is up
   MainThread::PostAfter(0.5f, [&] { posted = true; });
   StepSeconds(1.0f);
   engine().SetPaused(false);  // the advert closes: still minimised
@@ -187,6 +187,7 @@ TEST_F(TimeTest, APausedAppStandsStillUntilEveryHolderLetsGo) {
   Step(1);
   EXPECT_FALSE(engine().paused());
   EXPECT_EQ(w->frames, frames + 1);
-  EXPECT_NEAR(Time::time() - gameTime, engine::testing::World::kDt, 1e-6);  // the resume frame is a frame like any other
+  EXPECT_NEAR(Time::time() - gameTime, engine::testing::World::kDt,
+              1e-6);  // the resume frame is a frame like any other
   EXPECT_EQ(w->pauses, (std::vector<bool>{true, false}));
 }

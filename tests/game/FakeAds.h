@@ -15,16 +15,31 @@ struct FakeAds {
   AdManager::SuccessCallback pendingSuccess;
   AdManager::FailureCallback pendingFailure;
 
+  // A fixture's members go before its world does, and the world's last frames still ask about
+  // adverts: from then on no advert is ready and none is shown.
+  ~FakeAds() {
+    AdManager::AdCalls none;
+    none.IsRewardedVideoAvailable = [] { return false; };
+    none.ShowRewardedVideo = [](const std::string&, AdManager::SuccessCallback, AdManager::FailureCallback) {};
+    none.ShowInterstitial = [](const std::string&, AdManager::SuccessCallback, AdManager::FailureCallback, bool) {};
+    AdManager::SetAdCalls(std::move(none));
+  }
+  FakeAds() = default;
+  FakeAds(const FakeAds&) = delete;
+  FakeAds& operator=(const FakeAds&) = delete;
+
   /// Installs this stand-in; it must outlive the engine's frames that use adverts.
   void Install() {
     AdManager::AdCalls c;
     c.IsRewardedVideoAvailable = [this] { return rewardedReady; };
-    c.ShowRewardedVideo = [this](const std::string& id, AdManager::SuccessCallback ok, AdManager::FailureCallback fail) {
+    c.ShowRewardedVideo = [this](const std::string& id, AdManager::SuccessCallback ok,
+                                 AdManager::FailureCallback fail) {
       rewardedShown.push_back(id);
       pendingSuccess = std::move(ok);
       pendingFailure = std::move(fail);
     };
-    c.ShowInterstitial = [this](const std::string&, AdManager::SuccessCallback ok, AdManager::FailureCallback fail, bool) {
+    c.ShowInterstitial = [this](const std::string&, AdManager::SuccessCallback ok, AdManager::FailureCallback fail,
+                                bool) {
       ++interstitialsShown;
       pendingSuccess = std::move(ok);
       pendingFailure = std::move(fail);

@@ -37,12 +37,11 @@ class GameTest : public ::testing::Test {
 
   void SetUp() override {
     BindCore();
-    AnalyticsManager::SetSink({[this](const std::string& n, const std::vector<AnalyticsParameter>& p) {
-                                 sent.push_back({n, p});
-                               },
-                               [this](int level, const std::string&, const std::string&) {
-                                 levelsCompleted.push_back(level);
-                               }});
+    AnalyticsManager::SetSink(
+        {[this](const std::string& n, const std::vector<AnalyticsParameter>& p) {
+           sent.push_back({n, p});
+         },
+         [this](int level, const std::string&, const std::string&) { levelsCompleted.push_back(level); }});
     engine::SceneManager::Register("Dev", [] { engine::GameObject::Create("DevRoot"); });
   }
   void TearDown() override {

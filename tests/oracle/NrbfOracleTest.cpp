@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 
 // Runs the oracle with `mode` on `dir`; its output and exit status.
 int RunOracle(const std::string& mode, const fs::path& dir, std::string& output) {
-  std::string command = std::string("\"") + ZANDOR_MONO + "\" \"" + ZANDOR_NRBF_ORACLE + "\" " + mode + " \"" +
-                        dir.string() + "\" 2>&1";
+  std::string command =
+      std::string("\"") + ZANDOR_MONO + "\" \"" + ZANDOR_NRBF_ORACLE + "\" " + mode + " \"" + dir.string() + "\" 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return -1;
   std::array<char, 4096> buffer;
@@ -37,8 +37,9 @@ std::string ReadAll(const fs::path& path) {
 class NrbfOracle : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("nrbf-oracle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("nrbf-oracle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -19,7 +19,8 @@ TEST(ServicesConfigConnectivity, ChangesAndWebRequestSettingsAreRead) {
   ASSERT_TRUE(platform::ServicesConfig::Parse(R"({"online": false,
       "connectivityChanges": [{"atSeconds": 5, "online": true}, {"atSeconds": 2, "online": false}, "junk"],
       "webRequest": {"caFile": "ca.pem", "timeoutSeconds": 4},
-      "feedbackService": {"enabled": true, "port": 0, "apiKey": "k"}})", c));
+      "feedbackService": {"enabled": true, "port": 0, "apiKey": "k"}})",
+                                              c));
   ASSERT_EQ(c.connectivityChanges.size(), 2u);
   EXPECT_EQ(c.connectivityChanges[0].atSeconds, 5.0f);
   EXPECT_TRUE(c.connectivityChanges[0].online);

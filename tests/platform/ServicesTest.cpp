@@ -45,7 +45,8 @@ TEST_F(ServicesTest, WrongTypesAndOutOfRangeValuesKeepTheirDefaults) {
   ServicesConfig c;
   ASSERT_TRUE(ServicesConfig::Parse(R"({"ads": [1], "versionCode": 1e20, "seed": -1e20, "delays": {"mediation": -1,
       "analytics": 0.25}, "ecpm": {"A": -3, "B": "x", "C": 2.5}, "attribution": [], "failures": "analytics.fetch",
-      "online": false})", c));
+      "online": false})",
+                                    c));
   EXPECT_TRUE(c.ads.empty());
   EXPECT_EQ(c.versionCode, 1);
   EXPECT_EQ(c.seed, 1);
@@ -61,7 +62,8 @@ TEST_F(ServicesTest, WrongTypesAndOutOfRangeValuesKeepTheirDefaults) {
     EXPECT_TRUE(engine::Log::Contains(line)) << line;
 
   ASSERT_TRUE(ServicesConfig::Parse(R"({"ads": {"Banner": {"fillRate": -0.5, "length": 1e300, "loadLatency": 2},
-      "MREC": 3}, "attribution": {"testGroup": 1e20}})", c));
+      "MREC": 3}, "attribution": {"testGroup": 1e20}})",
+                                    c));
   EXPECT_FLOAT_EQ(c.Ad(AdFormat::Banner).fillRate, 1.0f);
   EXPECT_FLOAT_EQ(c.Ad(AdFormat::Banner).length, 5.0f);
   EXPECT_FLOAT_EQ(c.Ad(AdFormat::Banner).loadLatency, 2.0f);
@@ -76,7 +78,8 @@ TEST_F(ServicesTest, MalformedServicesKeepDefaults) {
   EXPECT_FALSE(ServicesConfig::Parse("{oops", c));
   EXPECT_EQ(c.versionCode, 42);
   ASSERT_TRUE(ServicesConfig::Parse(R"({"online":"yes","versionCode":7,"attribution":{"testGroup":null},
-      "remoteConfig":{"Inline":{"a":1}},"failures":["analytics.fetch",3]})", c));
+      "remoteConfig":{"Inline":{"a":1}},"failures":["analytics.fetch",3]})",
+                                    c));
   EXPECT_TRUE(c.online);  // wrong type: default kept
   EXPECT_EQ(c.versionCode, 7);
   EXPECT_FALSE(c.attribution.testGroup.has_value());
@@ -91,7 +94,8 @@ TEST_F(ServicesTest, MalformedServicesKeepDefaults) {
 }
 
 TEST_F(ServicesTest, EventLogWritesOneEscapedJsonObjectPerLine) {
-  EventLog::Append("analytics", "odd \"name\"\n", {{"text", std::string("a\\b\tc\x01")}, {"n", 1.5}, {"inf", 1.0 / 0.0}});
+  EventLog::Append("analytics", "odd \"name\"\n",
+                   {{"text", std::string("a\\b\tc\x01")}, {"n", 1.5}, {"inf", 1.0 / 0.0}});
   EventLog::Append("social", "second");
   auto lines = Lines();
   ASSERT_EQ(lines.size(), 2u);
@@ -102,6 +106,34 @@ TEST_F(ServicesTest, EventLogWritesOneEscapedJsonObjectPerLine) {
   EXPECT_TRUE(lines[0]["parameters"]["inf"].is_null());
   EXPECT_NEAR(lines[0]["time"].get<double>(), static_cast<double>(engine::Clock::UnixSeconds()), 1.0);
   EXPECT_TRUE(lines[1]["parameters"].empty());
+}
+
+TEST_F(ServicesTest, EventLogRollsOverKeepingTheLatestEventsInTwoFiles) {
+  auto& log = engine::Engine::Current().GetSystem<EventLog>();
+  log.SetMaxBytes(2000);
+  const auto older = EventLog::CurrentPath().parent_path() / EventLog::kOlderFileName;
+  for (int i = 0; i < 200; ++i) {
+    EventLog::Append("analytics", "custom_transaction", {{"i", static_cast<double>(i)}});
+    if (i % 7 == 0) Step(1);
+  }
+  EventLog::FlushCurrent();
+  std::error_code ec;
+  EXPECT_LE(std::filesystem::file_size(EventLog::CurrentPath(), ec), 2000u);
+  EXPECT_LE(std::filesystem::file_size(older, ec), 2000u);
+  // Both parts hold whole lines, the newest last, and nothing in between is missing.
+  std::vector<nlohmann::json> all;
+  for (const auto& path : {older, EventLog::CurrentPath()}) {
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+      auto j = nlohmann::json::parse(line, nullptr, false);
+      ASSERT_FALSE(j.is_discarded()) << line;
+      all.push_back(j);
+    }
+  }
+  ASSERT_FALSE(all.empty());
+  EXPECT_EQ(all.back()["parameters"]["i"], 199);
+  for (size_t k = 1; k < all.size(); ++k)
+    EXPECT_EQ(all[k]["parameters"]["i"].get<int>(), all[k - 1]["parameters"]["i"].get<int>() + 1);
 }
 
 TEST_F(ServicesTest, EventLogIsBufferedUntilTheFrameEnds) {
@@ -120,11 +152,17 @@ TEST_F(ServicesTest, MediationAnswersLaterAndAdvertsCloseAfterTheirLength) {
   auto& m = *Services::LocalMediation();
   std::vector<std::string> calls;
   MediationCallbacks cb;
-  cb.loaded = [&](const std::string& u, const ImpressionData& d) { calls.push_back("loaded " + u + " " + d.networkName); };
-  cb.revenuePaid = [&](const std::string&, const ImpressionData& d) { calls.push_back("paid " + std::to_string(d.revenue)); };
+  cb.loaded = [&](const std::string& u, const ImpressionData& d) {
+    calls.push_back("loaded " + u + " " + d.networkName);
+  };
+  cb.revenuePaid = [&](const std::string&, const ImpressionData& d) {
+    calls.push_back("paid " + std::to_string(d.revenue));
+  };
   cb.rewardReceived = [&](const std::string&, const ImpressionData&) { calls.push_back("reward"); };
   cb.hidden = [&](const std::string&, const ImpressionData&) { calls.push_back("hidden"); };
-  cb.displayFailed = [&](const std::string&, const MediationError& e, const ImpressionData&) { calls.push_back("failed " + e.message); };
+  cb.displayFailed = [&](const std::string&, const MediationError& e, const ImpressionData&) {
+    calls.push_back("failed " + e.message);
+  };
   m.Subscribe(AdFormat::Rewarded, cb);
   m.Load(AdFormat::Rewarded, "r");
   EXPECT_TRUE(calls.empty());

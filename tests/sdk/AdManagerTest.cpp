@@ -140,7 +140,8 @@ TEST_F(AdManagerTest, FailedShowOfMainRetriesWithFallbackUsingStoredCallbacks) {
   auto* ads = Make();
   ads->AddAdProvider(AdType::Interstitial, &main, &fallback);
   main.ready.insert(AdType::Interstitial);
-  ads->ShowAd(AdType::Interstitial, "p", [this] { ++successes; }, OnFail());
+  ads->ShowAd(
+      AdType::Interstitial, "p", [this] { ++successes; }, OnFail());
   // A later request with null callbacks keeps the stored ones.
   ads->ShowAd(AdType::Interstitial, "p", nullptr, nullptr);
   main.ready.clear();
@@ -219,9 +220,12 @@ TEST_F(AdManagerTest, CorruptStoredRevenueIsDeletedAtCreation) {
   EXPECT_FLOAT_EQ(AdManager::GetFirstAdRevenueForType(AdType::Banner), 0.0f);
   Make();
   EXPECT_FALSE(engine::Preferences::HasKey("ZandorFirstAdImpressionRevenue_Banner"));
-  EXPECT_TRUE(engine::Log::Contains("Failed to parse and load first impression revenue for ZandorFirstAdImpressionRevenue_Banner - 12,5abc"));
-  EXPECT_TRUE(engine::Log::Contains("There is no saved impression revenue in local storage for ZandorFirstAdImpressionRevenue_Interstitial"));
-  EXPECT_TRUE(engine::Log::Contains("Loaded first ad impression revenue from local for  ZandorFirstAdImpressionRevenue_RewardedVideo - 0.25"));
+  EXPECT_TRUE(engine::Log::Contains(
+      "Failed to parse and load first impression revenue for ZandorFirstAdImpressionRevenue_Banner - 12,5abc"));
+  EXPECT_TRUE(engine::Log::Contains(
+      "There is no saved impression revenue in local storage for ZandorFirstAdImpressionRevenue_Interstitial"));
+  EXPECT_TRUE(engine::Log::Contains(
+      "Loaded first ad impression revenue from local for  ZandorFirstAdImpressionRevenue_RewardedVideo - 0.25"));
   EXPECT_FLOAT_EQ(AdManager::GetFirstAdRevenueForType(AdType::RewardedVideo), 0.25f);
 }
 

@@ -62,61 +62,174 @@ constexpr const char* kPendingInterstitial =
     R"([{"seg_id":"P","seg_type":"networkwithecpm","networks":["organic"],"min_ecpm":5,"ad_type":"interstitial","configs":["cooldowns"]}])";
 
 const SegmentCase kSegmentCases[] = {
-    {"OrganicPlayerSplitsNetworkAndDefault", kOrganicAndDefault, "organic", 2, 0,
-     {{"cooldowns", "A"}, {"grace_periods", "B"}}, {}, "Found a valid segment with id:  B for grace_periods"},
-    {"PaidNetworkPlayerGetsOnlyDefault", kOrganicAndDefault, "localnetworka", 2, 0,
-     {{"cooldowns", "B"}, {"grace_periods", "B"}}, {}, ""},
-    {"NoNetworkGetsOnlyDefault", kOrganicAndDefault, nullptr, 1, 0, {{"cooldowns", "B"}, {"grace_periods", "B"}}, {}, ""},
-    {"EcpmSegmentWaitsForTheFirstImpression", kPendingInterstitial, "organic", 1, 0, {}, {"P"},
+    {"OrganicPlayerSplitsNetworkAndDefault",
+     kOrganicAndDefault,
+     "organic",
+     2,
+     0,
+     {{"cooldowns", "A"}, {"grace_periods", "B"}},
+     {},
+     "Found a valid segment with id:  B for grace_periods"},
+    {"PaidNetworkPlayerGetsOnlyDefault",
+     kOrganicAndDefault,
+     "localnetworka",
+     2,
+     0,
+     {{"cooldowns", "B"}, {"grace_periods", "B"}},
+     {},
+     ""},
+    {"NoNetworkGetsOnlyDefault",
+     kOrganicAndDefault,
+     nullptr,
+     1,
+     0,
+     {{"cooldowns", "B"}, {"grace_periods", "B"}},
+     {},
+     ""},
+    {"EcpmSegmentWaitsForTheFirstImpression",
+     kPendingInterstitial,
+     "organic",
+     1,
+     0,
+     {},
+     {"P"},
      "Pending segmentation detected:  P"},
     {"StoredEcpm6Matches", kPendingInterstitial, "organic", 1, 6, {{"cooldowns", "P"}}, {}, ""},
     {"StoredEcpm4NeitherMatchesNorWaits", kPendingInterstitial, "organic", 1, 4, {}, {}, ""},
     {"OtherNetworkNeverWaits", kPendingInterstitial, "localnetworka", 1, 0, {}, {}, ""},
     {"EcpmWithoutNetworksMatchesFromZero",
-     R"([{"seg_id":"E","seg_type":"ecpm","min_ecpm":0,"ad_type":"interstitial","configs":["cooldowns"]}])", "organic", 1, 0,
-     {{"cooldowns", "E"}}, {}, ""},
+     R"([{"seg_id":"E","seg_type":"ecpm","min_ecpm":0,"ad_type":"interstitial","configs":["cooldowns"]}])",
+     "organic",
+     1,
+     0,
+     {{"cooldowns", "E"}},
+     {},
+     ""},
     {"EcpmWithoutNetworksIsNeverPending",
-     R"([{"seg_id":"E","seg_type":"ecpm","min_ecpm":1,"ad_type":"interstitial","configs":["cooldowns"]}])", "organic", 1, 0,
-     {}, {}, ""},
+     R"([{"seg_id":"E","seg_type":"ecpm","min_ecpm":1,"ad_type":"interstitial","configs":["cooldowns"]}])",
+     "organic",
+     1,
+     0,
+     {},
+     {},
+     ""},
     {"UpperBoundIsExclusive",
-     R"([{"seg_id":"E","seg_type":3,"min_ecpm":5,"max_ecpm":6,"ad_type":"interstitial","configs":["cooldowns"]}])", "organic", 1,
-     6, {}, {}, ""},
+     R"([{"seg_id":"E","seg_type":3,"min_ecpm":5,"max_ecpm":6,"ad_type":"interstitial","configs":["cooldowns"]}])",
+     "organic",
+     1,
+     6,
+     {},
+     {},
+     ""},
     {"MinEqualToMaxNeverMatches",
      R"([{"seg_id":"E","seg_type":"ecpm","min_ecpm":2,"max_ecpm":2,"ad_type":"interstitial","configs":["cooldowns"]}])",
-     "organic", 1, 2, {}, {}, "Skipped a segment with an invalid eCPM range:  E"},
-    {"TestGroup3IgnoresGroup1", R"([{"seg_id":"T","test_groups":[3],"configs":["cooldowns"]}])", "organic", 1, 0, {}, {}, ""},
-    {"TestGroupListIncludesThePlayer", R"([{"seg_id":"T","test_groups":[1,3],"configs":["cooldowns"]}])", "organic", 1, 0,
-     {{"cooldowns", "T"}}, {}, ""},
+     "organic",
+     1,
+     2,
+     {},
+     {},
+     "Skipped a segment with an invalid eCPM range:  E"},
+    {"TestGroup3IgnoresGroup1",
+     R"([{"seg_id":"T","test_groups":[3],"configs":["cooldowns"]}])",
+     "organic",
+     1,
+     0,
+     {},
+     {},
+     ""},
+    {"TestGroupListIncludesThePlayer",
+     R"([{"seg_id":"T","test_groups":[1,3],"configs":["cooldowns"]}])",
+     "organic",
+     1,
+     0,
+     {{"cooldowns", "T"}},
+     {},
+     ""},
     {"FirstOfTwoEqualPrioritiesWins",
      R"([{"seg_id":"N1","seg_type":"network","networks":["organic"],"configs":["cooldowns"]},
          {"seg_id":"N2","seg_type":"network","networks":["organic"],"configs":["cooldowns","ad_settings"]}])",
-     "organic", 1, 0, {{"cooldowns", "N1"}, {"ad_settings", "N2"}}, {}, ""},
+     "organic",
+     1,
+     0,
+     {{"cooldowns", "N1"}, {"ad_settings", "N2"}},
+     {},
+     ""},
     {"LaterHigherPriorityTakesTheName",
      R"([{"seg_id":"D","configs":["cooldowns"]},{"seg_id":"N","seg_type":"NETWORK","networks":["organic"],"configs":["cooldowns"]}])",
-     "organic", 1, 0, {{"cooldowns", "N"}}, {}, "Found a valid segment with id:  N for cooldowns"},
+     "organic",
+     1,
+     0,
+     {{"cooldowns", "N"}},
+     {},
+     "Found a valid segment with id:  N for cooldowns"},
     // A segment without an id is walked like any other: it takes the name first, and its
     // blocks, looked up by an empty id, change nothing later.
-    {"SegmentWithoutIdStillTakesItsNames", R"([{"configs":["cooldowns"]},{"seg_id":"G","configs":["cooldowns"]}])", "organic",
-     1, 0, {{"cooldowns", ""}}, {}, ""},
+    {"SegmentWithoutIdStillTakesItsNames",
+     R"([{"configs":["cooldowns"]},{"seg_id":"G","configs":["cooldowns"]}])",
+     "organic",
+     1,
+     0,
+     {{"cooldowns", ""}},
+     {},
+     ""},
     // Bad input: each bad segment is logged and skipped; the good ones still apply.
     {"UnknownTypeIsSkipped",
      R"([{"seg_id":"X","seg_type":"vip","configs":["cooldowns"]},{"seg_id":"G","seg_type":"default","configs":["grace_periods"]}])",
-     "organic", 1, 0, {{"grace_periods", "G"}}, {}, "entry 1 skipped: unknown seg_type \"vip\""},
-    {"NegativeTypeNumberIsSkipped", R"([{"seg_id":"X","seg_type":-1,"configs":["cooldowns"]}])", "organic", 1, 0, {}, {},
+     "organic",
+     1,
+     0,
+     {{"grace_periods", "G"}},
+     {},
+     "entry 1 skipped: unknown seg_type \"vip\""},
+    {"NegativeTypeNumberIsSkipped",
+     R"([{"seg_id":"X","seg_type":-1,"configs":["cooldowns"]}])",
+     "organic",
+     1,
+     0,
+     {},
+     {},
      "entry 1 skipped: unknown seg_type -1"},
     {"RepeatedIdsBothCount",
-     R"([{"seg_id":"A","configs":["cooldowns"]},{"seg_id":"A","configs":["grace_periods"]}])", "organic", 1, 0,
-     {{"cooldowns", "A"}, {"grace_periods", "A"}}, {}, ""},
+     R"([{"seg_id":"A","configs":["cooldowns"]},{"seg_id":"A","configs":["grace_periods"]}])",
+     "organic",
+     1,
+     0,
+     {{"cooldowns", "A"}, {"grace_periods", "A"}},
+     {},
+     ""},
     {"MinAboveMaxIsSkipped",
      R"([{"seg_id":"E","seg_type":"networkwithecpm","networks":["organic"],"min_ecpm":5,"max_ecpm":3,"ad_type":"interstitial","configs":["cooldowns"]}])",
-     "organic", 1, 0, {}, {}, "Skipped a segment with an invalid eCPM range:  E"},
+     "organic",
+     1,
+     0,
+     {},
+     {},
+     "Skipped a segment with an invalid eCPM range:  E"},
     // The eCPM is looked up by the exact lower-case name; any other spelling has none.
     {"AdTypeNamesAreLowerCase",
-     R"([{"seg_id":"E","seg_type":"ecpm","min_ecpm":5,"ad_type":"Interstitial","configs":["cooldowns"]}])", "organic", 1, 6, {}, {},
+     R"([{"seg_id":"E","seg_type":"ecpm","min_ecpm":5,"ad_type":"Interstitial","configs":["cooldowns"]}])",
+     "organic",
+     1,
+     6,
+     {},
+     {},
      "Segment E tests the eCPM of 'Interstitial'; only banner, interstitial and rewardedvideo have one"},
-    {"TestGroupsThatAreNotWholeNumbersAreSkipped", R"([{"seg_id":"T","test_groups":[1.5],"configs":["cooldowns"]}])", "organic",
-     1, 0, {}, {}, "'test_groups' holds a value that is not a whole number"},
-    {"ListThatIsNotJson", nullptr, "organic", 1, 0, {}, {}, "UserSegmentationConfig : Failed to deserialize data from remote:  "},
+    {"TestGroupsThatAreNotWholeNumbersAreSkipped",
+     R"([{"seg_id":"T","test_groups":[1.5],"configs":["cooldowns"]}])",
+     "organic",
+     1,
+     0,
+     {},
+     {},
+     "'test_groups' holds a value that is not a whole number"},
+    {"ListThatIsNotJson",
+     nullptr,
+     "organic",
+     1,
+     0,
+     {},
+     {},
+     "UserSegmentationConfig : Failed to deserialize data from remote:  "},
 };
 
 void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
@@ -125,7 +238,8 @@ class SegmentScenario : public AdPolicyTest, public ::testing::WithParamInterfac
 
 TEST_P(SegmentScenario, PicksActiveAndPendingSegments) {
   const SegmentCase& c = GetParam();
-  services.remoteConfig["UserSegmentationConfig"] = c.segments ? fmt::format(R"({{"segments":{}}})", c.segments) : "not json";
+  services.remoteConfig["UserSegmentationConfig"] =
+      c.segments ? fmt::format(R"({{"segments":{}}})", c.segments) : "not json";
   Start(60);
   UserSegmentationCriteria criteria;
   criteria.TestGroupID = c.testGroup;
@@ -163,16 +277,19 @@ TEST_F(AdPolicyTest, DistinctSegmentsKeepTheFirstOfEachIdInOrder) {
 TEST_F(AdPolicyTest, StartUpAppliesEveryDistinctSegmentInOrderBeforeTheProviders) {
   // The organic player: A wins "cooldowns", B wins "grace_periods" and also applies its own
   // cooldown after A's, so B's value stands.
-  services.remoteConfig = {{"UserSegmentationConfig", fmt::format(R"({{"segments":{}}})", kOrganicAndDefault)},
-                           {"DynamicCooldownConfig", R"({"cooldowns":[{"seg_id":"A","value":20},{"seg_id":"B","value":50}]})"},
-                           {"GracePeriodConfig", R"({"grace_periods":[{"seg_id":"B","is_enabled":true,"new_user_value":120,"old_user_value":45}]})"}};
+  services.remoteConfig = {
+      {"UserSegmentationConfig", fmt::format(R"({{"segments":{}}})", kOrganicAndDefault)},
+      {"DynamicCooldownConfig", R"({"cooldowns":[{"seg_id":"A","value":20},{"seg_id":"B","value":50}]})"},
+      {"GracePeriodConfig",
+       R"({"grace_periods":[{"seg_id":"B","is_enabled":true,"new_user_value":120,"old_user_value":45}]})"}};
   services.attribution.network = "Organic";
   std::vector<std::string> found;
   bool providersStartedFirst = false;
-  auto sub = ZandorSDKBehaviour::OnActiveUserSegmentsFound().Connect([&](const std::vector<UserSegmentationInfo>& list) {
-    for (auto& s : list) found.push_back(s.SegmentationId);
-    providersStartedFirst = sdk()->maxAdProvider != nullptr;
-  });
+  auto sub =
+      ZandorSDKBehaviour::OnActiveUserSegmentsFound().Connect([&](const std::vector<UserSegmentationInfo>& list) {
+        for (auto& s : list) found.push_back(s.SegmentationId);
+        providersStartedFirst = sdk()->maxAdProvider != nullptr;
+      });
   Start(60);
   EXPECT_EQ(found, (std::vector<std::string>{"A", "B"}));
   EXPECT_FALSE(providersStartedFirst);
@@ -192,15 +309,17 @@ TEST_F(AdPolicyTest, StartUpAppliesEveryDistinctSegmentInOrderBeforeTheProviders
 // same id: the second one matches, and the cooldown block of "x" applies.
 TEST_F(AdPolicyTest, ARepeatedIdAppliesItsBlockWhenTheLaterSegmentMatches) {
   services.remoteConfig = {
-      {"UserSegmentationConfig", R"({"segments":[{"seg_id":"x","seg_type":"network","networks":["paid"],"configs":["cooldowns"]},
+      {"UserSegmentationConfig",
+       R"({"segments":[{"seg_id":"x","seg_type":"network","networks":["paid"],"configs":["cooldowns"]},
                                                 {"seg_id":"x","seg_type":"default","configs":["cooldowns"]}]})"},
       {"DynamicCooldownConfig", R"({"cooldowns":[{"seg_id":"x","value":7}]})"}};
   services.attribution.network = "Organic";
   settings.testGroup1Settings.interstitialCooldown = 30;
   std::vector<std::string> applied;
-  auto sub = ZandorSDKBehaviour::OnActiveUserSegmentsFound().Connect([&](const std::vector<UserSegmentationInfo>& list) {
-    for (auto& seg : list) applied.push_back(seg.SegmentationId);
-  });
+  auto sub =
+      ZandorSDKBehaviour::OnActiveUserSegmentsFound().Connect([&](const std::vector<UserSegmentationInfo>& list) {
+        for (auto& seg : list) applied.push_back(seg.SegmentationId);
+      });
   Start(60);
   ASSERT_NE(sdk()->maxAdProvider, nullptr);
   EXPECT_EQ(applied, std::vector<std::string>{"x"});
@@ -294,7 +413,9 @@ TEST_F(AdPolicyTest, ABadEntryIsReportedOnceAndCostsOnlyItself) {
                        {"seg_id":"B","configs":["cooldowns","grace_periods"]}]})"},
       {"DynamicCooldownConfig", R"({"cooldowns":[{"seg_id":"A","value":"fast"},{"seg_id":"B","value":25}]})"}};
   Start(60);
-  EXPECT_EQ(engine::Log::Count("DynamicCooldown : Failed to deserialize data from remote:  entry 1 skipped: 'value' is not a number"), 1);
+  EXPECT_EQ(engine::Log::Count(
+                "DynamicCooldown : Failed to deserialize data from remote:  entry 1 skipped: 'value' is not a number"),
+            1);
   EXPECT_FLOAT_EQ(Record().interstitialCooldown, 25.0f);
 }
 
@@ -311,8 +432,10 @@ TEST_F(AdPolicyTest, GracePeriodTakesTheSegmentEntryOrTheDefaultOne) {
   const Case cases[] = {
       {"NewPlayer", kEntry, 1, true, 120.0f},
       {"ReturningPlayer", kEntry, 0, true, 45.0f},
-      {"SwitchedOff", R"({"GRACE_PERIODS":[{"Seg_Id":"S","is_enabled":false,"new_user_value":120}]})", 1, false, 120.0f},
-      {"NoEntryTakesTheDefault", R"({"grace_periods":[{"seg_id":"other","is_enabled":true,"new_user_value":9}]})", 1, false, 0.0f},
+      {"SwitchedOff", R"({"GRACE_PERIODS":[{"Seg_Id":"S","is_enabled":false,"new_user_value":120}]})", 1, false,
+       120.0f},
+      {"NoEntryTakesTheDefault", R"({"grace_periods":[{"seg_id":"other","is_enabled":true,"new_user_value":9}]})", 1,
+       false, 0.0f},
       {"EmptyListTakesTheDefault", R"({"grace_periods":null})", 1, false, 0.0f},
       {"NotJsonTakesTheDefault", "{grace", 0, false, 0.0f},
       {"BadEntryIsSkippedForTheDefault", R"({"grace_periods":[{"seg_id":"S","is_enabled":"yes"}]})", 1, false, 0.0f},
@@ -335,7 +458,8 @@ TEST_F(AdPolicyTest, GracePeriodTakesTheSegmentEntryOrTheDefaultOne) {
 TEST_F(AdPolicyTest, GracePeriodHoldsInterstitialsLongerForANewPlayer) {
   services.remoteConfig = {
       {"UserSegmentationConfig", R"({"segments":[{"seg_id":"S","configs":["grace_periods"]}]})"},
-      {"GracePeriodConfig", R"({"grace_periods":[{"seg_id":"S","is_enabled":true,"new_user_value":120,"old_user_value":45}]})"}};
+      {"GracePeriodConfig",
+       R"({"grace_periods":[{"seg_id":"S","is_enabled":true,"new_user_value":120,"old_user_value":45}]})"}};
   settings.testGroup1Settings.interstitialCooldown = 10;
   Start(1);
   StepSeconds(119.0f);
@@ -394,40 +518,46 @@ struct AdSettingsCase {
 };
 
 const AdSettingsCase kAdSettingsCases[] = {
-    {"OnlyTwoIntersSwitchedOff", R"([{"seg_id":"S","android":{"two_inters_enabled":false}}])", true, true, true, false, false,
-     "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", ""},
+    {"OnlyTwoIntersSwitchedOff", R"([{"seg_id":"S","android":{"two_inters_enabled":false}}])", true, true, true, false,
+     false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", ""},
     {"TwoIntersWithoutSecondIdSetsOnlyTheNormalUnit",
-     R"([{"seg_id":"S","android":{"two_inters_enabled":true,"inter":{"enabled":true,"max_id":"inter-remote"}}}])", true, true,
-     true, true, false, "inter-remote", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", ""},
+     R"([{"seg_id":"S","android":{"two_inters_enabled":true,"inter":{"enabled":true,"max_id":"inter-remote"}}}])", true,
+     true, true, true, false, "inter-remote", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", ""},
     {"SecondIdWithTwoInters",
      R"([{"seg_id":"S","android":{"two_inters_enabled":true,"inter":{"enabled":true,"max_id":"i2","max_second_id":"i2-high"}}}])",
      true, true, true, true, false, "i2", "i2-high", "banner-unit", "rewarded-unit", "bid-inter", ""},
-    {"BannerOffKeepsItsIds", R"([{"seg_id":"S","android":{"banner":{"enabled":false,"max_id":"banner-remote"}}}])", true, false,
-     true, true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", ""},
+    {"BannerOffKeepsItsIds", R"([{"seg_id":"S","android":{"banner":{"enabled":false,"max_id":"banner-remote"}}}])",
+     true, false, true, true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", ""},
     {"BiddingSwitchedOnTakesTheSlot",
-     R"([{"seg_id":"S","android":{"amazon_enabled":true,"inter":{"enabled":true,"max_id":"i3","amazon_id":"slot3"}}}])", true,
-     true, true, true, true, "i3", "inter-high-unit", "banner-unit", "rewarded-unit", "slot3", ""},
+     R"([{"seg_id":"S","android":{"amazon_enabled":true,"inter":{"enabled":true,"max_id":"i3","amazon_id":"slot3"}}}])",
+     true, true, true, true, true, "i3", "inter-high-unit", "banner-unit", "rewarded-unit", "slot3", ""},
     {"FirstValidOfTwoEntriesWithOneId",
      R"([{"seg_id":"S","android":{"banner":{"enabled":true}}},{"seg_id":"S","android":{"rv":{"enabled":true,"max_id":"rv-remote"}}}])",
      true, true, true, true, false, "inter-unit", "inter-high-unit", "banner-unit", "rv-remote", "bid-inter",
      "Found dynamic ad setting for segmentation S"},
-    {"OnlyIosChangesNothing", R"([{"seg_id":"S","ios":{"two_inters_enabled":false,"banner":{"enabled":false}}}])", false, true,
-     true, true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", ""},
-    {"OtherSegmentChangesNothing", R"([{"seg_id":"T","android":{"banner":{"enabled":false}}}])", false, true, true, true, false,
-     "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", "Invalid data for segmentation:  S"},
-    {"EmptyUnitIdKeepsTheOldOne", R"([{"seg_id":"S","android":{"two_inters_enabled":true,"inter":{"enabled":true,"max_id":""}}}])",
-     true, true, true, true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", ""},
+    {"OnlyIosChangesNothing", R"([{"seg_id":"S","ios":{"two_inters_enabled":false,"banner":{"enabled":false}}}])",
+     false, true, true, true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", ""},
+    {"OtherSegmentChangesNothing", R"([{"seg_id":"T","android":{"banner":{"enabled":false}}}])", false, true, true,
+     true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter",
+     "Invalid data for segmentation:  S"},
+    {"EmptyUnitIdKeepsTheOldOne",
+     R"([{"seg_id":"S","android":{"two_inters_enabled":true,"inter":{"enabled":true,"max_id":""}}}])", true, true, true,
+     true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", ""},
     // Bad blocks are skipped whole: none of them switches an advert off.
-    {"UnitIdThatIsNotText", R"([{"seg_id":"S","android":{"banner":{"enabled":false},"inter":{"enabled":true,"max_id":123}}}])",
-     false, true, true, true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter",
+    {"UnitIdThatIsNotText",
+     R"([{"seg_id":"S","android":{"banner":{"enabled":false},"inter":{"enabled":true,"max_id":123}}}])", false, true,
+     true, true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter",
      "entry 1 skipped: 'max_id' is not a string"},
-    {"UnitIdWithBlanks", R"([{"seg_id":"S","android":{"banner":{"enabled":false},"inter":{"enabled":true,"max_id":"inter unit"}}}])",
-     false, true, true, true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter",
+    {"UnitIdWithBlanks",
+     R"([{"seg_id":"S","android":{"banner":{"enabled":false},"inter":{"enabled":true,"max_id":"inter unit"}}}])", false,
+     true, true, true, false, "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter",
      "entry 1 skipped: 'max_id' is malformed"},
     {"TypeWithoutItsSwitch", R"([{"seg_id":"S","android":{"banner":{"max_id":"b2"}}}])", false, true, true, true, false,
-     "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", "'banner' has no true/false 'enabled'"},
-    {"SwitchAsText", R"([{"seg_id":"S","android":{"banner":{"enabled":"false"}}}])", false, true, true, true, false, "inter-unit",
-     "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", "'banner' has no true/false 'enabled'"},
+     "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter",
+     "'banner' has no true/false 'enabled'"},
+    {"SwitchAsText", R"([{"seg_id":"S","android":{"banner":{"enabled":"false"}}}])", false, true, true, true, false,
+     "inter-unit", "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter",
+     "'banner' has no true/false 'enabled'"},
     {"BlockThatIsNotAnObject", R"([{"seg_id":"S","android":"off"}])", false, true, true, true, false, "inter-unit",
      "inter-high-unit", "banner-unit", "rewarded-unit", "bid-inter", "'android' is not an object"},
 };
@@ -478,8 +608,8 @@ TEST_F(AdPolicyTest, AdSettingsAppliedAtStartUpDecideWhatTheProviderRegistersAnd
 
   // A segment applied later changes the switches the facade reads, not what is cached.
   UserSegmentationInfo later = Segment("L", {"ad_settings"});
-  DynamicAdSettingsHandler handler{DynamicAdSettingsConfig(DynamicAdSettingsConfig().Parse(
-      R"({"ad_settings":[{"seg_id":"L","android":{"inter":{"enabled":false}}}]})"))};
+  DynamicAdSettingsHandler handler{DynamicAdSettingsConfig(
+      DynamicAdSettingsConfig().Parse(R"({"ad_settings":[{"seg_id":"L","android":{"inter":{"enabled":false}}}]})"))};
   handler.ApplyConfig(later, true);
   EXPECT_FALSE(ZandorSDK::Monetization::IsInterstitialAvailable());
   EXPECT_TRUE(mediation().IsReady(platform::AdFormat::Interstitial, "inter-remote"));

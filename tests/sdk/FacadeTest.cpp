@@ -17,15 +17,17 @@ class FacadeTest : public SdkTest {
   int successes = 0;
   void RequestInterstitial(bool ignoreInterval = false) {
     lastError.reset();
-    Mon::ShowInterstitial("level_end", [this] { ++successes; }, [this](const AdError& e) { lastError = e.ErrorMessage; },
-                          ignoreInterval);
+    Mon::ShowInterstitial(
+        "level_end", [this] { ++successes; }, [this](const AdError& e) { lastError = e.ErrorMessage; }, ignoreInterval);
   }
 };
 
 TEST_F(FacadeTest, AnswersNeutrallyAndCallsNothingBeforeTheSdkExists) {
   bool called = false;
-  Mon::ShowInterstitial("p", [&] { called = true; }, [&](const AdError&) { called = true; });
-  Mon::ShowRewardedVideo("p", [&] { called = true; }, [&](const AdError&) { called = true; });
+  Mon::ShowInterstitial(
+      "p", [&] { called = true; }, [&](const AdError&) { called = true; });
+  Mon::ShowRewardedVideo(
+      "p", [&] { called = true; }, [&](const AdError&) { called = true; });
   EXPECT_FALSE(called);
   EXPECT_FALSE(Mon::IsRewardedVideoAvailable());
   EXPECT_FALSE(Mon::IsInterstitialCooldownReady());
@@ -89,7 +91,8 @@ TEST_F(FacadeTest, RequestsWhileAnAdvertShows) {
   ASSERT_FALSE(lastError);
   ASSERT_TRUE(sdk()->adManager->IsShowingAd());
   bool rewardedCalled = false;
-  Mon::ShowRewardedVideo("p", [&] { rewardedCalled = true; }, [&](const AdError&) { rewardedCalled = true; });
+  Mon::ShowRewardedVideo(
+      "p", [&] { rewardedCalled = true; }, [&](const AdError&) { rewardedCalled = true; });
   EXPECT_FALSE(rewardedCalled);
   RequestInterstitial();
   EXPECT_EQ(lastError, "There is an ad on the screen");
@@ -137,7 +140,8 @@ TEST_F(FacadeTest, FullScreenAdvertsPauseTheApp) {
   ASSERT_TRUE(Mon::IsRewardedVideoAvailable());
   const double gameTime = engine::Time::time();
   bool earned = false;
-  Mon::ShowRewardedVideo("boost", [&] { earned = true; }, nullptr);
+  Mon::ShowRewardedVideo(
+      "boost", [&] { earned = true; }, nullptr);
   EXPECT_TRUE(engine().paused());
   EXPECT_EQ(engine::Preferences::GetInt("IsNewUser", 1), 0);
   StepSeconds(1.9f);
@@ -235,7 +239,8 @@ TEST_F(FacadeTest, PaidImpressionFansOutToEveryServiceAndTheFirstIsRemembered) {
   EXPECT_EQ(Events("analytics", "first_ad_impression").at(0)["parameters"]["ad_type"], "RewardedVideo");
   EXPECT_EQ(engine::Preferences::GetString("ZandorFirstAdImpressionRevenue_RewardedVideo"), "0.01");
   for (auto& e : Events()) {
-    EXPECT_TRUE(e["service"].is_string() && e["name"].is_string() && e["parameters"].is_object() && e["time"].is_number());
+    EXPECT_TRUE(e["service"].is_string() && e["name"].is_string() && e["parameters"].is_object() &&
+                e["time"].is_number());
   }
 
   // A run later the stored revenue is read back; the first-impression flag stays off.
@@ -269,8 +274,8 @@ TEST_F(FacadeTest, SecretsNeverReachLogsOrEvents) {
   ASSERT_TRUE(token.has_value());
   std::string everything = RawEvents();
   for (auto& l : engine::Log::Lines()) everything += l.text + "\n";
-  for (const std::string& secret : {settings.justTrackAndroidToken, settings.facebookClientToken, *token,
-                                    std::string("local-messaging-token")})
+  for (const std::string& secret :
+       {settings.justTrackAndroidToken, settings.facebookClientToken, *token, std::string("local-messaging-token")})
     EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
   EXPECT_NE(everything.find("installation token received"), std::string::npos);
 }
@@ -279,9 +284,14 @@ TEST_F(FacadeTest, LegalPagesOpenOnlySecureAddresses) {
   struct Case {
     const char* url;
     bool ok;
-  } cases[] = {{"https://publisher.example/privacy", true}, {"http://publisher.example/privacy", false},
-               {"", false}, {"   ", false}, {"https://", false}, {"publisher.example/privacy", false},
-               {"https://bad host/x", false}, {"HTTPS://publisher.example", true}};
+  } cases[] = {{"https://publisher.example/privacy", true},
+               {"http://publisher.example/privacy", false},
+               {"", false},
+               {"   ", false},
+               {"https://", false},
+               {"publisher.example/privacy", false},
+               {"https://bad host/x", false},
+               {"HTTPS://publisher.example", true}};
   for (auto& c : cases) EXPECT_EQ(ZandorSDK::Compliance::IsValidURL(c.url), c.ok) << c.url;
 
   settings.privacyPolicyURL = "http://insecure.example";
@@ -302,7 +312,8 @@ TEST_F(FacadeTest, LazyRecordChoiceLogsAnInvalidGroup) {
   EXPECT_EQ(ZandorSDK::ActiveTestGroupIndex(), 5);
   EXPECT_TRUE(engine::Log::Contains("Setting test group id manually to: 5"));
   EXPECT_EQ(ZandorSDK::ActiveTestGroupSettings(), &Settings::Instance().testGroup1Settings);
-  EXPECT_FALSE(engine::Log::Contains("Entered EditorTestGroupSettings value is invalid"));  // chosen at start-up already
+  EXPECT_FALSE(
+      engine::Log::Contains("Entered EditorTestGroupSettings value is invalid"));  // chosen at start-up already
   sdk()->activeTestGroupSettings = nullptr;
   ZandorSDK::ActiveTestGroupSettings();
   EXPECT_TRUE(engine::Log::Contains("Entered EditorTestGroupSettings value is invalid"));

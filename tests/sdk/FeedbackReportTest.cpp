@@ -45,8 +45,9 @@ TEST(FeedbackData, KeysInOrderAndCutsCountUtf16Units) {
   EXPECT_EQ(d.game_version, std::string(254, 'a') + "\xF0\x9F\x98\x80");
   EXPECT_EQ(d.payload.details_field.size(), 300u) << "the message is not cut";
   const std::string json = d.ToJson();
-  const char* keys[] = {"game_name", "game_version", "game_build_version", "game_os_version", "current_level",
-                        "device_name", "sdk_test_group", "device_language", "payload", "header_field", "details_field"};
+  const char* keys[] = {"game_name",     "game_version", "game_build_version", "game_os_version",
+                        "current_level", "device_name",  "sdk_test_group",     "device_language",
+                        "payload",       "header_field", "details_field"};
   size_t at = 0;
   for (const char* k : keys) {
     const size_t next = json.find(std::string("\"") + k + "\":", at);
@@ -64,7 +65,8 @@ TEST(FeedbackData, InvalidUtf8IsSentAsReplacementCharacters) {
 }
 
 TEST(FeedbackData, RoundTripTimeFormat) {
-  const engine::DateTime t{engine::DateTime::kUnixEpochTicks + 1714558530LL * engine::DateTime::kTicksPerSecond + 1234567};
+  const engine::DateTime t{engine::DateTime::kUnixEpochTicks + 1714558530LL * engine::DateTime::kTicksPerSecond +
+                           1234567};
   EXPECT_EQ(FormatRoundTrip(t), "2024-05-01T10:15:30.1234567Z");
   ASSERT_TRUE(ParseRoundTrip("2024-05-01T10:15:30.1234567Z"));
   EXPECT_EQ(ParseRoundTrip("2024-05-01T10:15:30.1234567Z")->ticks, t.ticks);
@@ -237,9 +239,9 @@ TEST_F(FeedbackServerTest, ReportReachesTheServerOverVerifiedTls) {
   auto body = nlohmann::ordered_json::parse(req->body);
   std::vector<std::string> keys;
   for (auto& [k, v] : body.items()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"game_name", "game_version", "game_build_version", "game_os_version",
-                                            "current_level", "device_name", "sdk_test_group", "device_language",
-                                            "payload"}));
+  EXPECT_EQ(keys,
+            (std::vector<std::string>{"game_name", "game_version", "game_build_version", "game_os_version",
+                                      "current_level", "device_name", "sdk_test_group", "device_language", "payload"}));
   EXPECT_EQ(body["current_level"], "12");
   EXPECT_EQ(body["game_name"], "zandor-idle");
   EXPECT_EQ(body["sdk_test_group"], "1");

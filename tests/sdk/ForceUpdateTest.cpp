@@ -22,7 +22,7 @@ TEST(ForceUpdateDecide, ThresholdsPickHardSoftOrNone) {
       {41, 45, 41, UpdateTypes::Hard}, {41, 45, 42, UpdateTypes::Soft}, {41, 45, 45, UpdateTypes::Soft},
       {41, 45, 46, UpdateTypes::None}, {45, 41, 43, UpdateTypes::Hard},  // soft below hard: only hard counts
       {45, 41, 46, UpdateTypes::None}, {0, 45, 0, UpdateTypes::Hard},    // only "soft" 45: code 0 is hard
-      {0, 45, 30, UpdateTypes::Soft},  {5, 8, 6, UpdateTypes::Soft},     {0, 0, -1, UpdateTypes::Hard},
+      {0, 45, 30, UpdateTypes::Soft},  {5, 8, 6, UpdateTypes::Soft},    {0, 0, -1, UpdateTypes::Hard},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ForceUpdateController::Decide(c.code, {c.hard, c.soft}), c.expected)
@@ -35,7 +35,8 @@ class ForceUpdateTest : public SdkTest {
   int available = 0;
   std::vector<bool> panel;
   engine::Subscription a = ForceUpdateController::OnUpdateAvailable().Connect([this] { ++available; });
-  engine::Subscription p = ForceUpdateController::OnForceUpdatePanelActive().Connect([this](bool on) { panel.push_back(on); });
+  engine::Subscription p =
+      ForceUpdateController::OnForceUpdatePanelActive().Connect([this](bool on) { panel.push_back(on); });
 
   void StartWith(const std::string& document, int versionCode) {
     services.remoteConfig["ForceUpdateConfig"] = document;

@@ -47,7 +47,8 @@ TEST_F(MaxAdProviderTest, TwoUnitInterstitialsShowTheHighPriceUnit) {
   ASSERT_TRUE(mediation().IsReady(platform::AdFormat::Interstitial, "inter-high-unit"));
   ASSERT_TRUE(mediation().IsReady(platform::AdFormat::Interstitial, "inter-unit"));
   bool shown = false;
-  ZandorSDK::Monetization::ShowInterstitial("menu", [&] { shown = true; }, nullptr, true);
+  ZandorSDK::Monetization::ShowInterstitial(
+      "menu", [&] { shown = true; }, nullptr, true);
   Step(2);
   ASSERT_TRUE(mediation().shownAd());
   EXPECT_EQ(mediation().shownAd()->unit, "inter-high-unit");
@@ -72,7 +73,8 @@ TEST_F(MaxAdProviderTest, RewardedClosedBeforeItsEndEarnsNothing) {
   ASSERT_TRUE(ZandorSDK::Monetization::IsRewardedVideoAvailable());
   int success = 0;
   std::optional<AdError> failure;
-  ZandorSDK::Monetization::ShowRewardedVideo("chest", [&] { ++success; }, [&](const AdError& e) { failure = e; });
+  ZandorSDK::Monetization::ShowRewardedVideo(
+      "chest", [&] { ++success; }, [&](const AdError& e) { failure = e; });
   StepSeconds(2.0f);
   EXPECT_EQ(success, 0);
   ASSERT_TRUE(failure);
@@ -88,12 +90,14 @@ TEST_F(MaxAdProviderTest, RewardedWatchedToTheEndPaysAndAPlayerCloseBeforeTheEnd
   settings.testGroup1Settings.isRewardedVideoEnabled = true;
   Start(30);
   int success = 0, failures = 0;
-  ZandorSDK::Monetization::ShowRewardedVideo("gift", [&] { ++success; }, [&](const AdError&) { ++failures; });
+  ZandorSDK::Monetization::ShowRewardedVideo(
+      "gift", [&] { ++success; }, [&](const AdError&) { ++failures; });
   StepSeconds(2.5f);
   EXPECT_EQ(success, 1);
   EXPECT_EQ(failures, 0);
   StepSeconds(0.5f);
-  ZandorSDK::Monetization::ShowRewardedVideo("gift", [&] { ++success; }, [&](const AdError&) { ++failures; });
+  ZandorSDK::Monetization::ShowRewardedVideo(
+      "gift", [&] { ++success; }, [&](const AdError&) { ++failures; });
   Step(1);
   ASSERT_TRUE(mediation().shownAd());
   mediation().CloseShownAd();

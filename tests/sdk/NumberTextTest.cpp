@@ -11,17 +11,30 @@ namespace {
 
 TEST(NumberText, G17WritesTheRoundTripTextOfTheServicesRuntime) {
   const std::pair<double, const char*> cases[] = {
-      {1e-5, "1.0000000000000001E-05"}, {0.01, "0.01"}, {0.0125, "0.012500000000000001"}, {0.0001, "0.0001"},
-      {1e100, "1E+100"}, {123456789012345678.0, "1.2345678901234568E+17"}, {2.5, "2.5"}, {0.0, "0"},
-      {-3e-7, "-2.9999999999999999E-07"}, {std::numeric_limits<double>::quiet_NaN(), "NaN"},
-      {std::numeric_limits<double>::infinity(), "Infinity"}, {-std::numeric_limits<double>::infinity(), "-Infinity"},
+      {1e-5, "1.0000000000000001E-05"},
+      {0.01, "0.01"},
+      {0.0125, "0.012500000000000001"},
+      {0.0001, "0.0001"},
+      {1e100, "1E+100"},
+      {123456789012345678.0, "1.2345678901234568E+17"},
+      {2.5, "2.5"},
+      {0.0, "0"},
+      {-3e-7, "-2.9999999999999999E-07"},
+      {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+      {std::numeric_limits<double>::infinity(), "Infinity"},
+      {-std::numeric_limits<double>::infinity(), "-Infinity"},
   };
   for (auto [value, text] : cases) EXPECT_EQ(NumberText::G17(value), text);
 }
 
 TEST(NumberText, D4PadsAfterTheSign) {
   const std::pair<int, const char*> cases[] = {
-      {7, "0007"}, {12, "0012"}, {12345, "12345"}, {0, "0000"}, {-7, "-0007"}, {-12345, "-12345"},
+      {7, "0007"},
+      {12, "0012"},
+      {12345, "12345"},
+      {0, "0000"},
+      {-7, "-0007"},
+      {-12345, "-12345"},
       {std::numeric_limits<int>::min(), "-2147483648"},
   };
   for (auto [value, text] : cases) EXPECT_EQ(NumberText::D4(value), text);

@@ -72,7 +72,8 @@ TEST_F(SdkTest, OverlayWithoutCanvasOrPanelsStaysInert) {
       engine::RectTransform* root = engine::CreateUIObject("Overlay");
       if (c.canvas) root->gameObject().AddComponent<engine::Canvas>();
       manager = root->gameObject().AddComponent<ZandorSDKUIManager>();
-      if (c.slots == 1 || c.slots == -1) manager->zandorSdkUiPanels.push_back(MRECAdBackgroundPanel::Build(root->transform()));
+      if (c.slots == 1 || c.slots == -1)
+        manager->zandorSdkUiPanels.push_back(MRECAdBackgroundPanel::Build(root->transform()));
       if (c.slots == -1) manager->zandorSdkUiPanels.push_back(nullptr);
       return &root->gameObject();
     });
@@ -96,7 +97,8 @@ TEST_F(SdkTest, CustomNoInternetTemplateIsReportedMissing) {
   settings.useEditorTestGroupSettingsOnBuild = true;
   settings.internetConnectionSettings.isUsingCustomPrefab = true;
   Start(30);
-  EXPECT_TRUE(engine::Log::Contains("You Intend to use CustomPrefab but CustomInternetConnectionPanelPrefab is not assigned"));
+  EXPECT_TRUE(
+      engine::Log::Contains("You Intend to use CustomPrefab but CustomInternetConnectionPanelPrefab is not assigned"));
 }
 
 }  // namespace

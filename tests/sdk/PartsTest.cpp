@@ -55,7 +55,8 @@ TEST_F(SdkTest, FakeProviderShowsTwoButtonsInsteadOfAdverts) {
 
   int success = 0;
   std::optional<AdError> failure;
-  ads->ShowAd(AdType::Interstitial, "p", [&] { ++success; }, [&](const AdError& e) { failure = e; });
+  ads->ShowAd(
+      AdType::Interstitial, "p", [&] { ++success; }, [&](const AdError& e) { failure = e; });
   EXPECT_TRUE(fake->overlayShown());
   EXPECT_TRUE(ads->IsShowingAd());
   fake->PressSuccess();

@@ -73,7 +73,8 @@ TEST_F(RemoteConfigTest, BadDocumentsParseToEmptyLists) {
   auto* fb = FirebaseIntegration::ZandorFirebaseManager::TryInstance();
   ASSERT_NE(fb, nullptr);
   EXPECT_TRUE(fb->GetRemoteConfigValue<DynamicCooldownConfig>().empty());
-  EXPECT_TRUE(engine::Log::Contains("[ZandorSDK Monetization] DynamicCooldown : Failed to deserialize data from remote:  "));
+  EXPECT_TRUE(
+      engine::Log::Contains("[ZandorSDK Monetization] DynamicCooldown : Failed to deserialize data from remote:  "));
   EXPECT_TRUE(fb->GetRemoteConfigValue<GracePeriodConfig>().empty());
   EXPECT_TRUE(fb->GetRemoteConfigValue<UserSegmentationConfig>().empty());
   EXPECT_TRUE(engine::Log::Contains("Failed to deserialize data from remote:  JSON data is null or empty."));
@@ -87,7 +88,8 @@ TEST_F(RemoteConfigTest, BadDocumentsParseToEmptyLists) {
 }
 
 TEST_F(RemoteConfigTest, ExperimentKeysBecomeAttributionEvents) {
-  services.remoteConfig = {{"ZandorExperiment_ZandorExperiment_x", "b"}, {"ZandorExperiment_shop", "2"}, {"Other", "1"}};
+  services.remoteConfig = {
+      {"ZandorExperiment_ZandorExperiment_x", "b"}, {"ZandorExperiment_shop", "2"}, {"Other", "1"}};
   Start(60);
   std::map<std::string, std::string> seen;
   for (auto& e : Events("attribution", "zandor_experiment"))
@@ -105,7 +107,8 @@ TEST_F(RemoteConfigTest, SegmentsAreProcessedOncePerConfigType) {
   seg.Configs = std::vector<std::string>{"cooldowns", "bogus", "cooldowns"};
   std::vector<ConfigType> applied;
   ConfigProcessor processor;
-  processor.ApplyConfigsForSegment(seg, [&](const ConfigAppliedEventArgs& a) { applied.push_back(a.ConfigType); }, true);
+  processor.ApplyConfigsForSegment(
+      seg, [&](const ConfigAppliedEventArgs& a) { applied.push_back(a.ConfigType); }, true);
   EXPECT_EQ(applied, std::vector<ConfigType>{ConfigType::DynamicCooldown});
   EXPECT_TRUE(engine::Log::Contains("Invalid config type:  bogus"));
   EXPECT_EQ(engine::Log::Count("Added config type handler:  DynamicCooldown"), 1);
@@ -158,13 +161,15 @@ TEST(ConfigParserUtils, ReadsMapsWithNeutralFallbacks) {
   EXPECT_FALSE(seg.IsEcpmInRange(0.5f));
 
   // Test groups past the range of int are left out, never converted blindly.
-  auto groups = UserSegmentationInfo::FromMap(ConfigParserUtils::ToMap(R"({"seg_id":"s","test_groups":[2,1e20,-3e10,"4"]})"));
+  auto groups =
+      UserSegmentationInfo::FromMap(ConfigParserUtils::ToMap(R"({"seg_id":"s","test_groups":[2,1e20,-3e10,"4"]})"));
   ASSERT_TRUE(groups.TestGroups);
   EXPECT_EQ(*groups.TestGroups, (std::vector<int>{2, 4}));
   // A remote document whose test groups do not fit an int is refused, with the number logged.
   UserSegmentationConfig config;
   EXPECT_TRUE(config.Parse(R"({"segments":[{"seg_id":"s","test_groups":[4294967296,3]}]})").empty());
-  EXPECT_TRUE(engine::Log::Contains("UserSegmentation test_groups: 4294967296 is outside the range of a 32-bit integer"));
+  EXPECT_TRUE(
+      engine::Log::Contains("UserSegmentation test_groups: 4294967296 is outside the range of a 32-bit integer"));
   EXPECT_TRUE(config.Parse(R"({"segments":[{"seg_id":"s","test_groups":[1e20,3]}]})").empty());
 }
 

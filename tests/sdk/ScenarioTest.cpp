@@ -19,7 +19,7 @@ struct ScenarioCase {
   const char* file;
   std::vector<std::string> applied;  // segments applied at start-up, in order
   std::vector<std::string> pending;  // segments waiting after start-up
-  bool graceOn;  // after start-up
+  bool graceOn;                      // after start-up
   float graceSeconds;
   // after one interstitial has been shown
   float cooldown;
@@ -44,7 +44,8 @@ class ScenarioRun : public sdktest::SdkTest {
  protected:
   /// The game's own start-up: the settings asset from the resources, the services from the file.
   void StartScenario(const std::string& file) {
-    ASSERT_TRUE(platform::Services::UseConfigFile(std::string(ZANDOR_SOURCE_DIR) + "/content/scenarios/" + file + ".json"));
+    ASSERT_TRUE(
+        platform::Services::UseConfigFile(std::string(ZANDOR_SOURCE_DIR) + "/content/scenarios/" + file + ".json"));
     engine::SceneManager::Register("Empty", [] {});
     engine().LoadFirstScene("Empty");
   }
@@ -74,7 +75,8 @@ TEST_F(ScenarioRun, OfflineThenOnlineShowsAdvertsAgain) {
   ASSERT_TRUE(ZandorSDK::Monetization::IsRewardedVideoAvailable());
   EXPECT_TRUE(ZandorSDK::Monetization::IsInterstitialAvailable());
   bool earned = false;
-  ZandorSDK::Monetization::ShowRewardedVideo("online", [&] { earned = true; }, fail);
+  ZandorSDK::Monetization::ShowRewardedVideo(
+      "online", [&] { earned = true; }, fail);
   StepSeconds(16.0f);
   EXPECT_TRUE(earned);
   EXPECT_EQ(failures, 2);
@@ -83,9 +85,10 @@ TEST_F(ScenarioRun, OfflineThenOnlineShowsAdvertsAgain) {
 TEST_P(Scenario, RemotePolicyShowsInTheEventLog) {
   const ScenarioCase& c = GetParam();
   std::vector<std::string> applied;
-  auto sub = ZandorSDK::Monetization::OnActiveUserSegmentsFound().Connect([&](const std::vector<UserSegmentationInfo>& list) {
-    for (auto& s : list) applied.push_back(s.SegmentationId);
-  });
+  auto sub =
+      ZandorSDK::Monetization::OnActiveUserSegmentsFound().Connect([&](const std::vector<UserSegmentationInfo>& list) {
+        for (auto& s : list) applied.push_back(s.SegmentationId);
+      });
   StartScenario(c.file);
   StepSeconds(3.0f);
   ASSERT_NE(sdk(), nullptr);
@@ -102,7 +105,8 @@ TEST_P(Scenario, RemotePolicyShowsInTheEventLog) {
 
   ASSERT_TRUE(ZandorSDK::Monetization::IsInterstitialAvailable());
   bool closed = false;
-  ZandorSDK::Monetization::ShowInterstitial("scenario", [&] { closed = true; }, nullptr, /*ignoreInterval=*/true);
+  ZandorSDK::Monetization::ShowInterstitial(
+      "scenario", [&] { closed = true; }, nullptr, /*ignoreInterval=*/true);
   StepSeconds(6.0f);
   EXPECT_TRUE(closed);
 

@@ -61,7 +61,7 @@ TEST_F(ScreenAdsTest, CloseControlEndsTheAdvertAndOnlyAWatchedRewardedVideoPays)
   struct Case {
     const char* what;
     bool rewarded;
-    float tapAfter;          // seconds after the show (adverts run 2 s)
+    float tapAfter;  // seconds after the show (adverts run 2 s)
     bool closeShownAtTap;
     bool closes;
     bool succeeds;
@@ -214,7 +214,8 @@ TEST_P(FakeOverlayTest, ButtonsAtTheirScreenPixelsEndTheFakeAdvert) {
   int successes = 0;
   std::optional<std::string> failure;
 
-  ads->ShowAd(AdType::Interstitial, "p", [&] { ++successes; }, [&](const AdError& e) { failure = e.ErrorMessage; });
+  ads->ShowAd(
+      AdType::Interstitial, "p", [&] { ++successes; }, [&](const AdError& e) { failure = e.ErrorMessage; });
   auto* canvas = engine::GameObject::Find(FakeAdOverlayView::CanvasName);
   ASSERT_NE(canvas, nullptr);
   EXPECT_EQ(canvas->transform().parent(), &go->transform());
@@ -237,6 +238,7 @@ TEST_P(FakeOverlayTest, ButtonsAtTheirScreenPixelsEndTheFakeAdvert) {
   EXPECT_EQ(engine::GameObject::Find(FakeAdOverlayView::CanvasName), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FakeOverlayTest, ::testing::Values(Vec2(1080, 1920), Vec2(540, 960), Vec2(1440, 2560)));
+INSTANTIATE_TEST_SUITE_P(Screens, FakeOverlayTest,
+                         ::testing::Values(Vec2(1080, 1920), Vec2(540, 960), Vec2(1440, 2560)));
 
 }  // namespace

@@ -27,8 +27,8 @@ struct StartupCase {
   float seconds;
   // expectations
   bool providersStart;
-  int activeGroup;       // record chosen: 1, 2 or 3
-  const char* logLine;   // a line that must appear ("" for none)
+  int activeGroup;      // record chosen: 1, 2 or 3
+  const char* logLine;  // a line that must appear ("" for none)
 };
 
 const StartupCase kCases[] = {
@@ -38,16 +38,49 @@ const StartupCase kCases[] = {
     {"Group3", false, 3, {}, {}, false, 2, true, 3, ""},
     {"Group7UsesGroup1", false, 7, {}, {}, false, 2, true, 1, ""},
     {"TestGroupWithoutValue", false, std::nullopt, {}, {}, false, 2, true, 1, "Got the test group ID: 1"},
-    {"TestGroupFailure", false, 2, {"attribution.testGroup"}, {}, false, 2, true, 1, "Failed to fetch test group index: "},
+    {"TestGroupFailure",
+     false,
+     2,
+     {"attribution.testGroup"},
+     {},
+     false,
+     2,
+     true,
+     1,
+     "Failed to fetch test group index: "},
     {"EmptyMediationId", false, 1, {}, {}, true, 2, false, 1, ""},
     {"RemoteOnAttributionAnswers", true, 2, {}, {}, false, 3, true, 2, "No valid segmentation based on criteria"},
-    {"RemoteOnAttributionFails", true, 1, {"attribution.attribution"}, {}, false, 3, true, 1,
+    {"RemoteOnAttributionFails",
+     true,
+     1,
+     {"attribution.attribution"},
+     {},
+     false,
+     3,
+     true,
+     1,
      "Failed to fetche JT user attribution data: "},
     {"RemoteOnAttributionNeverAnswers", true, 1, {}, {"attribution.attribution"}, false, 5, false, 1, ""},
-    {"RemoteOnAnalyticsUnavailable", true, 1, {"analytics.checkDependencies"}, {}, false, 3, false, 1,
+    {"RemoteOnAnalyticsUnavailable",
+     true,
+     1,
+     {"analytics.checkDependencies"},
+     {},
+     false,
+     3,
+     false,
+     1,
      "Firebase failed to initialize: UnavailableOther"},
     {"RemoteOnFetchFails", true, 1, {"analytics.fetch"}, {}, false, 3, true, 1, "Failed to fetch values from remote: "},
-    {"RemoteOnNoTestGroupTimesOut", true, 1, {}, {"attribution.testGroup"}, false, 17, true, 1,
+    {"RemoteOnNoTestGroupTimesOut",
+     true,
+     1,
+     {},
+     {"attribution.testGroup"},
+     false,
+     17,
+     true,
+     1,
      "Remote Config: Initialization Timed Out"},
 };
 
@@ -135,7 +168,8 @@ TEST(SdkSettings, MalformedSettingsGiveAnEmptyInstance) {
   {
     engine::testing::World w(def);
     Settings& s = Settings::Instance();
-    EXPECT_TRUE(engine::Log::Contains("Settings resource is not a JSON object. Creating a temporary instance with default values."));
+    EXPECT_TRUE(engine::Log::Contains(
+        "Settings resource is not a JSON object. Creating a temporary instance with default values."));
     EXPECT_TRUE(s.maxSettings.AppIdAndroid.empty());
     EXPECT_FALSE(s.isDebuggingEnabled);
     EXPECT_EQ(s.testGroup1Settings.interstitialCooldown, 30.0f);  // records keep their defaults

@@ -40,7 +40,8 @@ struct TestCertificates {
     const std::string d = dir.string();
     auto run = [](const std::string& cmd) { return std::system((cmd + " >/dev/null 2>&1").c_str()) == 0; };
     if (!run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=Zandor-Test-CA -keyout " + d +
-             "/ca.key -out " + d + "/ca.pem -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign"))
+             "/ca.key -out " + d +
+             "/ca.pem -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign"))
       return false;
     auto leaf = [&](const std::string& name, const std::string& san) {
       std::FILE* f = std::fopen((d + "/" + name + ".ext").c_str(), "w");
@@ -67,8 +68,7 @@ class TlsTestServer {
  public:
   enum class Answer { Ok, ServerError, Hang, Close };
 
-  TlsTestServer(const std::filesystem::path& cert, const std::filesystem::path& key, Answer answer)
-      : answer_(answer) {
+  TlsTestServer(const std::filesystem::path& cert, const std::filesystem::path& key, Answer answer) : answer_(answer) {
     ctx_ = SSL_CTX_new(TLS_server_method());
     ok_ = ctx_ && SSL_CTX_use_certificate_chain_file(ctx_, cert.c_str()) == 1 &&
           SSL_CTX_use_PrivateKey_file(ctx_, key.c_str(), SSL_FILETYPE_PEM) == 1;

@@ -12,6 +12,15 @@ namespace engine::testing {
 
 class GameRunTest : public TestWorld {
  protected:
+  /// Every folder the game leaves is one idle-save calls healthy (a test that damages its folder
+  /// on purpose says so here).
+  bool dataLeftHealthy = true;
+  void TearDown() override {
+    std::error_code ec;
+    if (!dataLeftHealthy || !std::filesystem::is_directory(Data(), ec)) return;
+    const CommandRun check = Captured(Exe("app/idle_save/idle-save") + " check '" + Data().string() + "'");
+    EXPECT_EQ(check.status, 0) << check.out;
+  }
   std::filesystem::path Data() const { return world.dataDir() / "game"; }
   std::filesystem::path OutFile() const { return world.dataDir() / "out.txt"; }
   /// The command line, without redirections.

@@ -90,7 +90,10 @@ TEST(InputKeys, ChangeOncePerFrameAndIgnoreRepeats) {
     std::string seen;
     for (size_t f = 0; f < c.frames.size(); ++f) {
       w.Step();
-      seen += Input::GetKeyDown(Key::Space) ? 'd' : Input::GetKeyUp(Key::Space) ? 'u' : Input::GetKey(Key::Space) ? 'h' : '.';
+      seen += Input::GetKeyDown(Key::Space) ? 'd'
+              : Input::GetKeyUp(Key::Space) ? 'u'
+              : Input::GetKey(Key::Space)   ? 'h'
+                                            : '.';
     }
     EXPECT_EQ(seen, c.frames) << "case with " << c.events.size() << " events";
   }
@@ -130,9 +133,18 @@ TEST(WindowInputTest, FirstFingerOrMouseIsThePrimaryPointer) {
 
 TEST(WindowInputTest, KeyNames) {
   const std::pair<const char*, std::optional<Key>> cases[] = {
-      {"A", Key::A},         {"z", Key::Z},      {"0", Key::Alpha0},  {"9", Key::Alpha9},
-      {"F1", Key::F1},       {"F12", Key::F12},  {"F13", std::nullopt}, {"F", Key::F},
-      {"Space", Key::Space}, {"Left", Key::LeftArrow}, {"Keypad 1", std::nullopt}, {"", std::nullopt},
+      {"A", Key::A},
+      {"z", Key::Z},
+      {"0", Key::Alpha0},
+      {"9", Key::Alpha9},
+      {"F1", Key::F1},
+      {"F12", Key::F12},
+      {"F13", std::nullopt},
+      {"F", Key::F},
+      {"Space", Key::Space},
+      {"Left", Key::LeftArrow},
+      {"Keypad 1", std::nullopt},
+      {"", std::nullopt},
   };
   for (auto& [name, key] : cases) EXPECT_EQ(WindowInput::KeyFromName(name), key) << name;
 

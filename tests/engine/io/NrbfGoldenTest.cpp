@@ -47,7 +47,8 @@ using Json = nlohmann::ordered_json;
 std::string Compare(const Json& got, const Json& want, const std::string& path) {
   if (got.is_number() && want.is_number()) {
     double a = got.get<double>(), b = want.get<double>();
-    return a == b || static_cast<float>(a) == static_cast<float>(b) ? "" : path + ": " + got.dump() + " vs " + want.dump();
+    return a == b || static_cast<float>(a) == static_cast<float>(b) ? ""
+                                                                    : path + ": " + got.dump() + " vs " + want.dump();
   }
   if (got.type() != want.type() || got.size() != want.size()) return path + ": " + got.dump() + " vs " + want.dump();
   if (got.is_object()) {

@@ -229,8 +229,8 @@ inline DollarPositions MakeDollarPositions() {
 
 inline DataArray<GearInfo> MakeDataArrayGearInfo() {
   auto grid = V(3, 4);
-  return DataArray<GearInfo>{{std::make_shared<GearInfo>(GearInfo{1, 5, grid}), nullptr,
-                              std::make_shared<GearInfo>(GearInfo{-2, 0, grid})}};
+  return DataArray<GearInfo>{
+      {std::make_shared<GearInfo>(GearInfo{1, 5, grid}), nullptr, std::make_shared<GearInfo>(GearInfo{-2, 0, grid})}};
 }
 
 inline TurretGoWrapped MakeTurretGoWrapped() {
@@ -252,14 +252,14 @@ inline TurretGoWrapped MakeTurretGoWrapped() {
 
 inline Increment MakeIncrement() {
   NullableString id = "speed";
-  return Increment{id, id, std::string(200, 'x'), 12, nullptr,
-                   {0.0, 1.5, -2.25, 1e100, -std::numeric_limits<double>::infinity()}};
+  return Increment{id, id,      std::string(200, 'x'),
+                   12, nullptr, {0.0, 1.5, -2.25, 1e100, -std::numeric_limits<double>::infinity()}};
 }
 
 inline PowerUp MakePowerUp() {
   PowerUp p;
-  p.timers = FloatArray{std::vector<float>{0.5f, -1.25f, std::numeric_limits<float>::max(),
-                                           std::numeric_limits<float>::denorm_min()}};
+  p.timers = FloatArray{
+      std::vector<float>{0.5f, -1.25f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}};
   p.activeTimer = 2.5f;
   p.currentTimeIndex = 1;
   p.isActive = true;

@@ -46,8 +46,10 @@ TEST(RecordJson, EscapesStringsAndWritesOverTheBufferItIsGiven) {
     TurretGoWrapped w;
     w.turretGOs.Add(std::make_shared<TurretGO>(TurretGO{1, c.id, std::nullopt, 0}));
     engine::JsonWrite(w, out);
-    EXPECT_EQ(out, std::string(R"({"turretGOs":[{"level":1,"id":)") + c.json +
-                       R"(,"pos":null,"turretType":0}],"createdTurretCount":0,"createdTurretCountFromLastMaxChange":0,"maxTurretLevel":0})");
+    EXPECT_EQ(
+        out,
+        std::string(R"({"turretGOs":[{"level":1,"id":)") + c.json +
+            R"(,"pos":null,"turretType":0}],"createdTurretCount":0,"createdTurretCountFromLastMaxChange":0,"maxTurretLevel":0})");
     EXPECT_EQ(out, engine::JsonWrite(w));
   }
 }
@@ -66,8 +68,8 @@ TEST(RecordJson, MissingKeysKeepTheFieldAndUnknownKeysAreIgnored) {
   p.coins = 5;
   p.versionPlayed = "1.0";
   std::string error;
-  EXPECT_TRUE(engine::JsonRead(R"({"map":4,"unknown":{"a":[1,{"b":null}]},"gameMode":1,"versionPlayed":null})", p,
-                               &error))
+  EXPECT_TRUE(
+      engine::JsonRead(R"({"map":4,"unknown":{"a":[1,{"b":null}]},"gameMode":1,"versionPlayed":null})", p, &error))
       << error;
   EXPECT_EQ(p.coins, 5);
   EXPECT_EQ(p.map, 4);
@@ -108,7 +110,8 @@ TEST(RecordJson, AWrongTypeKeepsThatFieldAndIsReported) {
 
   TurretGoWrapped w;
   std::string error;
-  EXPECT_FALSE(engine::JsonRead(R"({"turretGOs":[{"level":2,"pos":{"x":"a","y":1}}],"maxTurretLevel":"x"})", w, &error));
+  EXPECT_FALSE(
+      engine::JsonRead(R"({"turretGOs":[{"level":2,"pos":{"x":"a","y":1}}],"maxTurretLevel":"x"})", w, &error));
   EXPECT_EQ(error, "turretGOs[0].pos.x: expected a number; maxTurretLevel: expected an integer");
   ASSERT_EQ(w.turretGOs.Count(), 1);
   EXPECT_EQ(w.turretGOs[0]->level, 2);

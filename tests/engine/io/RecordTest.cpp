@@ -38,8 +38,7 @@ struct Everything {
   std::vector<Pair> pairs;
   Wrapper<Point> wrapped;
 };
-NRBF_RECORD(Everything, "Game.Everything", flag, count, big, name, label, mode, pair, maybe, numbers, pairs,
-            wrapped);
+NRBF_RECORD(Everything, "Game.Everything", flag, count, big, name, label, mode, pair, maybe, numbers, pairs, wrapped);
 
 }  // namespace recordtest
 
@@ -51,8 +50,8 @@ TEST(RecordSchema, DescribesFieldsInOrderWithTheirKinds) {
   EXPECT_EQ(info.netName, "Game.Everything");
   EXPECT_FALSE(info.isStruct);
   std::vector<std::pair<std::string_view, Kind>> expected = {
-      {"flag", Kind::Bool}, {"count", Kind::Int32}, {"big", Kind::Int64},   {"name", Kind::String},
-      {"label", Kind::String}, {"mode", Kind::Enum},  {"pair", Kind::Record}, {"maybe", Kind::Record},
+      {"flag", Kind::Bool},    {"count", Kind::Int32}, {"big", Kind::Int64},     {"name", Kind::String},
+      {"label", Kind::String}, {"mode", Kind::Enum},   {"pair", Kind::Record},   {"maybe", Kind::Record},
       {"numbers", Kind::List}, {"pairs", Kind::Array}, {"wrapped", Kind::Record}};
   ASSERT_EQ(info.fields.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

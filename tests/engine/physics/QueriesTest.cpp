@@ -263,3 +263,81 @@ TEST_F(QueriesTest, Box2DProfileCountsOnlyWhileAsked) {
   Physics2D::SetProfiling(false);
   EXPECT_GT(world.box2dStepSeconds(), 0.0);
 }
+
+// Searches between two steps see what the game did since the last one: bodies moved, balls made,
+// taken off the field or moved to another layer, sizes changed.
+TEST_F(QueriesTest, SearchesBetweenStepsSeeEveryChangeSinceTheLastStep) {
+  GameObject* a = engine::testing::MakeBall({0, 0}, 0.5f, 8);
+  a->GetComponent<Rigidbody2D>()->SetGravityScale(0.0f);
+  Physics2D::Instance().Step(0.02f);
+  std::array<Collider2D*, 1> one{};
+  auto near = [&](Vec2 p, float r = 0.6f) {
+    one[0] = nullptr;
+    return Physics2D::OverlapCircle(p, r, kLayer8, one) ? &one[0]->gameObject() : nullptr;
+  };
+  auto cast = [](Vec2 from, Vec2 dir, float dist) {
+    auto hit = Physics2D::CircleCast(from, 0.25f, dir, dist, kLayer8);
+    return hit ? &hit->collider->gameObject() : nullptr;
+  };
+  EXPECT_EQ(near({0, 0}), a);
+  EXPECT_EQ(cast({-3, 0}, {1, 0}, 6.0f), a);
+
+  a->GetComponent<Rigidbody2D>()->SetPosition({5, 5});
+  EXPECT_EQ(near({0, 0}), nullptr);
+  EXPECT_EQ(near({5, 5}), a);
+  EXPECT_EQ(cast({-3, 0}, {1, 0}, 6.0f), nullptr);
+
+  GameObject* b = engine::testing::MakeBall({0, 0}, 0.5f, 8);
+  EXPECT_EQ(near({0, 0}), b) << "a ball made since the step";
+  b->SetLayer(9);
+  EXPECT_EQ(near({0, 0}), nullptr) << "a ball moved to another layer";
+  b->SetLayer(8);
+  b->SetActive(false);
+  EXPECT_EQ(near({0, 0}), nullptr) << "a ball taken off the field";
+  b->SetActive(true);
+  EXPECT_EQ(cast({0, -3}, {0, 1}, 2.0f), nullptr);
+  EXPECT_EQ(cast({0, -3}, {0, 1}, 2.5f), b);
+  b->GetComponent<CircleCollider2D>()->SetRadius(2.0f);
+  EXPECT_EQ(near({0, 1.95f}, 0.1f), b) << "a ball grown since the step";
+  EXPECT_EQ(cast({0, -5}, {0, 1}, 2.9f), b);
+  EXPECT_EQ(cast({0, -5}, {0, 1}, 2.5f), nullptr);
+}
+
+// Searches on the balls' layer alone answer exactly as the walk of the whole world does (a mask
+// that also takes a far chain on layer 9 is answered that way): the same ball, at the same
+// distance, and where several qualify the one the world lists first.
+TEST_F(QueriesTest, BallSearchesAnswerAsTheWorldWalkDoes) {
+  GameObject* far = GameObject::Create("far wall");
+  far->SetLayer(9);
+  far->AddComponent<EdgeCollider2D>(std::vector<Vec2>{{50, -5}, {50, 0}, {50, 5}});
+  constexpr uint32_t kWalk = kLayer8 | kLayer9;
+  RandomGenerator rng(7);
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 120; ++i)
+    balls.push_back(
+        engine::testing::MakeBall({rng.Range(-5.0f, 5.0f), rng.Range(-8.0f, 8.0f)}, rng.Range(0.2f, 0.9f), 8));
+  for (int step = 0; step < 5; ++step) Physics2D::Instance().Step(0.02f);
+  std::vector<Collider2D*> all;
+  std::array<Collider2D*, 1> one{};
+  int crowded = 0;
+  for (int i = 0; i < 200; ++i) {
+    const Vec2 p(rng.Range(-6.0f, 6.0f), rng.Range(-9.0f, 9.0f));
+    const float r = rng.Range(0.0f, 3.0f);
+    const int n = Physics2D::OverlapCircle(p, r, kWalk, all);
+    one[0] = nullptr;
+    ASSERT_EQ(Physics2D::OverlapCircle(p, r, kLayer8, one), std::min(n, 1));
+    if (n > 0) {
+      EXPECT_EQ(one[0], all[0]);
+    }
+    crowded += n > 1;
+    const Vec2 dir(rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f));
+    const auto hit = Physics2D::CircleCast(p, 0.25f, dir, r, kWalk);
+    const auto masked = Physics2D::CircleCast(p, 0.25f, dir, r, kLayer8);
+    ASSERT_EQ(hit.has_value(), masked.has_value());
+    if (hit) {
+      EXPECT_EQ(hit->collider, masked->collider);
+      EXPECT_EQ(hit->fraction, masked->fraction);
+    }
+  }
+  EXPECT_GT(crowded, 20) << "the field should crowd some searches";
+}

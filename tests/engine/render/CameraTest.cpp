@@ -16,8 +16,8 @@ namespace {
 
 struct ScreenCase {
   glm::vec2 screen;
-  float ppu;             // expected pixels per world unit
-  Rect view;             // expected 9:16 view rectangle
+  float ppu;  // expected pixels per world unit
+  Rect view;  // expected 9:16 view rectangle
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.screen.x << "x" << c.screen.y; }
@@ -110,7 +110,7 @@ TEST_F(CameraRigTest, BlendGlidesOverItsTimeFromWhereTheCameraIs) {
 
   StepSeconds(0.375f);
   EXPECT_NEAR(cam().x, 15.0f, 1.5f);  // halfway through an ease in and out
-  rig->SetPriority("Gear", 0);         // back mid-blend: starts from the current point
+  rig->SetPriority("Gear", 0);        // back mid-blend: starts from the current point
   const float turnedAt = cam().x;
   Step(1);
   EXPECT_LT(cam().x, turnedAt + 0.01f);

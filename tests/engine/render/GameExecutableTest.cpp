@@ -51,13 +51,14 @@ TEST_F(GameExecutableTest, DemoScreenshotShowsTheFrameTheButtonAndFallenCircles)
     const Color b = Color::Hex(hex);
     return std::fabs(a.r - b.r) < 0.03f && std::fabs(a.g - b.g) < 0.03f && std::fabs(a.b - b.b) < 0.03f;
   };
-  EXPECT_TRUE(near(img->At(2, 2), 0x1B1F2A));     // background
-  EXPECT_TRUE(near(img->At(30, 480), 0xC9D1E0));  // the left wall at x = -5
-  EXPECT_TRUE(near(img->At(180, 845), 0x3FAE5A)); // the drop button left of its caption
+  EXPECT_TRUE(near(img->At(2, 2), 0x1B1F2A));      // background
+  EXPECT_TRUE(near(img->At(30, 480), 0xC9D1E0));   // the left wall at x = -5
+  EXPECT_TRUE(near(img->At(180, 845), 0x3FAE5A));  // the drop button left of its caption
   int ballPixels = 0;
   for (int y = 100; y < 800; ++y)
     for (int x = 40; x < 500; ++x)
-      for (uint32_t c : {0xFF5D5Du, 0xFFB547u, 0xFFE15Du, 0x5DDB7Au, 0x4FB3FFu, 0xB57BFFu}) ballPixels += near(img->At(x, y), c);
+      for (uint32_t c : {0xFF5D5Du, 0xFFB547u, 0xFFE15Du, 0x5DDB7Au, 0x4FB3FFu, 0xB57BFFu})
+        ballPixels += near(img->At(x, y), c);
   EXPECT_GT(ballPixels, 3000);
 }
 

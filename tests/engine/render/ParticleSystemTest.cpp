@@ -118,8 +118,8 @@ TEST_F(ParticleSystemTest, LoopingKeepsPlayingAndParticlesAreDrawnWhereTheyFly) 
   ASSERT_GT(null.count(DrawKind::FillCircle), 0);
   float highest = 1e9f;
   for (const DrawCall& c : null.calls()) {
-    EXPECT_NEAR(c.at.x, 270 + 48, 1e-2);   // x = 1
-    EXPECT_LE(c.at.y, 480 - 48 + 1e-3);    // at or above y = 1 (a new burst starts there)
+    EXPECT_NEAR(c.at.x, 270 + 48, 1e-2);  // x = 1
+    EXPECT_LE(c.at.y, 480 - 48 + 1e-3);   // at or above y = 1 (a new burst starts there)
     highest = std::min(highest, c.at.y);
   }
   EXPECT_LT(highest, 480 - 48 - 10);

@@ -159,11 +159,11 @@ TEST_F(RenderSystemTest, GearAndLabelDrawTheirParts) {
 TEST_F(RenderSystemTest, LeavesOutWhatLiesWhollyOutsideTheCamerasView) {
   // 11.25 x 20 units around (0, 0): x within 5.625, y within 10. Circles have radius 0.5.
   Circle(1, {0, 0});
-  Circle(2, {6.0f, 0});      // its edge reaches in
-  Circle(3, {6.2f, 0});      // just outside
-  Circle(4, {30, 2});        // a board beside the field
-  Circle(5, {0, -22.5f});    // a stage below
-  Circle(6, {0, 10.4f});     // over the top edge
+  Circle(2, {6.0f, 0});    // its edge reaches in
+  Circle(3, {6.2f, 0});    // just outside
+  Circle(4, {30, 2});      // a board beside the field
+  Circle(5, {0, -22.5f});  // a stage below
+  Circle(6, {0, 10.4f});   // over the top edge
   ShapeRenderer* big = Circle(7, {7.0f, 0});
   big->transform().SetLocalScale(Vec3(3.0f));  // three times the size: reaches in
   ShapeRenderer* parked = Circle(8);
@@ -217,9 +217,9 @@ TEST_F(RenderSystemTest, AShadedBodyShowsItsDarkSideAwayFromTheShineAndTheTurnTa
 TEST_F(RenderSystemTest, ALayerClipKeepsItsSliceInsideItsBoxesAndLeavesTheRestAlone) {
   // Two trays on the slice (1, 10): one around y = -5, one a stage lower (out of view).
   system().SetLayerClip(1, 10, {Rect{-5, -6, 10, 2}, Rect{-5, -28.5f, 10, 2}});
-  Circle(1, {0, -5}, 1, 10);   // in the first tray
-  Circle(2, {0, 0}, 1, 10);    // over the field: not drawn
-  Circle(3, {0, 0}, 1, 0);     // the same layer, another slice: untouched
+  Circle(1, {0, -5}, 1, 10);  // in the first tray
+  Circle(2, {0, 0}, 1, 10);   // over the field: not drawn
+  Circle(3, {0, 0}, 1, 0);    // the same layer, another slice: untouched
   Circle(4, {2, -4.5f}, 1, 10);
   Step();
   EXPECT_EQ(Order(), (std::vector<int>{3, 1, 4}));
@@ -286,7 +286,7 @@ TEST_F(RenderSystemTest, AnUprightLabelReadsLevelOnATurnedObject) {
 
 TEST_F(RenderSystemTest, AValueThatPassedTheSafeAreasFootIsNotShownUnderTheControls) {
   TextLabel::safeArea = [](glm::vec2 out) { return Rect{0, 100, out.x, out.y - 300}; };  // foot at 760
-  for (float y : {0.0f, -7.0f}) {  // screen y 480 and 816
+  for (float y : {0.0f, -7.0f}) {                                                        // screen y 480 and 816
     GameObject* go = GameObject::Create("value");
     go->transform().SetPosition({0, y, 0});
     auto* t = go->AddComponent<TextLabel>();
@@ -307,9 +307,9 @@ TEST_F(RenderSystemTest, PopUpsInACrowdGiveWayToTheOneDrawnFirst) {
     t->givesWay = givesWay;
   };
   popUp("$100", {0, 0}, true);
-  popUp("$200", {0.1f, 0.1f}, true);   // mostly under the first
-  popUp("$300", {0, 3}, true);         // clear of it
-  popUp("BEST", {0, 0}, false);        // not a pop-up: always drawn
+  popUp("$200", {0.1f, 0.1f}, true);  // mostly under the first
+  popUp("$300", {0, 3}, true);        // clear of it
+  popUp("BEST", {0, 0}, false);       // not a pop-up: always drawn
   Step();
   std::vector<std::string> drawn;
   for (const DrawCall& c : null.calls())

@@ -48,28 +48,30 @@ TEST_P(RichTextParse, Runs) { EXPECT_EQ(Describe(RichText::Parse(GetParam().mark
 
 INSTANTIATE_TEST_SUITE_P(
     Markup, RichTextParse,
-    ::testing::Values(
-        ParseCase{"plain", "plain"}, ParseCase{"", ""},
-        ParseCase{"1.5K<size=60%>/s</size>", "1.5K{s=60%}/s"},
-        ParseCase{"<color=#FF0000>red</color> back", "{c=FF0000}red back"},
-        ParseCase{"a<br>b\nc", "a|b|c"},
-        ParseCase{"<sprite=0>120", "[0]120"},
-        // Tags nest, and the inner one wins until it closes.
-        ParseCase{"<size=200%><color=#00ff00>x</color>y</size>z", "{s=200%,c=00FF00}x{s=200%}yz"},
-        // The size of a sprite follows the text around it.
-        ParseCase{"<size=50%><sprite=3></size>", "{s=50%}[3]"},
-        // A stray close is dropped; a tag left open runs to the end.
-        ParseCase{"a</color>b<size=80%>c", "ab{s=80%}c"},
-        // Anything not in the subset stays as written.
-        ParseCase{"<b>x</b> 1<2 <size=big>", "<b>x</b> 1<2 <size=big>"},
-        ParseCase{"<color=red>x", "<color=red>x"}, ParseCase{"<sprite=-1>", "<sprite=-1>"},
-        ParseCase{"a < b > c", "a < b > c"}, ParseCase{"<color=#12345>", "<color=#12345>"}));
+    ::testing::Values(ParseCase{"plain", "plain"}, ParseCase{"", ""},
+                      ParseCase{"1.5K<size=60%>/s</size>", "1.5K{s=60%}/s"},
+                      ParseCase{"<color=#FF0000>red</color> back", "{c=FF0000}red back"},
+                      ParseCase{"a<br>b\nc", "a|b|c"}, ParseCase{"<sprite=0>120", "[0]120"},
+                      // Tags nest, and the inner one wins until it closes.
+                      ParseCase{"<size=200%><color=#00ff00>x</color>y</size>z", "{s=200%,c=00FF00}x{s=200%}yz"},
+                      // The size of a sprite follows the text around it.
+                      ParseCase{"<size=50%><sprite=3></size>", "{s=50%}[3]"},
+                      // A stray close is dropped; a tag left open runs to the end.
+                      ParseCase{"a</color>b<size=80%>c", "ab{s=80%}c"},
+                      // Anything not in the subset stays as written.
+                      ParseCase{"<b>x</b> 1<2 <size=big>", "<b>x</b> 1<2 <size=big>"},
+                      ParseCase{"<color=red>x", "<color=red>x"}, ParseCase{"<sprite=-1>", "<sprite=-1>"},
+                      ParseCase{"a < b > c", "a < b > c"}, ParseCase{"<color=#12345>", "<color=#12345>"}));
 
 // A label parses its new text into the runs of its old one: the result is a fresh parse's,
 // whatever the runs held before (more or fewer, other kinds, other styles).
 TEST(RichText, ParsingIntoUsedRunsGivesAFreshParse) {
-  const std::vector<const char*> texts = {"12.5<size=70%>K", "<color=#FF0000>a<br><sprite=2>b</color>", "x", "",
-                                          "<size=50%><sprite=3></size>tail\n\nend", "1.5K<size=60%>/s</size>"};
+  const std::vector<const char*> texts = {"12.5<size=70%>K",
+                                          "<color=#FF0000>a<br><sprite=2>b</color>",
+                                          "x",
+                                          "",
+                                          "<size=50%><sprite=3></size>tail\n\nend",
+                                          "1.5K<size=60%>/s</size>"};
   RichText reused;
   for (int round = 0; round < 2; ++round)
     for (size_t i = 0; i < texts.size(); ++i) {

@@ -73,7 +73,7 @@ TEST_F(SdlRendererTest, ScreenshotShowsWorldShapesWhereTheCameraPutsThem) {
   ASSERT_EQ(img.width, 540);
   ASSERT_EQ(img.height, 960);
   EXPECT_TRUE(Near(img.At(270, 480), red));
-  EXPECT_TRUE(Near(img.At(270 + 44, 480), red));       // inside the 48-pixel radius
+  EXPECT_TRUE(Near(img.At(270 + 44, 480), red));                  // inside the 48-pixel radius
   EXPECT_TRUE(Near(img.At(270 + 52, 480), system().clearColor));  // just outside it
   EXPECT_TRUE(Near(img.At(270 + 144, 480 - 240), blue));
   EXPECT_TRUE(Near(img.At(270 + 144 + 20, 480 - 240 + 40), blue));  // the box is 48 x 96 pixels
@@ -95,7 +95,7 @@ TEST_F(SdlRendererTest, PrimitivesCoverTheirAreasOnly) {
   const Color bg = Color::Black(), fill(1, 1, 0);
   system().clearColor = bg;
   Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
-    out.FillRadial({100, 100}, 50, RadialFill{0.5f, 90, true}, fill);       // the right half
+    out.FillRadial({100, 100}, 50, RadialFill{0.5f, 90, true}, fill);             // the right half
     out.FillRadial(Rect{200, 50, 100, 100}, RadialFill{0.25f, 90, false}, fill);  // top-left quarter
     out.FillRoundedRect({50, 300, 200, 100}, 40, fill);
     out.DrawRing({400, 400}, 20, 40, fill);
@@ -115,14 +115,12 @@ TEST_F(SdlRendererTest, PrimitivesCoverTheirAreasOnly) {
     bool filled;
   };
   const Probe probes[] = {
-      {120, 100, true},  {80, 100, false},  {100, 80, true},   {100, 120, true},
-      {220, 70, true},   {280, 70, false},  {220, 130, false}, {280, 130, false},
-      {150, 350, true},  {52, 302, false},  {248, 398, false}, {60, 350, true},
-      {400, 400, false}, {430, 400, true},  {445, 400, false},
+      {120, 100, true},  {80, 100, false},  {100, 80, true},   {100, 120, true},  {220, 70, true},
+      {280, 70, false},  {220, 130, false}, {280, 130, false}, {150, 350, true},  {52, 302, false},
+      {248, 398, false}, {60, 350, true},   {400, 400, false}, {430, 400, true},  {445, 400, false},
       {150, 600, true},  {150, 608, false}, {320, 600, true},  {280, 600, false},
   };
-  for (const Probe& p : probes)
-    EXPECT_EQ(Near(img.At(p.x, p.y), fill), p.filled) << p.x << "," << p.y;
+  for (const Probe& p : probes) EXPECT_EQ(Near(img.At(p.x, p.y), fill), p.filled) << p.x << "," << p.y;
 }
 
 TEST_F(SdlRendererTest, TextIsMeasuredAndDrawnInItsBox) {
@@ -189,8 +187,8 @@ TEST_F(SdlRendererTest, OutlinesHaveSmoothEdges) {
       for (int x = x0; x < x1; ++x) n += img.At(x, y).r > 0.15f && img.At(x, y).r < 0.85f;
     return n;
   };
-  EXPECT_GT(soft(50, 50, 190, 190), 100);   // all round the circle
-  EXPECT_GT(soft(240, 50, 290, 100), 10);   // a corner of the rectangle
+  EXPECT_GT(soft(50, 50, 190, 190), 100);  // all round the circle
+  EXPECT_GT(soft(240, 50, 290, 100), 10);  // a corner of the rectangle
   EXPECT_TRUE(Near(img.At(120 + 60, 120), Color::White(), 0.1f));
   EXPECT_TRUE(Near(img.At(120, 120), Color::Black()));
   EXPECT_TRUE(Near(img.At(350, 60), Color::White(), 0.1f));  // the straight side stands on the edge

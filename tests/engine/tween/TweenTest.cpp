@@ -62,23 +62,51 @@ TEST_F(TweenTest, TransformTweensPassTheMiddleAndLandOnTheEnd) {
   };
   const auto angle = [](Transform& t) { return Vec3(t.angleZ(), 0, 0); };
   const Case cases[] = {
-      {"move", [](Transform&) {}, [](Transform& t) { return Tweens::Move(t, {4, -2, 0}, 1); },
-       [](Transform& t) { return t.position(); }, {2, -1, 0}, {4, -2, 0}},
+      {"move",
+       [](Transform&) {},
+       [](Transform& t) {
+         return Tweens::Move(t, {4, -2, 0}, 1);
+       },
+       [](Transform& t) { return t.position(); },
+       {2, -1, 0},
+       {4, -2, 0}},
       {"local move under a moved parent",
        [](Transform& t) {
          t.SetParent(&GameObject::Create("parent")->transform());
          t.parent()->SetPosition({10, 0, 0});
        },
-       [](Transform& t) { return Tweens::LocalMove(t, {2, 0, 0}, 1); }, [](Transform& t) { return t.localPosition(); },
-       {1, 0, 0}, {2, 0, 0}},
-      {"uniform scale", [](Transform&) {}, [](Transform& t) { return Tweens::Scale(t, 3.0f, 1); },
-       [](Transform& t) { return t.localScale(); }, {2, 2, 2}, {3, 3, 3}},
-      {"angle about z the short way across 0", [](Transform& t) { t.SetAngleZ(300); },
-       [](Transform& t) { return Tweens::RotateZ(t, 20, 1); }, angle, {340, 0, 0}, {20, 0, 0}},
-      {"relative angle turns the full amount", [](Transform&) {},
-       [](Transform& t) { return Tweens::RotateZ(t, 450, 1).SetRelative(); }, angle, {225, 0, 0}, {90, 0, 0}},
-      {"euler rotation", [](Transform&) {}, [](Transform& t) { return Tweens::Rotate(t, {0, 0, 90}, 1); }, angle,
-       {45, 0, 0}, {90, 0, 0}},
+       [](Transform& t) {
+         return Tweens::LocalMove(t, {2, 0, 0}, 1);
+       },
+       [](Transform& t) { return t.localPosition(); },
+       {1, 0, 0},
+       {2, 0, 0}},
+      {"uniform scale",
+       [](Transform&) {},
+       [](Transform& t) { return Tweens::Scale(t, 3.0f, 1); },
+       [](Transform& t) { return t.localScale(); },
+       {2, 2, 2},
+       {3, 3, 3}},
+      {"angle about z the short way across 0",
+       [](Transform& t) { t.SetAngleZ(300); },
+       [](Transform& t) { return Tweens::RotateZ(t, 20, 1); },
+       angle,
+       {340, 0, 0},
+       {20, 0, 0}},
+      {"relative angle turns the full amount",
+       [](Transform&) {},
+       [](Transform& t) { return Tweens::RotateZ(t, 450, 1).SetRelative(); },
+       angle,
+       {225, 0, 0},
+       {90, 0, 0}},
+      {"euler rotation",
+       [](Transform&) {},
+       [](Transform& t) {
+         return Tweens::Rotate(t, {0, 0, 90}, 1);
+       },
+       angle,
+       {45, 0, 0},
+       {90, 0, 0}},
   };
   for (const auto& c : cases) {
     auto* go = GameObject::Create(c.name);
@@ -201,10 +229,10 @@ TEST_F(TweenTest, ATweenDiesSilentlyWithItsTarget) {
   auto* swatch = GameObject::Create("swatch")->AddComponent<Swatch>();
   int calls = 0;
   Tween move = Tweens::Move(go->transform(), {5, 0, 0}, 1).OnUpdate([&] { ++calls; }).OnComplete([&] { ++calls; });
-  Tween generic = Tweens::To([swatch] { return swatch->size(); }, [swatch](Vec2 s) { swatch->SetSize(s); },
-                             Vec2(1, 1), 1)
-                      .SetTarget(swatch)
-                      .OnComplete([&] { ++calls; });
+  Tween generic =
+      Tweens::To([swatch] { return swatch->size(); }, [swatch](Vec2 s) { swatch->SetSize(s); }, Vec2(1, 1), 1)
+          .SetTarget(swatch)
+          .OnComplete([&] { ++calls; });
   Sequence seq = Tweens::NewSequence();
   seq.Append(Tweens::Scale(go->transform(), 2.0f, 1)).OnComplete([&] { ++calls; });
   Tween paused = Tweens::RotateZ(go->transform(), 90, 1).OnComplete([&] { ++calls; });

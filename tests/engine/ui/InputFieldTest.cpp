@@ -78,9 +78,15 @@ TEST_F(InputFieldTest, LimitControlCharactersBrokenUtf8AndLineBreaks) {
     std::string typed, expected;
   };
   const Case cases[] = {
-      {"limit counts characters", InputField::LineType::SingleLine, 4, "ab\xC3\xA9\xE2\x82\xAC" "cd", "ab\xC3\xA9\xE2\x82\xAC"},
+      {"limit counts characters", InputField::LineType::SingleLine, 4,
+       "ab\xC3\xA9\xE2\x82\xAC"
+       "cd",
+       "ab\xC3\xA9\xE2\x82\xAC"},
       {"paste of many lines into one line", InputField::LineType::SingleLine, 0, "one\ttwo\x01", "onetwo"},
-      {"broken bytes dropped", InputField::LineType::SingleLine, 0, "a\xFF\xC3(b\xED\xA0\x80" "c", "a(bc"},
+      {"broken bytes dropped", InputField::LineType::SingleLine, 0,
+       "a\xFF\xC3(b\xED\xA0\x80"
+       "c",
+       "a(bc"},
       {"multi-line keeps breaks", InputField::LineType::MultiLine, 0, "l1\nl2\b3", "l1\nl3"},
   };
   for (const Case& c : cases) {

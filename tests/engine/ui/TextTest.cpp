@@ -16,7 +16,7 @@ TEST(TextWrap, BreaksBetweenWordsThatPassTheWidth) {
       {"aaa bbb ccc", 50, "aaa bbb\nccc"},
       {"aaa bbb ccc", 500, "aaa bbb ccc"},
       {"aaaaaaaaaaaa bb", 30, "aaaaaaaaaaaa\nbb"},  // a word wider than the line keeps its own
-      {"aaa<br>bbb ccc", 50, "aaa\nbbb ccc"},        // a given break starts the count again
+      {"aaa<br>bbb ccc", 50, "aaa\nbbb ccc"},       // a given break starts the count again
       {"aaa <size=50%>bbbbbb bb", 40, "aaa\nbbbbbb bb"},
       {"aaaaaa<sprite=0>", 40, "aaaaaa\n"},  // the sprite moves to the next line
       {"", 10, ""},

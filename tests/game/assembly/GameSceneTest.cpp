@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/ShapeRenderer.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -55,7 +57,9 @@ void ExpectEachKeepsItsPlace() {
   for (MergePlace* s : engine::FindAll<MergePlace>()) controls.emplace_back(s->data.name.str(), ScreenRect(*s));
   controls.emplace_back("NEW GUN", ScreenRect(*engine::FindFirst<UpgradeButton>()));
   controls.emplace_back("random turret", ScreenRect(*engine::FindFirst<RandomTurretButton>()));
-  controls.emplace_back("trash", engine::GameObject::FindGameObjectsWithTag("Trash").front()->GetComponent<engine::RectTransform>()->screenRect());
+  controls.emplace_back(
+      "trash",
+      engine::GameObject::FindGameObjectsWithTag("Trash").front()->GetComponent<engine::RectTransform>()->screenRect());
   ASSERT_EQ(controls.size(), 8u);
 
   const engine::Rect banner = ScreenRect(*UIManager::Instance->banner);
@@ -125,8 +129,8 @@ TEST(GameSceneBanner, TheStripFollowsTheScreensDensityAndTheControlsStandOnIt) {
   struct Case {
     float dpi, pixels;
   };
-  for (const Case c : {Case{0.0f, 62.0f}, Case{160.0f, 62.0f}, Case{200.0f, 75.0f},
-                       Case{140.0f, 54.25f}, Case{210.0f, 75.0f}}) {
+  for (const Case c :
+       {Case{0.0f, 62.0f}, Case{160.0f, 62.0f}, Case{200.0f, 75.0f}, Case{140.0f, 54.25f}, Case{210.0f, 75.0f}}) {
     const float dpi = c.dpi;
     SCOPED_TRACE(dpi);
     engine::testing::World world{testing::GameDef()};
@@ -149,6 +153,8 @@ TEST(GameSceneBanner, TheStripFollowsTheScreensDensityAndTheControlsStandOnIt) {
 }
 
 // Balls carry a soft shadow only on a device of the high tier.
+// The shadows are drawn only on the high tier, but built on every tier: the objects' identifiers
+// seed the draws, so a seeded run must not depend on the device's memory.
 TEST(GameSceneQuality, BallsHaveShadowsOnlyOnTheHighTier) {
   for (int mb : {4096, 8000, 16384}) {
     SCOPED_TRACE(mb);
@@ -162,10 +168,16 @@ TEST(GameSceneQuality, BallsHaveShadowsOnlyOnTheHighTier) {
     world.StepSeconds(4);
     const auto balls = engine::FindAll<BallNew>();
     ASSERT_FALSE(balls.empty());
-    int shadows = 0;
+    int shadows = 0, drawn = 0;
     for (BallNew* ball : balls)
-      for (engine::Transform* child : ball->transform().children()) shadows += child->gameObject().name() == "Shadow";
-    EXPECT_EQ(shadows > 0, mb >= 8500);
+      for (engine::Transform* child : ball->transform().children())
+        if (child->gameObject().name() == "Shadow") {
+          ++shadows;
+          auto* shape = child->gameObject().GetComponent<engine::ShapeRenderer>();
+          drawn += shape && shape->isActiveAndEnabled();
+        }
+    EXPECT_EQ(shadows, static_cast<int>(balls.size()));
+    EXPECT_EQ(drawn > 0, mb >= 8500);
     engine::Destroy(&GameManager::Instance->gameObject());
     world.Step();
     SaveSystem::WaitForSaves();

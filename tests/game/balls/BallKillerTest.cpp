@@ -23,7 +23,8 @@ class BallKillerTest : public FieldTest {
   }
   void AddBills(BallKiller& k, int n) {
     for (int i = 0; i < n; ++i) {
-      auto* bill = ObjectPooler::Instance->SpawnObject(PooleableObject::DollarBill, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
+      auto* bill =
+          ObjectPooler::Instance->SpawnObject(PooleableObject::DollarBill, {0, 0, 0}, engine::Quat(1, 0, 0, 0));
       k.createdDollars.emplace_back(bill);
     }
     k.SaveAllPositionData();
@@ -145,7 +146,7 @@ TEST_F(BallKillerTest, TooManyBillsFirstPopHalfTheBallsShare) {
   AddBills(*k, 131);
   gm->SetCoins(1000);
   k->ballKillerData.highScore = 100;
-  k->GetDollarCreateAmount(100);  // pops for a spend of 50 out of 1000
+  k->GetDollarCreateAmount(100);                   // pops for a spend of 50 out of 1000
   EXPECT_EQ(k->createdDollars.size(), 131u - 7u);  // trunc(0.05 * 130 + 1)
 }
 

@@ -19,8 +19,8 @@ struct GrowthCase {
 
 TEST(BallValueRule, GrowthTable) {
   const GrowthCase cases[] = {
-      {1, 3, 2, TurretType::Default, 4},       // 2 <= 4: the damage is added
-      {10, 3, 2, TurretType::Default, 20},     // 20 > 13: multiplied
+      {1, 3, 2, TurretType::Default, 4},        // 2 <= 4: the damage is added
+      {10, 3, 2, TurretType::Default, 20},      // 20 > 13: multiplied
       {6000, 3, 2, TurretType::Default, 9000},  // factor 1.5
       {30000, 3, 2, TurretType::Default, 30000.0 * static_cast<double>(1.0f + 1.0f / 6.0f)},
       {200000, 3, 2, TurretType::Default, 203125},  // factor 1.015625

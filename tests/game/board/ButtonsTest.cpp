@@ -99,7 +99,8 @@ TEST_F(ButtonsTest, BuyingRefreshesTheButtonWithTheNextPrice) {
   EXPECT_TRUE(up->button->interactable);
   tm->OnTurretButtonClicked();
   EXPECT_EQ(up->upgradeName->text(), "NEW GUN");
-  EXPECT_EQ(up->upgradePrice->text(), std::string(UpgradeButton::pricePrefix) + Utility::FormatBigNumbers(tm->GetPrice(), true));
+  EXPECT_EQ(up->upgradePrice->text(),
+            std::string(UpgradeButton::pricePrefix) + Utility::FormatBigNumbers(tm->GetPrice(), true));
   EXPECT_EQ(up->progress->current, 1);
   EXPECT_FALSE(up->button->interactable);
 }
@@ -202,7 +203,8 @@ TEST_F(ButtonsTest, BuiltButtonsBuyAndFollowTheSlots) {
   EXPECT_TRUE(built->button->interactable);
   built->button->onClick.Raise();
   EXPECT_EQ(gm->Coins(), 5);
-  EXPECT_EQ(built->upgradePrice->text(), std::string(UpgradeButton::pricePrefix) + Utility::FormatBigNumbers(tm->GetPrice(), true));
+  EXPECT_EQ(built->upgradePrice->text(),
+            std::string(UpgradeButton::pricePrefix) + Utility::FormatBigNumbers(tm->GetPrice(), true));
   EXPECT_EQ(Tokens(), 3);
   // No slot left: the button says so instead of offering an advert, and a tap only shakes it.
   EXPECT_TRUE(built->barFull);

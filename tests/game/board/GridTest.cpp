@@ -28,8 +28,9 @@ class GridTest : public BoardTest {
   // Two paid growth cells, a free one, and two paid destruct cells.
   Level SmallMap() {
     Level l;
-    l.cells = {Record("g0", false, false, -2, 0), Record("g1", false, false, 0, 0), Record("g2", false, true, 2, 0),
-               Record("g3", false, false, -2, 3), Record("d0", false, false, 0, -22.5f), Record("d1", false, false, 2, -22.5f)};
+    l.cells = {Record("g0", false, false, -2, 0),     Record("g1", false, false, 0, 0),
+               Record("g2", false, true, 2, 0),       Record("g3", false, false, -2, 3),
+               Record("d0", false, false, 0, -22.5f), Record("d1", false, false, 2, -22.5f)};
     return l;
   }
   void LoadSmallMap() {

@@ -14,9 +14,9 @@ TEST(TurretPriceRounding, RoundsToAStepThatGrowsWithThePrice) {
   struct Case {
     double in, out;
   } cases[] = {
-      {112, 110},       {113, 115},       {1025, 1000},     {1026, 1050},     {150500, 150000},
-      {150501, 151000}, {12349, 12300},   {12351, 12400},   {100, 100},       {7, 7},
-      {112.5, 110},     {113.5, 115},     {507, 510},       {505, 500},       {99999.4, 100000},
+      {112, 110},       {113, 115},     {1025, 1000},   {1026, 1050}, {150500, 150000},
+      {150501, 151000}, {12349, 12300}, {12351, 12400}, {100, 100},   {7, 7},
+      {112.5, 110},     {113.5, 115},   {507, 510},     {505, 500},   {99999.4, 100000},
   };
   for (const auto& c : cases) EXPECT_EQ(TurretManager::RoundPrice(c.in), c.out) << c.in;
 }
@@ -24,8 +24,8 @@ TEST(TurretPriceRounding, RoundsToAStepThatGrowsWithThePrice) {
 TEST(TurretPriceRounding, MinimumIncrementGrowsWithThePrice) {
   struct Case {
     double in, out;
-  } cases[] = {{0, 2}, {100, 102}, {101, 106}, {500, 505}, {501, 511}, {999, 1009}, {1000, 1050},
-               {9999, 10049}, {10000, 10100}, {99999, 100099}, {200000, 202000}};
+  } cases[] = {{0, 2},       {100, 102},    {101, 106},     {500, 505},      {501, 511},      {999, 1009},
+               {1000, 1050}, {9999, 10049}, {10000, 10100}, {99999, 100099}, {200000, 202000}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(TurretManager::RoundedPriceMinIncrement(c.in), c.out) << c.in;
 }
 
@@ -291,8 +291,21 @@ TEST_F(TurretManagerTest, OldLayoutRecordMovesIntoMapOneOnceAndIsDeleted) {
   StartEconomy(4, 1);
   EXPECT_EQ(tm->turretGoWrapped.createdTurretCount, 7);
   EXPECT_EQ(tm->turretGoWrapped.turretGOs->Count(), 1);
-  EXPECT_FALSE(std::filesystem::exists(SaveSystem::Path("", TurretManager::oldLayoutFile, false)));
-  EXPECT_FALSE(SaveSystem::CachedContent(SaveSystem::Path("", TurretManager::oldLayoutFile, false)));
+  const std::string oldPath = SaveSystem::Path("", TurretManager::oldLayoutFile, false);
+  EXPECT_FALSE(SaveSystem::CachedContent(oldPath));
+  EXPECT_FALSE(SaveSystem::LoadData<TurretGoWrapped>(TurretManager::oldLayoutFile));
+  // The old file leaves the disk only with the commit that writes the migrated layout (a save
+  // the start asked for may have run already): a kill before it keeps the old layout for the
+  // next start to migrate again.
+  SaveSystem::WaitForSaves();
+  if (!std::filesystem::exists(oldPath)) {
+    EXPECT_TRUE(std::filesystem::exists(SaveSystem::Path("map_1", TurretManager::turretDataFile, false)));
+  }
+  SaveSystem::FlushCache();
+  EXPECT_FALSE(std::filesystem::exists(oldPath));
+  auto migrated = SaveSystem::LoadData<TurretGoWrapped>(TurretManager::turretDataFile, "map_1");
+  ASSERT_TRUE(migrated);
+  EXPECT_EQ(migrated->createdTurretCount, 7);
 }
 
 TEST_F(TurretManagerTest, EstimatedIncomeStaysFiniteWithoutSecondsToEarn) {

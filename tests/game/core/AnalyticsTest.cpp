@@ -40,10 +40,10 @@ TEST_F(AnalyticsTest, PlayTimeEventsOnTheirMultiples) {
   EXPECT_TRUE(sent.empty());
   gm->IncrementTotalSecondsPlayed();
   ASSERT_EQ(SentNames(), (std::vector<std::string>{"play_transaction", "time_spent"}));
-  EXPECT_EQ(sent[0].parameters, (std::vector<AnalyticsParameter>{{"minute", int64_t{10}},
-                                                                   {"balance", 10.0},
-                                                                   {"total_earn", gm->totalCoinsEarned},
-                                                                   {"total_spend", -20.0}}));
+  EXPECT_EQ(
+      sent[0].parameters,
+      (std::vector<AnalyticsParameter>{
+          {"minute", int64_t{10}}, {"balance", 10.0}, {"total_earn", gm->totalCoinsEarned}, {"total_spend", -20.0}}));
   EXPECT_EQ(sent[1].parameters, (std::vector<AnalyticsParameter>{{"time_spent", int64_t{600}}, {"map", int64_t{0}}}));
   gm->totalSecondsPlayed = 719;
   sent.clear();
@@ -60,8 +60,8 @@ TEST_F(AnalyticsTest, NextMapUnlockedReportsTheStageBeforeAndStartsTheReportedOn
   am->NextMapUnlocked(500);
   ASSERT_EQ(SentNames(), (std::vector<std::string>{"level_completed", "custom_transaction"}));
   EXPECT_EQ(sent[0].parameters, (std::vector<AnalyticsParameter>{{"level", int64_t{3}}, {"map", int64_t{1}}}));
-  EXPECT_EQ(sent[1].parameters,
-            (std::vector<AnalyticsParameter>{{"source", std::string("next_map_unlock")}, {"amount", -500.0}, {"total", 30.0}}));
+  EXPECT_EQ(sent[1].parameters, (std::vector<AnalyticsParameter>{
+                                    {"source", std::string("next_map_unlock")}, {"amount", -500.0}, {"total", 30.0}}));
   EXPECT_EQ(starts, std::vector<int>{4});
   EXPECT_EQ(gm->lastStartEventSentLevel, 4);  // kept by the level-start handler
 }
@@ -94,8 +94,9 @@ TEST_F(AnalyticsTest, RewardNamesProgressAndSilentOperations) {
   am->TransitionToGear();
   am->TransitionToNormal();
   EventManager::Instance->OnTutorialOver.Raise();
-  EXPECT_EQ(SentNames(), (std::vector<std::string>{"reward_popup_claim_tapped", "reward_popup_shown", "reward_popup_no_thanks",
-                                                   "rw_impression", "rw_skipped", "rw_successful", "rw_failed"}));
+  EXPECT_EQ(SentNames(),
+            (std::vector<std::string>{"reward_popup_claim_tapped", "reward_popup_shown", "reward_popup_no_thanks",
+                                      "rw_impression", "rw_skipped", "rw_successful", "rw_failed"}));
   for (auto& e : sent) EXPECT_TRUE(e.parameters.empty());
 
   sent.clear();
@@ -104,9 +105,9 @@ TEST_F(AnalyticsTest, RewardNamesProgressAndSilentOperations) {
   EXPECT_EQ(levelsCompleted, std::vector<int>{4});
   ASSERT_EQ(sent.size(), 2u);
   EXPECT_EQ(sent[1].parameters, (std::vector<AnalyticsParameter>{{"option1", std::string("a")},
-                                                                   {"option2", std::string("b")},
-                                                                   {"option3", std::string("")},
-                                                                   {"chosen", std::string("b")}}));
+                                                                 {"option2", std::string("b")},
+                                                                 {"option3", std::string("")},
+                                                                 {"chosen", std::string("b")}}));
 }
 
 TEST_F(AnalyticsTest, WithoutTheSdkEventsAreDropped) {

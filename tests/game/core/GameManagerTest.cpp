@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -26,7 +29,8 @@ class GameManagerTest : public GameTest {
 
   void Record(EventManager& ev) {
     subs.push_back(ev.OnMoneySpent.Connect([this](double from, double spent) {
-      order.push_back("spent " + std::to_string(static_cast<int>(from)) + " " + std::to_string(static_cast<int>(spent)));
+      order.push_back("spent " + std::to_string(static_cast<int>(from)) + " " +
+                      std::to_string(static_cast<int>(spent)));
     }));
     subs.push_back(ev.OnMoneyChange.Connect([this] { order.push_back("change"); }));
     subs.push_back(ev.OnMapChanged.Connect([this](int m) { order.push_back("map " + std::to_string(m)); }));
@@ -181,23 +185,71 @@ TEST_F(GameManagerTest, SavesOnQuitAndLoadsAfterRestart) {
 // A run that is killed loses at most a minute of play; the exit writes one save, not two.
 TEST_F(GameManagerTest, SavesEveryMinuteOfPlayAndOnceAtExit) {
   GameManager& gm = StartGame();
+  Step();
+  SaveSystem::WaitForSaves();
+  // The first start writes the sound and vibration defaults: one save carries them.
+  const int64_t first = SaveSystem::CommittedSaves();
+  EXPECT_EQ(first, 1);
   StepSeconds(30);
   SaveSystem::WaitForSaves();
-  EXPECT_EQ(SaveSystem::CommittedSaves(), 0);
+  EXPECT_EQ(SaveSystem::CommittedSaves(), first);
   StepSeconds(32);
   SaveSystem::WaitForSaves();
-  EXPECT_EQ(SaveSystem::CommittedSaves(), 1);
+  EXPECT_EQ(SaveSystem::CommittedSaves(), first + 1);
   auto record = SaveSystem::LoadPlayer();
   ASSERT_TRUE(record);
   EXPECT_GE(record->totalSecondsPlayed, 59);
   StepSeconds(62);
   SaveSystem::WaitForSaves();
-  EXPECT_EQ(SaveSystem::CommittedSaves(), 2);
+  EXPECT_EQ(SaveSystem::CommittedSaves(), first + 2);
   world.engine().Quit();
   engine::Destroy(&gm.gameObject());
   Step();
   SaveSystem::WaitForSaves();
-  EXPECT_EQ(SaveSystem::CommittedSaves(), 3);
+  EXPECT_EQ(SaveSystem::CommittedSaves(), first + 3);
+}
+
+// What a damaged or hand-edited record can bring in is brought into reach, field by field.
+TEST_F(GameManagerTest, LoadedValuesOutsideTheirRangeAreReplacedWithOneWarningEach) {
+  struct Case {
+    const char* field;
+    void (*spoil)(PlayerData&);
+    bool (*safe)(const GameManager&);
+  };
+  const Case cases[] = {
+      {"coins", [](PlayerData& p) { p.coins = std::numeric_limits<double>::infinity(); },
+       [](const GameManager& g) { return g.Coins() == 0; }},
+      {"coins", [](PlayerData& p) { p.coins = std::nan(""); }, [](const GameManager& g) { return g.Coins() == 0; }},
+      {"totalCoinsSpent", [](PlayerData& p) { p.totalCoinsSpent = -5; },
+       [](const GameManager& g) { return g.totalCoinsSpent == 0; }},
+      {"totalSecondsPlayed", [](PlayerData& p) { p.totalSecondsPlayed = std::numeric_limits<int32_t>::min(); },
+       [](const GameManager& g) { return g.totalSecondsPlayed == 0; }},
+      {"map", [](PlayerData& p) { p.map = 999; }, [](const GameManager& g) { return g.map >= 0 && g.map < 20; }},
+      {"maxUnlockedMap", [](PlayerData& p) { p.maxUnlockedMap = 999; },
+       [](const GameManager& g) { return g.maxUnlockedMap < 20; }},
+      {"map", [](PlayerData& p) { p.map = -3; }, [](const GameManager& g) { return g.map == 0; }},
+      {"gameMode", [](PlayerData& p) { p.gameMode = static_cast<GameMode>(7); },
+       [](const GameManager& g) { return g.gameMode == GameMode::normal; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    PlayerData p;
+    p.coins = 10;
+    p.versionPlayed = "9.0";
+    c.spoil(p);
+    SaveSystem::SavePlayer(p);
+    SaveSystem::WaitForSaves();
+    world.Restart();
+    engine::Log::Clear();
+    GameManager& gm = StartGame();
+    EXPECT_TRUE(c.safe(gm));
+    EXPECT_TRUE(engine::Log::Contains(c.field)) << "no warning names the field";
+    EXPECT_TRUE(std::isfinite(gm.Coins()));
+    engine::Destroy(&gm.gameObject());
+    Step();
+    SaveSystem::WaitForSaves();
+    world.Restart();
+  }
 }
 
 TEST_F(GameManagerTest, RecordBelowItsMapIsLiftedAndTotalsComeFromTheRecord) {

@@ -15,9 +15,7 @@ using testing::GameTest;
 
 class HapticManagerTest : public GameTest {
  protected:
-  HapticManager* Make() {
-    return engine::GameObject::Create("HapticManager")->AddComponent<HapticManager>();
-  }
+  HapticManager* Make() { return engine::GameObject::Create("HapticManager")->AddComponent<HapticManager>(); }
   static const std::vector<engine::HapticEvent>& played() { return engine::Haptics::played(); }
 };
 

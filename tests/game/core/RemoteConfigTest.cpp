@@ -25,7 +25,8 @@ engine::EngineDef WithContent(const std::filesystem::path& dir) {
 
 class RemoteConfigTest : public ::testing::Test {
  protected:
-  std::filesystem::path content = std::filesystem::temp_directory_path() / ("zandor-content-" + std::to_string(::getpid()));
+  std::filesystem::path content =
+      std::filesystem::temp_directory_path() / ("zandor-content-" + std::to_string(::getpid()));
   engine::testing::World world{WithContent(content)};
   platform::RemoteSettings& service = platform::RemoteSettings::Current();
 

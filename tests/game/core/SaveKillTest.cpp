@@ -11,7 +11,10 @@
 #include <random>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/io/DataFolder.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/board/MergePlaceData.h"
 #include "game/board/PriceData.h"
 #include "game/board/TurretGoWrapped.h"
@@ -29,7 +32,11 @@ int Runs() {
   return n > 0 ? n : 30;
 }
 
+constexpr const char* kOldLayout = "secondLevelTurretGoData";
+
 // One save of round `r`: the player record says r seconds played, every board file says r too.
+// Odd rounds also leave an old layout behind and even rounds migrate it away (its removal goes
+// in the same commit as the records), so a kill inside a migration is among the kills.
 void SaveRound(int r) {
   TurretGoWrapped board;
   board.turretGOs = std::make_shared<engine::List<TurretGO>>();
@@ -37,9 +44,13 @@ void SaveRound(int r) {
   board.createdTurretCount = r;
   SaveSystem::SaveData(board, "TurretData.tur", "map_0");
   SaveSystem::SaveData(board, "d_TurretData.tur", "map_0");
+  if (r % 2 == 1) SaveSystem::SaveData(board, kOldLayout);
+  else SaveSystem::DeleteData(kOldLayout);
   for (int slot = 0; slot < 8; ++slot)
     SaveSystem::SaveData(MergePlaceData{r, "slot", 0}, "MergePlace" + std::to_string(slot), "map_0");
   SaveSystem::SaveDataJson(LastTurretPrice{r, 10.0 * r}, "last_turret_price", "map_0");
+  engine::Preferences::SetInt("round", r);
+  engine::Preferences::Save();  // asks for a save; the one below carries the preferences
   PlayerData p;
   p.totalSecondsPlayed = r;
   p.coins = r;
@@ -75,6 +86,21 @@ void Check(const std::string& root, Outcome& out) {
   };
   for (const char* f : {"TurretData.tur", "d_TurretData.tur"})
     binary(f, TurretGoWrapped{}, [](const TurretGoWrapped& w) { return w.createdTurretCount; });
+  // The old layout is there after exactly the odd rounds, and from that round.
+  const bool oldThere = fs::exists(root + "/" + kOldLayout);
+  if (oldThere != (round % 2 == 1)) {
+    ++out.mixed;
+    ADD_FAILURE() << "the old layout is " << (oldThere ? "still there" : "gone") << " after save " << round;
+  } else if (oldThere) {
+    TurretGoWrapped old;
+    if (!engine::ReadFile(root + "/" + kOldLayout, bytes) || !engine::NrbfRead(bytes, old)) {
+      ++out.undecodable;
+      ADD_FAILURE() << "the old layout does not decode";
+    } else if (old.createdTurretCount != round) {
+      ++out.mixed;
+      ADD_FAILURE() << "the old layout is from save " << old.createdTurretCount << ", the player record from " << round;
+    }
+  }
   for (int slot = 0; slot < 8; ++slot)
     binary("MergePlace" + std::to_string(slot), MergePlaceData{}, [](const MergePlaceData& m) { return m.level; });
   LastTurretPrice price;
@@ -84,6 +110,15 @@ void Check(const std::string& root, Outcome& out) {
   } else if (price.level != round) {
     ++out.mixed;
     ADD_FAILURE() << "last_turret_price.json is from save " << price.level << ", the player record from " << round;
+  }
+  int prefsRound = -1;
+  if (engine::ReadFile(root + "/prefs.json", bytes)) {
+    auto j = nlohmann::json::parse(bytes, nullptr, false);
+    if (j.is_object() && j["int"].is_object()) prefsRound = j["int"].value("round", -1);
+  }
+  if (prefsRound != round) {
+    ++out.mixed;
+    ADD_FAILURE() << "prefs.json is from save " << prefsRound << ", the player record from save " << round;
   }
   for (auto& e : fs::recursive_directory_iterator(root)) {
     const std::string name = e.path().filename().string();

@@ -11,6 +11,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/PreferenceStore.h"
 #include "game/board/TurretGoWrapped.h"
 #include "game/core/Base64.h"
 #include "game/core/DataArray.h"
@@ -146,11 +147,79 @@ TEST_F(SaveSystemTest, DeleteRemovesTheJsonFileAndItsEntryOnly) {
   SaveSystem::SaveDataJson(Vec2D(2, 2), "cell");
   Save();
   SaveSystem::Delete("cell");
+  // Gone for the game at once; from the disk with the next commit.
+  EXPECT_FALSE(SaveSystem::LoadDataJson<Vec2D>("cell"));
+  EXPECT_TRUE(fs::exists(root() + "/cell.json"));
+  Save();
   EXPECT_FALSE(fs::exists(root() + "/cell.json"));
   EXPECT_TRUE(fs::exists(root() + "/cell"));
-  EXPECT_FALSE(SaveSystem::LoadDataJson<Vec2D>("cell"));
   EXPECT_EQ(SaveSystem::LoadData<Vec2D>("cell"), Vec2D(1, 1));
   SaveSystem::Delete("cell");  // again: silent
+  Save();
+  // Saved again after a delete: the new record stands.
+  SaveSystem::DeleteData("cell");
+  SaveSystem::SaveData(Vec2D(3, 3), "cell");
+  Save();
+  world.Restart();
+  EXPECT_EQ(SaveSystem::LoadData<Vec2D>("cell"), Vec2D(3, 3));
+}
+
+TEST_F(SaveSystemTest, ADeletionGoesInTheSameCommitAsTheRecordsThatReplaceIt) {
+  SaveSystem::SaveData(Counter{1}, "old");
+  Save();
+  SaveSystem::DeleteData("old");
+  SaveSystem::SaveData(Counter{2}, "new");
+  // Killed before the commit: both files as they were, so the next start migrates again.
+  world.Restart();
+  EXPECT_EQ(SaveSystem::LoadData<Counter>("old")->value, 1);
+  EXPECT_FALSE(SaveSystem::LoadData<Counter>("new"));
+  // Killed after the commit point (its journal in place, nothing renamed or removed yet): the
+  // next start finishes it, the removal included.
+  const std::string suffix = ".tmp-999999-c0";
+  WriteText(root() + "/new" + suffix, engine::NrbfWrite(Counter{2}));
+  WriteText(root() + "/commit.journal", "zandor-commit 2 " + suffix + "\nnew\nremove old\nremove never-there\nend\n");
+  engine::PendingCommit pending;
+  ASSERT_TRUE(engine::ReadPendingCommit(root(), pending));
+  EXPECT_EQ(pending.writes, std::vector<std::string>{"new"});
+  EXPECT_EQ(pending.removals, (std::vector<std::string>{"old", "never-there"}));
+  world.Restart();
+  (void)SaveSystem::persistentDataPath();
+  EXPECT_FALSE(fs::exists(root() + "/old"));
+  EXPECT_FALSE(fs::exists(root() + "/commit.journal"));
+  EXPECT_EQ(SaveSystem::LoadData<Counter>("new")->value, 2);
+}
+
+TEST_F(SaveSystemTest, PreferencesGoInTheNextCommitWithTheRecords) {
+  (void)root();  // the save system takes the preferences over when the folder is first used
+  engine::Preferences::SetInt("k", 1);
+  SaveSystem::SaveData(Counter{1}, "c");
+  EXPECT_TRUE(engine::Preferences::Save());  // returns at once: nothing on disk yet
+  EXPECT_FALSE(fs::exists(root() + "/prefs.json"));
+  Step();  // the next frame starts the asked-for save
+  SaveSystem::WaitForSaves();
+  world.Restart();
+  EXPECT_EQ(engine::Preferences::GetInt("k"), 1);
+  EXPECT_EQ(SaveSystem::LoadData<Counter>("c")->value, 1);
+  // Several saves between two frames make one commit.
+  const int64_t before = SaveSystem::CommittedSaves();
+  for (int i = 2; i < 6; ++i) {
+    engine::Preferences::SetInt("k", i);
+    engine::Preferences::Save();
+  }
+  Step(3);
+  SaveSystem::WaitForSaves();
+  EXPECT_EQ(SaveSystem::CommittedSaves(), before + 1);
+  // A commit that cannot be written is logged, counted, and its preferences go with the next.
+  WriteText(root() + "/blocker", "x");
+  SaveSystem::SaveData(Counter{2}, "c", "blocker");
+  engine::Preferences::SetInt("k", 7);
+  engine::Preferences::Save();
+  Step();
+  SaveSystem::WaitForSaves();
+  Step();
+  EXPECT_TRUE(engine::Log::Contains("SaveSystem: cannot create the folder"));
+  world.Restart();
+  EXPECT_EQ(engine::Preferences::GetInt("k"), 7);  // the rest of that commit went through
 }
 
 TEST_F(SaveSystemTest, FolderOperations) {
@@ -188,7 +257,9 @@ TEST_F(SaveSystemTest, UndecodableFilesAreMovedAsideAndLoadAsMissing) {
     const char* name;
     std::string bytes;
   };
-  const Case cases[] = {{"empty", ""}, {"random", "\x13\x99garbage\x01"}, {"truncated", engine::NrbfWrite(Vec2D(1, 2)).substr(0, 20)},
+  const Case cases[] = {{"empty", ""},
+                        {"random", "\x13\x99garbage\x01"},
+                        {"truncated", engine::NrbfWrite(Vec2D(1, 2)).substr(0, 20)},
                         {"other", engine::NrbfWrite(Counter{7})}};
   for (const Case& c : cases) {
     WriteText(root() + "/" + c.name, c.bytes);
@@ -198,7 +269,8 @@ TEST_F(SaveSystemTest, UndecodableFilesAreMovedAsideAndLoadAsMissing) {
   WriteText(root() + "/bad.json", "[1,2");
   EXPECT_FALSE(SaveSystem::LoadDataJson<Vec2D>("bad"));
   int aside = 0;
-  for (auto& e : fs::directory_iterator(root())) aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
+  for (auto& e : fs::directory_iterator(root()))
+    aside += e.path().filename().string().find(".corrupt-") != std::string::npos;
   EXPECT_EQ(aside, 5);
   EXPECT_EQ(SaveSystem::CacheSize(), 0u);
 }
@@ -215,7 +287,8 @@ TEST_F(SaveSystemTest, ThePlayerRecordOfAnotherClassLoadsAsNoneAndIsKept) {
   EXPECT_FALSE(SaveSystem::LoadPlayer());
   EXPECT_FALSE(fs::exists(root() + "/save2.dat"));
   bool kept = false;
-  for (auto& e : fs::directory_iterator(root())) kept |= e.path().filename().string().rfind("save2.dat.corrupt-", 0) == 0;
+  for (auto& e : fs::directory_iterator(root()))
+    kept |= e.path().filename().string().rfind("save2.dat.corrupt-", 0) == 0;
   EXPECT_TRUE(kept);
 }
 
@@ -232,7 +305,9 @@ TEST_F(SaveSystemTest, SavesWaitForTheLockAtMostASecond) {
   SaveSystem::WaitForSaves();
   auto saved = SaveSystem::LoadPlayer();
   ASSERT_TRUE(saved);
-  EXPECT_TRUE(saved->map == 1 || saved->map == 2);  // both wrote, one after the other
+  // Whichever thread took the lock first, the later save stands: an older record never lands
+  // over a newer one.
+  EXPECT_EQ(saved->map, 2);
 
   lock.lock();
   p.map = 3;

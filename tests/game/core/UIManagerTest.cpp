@@ -58,8 +58,9 @@ class UIManagerTest : public GameTest {
     return info;
   }
   void Request(const std::string& text, int* declined, float delay = 0) {
-    ui->OpenPopup(Info(text), [] {}, [declined] { ++*declined; }, "reward_" + text, delay, 3, "No thanks",
-                  std::nullopt, TurretType::Default, 0);
+    ui->OpenPopup(
+        Info(text), [] {}, [declined] { ++*declined; }, "reward_" + text, delay, 3, "No thanks", std::nullopt,
+        TurretType::Default, 0);
   }
 
   // Presses and releases the primary pointer over the middle of `rect`.
@@ -89,7 +90,8 @@ TEST_F(UIManagerTest, OneSlotForPopupsAndTheLevelUpScreenWithGameTimeStopped) {
   EXPECT_TRUE(ui->popUpParent->activeSelf());
 
   // A refused offer whose decline closes "its" popup leaves the one on screen alone.
-  ui->OpenPopup(Info("Fire rate"), [] {}, [this] { ui->ClosePopup(); });
+  ui->OpenPopup(
+      Info("Fire rate"), [] {}, [this] { ui->ClosePopup(); });
   EXPECT_TRUE(ui->isPopUpOpen);
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
   EXPECT_EQ(g_popUpsClosed, 0);
@@ -110,7 +112,8 @@ TEST_F(UIManagerTest, OneSlotForPopupsAndTheLevelUpScreenWithGameTimeStopped) {
 
   // The short form takes the slot too and shows at once with the default decline text.
   ui->CloseIncrementalPopup();
-  ui->OpenPopup(Info("Offline"), [] {}, [] {});
+  ui->OpenPopup(
+      Info("Offline"), [] {}, [] {});
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].noThanksText, "No Thanks");
   EXPECT_FALSE(shown[1].color.has_value());
@@ -170,9 +173,9 @@ TEST_F(UIManagerTest, LevelUpScreenDrivesItsCardsAndReportsTheChoice) {
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].name, "progress_offers");
   EXPECT_EQ(sent[0].parameters, (std::vector<AnalyticsParameter>{{"option1", std::string("DropSpeed")},
-                                                                  {"option2", std::string("Clone")},
-                                                                  {"option3", std::string("Lightning")},
-                                                                  {"chosen", std::string("Clone")}}));
+                                                                 {"option2", std::string("Clone")},
+                                                                 {"option3", std::string("Lightning")},
+                                                                 {"chosen", std::string("Clone")}}));
 
   // The continue control closes the screen; time runs again.
   Tap(ui->incrementalContinue.get());

@@ -23,9 +23,16 @@ TEST(UpdateFixerVersion, Comparisons) {
     std::optional<bool> below;
   };
   const Case cases[] = {
-      {"", "1.11", true},        {"1.10", "1.11", true},  {"1.11", "1.11", false}, {"1.2", "1.2.1", true},
-      {"1.24", "1.24", false},   {"1.24.1", "1.24", false}, {"2.0", "1.24", false}, {"1.9", "1.11", true},
-      {"1.x", "1.11", std::nullopt}, {"1..2", "1.11", std::nullopt},
+      {"", "1.11", true},
+      {"1.10", "1.11", true},
+      {"1.11", "1.11", false},
+      {"1.2", "1.2.1", true},
+      {"1.24", "1.24", false},
+      {"1.24.1", "1.24", false},
+      {"2.0", "1.24", false},
+      {"1.9", "1.11", true},
+      {"1.x", "1.11", std::nullopt},
+      {"1..2", "1.11", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(UpdateFixer::CheckVersionBelowValue(c.version, c.value), c.below) << c.version;
 }
@@ -137,12 +144,16 @@ TEST_F(UpdateFixerTest, DigitTypesOnMap1AndMoneyRescale) {
   EXPECT_TRUE(engine::Log::Contains("!Deleting income file"));
   EXPECT_TRUE(engine::Log::Contains("!Deleting last turret prices"));
   EXPECT_FALSE(engine::Log::Contains("!Deleting ball killer file"));
+  EXPECT_FALSE(SaveSystem::LoadData<MergePlaceData>("map_income_seconds"));
+  SaveSystem::FlushCache();  // the files go with the commit that holds the rescaled coins
   EXPECT_FALSE(fs::exists(root() + "/map_income_seconds"));
+  EXPECT_FALSE(fs::exists(root() + "/map_1/last_turret_price.json"));
   auto fixedSlot = SaveSystem::LoadData<MergePlaceData>("merge_area_0", "map_1");
   auto fixedCell = SaveSystem::LoadDataJson<CellData>("grid_2", "map_1");
   ASSERT_TRUE(fixedSlot && fixedCell);
   for (int type : {fixedSlot->turretType, fixedCell->turretType})
-    EXPECT_TRUE(type == static_cast<int>(TurretType::DigitAddition) || type == static_cast<int>(TurretType::DigitMultiplication));
+    EXPECT_TRUE(type == static_cast<int>(TurretType::DigitAddition) ||
+                type == static_cast<int>(TurretType::DigitMultiplication));
   EXPECT_EQ(fixedSlot->level, 3);
 }
 

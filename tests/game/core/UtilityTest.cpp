@@ -19,12 +19,12 @@ TEST(FormatBigNumbers, Table) {
     const char* text;
   };
   const Case cases[] = {
-      {0.05, false, "0"},      {0.3, false, ""},          {0.5, false, "1"},         {42, false, "42"},
-      {999, false, "999"},     {999.5, false, "1K"},      {1000, false, "1K"},       {1500, false, "1.5K"},
-      {999999, false, "1000K"}, {1000000, false, "1M"},   {1250000, false, "1.3M"},  {999999999, false, "1000M"},
-      {1e18, false, "1000Q"},  {2.5e18, false, "2.5S"},   {-1500, false, "-1.5K"},   {-50, false, "0"},
-      {5000, true, "5000"},    {9999, true, "9999"},      {10000, true, "10K"},      {1.05e3, false, "1.1K"},
-      {1.5e9, false, "1.5B"},  {2.25e12, false, "2.3T"},  {-2e15 - 1, false, "-2Q"}, {1e6 + 49999, false, "1M"},
+      {0.05, false, "0"},          {0.3, false, ""},         {0.5, false, "1"},         {42, false, "42"},
+      {999, false, "999"},         {999.5, false, "1K"},     {1000, false, "1K"},       {1500, false, "1.5K"},
+      {999999, false, "1000K"},    {1000000, false, "1M"},   {1250000, false, "1.3M"},  {999999999, false, "1000M"},
+      {1e18, false, "1000Q"},      {2.5e18, false, "2.5S"},  {-1500, false, "-1.5K"},   {-50, false, "0"},
+      {5000, true, "5000"},        {9999, true, "9999"},     {10000, true, "10K"},      {1.05e3, false, "1.1K"},
+      {1.5e9, false, "1.5B"},      {2.25e12, false, "2.3T"}, {-2e15 - 1, false, "-2Q"}, {1e6 + 49999, false, "1M"},
       {12345.678, false, "12.3K"},
   };
   for (const Case& c : cases)

@@ -83,7 +83,9 @@ class GearBoard : public ::testing::Test {
   void Step(int frames = 1) { world.Step(frames); }
   void StepSeconds(float s) { world.StepSeconds(s); }
 
-  static engine::Vec2 Screen(engine::Vec3 w) { return engine::Camera::main().WorldToScreenPoint(engine::Vec2(w.x, w.y)); }
+  static engine::Vec2 Screen(engine::Vec3 w) {
+    return engine::Camera::main().WorldToScreenPoint(engine::Vec2(w.x, w.y));
+  }
   static engine::Vec2 CentreOf(const char* name) {
     return engine::GameObject::Find(name)->GetComponent<engine::RectTransform>()->screenRect().center();
   }
@@ -122,12 +124,11 @@ class GearBoard : public ::testing::Test {
     std::vector<Gear*> out;
     for (Gear* g : gm->Gears())
       if (g->gearInfo.state() == GearState::CreateRectangle) out.push_back(g);
-    std::sort(out.begin(), out.end(), [](Gear* a, Gear* b) { return a->gearInfo.gridPlacement.x < b->gearInfo.gridPlacement.x; });
+    std::sort(out.begin(), out.end(),
+              [](Gear* a, Gear* b) { return a->gearInfo.gridPlacement.x < b->gearInfo.gridPlacement.x; });
     return out;
   }
-  GearUnlockableArea* AreaOfRow(int row) {
-    return HolderAt(0, row).connectedArea.get();
-  }
+  GearUnlockableArea* AreaOfRow(int row) { return HolderAt(0, row).connectedArea.get(); }
 };
 
 TEST_F(GearBoard, TheMachineButtonGlidesToTheGearBoardAndSwapsTheControlsAfterTheGlide) {
@@ -481,7 +482,8 @@ TEST_F(GearBoard, APopupPutsADraggedGearBack) {
   engine::Input::QueuePointer(Screen(HolderAt(0, 0).PlacePosition()), true, 2);
   Step(3);
   ASSERT_EQ(gm->currentGear.get(), g);
-  UIManager::Instance->OpenPopup(PopUpInfo{}, [] {}, [] {});
+  UIManager::Instance->OpenPopup(
+      PopUpInfo{}, [] {}, [] {});
   Step(2);
   EXPECT_EQ(gm->currentGear.get(), nullptr);
   EXPECT_EQ(g->gearInfo.state(), GearState::CreateRectangle);

@@ -79,8 +79,8 @@ TEST_F(PlayScreenTest, MouthsCellsAndBottomControlsShowOnEveryPhoneShape) {
     EXPECT_GE(gun.y, 0.0f);
     EXPECT_LE(trash.y + trash.h, top.y);
     // The pipe and both mouths stand below the top bar, with room to see them.
-    const float pipeTop = engine::Camera::main().WorldToScreenPoint(
-        Vec2(0, Named("Pipe")->transform().position().y + 0.45f)).y;
+    const float pipeTop =
+        engine::Camera::main().WorldToScreenPoint(Vec2(0, Named("Pipe")->transform().position().y + 0.45f)).y;
     EXPECT_LE(pipeTop, top.y + 1);
     auto* gears = engine::FindFirst<GearManager>();
     ASSERT_EQ(gears->createPoints.size(), 2u);
@@ -118,7 +118,8 @@ TEST_F(PlayScreenTest, BillsShowOnlyUnderTheLowestCellsWhereverThePileReaches) {
   }
   const float floorY = engine::GameObject::Find("MoneyHolder")->transform().position().y;
   for (int i = 0; i < 12; ++i)  // on the floor, and stacked up over the lowest row of cells
-    SpawnPooled(PooleableObject::DollarBill, {-4.0f + 0.7f * static_cast<float>(i), i < 6 ? floorY + 0.3f : lowestY, 0});
+    SpawnPooled(PooleableObject::DollarBill,
+                {-4.0f + 0.7f * static_cast<float>(i), i < 6 ? floorY + 0.3f : lowestY, 0});
   world.Step();
   int drawn = 0;
   for (const engine::DrawCall& c : null.calls()) {
@@ -189,7 +190,8 @@ TEST_F(PlayScreenTest, TheOpenOptionsDrawerCoversTheOfferButtonsAndTheDeclineSta
   EXPECT_EQ(hits.front().gameObject->name(), "OptionsBackdrop");
   ui->OnOptionsClicked();
 
-  ui->OpenPopup(PopUpInfo{}, [] {}, [] {});
+  ui->OpenPopup(
+      PopUpInfo{}, [] {}, [] {});
   world.Step(60);  // popped in
   auto* popUp = engine::FindFirst<PopUp>();
   ASSERT_TRUE(popUp && popUp->noThanksButtonTmp && popUp->window);
@@ -308,7 +310,8 @@ TEST_F(PlayScreenTest, PurchasesAndUnlocksSoundUntilTheSoundSwitchMutesThem) {
   auto device = engine::SoundDevice::Open(error);
   ASSERT_TRUE(device) << error;
   GameSounds::Synthesise(*device);
-  for (const char* clip : {"tap", "buy", "merge", "unlock", "collect", "shot", "reward"}) EXPECT_TRUE(device->HasClip(clip));
+  for (const char* clip : {"tap", "buy", "merge", "unlock", "collect", "shot", "reward"})
+    EXPECT_TRUE(device->HasClip(clip));
   auto* tm = TurretManager::Instance;
   GameManager::Instance->SetCoins(1e6);
   world.Step();

@@ -177,7 +177,8 @@ TEST_F(PopUpTest, EachOpeningSetsItsOwnLevelDigitsAndMultiplierMark) {
     popUp->OnNoThanksClick();
   }
   // Without a colour the icon is not tinted.
-  ui->OpenPopup(Info("Plain"), [] {}, [] {});
+  ui->OpenPopup(
+      Info("Plain"), [] {}, [] {});
   EXPECT_EQ(popUp->icon->color, Color::White());
 }
 
@@ -222,11 +223,12 @@ TEST_F(PopUpTest, NoThanksRunsItsActionThenClosesAndGameTimeRunsAgain) {
   Boot();
   const double before = engine::Time::time();
   bool openWhileDeclining = false;
-  ui->OpenPopup(Info("Fire rate"), [this] { ++claimed; },
-                [this, &openWhileDeclining] {
-                  ++declined;
-                  openWhileDeclining = ui->isPopUpOpen;
-                });
+  ui->OpenPopup(
+      Info("Fire rate"), [this] { ++claimed; },
+      [this, &openWhileDeclining] {
+        ++declined;
+        openWhileDeclining = ui->isPopUpOpen;
+      });
   StepSeconds(3);
   EXPECT_EQ(engine::Time::time(), before) << "game time stands still while the offer shows";
   TapNoThanks();
@@ -250,8 +252,9 @@ TEST_F(PopUpTest, ASecondOfferIsDeclinedWhileOneShows) {
   Boot();
   Offer("First");
   int secondDeclined = 0, secondClaimed = 0;
-  ui->OpenPopup(Info("Second"), [&] { ++secondClaimed; }, [&] { ++secondDeclined; }, "mystery_box", 0, 1,
-                "No thanks", std::nullopt, TurretType::Default, 0);
+  ui->OpenPopup(
+      Info("Second"), [&] { ++secondClaimed; }, [&] { ++secondDeclined; }, "mystery_box", 0, 1, "No thanks",
+      std::nullopt, TurretType::Default, 0);
   EXPECT_EQ(secondDeclined, 1);
   EXPECT_EQ(popUp->offerTmp->text(), "First") << "the window keeps the offer on screen";
   EXPECT_EQ(popUp->rewardId, "one_more_gun");
@@ -305,7 +308,8 @@ TEST_F(PopUpTest, TheWindowIsDrawnAboveTheShadeWhereItsButtonsAreHit) {
   Boot();
   PopUpInfo info = Info("One more gun!");
   info.extraInfo = "Free turret <sprite=0> 2.5K";
-  ui->OpenPopup(info, [] {}, [] {}, "offline_income", 0, 4, "No thanks", std::nullopt, TurretType::DigitAddition, 2);
+  ui->OpenPopup(
+      info, [] {}, [] {}, "offline_income", 0, 4, "No thanks", std::nullopt, TurretType::DigitAddition, 2);
   StepSeconds(3);
 
   const auto path = world.dataDir() / "popup.png";

@@ -51,7 +51,8 @@ TEST_F(LevelUpProgress, TheTargetIsIncomeTimesTheLevelsSecondsAndTheScreenOpensO
   progress->UpdateProgress(target);
   Step(2);
   EXPECT_FALSE(ui->isSkillOpen) << "equal to the target is not past it";
-  EXPECT_TRUE(sent.empty() || std::none_of(sent.begin(), sent.end(), [](auto& e) { return e.name == "progress_level_up"; }));
+  EXPECT_TRUE(sent.empty() ||
+              std::none_of(sent.begin(), sent.end(), [](auto& e) { return e.name == "progress_level_up"; }));
   progress->UpdateProgress(1);
   Step(2);
   EXPECT_TRUE(ui->isSkillOpen);

@@ -82,7 +82,8 @@ TEST_F(LevelUpScene, IdleIncomeShowsOnTheBadgeOfTheSideItComesFrom) {
     double income;
     bool leftShows, rightShows;
   };
-  const Case cases[] = {{0, 0, 50, false, false}, {2, 2, 50, true, false}, {1, 3, 50, false, true}, {2, 2, 0, false, false}};
+  const Case cases[] = {
+      {0, 0, 50, false, false}, {2, 2, 50, true, false}, {1, 3, 50, false, true}, {2, 2, 0, false, false}};
   for (const Case& c : cases) {
     left->idleIncomeText->SetText("");
     right->idleIncomeText->SetText("");
@@ -102,7 +103,8 @@ TEST_F(LevelUpScene, TheBarInTheTopBarFillsWithMoneyAndShowsLevelOne) {
   EXPECT_EQ(bar->levelText->text(), "LVL 1");
   // It stands inside the top bar, clear of the money counter.
   const engine::Rect r = bar->gameObject().GetComponent<engine::RectTransform>()->screenRect();
-  const engine::Rect money = ui().coinText->transform().parent()->gameObject().GetComponent<engine::RectTransform>()->screenRect();
+  const engine::Rect money =
+      ui().coinText->transform().parent()->gameObject().GetComponent<engine::RectTransform>()->screenRect();
   EXPECT_LT(r.x + r.w, money.x);
   EXPECT_LT(r.y, money.y + money.h);
 
@@ -181,7 +183,8 @@ TEST_F(LevelUpScene, TheScreenWaitsForADragAndAPopupWaitsForTheDragToo) {
   ASSERT_TRUE(TurretMover::isMoving);
   FillBar();
   EXPECT_FALSE(ui().isSkillOpen);
-  ui().OpenPopup(PopUpInfo{}, [] {}, [] {}, "test", 0, -1, "No", std::nullopt, TurretType::Default, 0);
+  ui().OpenPopup(
+      PopUpInfo{}, [] {}, [] {}, "test", 0, -1, "No", std::nullopt, TurretType::Default, 0);
   world.Step(5);
   EXPECT_NE(engine::Time::timeScale(), 0.0f) << "the game scene holds the popup back while a turret is dragged";
   world.Step(15);

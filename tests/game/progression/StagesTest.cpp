@@ -104,7 +104,8 @@ TEST_F(Stages, BlastShowsItsPriceAndAPressPaysGlidesDownAndOpensThePassage) {
   EXPECT_FALSE(Shown(loader().nextLevelCanBeOpened));
   ASSERT_TRUE(Shown(loader().nextLevelCantBeOpened)) << "BLAST shows while it is too expensive";
   EXPECT_EQ(loader().nextLevelLockedText->text(), "BLAST");
-  EXPECT_NE(loader().price2->text().find(Utility::FormatBigNumbers(loader().secondPartPrice, false)), std::string::npos);
+  EXPECT_NE(loader().price2->text().find(Utility::FormatBigNumbers(loader().secondPartPrice, false)),
+            std::string::npos);
   EXPECT_FALSE(Shown(loader().previousMapButton));
 
   BuySecondStage();
@@ -312,9 +313,7 @@ TEST_F(Stages, TheMapsObstaclesStandInTheFieldAndMultiplyBalls) {
   ASSERT_EQ(obstacles.size(), loader().levels.levels[0].multipliers->size());
   MultiplyObstacle& bumper = *obstacles[0];
   EXPECT_FLOAT_EQ(bumper.data.GetMultiplyAmount(), 2.0f);
-  const struct {
-    double before, after;
-  } cases[] = {{100, 200}, {6000, 9000}};
+  const struct { double before, after; } cases[] = {{100, 200}, {6000, 9000}};
   for (const auto& c : cases) {
     engine::GameObject* go = SpawnPooled(PooleableObject::Ball, {0, 0, 0});
     auto* ball = go->GetComponent<BallNew>();
@@ -361,9 +360,9 @@ TEST_F(Stages, ABallUnderHeavyFireStillFallsToTheCollectorWithinSeconds) {
     float x, y;
     double value;
   };
-  for (const Case& c : {Case{"a full-size ball over the middle", 0.0f, 4.2f, 1e12},
-                        Case{"a small ball at the side", -3.0f, 4.2f, 10.0},
-                        Case{"a full-size ball between the rows", 2.4f, 1.0f, 1e12}}) {
+  for (const Case& c :
+       {Case{"a full-size ball over the middle", 0.0f, 4.2f, 1e12}, Case{"a small ball at the side", -3.0f, 4.2f, 10.0},
+        Case{"a full-size ball between the rows", 2.4f, 1.0f, 1e12}}) {
     SCOPED_TRACE(c.what);
     engine::GameObject* go = SpawnPooled(PooleableObject::Ball, {c.x, c.y, 0});
     auto* ball = go->GetComponent<BallNew>();
@@ -382,7 +381,9 @@ TEST_F(Stages, ABallUnderHeavyFireStillFallsToTheCollectorWithinSeconds) {
       seconds += engine::testing::World::kDt;
       if (alive && go->activeInHierarchy()) lowest = std::min(lowest, go->transform().position().y);
     }
-    EXPECT_LT(seconds, 8.0f) << "lowest y " << lowest << ", collector at " << collectorY << " at " << go->transform().position().x << "," << go->transform().position().y << " v " << ball->rb2d->velocity().y;
+    EXPECT_LT(seconds, 8.0f) << "lowest y " << lowest << ", collector at " << collectorY << " at "
+                             << go->transform().position().x << "," << go->transform().position().y << " v "
+                             << ball->rb2d->velocity().y;
     EXPECT_GT(seconds, 0.8f) << "it fell, not teleported";
     if (alive && go->activeInHierarchy()) ball->ReturnToPool();
   }
@@ -398,7 +399,8 @@ TEST_F(Stages, TheSpecialBallTakesOneHitPointPerHitAndBurstsTougherNextTime) {
     ball->OnPipeHit();
     EXPECT_EQ(ball->ballInfo.maxHealth, static_cast<float>(expectedHits));
     engine::Ref<engine::GameObject> alive(go);
-    for (int i = 0; i < expectedHits - 1; ++i) ball->OnShot({0, -1, 0}, 1000, 1, BulletType::Normal, false, TurretType::Default);
+    for (int i = 0; i < expectedHits - 1; ++i)
+      ball->OnShot({0, -1, 0}, 1000, 1, BulletType::Normal, false, TurretType::Default);
     EXPECT_FLOAT_EQ(ball->ballInfo.currentHealth, 1);
     EXPECT_NEAR(ball->RingDegrees(), 360.0f * (expectedHits - 1) / expectedHits, 0.01f);
     ball->OnShot({0, -1, 0}, 1, 1, BulletType::Normal, false, TurretType::Default);

@@ -142,7 +142,8 @@ TEST(Icons, TablesByStageAndTypeWithClampedIndexes) {
       {0, 0, MapState::Destruct, TurretType::DestructMiniGun, "mg"},
       {0, 0, static_cast<MapState>(2), TurretType::Default, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(icons.GetIcon(c.map, c.level, c.state, c.type), c.icon) << c.map << "/" << c.level;
+  for (const auto& c : cases)
+    EXPECT_EQ(icons.GetIcon(c.map, c.level, c.state, c.type), c.icon) << c.map << "/" << c.level;
 }
 
 }  // namespace

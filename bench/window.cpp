@@ -1,0 +1,138 @@
+// Frames of a window with the bot playing: the real game scene, every frame drawn by SDL's
+// software renderer (what a window draws with on a machine without a graphics driver), the bot
+// touching the field as a player would. For each measured frame: its time, the heap
+// allocations of the whole program (SDL's own included), the geometry calls handed to SDL, and
+// at the end the memory resident and kept in textures.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SoftwareTarget.h"
+#include "autoplay/Autoplay.h"
+#include "game/assembly/GameScenes.h"
+
+// Every allocation of the process, C and C++ alike (operator new ends here too): SDL's software
+// renderer allocates with malloc.
+namespace {
+std::atomic<int64_t> g_mallocs{0};
+}  // namespace
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+void* malloc(size_t n) {
+  g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size) {
+  g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n) {
+  if (!p) g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(p, n);
+}
+void free(void* p) { __libc_free(p); }
+}
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+double ResidentMb() {
+  long pages = 0, resident = 0;
+  if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// `ZANDOR_WINDOW_BENCH_SECONDS` sets the play before the measured frames (default 5 minutes).
+double WarmSeconds() {
+  const char* s = std::getenv("ZANDOR_WINDOW_BENCH_SECONDS");
+  return s ? std::atof(s) : 300.0;
+}
+
+void BM_WindowPlayFrame(benchmark::State& state) {
+  EngineDef def;
+  def.dataFolder = std::filesystem::temp_directory_path() / ("zandor-bench-window-" + std::to_string(getpid()));
+  std::error_code ec;
+  std::filesystem::remove_all(def.dataFolder, ec);
+  def.seed = 1;
+  auto engine = std::make_unique<Engine>(def);
+  Log::SetEcho(false);
+  std::string error;
+  auto target = SoftwareTarget::Create({540, 960}, FontFiles{}, error);
+  if (!target) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  RenderSystem& render = engine->GetSystem<RenderSystem>();
+  render.SetRenderer(&target->renderer());
+  game::GameScenes::Register();
+  engine->LoadFirstScene(game::GameScenes::kBootScene);
+  autoplay::Autoplay::Begin();
+
+  using Clock = std::chrono::steady_clock;
+  double longestMs = 0;
+  int64_t longestFrame = 0, frame = 0;
+  auto draw = [&] {
+    const auto start = Clock::now();
+    engine->Frame(kFrame);
+    render.DrawFrame();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (ms > longestMs) {
+      longestMs = ms;
+      longestFrame = frame;
+    }
+    ++frame;
+  };
+  const int warm = static_cast<int>(WarmSeconds() / kFrame);
+  for (int i = 0; i < warm; ++i) draw();
+  state.counters["warmLongestMs"] = longestMs;
+  state.counters["warmLongestFrame"] = static_cast<double>(longestFrame);
+  longestMs = 0;
+
+  auto* sdl = dynamic_cast<SdlRenderer*>(&target->renderer());
+  const int64_t mallocsBefore = g_mallocs.load();
+  int64_t frames = 0, calls = 0;
+  for (auto _ : state) {
+    draw();
+    ++frames;
+    if (sdl) calls += sdl->geometryCallsLastFrame();
+  }
+  const auto perFrame = [&](double n) { return n / static_cast<double>(frames); };
+  state.counters["mallocsPerFrame"] = perFrame(static_cast<double>(g_mallocs.load() - mallocsBefore));
+  state.counters["geometryCallsPerFrame"] = perFrame(static_cast<double>(calls));
+  state.counters["longestMs"] = longestMs;
+  state.counters["residentMb"] = ResidentMb();
+  if (sdl) state.counters["textureMb"] = static_cast<double>(sdl->textureBytes()) / (1024.0 * 1024.0);
+  state.counters["objects"] = static_cast<double>(engine->objectCount());
+
+  render.SetRenderer(nullptr);
+  engine.reset();
+  target.reset();
+  std::filesystem::remove_all(def.dataFolder, ec);
+}
+BENCHMARK(BM_WindowPlayFrame)->Unit(benchmark::kMillisecond)->Iterations(1800);
+
+}  // namespace
+
+BENCHMARK_MAIN();
