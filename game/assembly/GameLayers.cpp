@@ -24,6 +24,14 @@ void MeetNothing(int layer) {
   for (int other = 0; other < 32; ++other) Physics2D::IgnoreLayerCollision(layer, other);
 }
 
+// A layer only the pointer picks: named once for the process, but kept out of every contact in
+// each world, as the collision masks belong to a world. A second world in the same process (the
+// page's bench plays two games) found the name taken and left its own masks meeting everything.
+void PointerOnly(int from, const char* name) {
+  NameIfMissing(from, name);
+  if (const int layer = Layers::NameToLayer(name); layer >= 0) MeetNothing(layer);
+}
+
 }  // namespace
 
 void DefineGameLayers() {
@@ -53,15 +61,13 @@ void DefineGameLayers() {
 void DefineBoardLayers() {
   // High indices, clear of the game's own layer table.
   NameIfMissing(GameLayer::kBoardFrom, "Turret");
-  if (Layers::NameToLayer("Cell") >= 0) return;
-  NameIfMissing(GameLayer::kCellFrom, "Cell");
   // Cells are only ever picked by the pointer; nothing in the field touches them.
-  MeetNothing(Layers::NameToLayer("Cell"));
+  PointerOnly(GameLayer::kCellFrom, "Cell");
 }
 
 void DefineGearLayers() {
   for (const char* name : {"GearLayer", "GearHolder", "GearRectangle", "GearButton"})
-    if (NameIfMissing(GameLayer::kGearFrom, name)) MeetNothing(Layers::NameToLayer(name));
+    PointerOnly(GameLayer::kGearFrom, name);
 }
 
 }  // namespace game

@@ -21,9 +21,10 @@ struct DrawLayer {
 /// Names the game's physics layers and sets which of them meet. Idempotent; every scene that
 /// holds field objects (and every test that builds them) calls it first.
 void DefineGameLayers();
-/// Names the board's physics layers ("Turret", "Cell") when no one has yet.
+/// Names the board's physics layers ("Turret", "Cell") when no one has yet; in every world, the
+/// cells meet nothing.
 void DefineBoardLayers();
-/// Names the gear board's physics layers when no one has yet; they meet nothing.
+/// Names the gear board's physics layers when no one has yet; in every world, they meet nothing.
 void DefineGearLayers();
 
 }  // namespace game
