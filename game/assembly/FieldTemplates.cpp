@@ -1,4 +1,5 @@
 #include "game/assembly/FieldTemplates.h"
+#include "game/assembly/ShapeBuild.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,14 +52,6 @@ enum Sorting {
   kEffects = 5,
   kTexts = 6
 };
-
-ShapeRenderer* AddShape(GameObject* go, ShapeKind kind, Color fill, int sorting) {
-  auto* s = go->AddComponent<ShapeRenderer>();
-  s->shape = kind;
-  s->fillColor = fill;
-  s->sortingLayer = sorting;
-  return s;
-}
 
 engine::TextLabel* AddText(GameObject* go, float size, int sorting) {
   auto* t = go->AddComponent<engine::TextLabel>();

@@ -1,4 +1,5 @@
 #include "game/assembly/GearBoardBuild.h"
+#include "game/assembly/ShapeBuild.h"
 #include "game/assembly/GameLayers.h"
 
 #include <string>
@@ -66,17 +67,8 @@ constexpr RowLock kLocks[] = {{2, 2000, false}, {3, 0, true}, {4, 250000, false}
 // The factor of each row's multiplier (remote keys "GearRowMultiplier0" ...).
 constexpr float kRowMultipliers[kRows] = {2, 2, 3, 3, 5};
 
-ShapeRenderer* Shape(GameObject* go, ShapeKind kind, Color fill, int sorting, int order = 0) {
-  auto* s = go->AddComponent<ShapeRenderer>();
-  s->shape = kind;
-  s->fillColor = fill;
-  s->sortingLayer = sorting;
-  s->orderInLayer = order;
-  return s;
-}
-
 ShapeRenderer* Tile(GameObject* go, Vec2 size, Color fill, int sorting, int order = 0) {
-  ShapeRenderer* s = Shape(go, ShapeKind::RoundedBox, fill, sorting, order);
+  ShapeRenderer* s = AddShape(go, ShapeKind::RoundedBox, fill, sorting, order);
   s->size = size;
   s->cornerRadius = 0.25f;
   return s;
@@ -108,13 +100,13 @@ engine::Template GearTemplate() {
     go->AddComponent<engine::CircleCollider2D>(0.72f)->SetIsTrigger(true);
     Gear* gear = go->AddComponent<Gear>();
     GameObject* wheel = GameObject::Create("Wheel", &go->transform());
-    ShapeRenderer* teeth = Shape(wheel, ShapeKind::Gear, Color::White(), 3);
+    ShapeRenderer* teeth = AddShape(wheel, ShapeKind::Gear, Color::White(), 3);
     teeth->innerRadius = 0.6f;
     teeth->outerRadius = 0.8f;
     teeth->outlineColor = UiStyle::kInk;
     teeth->outlineWidth = 0.05f;
     GameObject* hub = GameObject::Create("Hub", &wheel->transform());
-    ShapeRenderer* ring = Shape(hub, ShapeKind::Disc, UiStyle::kInk.WithAlpha(0.55f), 3, 1);
+    ShapeRenderer* ring = AddShape(hub, ShapeKind::Disc, UiStyle::kInk.WithAlpha(0.55f), 3, 1);
     ring->radius = 0.42f;
     ring->holeRadius = 0.3f;
     // A spoke, so that a turn shows.
@@ -142,7 +134,7 @@ GearHolder* Holder(GameObject* parent, int x, int y) {
   tile->outlineWidth = 0.05f;
   // An axle pin where a gear sits.
   GameObject* pin = At("Pin", {wx, wy, 0}, &go->transform());
-  Shape(pin, ShapeKind::Circle, Color(1, 1, 1, 0.3f), 1, 1)->radius = 0.12f;
+  AddShape(pin, ShapeKind::Circle, Color(1, 1, 1, 0.3f), 1, 1)->radius = 0.12f;
   auto* holder = go->AddComponent<GearHolder>();
   holder->coordinates = Vec2D(static_cast<float>(x), static_cast<float>(y));
   return holder;
@@ -161,7 +153,7 @@ GearUnlockableArea* Lock(GameObject* parent, const RowLock& lock, std::vector<Ge
   face->outlineColor = UiStyle::kInk;
   face->outlineWidth = 0.06f;
   GameObject* shackle = At("Shackle", {wx - 2.3f, wy + 0.12f, 0}, &cover->transform());
-  ShapeRenderer* ring = Shape(shackle, ShapeKind::Disc, UiStyle::kTextMuted, 4, 1);
+  ShapeRenderer* ring = AddShape(shackle, ShapeKind::Disc, UiStyle::kTextMuted, 4, 1);
   ring->radius = 0.25f;
   ring->holeRadius = 0.15f;
   GameObject* body = At("Body", {wx - 2.3f, wy - 0.15f, 0}, &cover->transform());
@@ -200,7 +192,7 @@ MultiplierButton* Multiplier(GameObject* parent, int row, std::vector<GearHolder
   button->ropeLength = ropeLength;
   for (int i = 0; i < 12; ++i) {
     GameObject* bead = GameObject::Create("Bead", &ropeGo->transform());
-    Shape(bead, ShapeKind::Circle, UiStyle::kGold.WithAlpha(0.8f), 0, 2)->radius = 0.06f;
+    AddShape(bead, ShapeKind::Circle, UiStyle::kGold.WithAlpha(0.8f), 0, 2)->radius = 0.06f;
     button->rope.push_back(&bead->transform());
   }
   GameObject* face = At("Face", {kMultiplierX, wy, 0}, &go->transform());
@@ -215,7 +207,7 @@ MultiplierButton* Multiplier(GameObject* parent, int row, std::vector<GearHolder
   GameObject* ad = At("AdText", {kMultiplierX, wy - 0.35f, 0}, &locked->transform());
   Label(ad, "AD", 0.3f, Color::White(), 2)->orderInLayer = 2;
   GameObject* unlocked = At("Unlocked", {kMultiplierX, wy - 0.35f, 0}, &go->transform());
-  Shape(unlocked, ShapeKind::Circle, UiStyle::kGreen, 2, 1)->radius = 0.16f;
+  AddShape(unlocked, ShapeKind::Circle, UiStyle::kGreen, 2, 1)->radius = 0.16f;
   button->locked = locked;
   button->unlocked = unlocked;
   button->layerMask = engine::Layers::GetMask({"GearButton"});
@@ -236,7 +228,7 @@ void Conveyor(GameObject* parent) {
   }
   for (float side : {-5.05f, 5.05f}) {
     GameObject* roller = At("Roller", {kCentreX + side, kConveyorY, 0}, &belt->transform());
-    Shape(roller, ShapeKind::Gear, Color::Hex(0x90A4AE), 1, 2)->innerRadius = 0.22f;
+    AddShape(roller, ShapeKind::Gear, Color::Hex(0x90A4AE), 1, 2)->innerRadius = 0.22f;
   }
 }
 
@@ -351,7 +343,7 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
 
   // The drive: a motor behind the first holder; the chain starts there.
   GameObject* motor = At("Drive", {kGridLeftX, kTopRowY, 0}, &board->transform());
-  Shape(motor, ShapeKind::Circle, UiStyle::kGold.WithAlpha(0.35f), 0, 3)->radius = 1.0f;
+  AddShape(motor, ShapeKind::Circle, UiStyle::kGold.WithAlpha(0.35f), 0, 3)->radius = 1.0f;
   GameObject* driveText = At("DriveLabel", {kGridLeftX, kTopRowY + 1.05f, 0}, &board->transform());
   Label(driveText, "DRIVE", 0.28f, UiStyle::kGold, 1);
 

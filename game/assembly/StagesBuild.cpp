@@ -1,4 +1,5 @@
 #include "game/assembly/StagesBuild.h"
+#include "game/assembly/ShapeBuild.h"
 #include "game/assembly/GameLayers.h"
 
 #include <string>
@@ -53,18 +54,10 @@ namespace {
 constexpr float kStageDrop = kDestructStageDrop;
 constexpr float kHalfWidth = 11.25f / 2.0f;
 
-ShapeRenderer* Shape(GameObject* go, ShapeKind kind, Color color, int sorting) {
-  auto* s = go->AddComponent<ShapeRenderer>();
-  s->shape = kind;
-  s->fillColor = color;
-  s->sortingLayer = sorting;
-  return s;
-}
-
 ShapeRenderer* Slab(const char* name, Vec3 at, glm::vec2 size, Color color, int sorting) {
   GameObject* go = GameObject::Create(name);
   go->transform().SetPosition(at);
-  ShapeRenderer* s = Shape(go, ShapeKind::RoundedBox, color, sorting);
+  ShapeRenderer* s = AddShape(go, ShapeKind::RoundedBox, color, sorting);
   s->size = size;
   s->cornerRadius = 0.08f;
   return s;
@@ -99,7 +92,7 @@ void BuildDestructStage(const std::vector<std::shared_ptr<Material>>& slots, flo
     // From under the growth walls to past the bottom of the destruct stage.
     wall->transform().SetPosition({side * (kHalfWidth - 0.15f), -26.0f, 0});
     wall->AddComponent<engine::BoxCollider2D>(engine::Vec2{0.3f, 32.0f});
-    ShapeRenderer* s = Shape(wall, ShapeKind::RoundedBox, Color::Hex(0x455A64), 0);
+    ShapeRenderer* s = AddShape(wall, ShapeKind::RoundedBox, Color::Hex(0x455A64), 0);
     s->size = {0.3f, 32.0f};
     slots[1]->Wear(s);
   }
@@ -133,7 +126,7 @@ engine::Template MultiplyObstacleTemplate() {
     obstacle->visual = &visual->transform();
     obstacle->defaultMaterials = Color::Hex(0x3DCC74);
     obstacle->hitMaterials = Color::Hex(0xEFFFF4);
-    obstacle->meshRenderer = Shape(visual, ShapeKind::Circle, obstacle->defaultMaterials, DrawLayer::kFieldParts);
+    obstacle->meshRenderer = AddShape(visual, ShapeKind::Circle, obstacle->defaultMaterials, DrawLayer::kFieldParts);
     obstacle->meshRenderer->radius = 0.45f;
     obstacle->meshRenderer->outlineColor = Color::White().WithAlpha(0.8f);
     obstacle->meshRenderer->outlineWidth = 0.06f;
@@ -159,7 +152,7 @@ engine::Template SpecialBallTemplate() {
     FieldTemplates::ApplyBallPhysics(*ball);
     ball->ballInfo.material = Color::Hex(0x9B5CFF);
     ball->hitMaterial = Color::White();
-    ball->meshRenderer = Shape(go, ShapeKind::Circle, ball->ballInfo.material, DrawLayer::kBalls);
+    ball->meshRenderer = AddShape(go, ShapeKind::Circle, ball->ballInfo.material, DrawLayer::kBalls);
     ball->meshRenderer->radius = 0.45f;
     ball->meshRenderer->outlineColor = Color::Hex(0xFFC83D);
     ball->meshRenderer->outlineWidth = 0.05f;
@@ -169,7 +162,7 @@ engine::Template SpecialBallTemplate() {
     const float crackSizes[] = {0.14f, 0.24f, 0.34f};
     for (size_t i = 0; i < 3; ++i) {
       GameObject* crack = GameObject::Create("Damage", &go->transform());
-      ShapeRenderer* s = Shape(crack, ShapeKind::Disc, Color::Black().WithAlpha(0.35f), DrawLayer::kBalls);
+      ShapeRenderer* s = AddShape(crack, ShapeKind::Disc, Color::Black().WithAlpha(0.35f), DrawLayer::kBalls);
       s->radius = crackSizes[i];
       s->holeRadius = crackSizes[i] * 0.6f;
       s->orderInLayer = 1;
