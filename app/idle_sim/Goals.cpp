@@ -38,7 +38,7 @@ double ValueAt(const Series& s, int column, size_t row) {
   return column >= 0 ? s.values[row][static_cast<size_t>(column)] : kNaN;
 }
 
-// Simulated seconds at which `column` first reaches `threshold`.
+// Seconds (player's clock) at which `column` first reaches `threshold`.
 std::optional<double> FirstAt(const Series& s, int column, double threshold) {
   if (column < 0) return std::nullopt;
   for (size_t r = 0; r < s.t.size(); ++r)

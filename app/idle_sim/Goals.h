@@ -11,7 +11,7 @@
 namespace idle_sim {
 
 /// One pacing goal of a designer's goals file. Every kind reads the series rows of each game of
-/// the players it names; minutes are simulated minutes.
+/// the players it names; minutes are minutes of the player's clock.
 struct Goal {
   enum class Kind {
     /// `figure` reaches `atLeast` between `fromMinute` and `byMinute`, or within `factor` times the
