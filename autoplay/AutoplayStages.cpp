@@ -17,6 +17,7 @@
 #include "game/balls/SpecialBall.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
@@ -62,18 +63,54 @@ struct FlowSample {
   double seconds, earned, escaped;
 };
 
+// Money gained on the map in play, in its own currency: the change of the coins plus what was
+// spent, counted from the map's arrival. The run's earned total adds every map into one sum, in
+// which a later map's small sums are lost to the digits of an earlier map's (the coins start again
+// at 0 on every other map), so a bot judging by it would see a new map earn nothing.
+class MapGains {
+ public:
+  void Restart() {
+    total_ = 0;
+    lastCoins_ = Coins();
+    spent_ = 0;
+    escapedAtStart_ = engine::RunFigures::Get(FieldStats::valueEscaped);
+  }
+  void Track() {
+    EventManager* events = EventManager::Instance;
+    if (events != events_) {
+      events_ = events;
+      // Coins never go below 0: a price taken from less than it only spends what there was.
+      spentHeard_ = events ? events->OnMoneySpent.Connect(
+                                 [this](double had, double spent) { spent_ += std::min(had, spent); })
+                           : engine::Subscription{};
+    }
+    const double coins = Coins();
+    total_ += std::max(0.0, coins - lastCoins_ + spent_);
+    lastCoins_ = coins;
+    spent_ = 0;
+  }
+  double Earned() const { return total_; }
+  double Escaped() const { return engine::RunFigures::Get(FieldStats::valueEscaped) - escapedAtStart_; }
+
+ private:
+  static double Coins() { return GameManager::Instance ? GameManager::Instance->Coins() : 0.0; }
+  double total_ = 0, lastCoins_ = 0, spent_ = 0, escapedAtStart_ = 0;
+  const void* events_ = nullptr;
+  engine::Subscription spentHeard_;
+};
+MapGains g_gains;
+
 // Money earned and money that escaped unpaid over the last minute (or since the samples began).
 class RecentFlow {
  public:
   void Clear() { samples_.clear(); }
   void Sample(double now) {
     if (samples_.empty() || now - samples_.back().seconds >= kSampleSeconds)
-      samples_.push_back(
-          {now, engine::RunFigures::Get(FieldStats::totalEarned), engine::RunFigures::Get(FieldStats::valueEscaped)});
+      samples_.push_back({now, g_gains.Earned(), g_gains.Escaped()});
     while (samples_.size() > 1 && now - samples_[1].seconds >= kRecentSeconds) samples_.pop_front();
   }
-  double Earned() const { return engine::RunFigures::Get(FieldStats::totalEarned) - samples_.front().earned; }
-  double Escaped() const { return engine::RunFigures::Get(FieldStats::valueEscaped) - samples_.front().escaped; }
+  double Earned() const { return g_gains.Earned() - samples_.front().earned; }
+  double Escaped() const { return g_gains.Escaped() - samples_.front().escaped; }
   double EarnedPerSecond(double now) const {
     const double span = now - samples_.front().seconds;
     return span > 0 ? Earned() / span : 0;
@@ -101,6 +138,7 @@ ShotsTaken g_shots;
 // The bot's stage bookkeeping and photographs of this run.
 static engine::StaticReset resetStageRates([] {
   g_rates = {};
+  g_gains = {};
   g_shots = {};
 });
 
@@ -145,7 +183,9 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
   if (newMap) {
     g_rates.map = gm->map;
     g_rates.mapFlow.Clear();
+    g_gains.Restart();
   }
+  g_gains.Track();
   if (newMap || g_rates.stage != loader->mapState) {
     g_rates.stage = loader->mapState;
     g_rates.enteredAt = now;
