@@ -45,8 +45,9 @@ constexpr double kBlastPurse = 4;
 // buying and saves for it, as a player does once the next step is in sight: otherwise every coin
 // goes into turrets whose price follows the income, and BLAST waits for a windfall.
 constexpr double kBlastSavingSeconds = 150;
-// The bot saves for the next map once the destruct stage earns it in this many seconds.
-constexpr double kSavingSeconds = 1200;
+// The bot saves for the next map once the stage in view earns it in this many seconds: a player
+// stops buying when the next map is a few minutes off, not twenty.
+constexpr double kSavingSeconds = 300;
 // Once the second stage is open every ball falls through both stages, whichever is in view, so
 // the stage in view only says which board the bot buys for. It goes down while the balls leave
 // the destruct stage carrying more than its turrets took from them, and up once they take nearly

@@ -21,7 +21,8 @@ struct Goal {
     /// second on between `minRatio` and `maxRatio` times the step before it.
     Steps,
     /// The longest stretch in which the sum of `figures` stays the same, or (with `below`) in
-    /// which `figure` stays under `below`, lasts at most `maxMinutes`.
+    /// which `figure` stays under `below` and the sum of `figures` (when given) does not change,
+    /// lasts at most `maxMinutes`.
     Stretch,
     /// Two rises of the counter `figure` lie at least `minMinutes` apart.
     Spacing,

@@ -321,7 +321,7 @@ std::set<std::string> KnownFigures(const Options& o) {
     Fail("the game could not list its figures (log " + (dir / "log.txt").string() + ")");
   std::ifstream in(dir / "stats.json");
   const nlohmann::json stats = nlohmann::json::parse(in, nullptr, false);
-  std::set<std::string> known = {"incomePerSecond"};  // the recorder's own
+  std::set<std::string> known = {"incomePerSecond", "incomePerPlayerSecond"};  // the recorder's own
   if (stats.is_object())
     for (auto it = stats.begin(); it != stats.end(); ++it)
       if (it.value().is_number() || it.value().is_boolean()) known.insert(it.key());
