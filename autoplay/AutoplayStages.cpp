@@ -125,6 +125,7 @@ struct StageRates {
   int map = -1;
   MapState stage = MapState::Growth;
   double enteredAt = 0;
+  double mapEnteredAt = 0;
   double pressedAt = -1e9;
   RecentFlow stageFlow;  // in this stage, for BLAST and saving
   RecentFlow mapFlow;    // on this map, whichever stage is in view
@@ -165,10 +166,14 @@ bool GrowthBoardFull() {
   return turrets >= kTurretsBeforeBlast;
 }
 
-// Once the stage in view earns the next map within a few minutes, the bot saves for it instead
-// of buying turrets whose price would only push it further off.
-void SaveForNextMap(const LevelLoader& loader, double played, double recent, double coins) {
-  if (loader.price > 0 && played >= kTrialSeconds && recent * kSavingSeconds >= loader.price && coins < loader.price)
+// Once the map earns the next map within a few minutes, the bot saves for it instead of buying
+// turrets whose price would only push it further off. The map's earnings count, whichever stage
+// is in view: judged by the stage alone, every trip between the stages would start the judging
+// over, and the turrets bought meanwhile keep the coins from ever adding up.
+void SaveForNextMap(const LevelLoader& loader, double now, double coins) {
+  const double recent = g_rates.mapFlow.EarnedPerSecond(now);
+  if (loader.price > 0 && now - g_rates.mapEnteredAt >= kTrialSeconds && recent * kSavingSeconds >= loader.price &&
+      coins < loader.price)
     g_rates.saving = true;
 }
 
@@ -184,6 +189,7 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
   if (newMap) {
     g_rates.map = gm->map;
     g_rates.mapFlow.Clear();
+    g_rates.mapEnteredAt = now;
     g_gains.Restart();
   }
   g_gains.Track();
@@ -225,12 +231,12 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
     // Down again once the destruct board lets more through than it takes, or as soon as the next
     // map can be paid (its control is down there).
     const bool mapPaid = loader->price > 0 && coins >= loader->price;
-    SaveForNextMap(*loader, played, recent, coins);
+    SaveForNextMap(*loader, now, coins);
     return ((played >= kTrialSeconds && flow.Escaped() > flow.Earned()) || mapPaid) &&
            press(loader->nextMapButton, "down");
   }
   if (press(loader->nextLevelCanBeOpened, "next map") || press(loader->nextMapButton, "next map")) return true;
-  SaveForNextMap(*loader, played, recent, coins);
+  SaveForNextMap(*loader, now, coins);
   return played >= kTrialSeconds && flow.Escaped() < kGrowthBoundShare * flow.Earned() &&
          press(loader->previousMapButton, "back up");
 }
