@@ -17,6 +17,7 @@
 #include "game/balls/SpecialBall.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
+#include "game/board/TurretManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
@@ -53,6 +54,11 @@ constexpr double kSavingSeconds = 300;
 // the destruct stage carrying more than its turrets took from them, and up once they take nearly
 // all: then only bigger balls from the growth board pay more.
 constexpr double kGrowthBoundShare = 0.25;
+// A visit up to the growth board ends once its best turret has not risen for this long, even
+// while the destruct board takes nearly everything that falls: a growth board that can grow no
+// further (its turrets at the top level) would otherwise hold the bot buying turrets at ever
+// higher prices for hours.
+constexpr double kGrowthVisitSeconds = 300;
 // Seconds between two presses of the stage controls.
 constexpr double kPressSeconds = 3;
 // Income is judged over the last minute of the stage in view, not since the stage began: early
@@ -126,6 +132,8 @@ struct StageRates {
   MapState stage = MapState::Growth;
   double enteredAt = 0;
   double mapEnteredAt = 0;
+  int highest = -1;        // the best turret in the stage in view
+  double highestRoseAt = 0;
   double pressedAt = -1e9;
   RecentFlow stageFlow;  // in this stage, for BLAST and saving
   RecentFlow mapFlow;    // on this map, whichever stage is in view
@@ -177,6 +185,10 @@ void SaveForNextMap(const LevelLoader& loader, double now, double coins) {
     g_rates.saving = true;
 }
 
+bool GrowthStoodStill(double now) {
+  return now - g_rates.enteredAt >= kGrowthVisitSeconds && now - g_rates.highestRoseAt >= kGrowthVisitSeconds;
+}
+
 }  // namespace
 
 bool PlayStages(void (*tap)(engine::Vec2)) {
@@ -197,6 +209,11 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
     g_rates.stage = loader->mapState;
     g_rates.enteredAt = now;
     g_rates.stageFlow.Clear();
+  }
+  if (const int highest = TurretManager::Instance ? TurretManager::Instance->GetHighest() : 0;
+      highest > g_rates.highest || now == g_rates.enteredAt) {
+    g_rates.highest = highest;
+    g_rates.highestRoseAt = now;
   }
   g_rates.stageFlow.Sample(now);
   g_rates.mapFlow.Sample(now);
@@ -232,7 +249,7 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
     // map can be paid (its control is down there).
     const bool mapPaid = loader->price > 0 && coins >= loader->price;
     SaveForNextMap(*loader, now, coins);
-    return ((played >= kTrialSeconds && flow.Escaped() > flow.Earned()) || mapPaid) &&
+    return ((played >= kTrialSeconds && flow.Escaped() > flow.Earned()) || GrowthStoodStill(now) || mapPaid) &&
            press(loader->nextMapButton, "down");
   }
   if (press(loader->nextLevelCanBeOpened, "next map") || press(loader->nextMapButton, "next map")) return true;
