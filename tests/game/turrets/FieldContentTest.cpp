@@ -7,6 +7,7 @@
 #include "engine/io/Resources.h"
 #include "game/balls/BallValues.h"
 #include "game/core/DataArray.h"
+#include "game/look/Palette.h"
 #include "game/progression/Increment.h"
 #include "game/progression/IncrementType.h"
 #include "game/turrets/ChainLightning.h"
@@ -42,6 +43,17 @@ TEST_F(FieldContent, StatTablesGrowWithEveryLevel) {
     if (key == "TurretDataAddition") {
       for (size_t i = 1; i < table.size(); ++i) EXPECT_GT(int(table[i].dmg), int(table[i - 1].dmg));
     }
+  }
+}
+
+// Growth and digit turrets on the first map of each pair tell their levels apart by the level
+// colour ramp alone past level 8 (teeth and barrels stop there): a level the ramp does not reach
+// would look like the one below it.
+TEST_F(FieldContent, EveryRampedTurretLevelHasItsOwnColour) {
+  for (const char* key : {"TurretData", "TurretDataAddition", "TurretDataMultiplication"}) {
+    const size_t levels = Parse<TurretDataInfoWrapper>(key).wrappedTurretDataInfo.size();
+    for (size_t i = 1; i < levels; ++i)
+      EXPECT_NE(LevelColor(static_cast<int>(i)), LevelColor(static_cast<int>(i) - 1)) << key << " level " << i;
   }
 }
 
