@@ -232,12 +232,16 @@ class Engine {
   struct PendingDestroy {
     GameObject* obj;
     double at;
+    // Expires when the object is freed (with a parent meanwhile, say): obj is then dangling.
+    std::weak_ptr<const void> life;
   };
   std::vector<PendingDestroy> pendingDestroys_;
   std::vector<Component*> pendingComponentDestroys_;
   std::vector<Component*> componentScratch_;
-  std::vector<GameObject*> dueScratch_, subtreeScratch_;
-  std::vector<PendingDestroy> laterScratch_;
+  std::vector<GameObject*> subtreeScratch_;
+  std::vector<PendingDestroy> dueScratch_, laterScratch_;
+  std::vector<std::unique_ptr<GameObject>> freedScratch_;
+  std::vector<size_t> freedAtScratch_;
   std::vector<GameObject*> buildList_;
   int buildDepth_ = 0;
 
