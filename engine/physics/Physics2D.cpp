@@ -3,10 +3,9 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
-#include <sys/time.h>
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Behaviour.h"
@@ -22,25 +21,16 @@ std::atomic<bool> g_profiling{false};
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // Debian's shared Box2D calls its profile timer through the dynamic linker, so these stand in
-// for its own: the same wall clock, read only while profiling is on. A timer started while it
-// was off reads 0.
+// for its own and never read the clock: its readings, several per island and step, cost more
+// than some of the steps they time. The step is timed from outside instead (Physics2D::Step).
 b2Timer::b2Timer() { Reset(); }
 
 void b2Timer::Reset() {
-  timeval t{};
-  if (g_profiling.load(std::memory_order_relaxed)) gettimeofday(&t, nullptr);
-  m_start_sec = static_cast<unsigned long long>(t.tv_sec);
-  m_start_usec = static_cast<unsigned long long>(t.tv_usec);
+  m_start_sec = 0;
+  m_start_usec = 0;
 }
 
-float b2Timer::GetMilliseconds() const {
-  if (m_start_sec == 0 || !g_profiling.load(std::memory_order_relaxed)) return 0.0f;
-  timeval t{};
-  gettimeofday(&t, nullptr);
-  const double us = (static_cast<double>(t.tv_sec) - static_cast<double>(m_start_sec)) * 1e6 +
-                    (static_cast<double>(t.tv_usec) - static_cast<double>(m_start_usec));
-  return static_cast<float>(us / 1000.0);
-}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
 #endif
 
 namespace engine {
@@ -420,9 +410,14 @@ void Physics2D::Step(float dt) {
   stepping_ = true;
   Sync();
   impl_->ended.clear();
-  impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  if (profiling()) {
+    const auto start = std::chrono::steady_clock::now();
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    box2dStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } else {
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  }
   Changed();
-  box2dStepSeconds_ += impl_->world.GetProfile().step / 1000.0;
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->WriteToTransform();
   Deliver();
   stepping_ = false;
