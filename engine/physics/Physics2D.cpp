@@ -95,6 +95,11 @@ struct Physics2D::Grid {
     b2Fixture* fixture;
     b2AABB box;
     uint32_t mark;
+    // A circle's world centre and radius, as a query would read them from its body (nothing has
+    // moved since the build): most shapes are balls, tested from here without their body.
+    bool circle;
+    b2Vec2 centre;
+    float radius;
   };
   // Balls are about a unit across and the searches a few units: a cell holds a handful.
   static constexpr float kCell = 2.0f;
@@ -172,7 +177,11 @@ void Physics2D::Grid::Build(const std::vector<Collider2D*>& colliders) {
     f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
     box.lowerBound -= b2Vec2(kPad, kPad);
     box.upperBound += b2Vec2(kPad, kPad);
-    entries.push_back({c, f, box, 0});
+    const b2Shape* shape = f->GetShape();
+    const bool circle = shape->m_type == b2Shape::e_circle;
+    const b2Vec2 centre =
+        circle ? b2Mul(f->GetBody()->GetTransform(), static_cast<const b2CircleShape*>(shape)->m_p) : b2Vec2(0, 0);
+    entries.push_back({c, f, box, 0, circle, centre, shape->m_radius});
   }
   if (entries.empty()) return;
   b2AABB all = entries[0].box;
@@ -514,9 +523,11 @@ struct CastQuery {
   bool tied = false;
   bool zero = false;  // a hit at the start by a shape not counted as touching
 
-  void Test(Collider2D* c, const b2Fixture& f, int32 child) {
+  // `cleared`: the shape is known not to be a circle clear of the sweep.
+  void Test(Collider2D* c, const b2Fixture& f, int32 child, bool cleared = false) {
     const b2Transform& xf = f.GetBody()->GetTransform();
-    if (f.GetShape()->m_type == b2Shape::e_circle && Clear(*static_cast<const b2CircleShape*>(f.GetShape()), xf))
+    if (!cleared && f.GetShape()->m_type == b2Shape::e_circle &&
+        Clear(b2Mul(xf, static_cast<const b2CircleShape*>(f.GetShape())->m_p), f.GetShape()->m_radius))
       return;
     b2DistanceProxy target;
     target.Set(f.GetShape(), child);
@@ -562,12 +573,11 @@ struct CastQuery {
 
   // A circle that stays well clear of the whole sweep can neither touch its start nor be met:
   // most shapes near a bullet are, and this spares them the general solvers.
-  bool Clear(const b2CircleShape& circle, const b2Transform& xf) const {
-    const b2Vec2 centre = b2Mul(xf, circle.m_p);
+  bool Clear(const b2Vec2& centre, float radius) const {
     const Vec2 to = Vec2(centre.x, centre.y) - origin;
     const float along = std::clamp(to.x * dir.x + to.y * dir.y, 0.0f, distance);
     const Vec2 off = to - dir * along;
-    const float reach = circle.m_radius + caster.m_radius + kCastSkin + kClearMargin;
+    const float reach = radius + caster.m_radius + kCastSkin + kClearMargin;
     return off.x * off.x + off.y * off.y > reach * reach;
   }
 
@@ -692,7 +702,10 @@ std::optional<RaycastHit2D> Physics2D::CircleCast(Vec2 origin, float radius, Vec
   q.dir = dir;
   q.distance = distance;
   if (Grid* grid = p.GridFor(layerMask)) {
-    grid->Visit(box, [&](const Grid::Entry& e) { q.Test(e.collider, *e.fixture, 0); });
+    grid->Visit(box, [&](const Grid::Entry& e) {
+      if (e.circle && q.Clear(e.centre, e.radius)) return;
+      q.Test(e.collider, *e.fixture, 0, e.circle);
+    });
     if (!q.ambiguous()) return q.best;
     q.best.reset();
   }
