@@ -208,7 +208,7 @@ void Engine::BehaviourLiveChanged(Behaviour* b) {
 void Engine::RemoveBehaviour(Behaviour* b) {
   if (b->slot_ >= 0 && static_cast<size_t>(b->slot_) < behaviours_.size() && behaviours_[b->slot_] == b) {
     behaviours_[b->slot_] = nullptr;
-    behavioursDirty_ = true;
+    ++behaviourHoles_;
   }
   b->slot_ = -1;
   for (int l = 0; l < 4; ++l) {
@@ -216,7 +216,7 @@ void Engine::RemoveBehaviour(Behaviour* b) {
     if (i >= 0 && static_cast<size_t>(i) < hookLists_[l].size() && hookLists_[l][i] == b) {
       hookLists_[l][i] = nullptr;
       SetLiveBit(hookLive_[l], static_cast<size_t>(i), false);
-      hookListsDirty_ = true;
+      ++hookHoles_[l];
     }
     b->hookSlots_[l] = -1;
   }
@@ -282,7 +282,7 @@ void Engine::StartPending() {
       v[i] = nullptr;
       SetLiveBit(hookLive_[0], i, false);
       b->hookSlots_[0] = -1;
-      hookListsDirty_ = true;
+      ++hookHoles_[0];
     }
   }
 }
@@ -500,21 +500,21 @@ void Engine::FlushDestroys() {
       std::erase_if(pendingDestroys_, [go](const PendingDestroy& p) { return p.obj == go; });
     }
   }
-  if (behavioursDirty_) {
+  const auto crowded = [](size_t holes, size_t size) { return holes > 32 + size / 8; };
+  if (crowded(behaviourHoles_, behaviours_.size())) {
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = static_cast<int>(i);
-    behavioursDirty_ = false;
+    behaviourHoles_ = 0;
   }
-  if (hookListsDirty_) {
-    for (int l = 0; l < 4; ++l) {
-      auto& v = hookLists_[l];
-      std::erase(v, nullptr);
-      for (size_t i = 0; i < v.size(); ++i) v[i]->hookSlots_[l] = static_cast<int>(i);
-      hookLive_[l].assign((v.size() + 63) / 64, 0);
-      for (size_t i = 0; i < v.size(); ++i)
-        if (v[i]->live_) SetLiveBit(hookLive_[l], i, true);
-    }
-    hookListsDirty_ = false;
+  for (int l = 0; l < 4; ++l) {
+    auto& v = hookLists_[l];
+    if (!crowded(hookHoles_[l], v.size())) continue;
+    std::erase(v, nullptr);
+    for (size_t i = 0; i < v.size(); ++i) v[i]->hookSlots_[l] = static_cast<int>(i);
+    hookLive_[l].assign((v.size() + 63) / 64, 0);
+    for (size_t i = 0; i < v.size(); ++i)
+      if (v[i]->live_) SetLiveBit(hookLive_[l], i, true);
+    hookHoles_[l] = 0;
   }
 }
 

@@ -227,8 +227,10 @@ class Engine {
   // One bit per entry of hookLists_: set while that behaviour is live. The frame's walks
   // skip whole words of pooled, inactive behaviours without touching them.
   std::vector<uint64_t> hookLive_[4];
-  bool hookListsDirty_ = false;
-  bool behavioursDirty_ = false;
+  // Removed behaviours leave holes that the walks skip; a list is closed up once it holds more
+  // holes than a share of its length, not after every removal (each closing renumbers it all).
+  size_t hookHoles_[4] = {0, 0, 0, 0};
+  size_t behaviourHoles_ = 0;
   struct PendingDestroy {
     GameObject* obj;
     double at;
