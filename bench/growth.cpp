@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +54,14 @@ int ShotsFired() {
   int n = 0;
   for (auto* t : FindAll<game::Turret>()) n += t->shotsFired;
   return n;
+}
+
+// Resident memory of this process (Linux; 0 elsewhere).
+double ResidentMB() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  if (!(statm >> pages >> resident)) return 0;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 int BallsInPlay() {
@@ -139,6 +150,30 @@ BENCHMARK(BM_StepCost)
     ->ArgsProduct({{10, 50, 150, 300}, {10, 30, 60}})
     ->Unit(benchmark::kMicrosecond)
     ->MinTime(1.0);
+
+// The same field (150 balls, 30 turrets) with the pools grown first by `idle` instances spread
+// over every pooled kind, then all put away: what hours of play leave behind (every kind of
+// every level met once, its pools grown to their peak), asked whether it costs a frame anything.
+void BM_IdlePoolInstances(benchmark::State& state) {
+  GrowthField w(150, 30);
+  auto* pooler = game::ObjectPooler::Instance;
+  std::vector<game::PooleableObject> kinds;
+  for (const auto& [kind, pool] : pooler->m_PoolableObjectDictionary)
+    if (kind != game::PooleableObject::Ball) kinds.push_back(kind);
+  const size_t perKind = static_cast<size_t>(state.range(0)) / std::max<size_t>(1, kinds.size());
+  std::vector<GameObject*> taken;
+  for (game::PooleableObject kind : kinds) {
+    taken.clear();
+    for (size_t i = 0; i < perKind; ++i)
+      if (GameObject* go = pooler->SpawnObject(kind, Vec3(0, 50, 0), Quat(1, 0, 0, 0))) taken.push_back(go);
+    for (GameObject* go : taken) pooler->DeSpawnObject(kind, go);
+  }
+  w.engine->RunFrames(120, kFrame);
+  for (auto _ : state) w.engine->Frame(kFrame);
+  state.counters["objects"] = static_cast<double>(w.engine->objectCount());
+  state.counters["residentMB"] = ResidentMB();
+}
+BENCHMARK(BM_IdlePoolInstances)->ArgName("idle")->Arg(0)->Arg(4000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
 
