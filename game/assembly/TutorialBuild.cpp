@@ -51,13 +51,14 @@ void BuildTutorialLook(TutorialManager& manager, engine::RectTransform& hud, con
     tutorial->mergePlace1 = board.slots[0];
     tutorial->mergePlace2 = board.slots[1];
   }
-  // The hand points down from above: its fingertip, the bottom middle of its rectangle, stands
-  // on the point it shows, and its palm on the upper half of what it points at, so the labels
-  // at the foot of a slot or a cell stay readable. A ring pulses under the fingertip.
+  // The hand points down from above at the upper half of what it shows: its fingertip, the
+  // bottom middle of its rectangle, stands a third of its height above the point (a turret's or
+  // a cell's middle), so the ring that pulses under it stays clear of the "LVL" and price labels
+  // in the lower half of a slot or a cell.
   engine::RectTransform* hand = ui::Pinned("TutorialHand", hud.transform(), {0, 0}, {0, 0}, {110, 143});
-  hand->pivot = {0.5f, 0.0f};
+  hand->pivot = {0.5f, -0.33f};
   engine::Image* ring =
-      ui::Fill(ui::Pinned("Ring", hand->transform(), {0.5f, 0}, {0, 0}, {90, 90}), engine::Color::White());
+      ui::Fill(ui::Pinned("Ring", hand->transform(), {0.5f, 0}, {0, 0}, {64, 64}), engine::Color::White());
   ring->sprite = "tap_ring";
   ring->raycastTarget = false;
   engine::RectTransform* ringRt = ring->gameObject().GetComponent<engine::RectTransform>();

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Takes every phone shape's screens and lays them out side by side in this folder:
+#   docs/screenshots/phones/shoot.sh [BINARY] [WORK]
+# BINARY defaults to the release build; WORK (default /tmp/phone-shots) keeps each shot at its
+# full size. Headless runs give the start, the two-hour field, the offline offer and the two boost
+# prompts; window runs (under Xvfb) give the level-up cards and the gear board, which the bot
+# photographs with --shots. Needs xvfb-run and ImageMagick's convert.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bin=${1:-$here/../../../build/release/app/zandor_idle}
+work=${2:-/tmp/phone-shots}
+# SIZES (a list in quotes) takes other shapes; the sheets are only laid out for all four.
+sizes=(${SIZES:-540x960 440x953 1080x2400 768x1024})
+mkdir -p "$work"
+
+# Every run's log goes to the size's runs.log (grep it for "no art for sprite").
+headless() { "$bin" --headless "$@" >>"$log" 2>&1; }
+
+# Whether the offer TITLE has been shown and declined within FRAMES frames of a new game.
+declined_within() {
+  rm -rf "$4"
+  "$bin" --headless --autoplay noads --seed 1 --size "$1" --frames "$3" --data "$4" --verbose >"$4.log" 2>&1 || true
+  awk -v t="$2 pop up" '$0 == t { up = 1 } up && /reward_popup_no_thanks/ { found = 1 } END { exit !found }' "$4.log"
+}
+
+# The first frame by which the offer TITLE has been declined (SIZE TITLE SCRATCH).
+declined_at() {
+  local lo=1 hi=40000 mid
+  while ((hi - lo > 1)); do
+    mid=$(((lo + hi) / 2))
+    if declined_within "$1" "$2" "$mid" "$3"; then hi=$mid; else lo=$mid; fi
+  done
+  echo "$hi"
+}
+
+shoot_size() {
+  local s=$1 d="$work/$1"
+  rm -rf "$d" && mkdir -p "$d"
+  log="$d/runs.log"
+  headless --size "$s" --frames 150 --data "$d/fresh" --screenshot "$d/start.png"
+  # The boost prompts (double income after about two minutes, double fire rate after four):
+  # the frame at which a player who declines every offer turns each one down, found by halving,
+  # and the picture two frames before it.
+  for prompt in income:"DOUBLE INCOME" fire:"DOUBLE FIRE RATE"; do
+    local at
+    at=$(declined_at "$s" "${prompt#*:}" "$d/probe")
+    headless --size "$s" --autoplay noads --seed 1 --frames $((at - 2)) --data "$d/${prompt%%:*}" \
+      --screenshot "$d/${prompt%%:*}.png"
+  done
+  headless --size "$s" --autoplay --seconds 7200 --seed 1 --data "$d/late" --stats "$d/late.json" \
+    --screenshot "$d/late.png"
+  cp -r "$d/late" "$d/away"
+  headless --size "$s" --away 120 --frames 600 --data "$d/away" --screenshot "$d/offline.png"
+  # Window runs: the first level-up cards of a new game, and a gear chain turning two hours in.
+  xvfb-run -a -s "-screen 0 1200x2500x24" "$bin" --size "$s" --autoplay --seconds 150 --data "$d/window" \
+    --shots "$d/w" >>"$log" 2>&1 || true
+  cp -r "$d/late" "$d/gears"
+  xvfb-run -a -s "-screen 0 1200x2500x24" "$bin" --size "$s" --autoplay --seconds 120 --data "$d/gears" \
+    --shots "$d/wg" >>"$log" 2>&1 || true
+  cp "$d/w/levelup.png" "$d/levelup.png" 2>/dev/null || true
+  cp "$d/wg/gear_chain.png" "$d/gears.png" 2>/dev/null || true
+}
+
+for s in "${sizes[@]}"; do shoot_size "$s" & done
+wait
+
+# One sheet per screen: each shot scaled to 480 pixels high, 8 pixels apart.
+for shot in start late levelup gears offline income fire; do
+  files=()
+  for s in "${sizes[@]}"; do files+=("$work/$s/$shot.png"); done
+  convert "${files[@]}" -resize x480 -bordercolor '#0b0e14' -border 4x0 +append -shave 4x0 "$here/$shot.png"
+done
+# The README's two-hour fields, 9:16 and 9:20.
+cp "$work/540x960/late.png" "$here/../two-hours.png"
+cp "$work/1080x2400/late.png" "$here/../two-hours-9x20.png"
