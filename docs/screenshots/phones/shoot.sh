@@ -2,9 +2,9 @@
 # Takes every phone shape's screens and lays them out side by side in this folder:
 #   docs/screenshots/phones/shoot.sh [BINARY] [WORK]
 # BINARY defaults to the release build; WORK (default /tmp/phone-shots) keeps each shot at its
-# full size. Headless runs give the start, the two-hour field, the offline offer and the two boost
-# prompts; window runs (under Xvfb) give the level-up cards and the gear board, which the bot
-# photographs with --shots. Needs xvfb-run and ImageMagick's convert.
+# full size. Headless runs give the start, the two-hour field, the gear board, the offline offer
+# and the two boost prompts; a window run (under Xvfb) gives the level-up cards, which the bot
+# photographs with --shots. Takes about five minutes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=${1:-$here/../../../build/release/app/zandor_idle}
@@ -12,6 +12,8 @@ work=${2:-/tmp/phone-shots}
 # SIZES (a list in quotes) takes other shapes; the sheets are only laid out for all four.
 sizes=(${SIZES:-540x960 440x953 1080x2400 768x1024})
 mkdir -p "$work"
+# Debian's Python, which has python3-pil (scripts/bootstrap).
+py=/usr/bin/python3
 
 # Every run's log goes to the size's runs.log (grep it for "no art for sprite").
 headless() { "$bin" --headless "$@" >>"$log" 2>&1; }
@@ -48,17 +50,24 @@ shoot_size() {
       --screenshot "$d/${prompt%%:*}.png"
   done
   headless --size "$s" --autoplay --seconds 7200 --seed 1 --data "$d/late" --stats "$d/late.json" \
-    --screenshot "$d/late.png"
+    --series "$d/late.csv" --screenshot "$d/late.png"
   cp -r "$d/late" "$d/away"
   headless --size "$s" --away 120 --frames 600 --data "$d/away" --screenshot "$d/offline.png"
-  # Window runs: the first level-up cards of a new game, and a gear chain turning two hours in.
+  # The gear board: the same two hours, stopped during the bot's last long visit to the machine:
+  # at a row of the series with two seconds or more of gear mode on either side of it.
+  local at
+  at=$("$py" -c 'import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1])))
+gear = [float(b["secondsInGearMode"]) - float(a["secondsInGearMode"]) for a, b in zip(rows, rows[1:])]
+at = [rows[i + 1]["t"] for i in range(len(gear) - 1) if gear[i] >= 2 and gear[i + 1] >= 2]
+print(at[-1] if at else 0)' "$d/late.csv")
+  if ((at > 0)); then
+    headless --size "$s" --autoplay --seconds "$at" --seed 1 --data "$d/gears" --screenshot "$d/gears.png"
+  fi
+  # A window run: the first level-up cards of a new game, with the banner advert in its strip.
   xvfb-run -a -s "-screen 0 1200x2500x24" "$bin" --size "$s" --autoplay --seconds 150 --data "$d/window" \
     --shots "$d/w" >>"$log" 2>&1 || true
-  cp -r "$d/late" "$d/gears"
-  xvfb-run -a -s "-screen 0 1200x2500x24" "$bin" --size "$s" --autoplay --seconds 120 --data "$d/gears" \
-    --shots "$d/wg" >>"$log" 2>&1 || true
   cp "$d/w/levelup.png" "$d/levelup.png" 2>/dev/null || true
-  cp "$d/wg/gear_chain.png" "$d/gears.png" 2>/dev/null || true
 }
 
 for s in "${sizes[@]}"; do shoot_size "$s" & done
@@ -66,10 +75,21 @@ wait
 
 # One sheet per screen: each shot scaled to 480 pixels high, 8 pixels apart.
 for shot in start late levelup gears offline income fire; do
-  files=()
-  for s in "${sizes[@]}"; do files+=("$work/$s/$shot.png"); done
-  convert "${files[@]}" -resize x480 -bordercolor '#0b0e14' -border 4x0 +append -shave 4x0 "$here/$shot.png"
+  "$py" - "$here/$shot.png" "${sizes[@]/#/$work/}" "$shot" <<'PY'
+import os, sys
+from PIL import Image
+out, folders, shot = sys.argv[1], sys.argv[2:-1], sys.argv[-1]
+shots = [Image.open(os.path.join(f, shot + ".png")).convert("RGB") for f in folders]
+shots = [s.resize((round(s.width * 480 / s.height), 480), Image.LANCZOS) for s in shots]
+sheet = Image.new("RGB", (sum(s.width for s in shots) + 8 * (len(shots) - 1), 480), (11, 14, 20))
+x = 0
+for s in shots:
+    sheet.paste(s, (x, 0))
+    x += s.width + 8
+sheet.save(out, optimize=True)
+PY
 done
+
 # The README's two-hour fields, 9:16 and 9:20.
 cp "$work/540x960/late.png" "$here/../two-hours.png"
 cp "$work/1080x2400/late.png" "$here/../two-hours-9x20.png"
