@@ -53,28 +53,31 @@ shoot_size() {
     --series "$d/late.csv" --screenshot "$d/late.png"
   cp -r "$d/late" "$d/away"
   headless --size "$s" --away 120 --frames 600 --data "$d/away" --screenshot "$d/offline.png"
-  # The gear board: the same two hours, stopped during the bot's last long visit to the machine:
-  # at a row of the series with two seconds or more of gear mode on either side of it.
+  # The gear board: the same two hours, stopped during the bot's longest visit to the machine:
+  # at the row of the series with the most seconds of gear mode on both sides.
   local at
   at=$("$py" -c 'import csv, sys
 rows = list(csv.DictReader(open(sys.argv[1])))
 gear = [float(b["secondsInGearMode"]) - float(a["secondsInGearMode"]) for a, b in zip(rows, rows[1:])]
-at = [rows[i + 1]["t"] for i in range(len(gear) - 1) if gear[i] >= 2 and gear[i + 1] >= 2]
-print(at[-1] if at else 0)' "$d/late.csv")
+both = [(min(gear[i], gear[i + 1]), int(rows[i + 1]["t"])) for i in range(len(gear) - 1)]
+best = max(both, default=(0, 0))
+print(best[1] if best[0] > 0 else 0)' "$d/late.csv")
   if ((at > 0)); then
     headless --size "$s" --autoplay --seconds "$at" --seed 1 --data "$d/gears" --screenshot "$d/gears.png"
   fi
-  # A window run: the first level-up cards of a new game, with the banner advert in its strip.
+  # A window run: the first level-up cards and the first offer window of a new game, with the
+  # banner advert in its strip.
   xvfb-run -a -s "-screen 0 1200x2500x24" "$bin" --size "$s" --autoplay --seconds 150 --data "$d/window" \
     --shots "$d/w" >>"$log" 2>&1 || true
   cp "$d/w/levelup.png" "$d/levelup.png" 2>/dev/null || true
+  cp "$d/w/popup.png" "$d/popup.png" 2>/dev/null || true
 }
 
 for s in "${sizes[@]}"; do shoot_size "$s" & done
 wait
 
 # One sheet per screen: each shot scaled to 480 pixels high, 8 pixels apart.
-for shot in start late levelup gears offline income fire; do
+for shot in start late levelup gears offline income fire popup; do
   "$py" - "$here/$shot.png" "${sizes[@]/#/$work/}" "$shot" <<'PY'
 import os, sys
 from PIL import Image
