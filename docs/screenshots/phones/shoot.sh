@@ -53,15 +53,26 @@ shoot_size() {
     --series "$d/late.csv" --screenshot "$d/late.png"
   cp -r "$d/late" "$d/away"
   headless --size "$s" --away 120 --frames 600 --data "$d/away" --screenshot "$d/offline.png"
-  # The gear board: the same two hours, stopped during the bot's longest visit to the machine:
-  # at the row of the series with the most seconds of gear mode on both sides.
-  local at
-  at=$("$py" -c 'import csv, sys
+  # The gear board: the same two hours, stopped during one of the bot's long visits to the
+  # machine. The series (a row every ten seconds) names the candidates, rows with the most
+  # seconds of gear mode on both sides; a candidate holds when the two seconds before it were all
+  # in gear mode, so that the glide there is over.
+  local at=0 t end
+  for t in $("$py" -c 'import csv, sys
 rows = list(csv.DictReader(open(sys.argv[1])))
 gear = [float(b["secondsInGearMode"]) - float(a["secondsInGearMode"]) for a, b in zip(rows, rows[1:])]
-both = [(min(gear[i], gear[i + 1]), int(rows[i + 1]["t"])) for i in range(len(gear) - 1)]
-best = max(both, default=(0, 0))
-print(best[1] if best[0] > 0 else 0)' "$d/late.csv")
+both = sorted(((min(gear[i], gear[i + 1]), int(rows[i + 1]["t"])) for i in range(len(gear) - 1)), reverse=True)
+print(" ".join(str(t) for score, t in both[:8] if score > 2))' "$d/late.csv"); do
+    for end in $((t - 2)) "$t"; do
+      headless --size "$s" --autoplay --seconds "$end" --seed 1 --data "$d/gears$end" --stats "$d/gears$end.json"
+    done
+    if "$py" -c 'import json, sys
+a, b = (json.load(open(f))["secondsInGearMode"] for f in sys.argv[1:])
+sys.exit(0 if b - a >= 1.95 else 1)' "$d/gears$((t - 2)).json" "$d/gears$t.json"; then
+      at=$t
+      break
+    fi
+  done
   if ((at > 0)); then
     headless --size "$s" --autoplay --seconds "$at" --seed 1 --data "$d/gears" --screenshot "$d/gears.png"
   fi
