@@ -5,6 +5,8 @@
 // at the end the memory resident and kept in textures.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+#include <execinfo.h>
 #include <malloc.h>
 #include <time.h>
 #include <unistd.h>
@@ -28,6 +30,58 @@
 // renderer allocates with malloc.
 namespace {
 std::atomic<int64_t> g_mallocs{0};
+
+// With `ZANDOR_WINDOW_BENCH_TRACE` set, the measured frames also keep the call stacks that
+// allocate, in a fixed table (tracing must not allocate itself), and print the busiest as
+// module+offset lines for addr2line.
+struct Site {
+  void* frames[12];
+  int depth = 0;
+  int64_t count = 0;
+};
+constexpr int kSites = 4096;
+Site g_sites[kSites];
+bool g_tracing = false;
+thread_local bool t_inTrace = false;
+
+void Trace() {
+  if (!g_tracing || t_inTrace) return;
+  t_inTrace = true;
+  void* frames[14];
+  const int n = backtrace(frames, 14);
+  const int depth = std::max(0, n - 2);  // leave out this function and the hook
+  uintptr_t h = 0;
+  for (int i = 0; i < depth; ++i) h = h * 1000003u ^ reinterpret_cast<uintptr_t>(frames[i + 2]);
+  for (int probe = 0; probe < kSites; ++probe) {
+    Site& s = g_sites[(h + static_cast<uintptr_t>(probe)) % kSites];
+    if (s.depth == 0) {
+      s.depth = depth;
+      std::copy(frames + 2, frames + 2 + depth, s.frames);
+    } else if (s.depth != depth || !std::equal(s.frames, s.frames + depth, frames + 2)) {
+      continue;
+    }
+    ++s.count;
+    break;
+  }
+  t_inTrace = false;
+}
+
+void PrintSites(int64_t frames) {
+  Site* order[kSites];
+  int n = 0;
+  for (Site& s : g_sites)
+    if (s.count) order[n++] = &s;
+  std::sort(order, order + n, [](const Site* a, const Site* b) { return a->count > b->count; });
+  for (int i = 0; i < std::min(n, 25); ++i) {
+    std::fprintf(stderr, "%.2f allocations a frame:\n", static_cast<double>(order[i]->count) / frames);
+    for (int k = 0; k < order[i]->depth; ++k) {
+      Dl_info info{};
+      if (dladdr(order[i]->frames[k], &info) && info.dli_fname)
+        std::fprintf(stderr, "  %s+0x%zx\n", info.dli_fname,
+                     reinterpret_cast<uintptr_t>(order[i]->frames[k]) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1);
+    }
+  }
+}
 }  // namespace
 extern "C" {
 void* __libc_malloc(size_t);
@@ -36,14 +90,19 @@ void* __libc_realloc(void*, size_t);
 void __libc_free(void*);
 void* malloc(size_t n) {
   g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  Trace();
   return __libc_malloc(n);
 }
 void* calloc(size_t n, size_t size) {
   g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  Trace();
   return __libc_calloc(n, size);
 }
 void* realloc(void* p, size_t n) {
-  if (!p) g_mallocs.fetch_add(1, std::memory_order_relaxed);
+  if (!p) {
+    g_mallocs.fetch_add(1, std::memory_order_relaxed);
+    Trace();
+  }
   return __libc_realloc(p, n);
 }
 void free(void* p) { __libc_free(p); }
@@ -111,6 +170,12 @@ void BM_WindowPlayFrame(benchmark::State& state) {
   longestMs = 0;
 
   auto* sdl = dynamic_cast<SdlRenderer*>(&target->renderer());
+  const bool trace = std::getenv("ZANDOR_WINDOW_BENCH_TRACE") != nullptr;
+  if (trace) {
+    void* warmUp[2];
+    backtrace(warmUp, 2);  // its first call loads the unwinder, which allocates
+    g_tracing = true;
+  }
   const int64_t mallocsBefore = g_mallocs.load();
   int64_t frames = 0, calls = 0;
   for (auto _ : state) {
@@ -118,8 +183,12 @@ void BM_WindowPlayFrame(benchmark::State& state) {
     ++frames;
     if (sdl) calls += sdl->geometryCallsLastFrame();
   }
+  const int64_t mallocs = g_mallocs.load() - mallocsBefore;
+  g_tracing = false;
+  if (trace) PrintSites(frames);
+
   const auto perFrame = [&](double n) { return n / static_cast<double>(frames); };
-  state.counters["mallocsPerFrame"] = perFrame(static_cast<double>(g_mallocs.load() - mallocsBefore));
+  state.counters["mallocsPerFrame"] = perFrame(static_cast<double>(mallocs));
   state.counters["geometryCallsPerFrame"] = perFrame(static_cast<double>(calls));
   state.counters["longestMs"] = longestMs;
   state.counters["residentMb"] = ResidentMb();
