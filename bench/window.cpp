@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -150,24 +152,33 @@ void BM_WindowPlayFrame(benchmark::State& state) {
   autoplay::Autoplay::Begin();
 
   using Clock = std::chrono::steady_clock;
-  double longestMs = 0;
-  int64_t longestFrame = 0, frame = 0;
+  // The longest frame, and apart the longest game frame and the longest drawing, with the
+  // frame each happened in: which of the two a hitch comes from.
+  double longestMs = 0, longestGameMs = 0, longestDrawMs = 0;
+  int64_t longestFrame = 0, longestGameFrame = 0, longestDrawFrame = 0, frame = 0;
   auto draw = [&] {
     const auto start = Clock::now();
     engine->Frame(kFrame);
+    const auto drawn = Clock::now();
     render.DrawFrame();
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    if (ms > longestMs) {
-      longestMs = ms;
-      longestFrame = frame;
-    }
+    const auto end = Clock::now();
+    const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+    const double gameMs = std::chrono::duration<double, std::milli>(drawn - start).count();
+    const double drawMs = std::chrono::duration<double, std::milli>(end - drawn).count();
+    if (ms > longestMs) std::tie(longestMs, longestFrame) = std::pair(ms, frame);
+    if (gameMs > longestGameMs) std::tie(longestGameMs, longestGameFrame) = std::pair(gameMs, frame);
+    if (drawMs > longestDrawMs) std::tie(longestDrawMs, longestDrawFrame) = std::pair(drawMs, frame);
     ++frame;
   };
   const int warm = static_cast<int>(WarmSeconds() / kFrame);
   for (int i = 0; i < warm; ++i) draw();
   state.counters["warmLongestMs"] = longestMs;
   state.counters["warmLongestFrame"] = static_cast<double>(longestFrame);
-  longestMs = 0;
+  state.counters["warmLongestGameMs"] = longestGameMs;
+  state.counters["warmLongestGameFrame"] = static_cast<double>(longestGameFrame);
+  state.counters["warmLongestDrawMs"] = longestDrawMs;
+  state.counters["warmLongestDrawFrame"] = static_cast<double>(longestDrawFrame);
+  longestMs = longestGameMs = longestDrawMs = 0;
 
   auto* sdl = dynamic_cast<SdlRenderer*>(&target->renderer());
   const bool trace = std::getenv("ZANDOR_WINDOW_BENCH_TRACE") != nullptr;
@@ -191,8 +202,22 @@ void BM_WindowPlayFrame(benchmark::State& state) {
   state.counters["mallocsPerFrame"] = perFrame(static_cast<double>(mallocs));
   state.counters["geometryCallsPerFrame"] = perFrame(static_cast<double>(calls));
   state.counters["longestMs"] = longestMs;
+  state.counters["longestGameMs"] = longestGameMs;
+  state.counters["longestDrawMs"] = longestDrawMs;
   state.counters["residentMb"] = ResidentMb();
-  if (sdl) state.counters["textureMb"] = static_cast<double>(sdl->textureBytes()) / (1024.0 * 1024.0);
+  constexpr double kMb = 1024.0 * 1024.0;
+  if (sdl) {
+    const SdlRenderer::TextureBytes b = sdl->textureBytesByKind();
+    state.counters["textureMb"] = static_cast<double>(sdl->textureBytes()) / kMb;
+    state.counters["artMb"] = static_cast<double>(b.art) / kMb;
+    state.counters["glyphMb"] = static_cast<double>(b.glyphs) / kMb;
+    state.counters["shapeMb"] = static_cast<double>(b.shapes) / kMb;
+    state.counters["textMb"] = static_cast<double>(b.texts) / kMb;
+  }
+  // The heap as the allocator sees it: what is in use, and what it holds free but keeps.
+  const struct mallinfo2 heap = mallinfo2();
+  state.counters["heapInUseMb"] = static_cast<double>(heap.uordblks + heap.hblkhd) / kMb;
+  state.counters["heapFreeMb"] = static_cast<double>(heap.fordblks) / kMb;
   state.counters["objects"] = static_cast<double>(engine->objectCount());
 
   render.SetRenderer(nullptr);

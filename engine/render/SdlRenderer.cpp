@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -52,13 +55,15 @@ struct TextEntry {
 // every frame cost no texture per string; larger (titles) keeps one texture per string.
 constexpr int kMaxAtlasPixels = 96;
 // The pages kept between frames, by their pixels; the least recently drawn go first.
-constexpr size_t kMaxAtlasBytes = size_t{16} << 20;
+constexpr size_t kMaxAtlasBytes = size_t{8} << 20;
 
 // Atlas sizes: exact up to 24 px, then in steps of 2 and 4 px; text between steps is drawn from
 // the nearest page slightly scaled, so that labels scaled smoothly do not open a page per pixel.
 int AtlasPixels(int px) { return px <= 24 ? px : px <= 48 ? (px + 1) / 2 * 2 : (px + 2) / 4 * 4; }
-// A page holds about 80 glyphs of its size (digits, capitals and signs with room to spare).
+// A page holds at most about 80 glyphs of its size (digits, capitals and signs with room to
+// spare); it starts with room for about 16 and grows as glyphs come.
 int AtlasSide(int px) { return std::clamp((px * 9 + 63) / 64 * 64, 128, 1024); }
+int AtlasStartSide(int px) { return std::clamp((px * 4 + 63) / 64 * 64, 64, AtlasSide(px)); }
 
 struct Glyph {
   SDL_Rect src{0, 0, 0, 0};  // empty for a glyph without pixels (a space)
@@ -72,7 +77,7 @@ Uint32 Pack(SDL_Color c) { return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (U
 // The glyphs of one font size and weight, packed in rows into one texture.
 struct GlyphPage {
   SDL_Texture* texture = nullptr;
-  int side = 0;
+  int side = 0, maxSide = 0;
   int penX = 0, penY = 0, rowH = 0;
   // What the glyphs are rendered as: the letters in `ink` (unless `fill` is off) over their rim
   // `rim` pixels wide in `rimInk` (none when 0). The plain white page is tinted when drawn; a
@@ -551,30 +556,34 @@ struct SdlRenderer::Impl {
       if (surf) SDL_FreeSurface(surf);
       surf = rimmed;
     }
-    const int kAtlasSide = page.side;
-    if (surf && surf->w > 0 && surf->h > 0 && surf->w <= kAtlasSide && surf->h <= kAtlasSide) {
-      if (!page.texture) {
-        page.texture =
-            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide);
-        if (page.texture) {
-          SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-          // A fresh texture's pixels are undefined: clear it once.
-          std::vector<Uint32> zeros(static_cast<size_t>(kAtlasSide) * kAtlasSide, 0);
-          SDL_UpdateTexture(page.texture, nullptr, zeros.data(), kAtlasSide * 4);
-        }
-      }
-      if (page.penX + surf->w > kAtlasSide) {
+    if (surf && surf->w > 0 && surf->h > 0 && surf->w <= page.maxSide && surf->h <= page.maxSide) {
+      if (page.penX + surf->w > page.side) {
         page.penX = 0;
         page.penY += page.rowH + 1;
         page.rowH = 0;
       }
-      if (page.penY + surf->h > kAtlasSide && page.texture) {
-        // Full (a rare alphabet): start the page over; glyphs come back as they are drawn.
-        Flush();
+      if (!page.texture || page.penY + surf->h > page.side || surf->w > page.side) {
+        // Full: the page doubles up to its largest, a full largest one starts over; its glyphs
+        // come back as they are drawn. Most pages (a price in its colours) hold a few digits.
+        int side = page.texture ? std::min(page.side * 2, page.maxSide) : page.side;
+        while (side < page.maxSide && (surf->w > side || surf->h > side)) side = std::min(side * 2, page.maxSide);
+        if (page.texture) {
+          Flush();
+          if (side != page.side) {
+            SDL_DestroyTexture(page.texture);
+            page.texture = nullptr;
+          }
+        }
+        page.side = side;
         page.glyphs.clear();
         page.penX = page.penY = page.rowH = 0;
-        std::vector<Uint32> zeros(static_cast<size_t>(kAtlasSide) * kAtlasSide, 0);
-        SDL_UpdateTexture(page.texture, nullptr, zeros.data(), kAtlasSide * 4);
+        if (!page.texture) {
+          page.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+          if (page.texture) SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+        }
+        // A fresh texture's pixels are undefined, a full one's are old glyphs: clear it.
+        std::vector<Uint32> zeros(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+        if (page.texture) SDL_UpdateTexture(page.texture, nullptr, zeros.data(), side * 4);
       }
       if (page.texture) {
         g.src = {page.penX, page.penY, surf->w, surf->h};
@@ -629,9 +638,13 @@ struct SdlRenderer::Impl {
       return &it->second;
     }
     // Drawn at this size in a few frames: rasterised at it; else the power of two above, scaled.
+    // Big art (a card's shadow) waits until its size has settled: a card scaling in slows down
+    // at the end and stood a few frames at each of a dozen sizes, each a large drawing made
+    // (7 ms at 700 px) and kept.
     const uint64_t seen = Hash(artKey);
+    const int settled = exact > kSettledArtPixels ? 30 : 3;
     int side = exact;
-    if ((artSightings.See(seen, frame) >= 3 || frame <= 1) && exact <= 1024) {
+    if ((artSightings.See(seen, frame) >= settled || frame <= 1) && exact <= 1024) {
       artSightings.Forget(seen);
     } else {
       side = 16;
@@ -680,6 +693,7 @@ struct SdlRenderer::Impl {
   // this frame draws stays. Dropping all of it at once made the next frame rasterise every
   // drawing on screen again, the longest frame a window showed.
   static constexpr size_t kMaxArt = 512;
+  static constexpr int kSettledArtPixels = 256;
   static constexpr size_t kMaxArtBytes = size_t{16} << 20;
   std::vector<std::pair<unsigned, std::string>> artByAge;
   void TrimArt() {
@@ -823,7 +837,8 @@ struct SdlRenderer::Impl {
     sightings.Forget(KeyHash(key));
     GlyphPage& page = pages[key];
     page.lastFrame = frame;
-    page.side = AtlasSide(px + 2 * rim);
+    page.side = AtlasStartSide(px + 2 * rim);
+    page.maxSide = AtlasSide(px + 2 * rim);
     page.px = px;
     page.bold = bold;
     page.rim = rim;
@@ -1063,6 +1078,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Renderer* sdl, const FontFi
       return nullptr;
     }
   }
+#if defined(__GLIBC__)
+  // Texture pixels are large blocks that come and go (art, glyph pages and shapes over their
+  // budgets). glibc raises its threshold for mapping a block on its own to the largest block
+  // freed, after which such blocks land on the heap, where freed ones stay resident and the
+  // window's memory only grows: a fixed threshold gives each back when its texture goes.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   auto impl = std::make_unique<Impl>();
   impl->sdl = sdl;
   impl->files = fonts;
@@ -1418,11 +1440,19 @@ size_t SdlRenderer::cachedArt() const { return impl_->art.size(); }
 
 int SdlRenderer::geometryCallsLastFrame() const { return impl_->geometryCallsLastFrame; }
 
-size_t SdlRenderer::textureBytes() const {
-  size_t pages = 0;
+SdlRenderer::TextureBytes SdlRenderer::textureBytesByKind() const {
+  TextureBytes b;
   for (const auto& [key, p] : impl_->pages)
-    if (p.texture) pages += static_cast<size_t>(p.side) * static_cast<size_t>(p.side) * 4;
-  return impl_->artBytes + impl_->inkBytes + impl_->cacheBytes + pages;
+    if (p.texture) b.glyphs += static_cast<size_t>(p.side) * static_cast<size_t>(p.side) * 4;
+  b.art = impl_->artBytes;
+  b.shapes = impl_->inkBytes;
+  b.texts = impl_->cacheBytes;
+  return b;
+}
+
+size_t SdlRenderer::textureBytes() const {
+  const TextureBytes b = textureBytesByKind();
+  return b.art + b.glyphs + b.shapes + b.texts;
 }
 
 void SdlRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
