@@ -156,7 +156,11 @@ void BM_WindowPlayFrame(benchmark::State& state) {
   // frame each happened in: which of the two a hitch comes from.
   double longestMs = 0, longestGameMs = 0, longestDrawMs = 0;
   int64_t longestFrame = 0, longestGameFrame = 0, longestDrawFrame = 0, frame = 0;
+  // What the game logged in its longest frame (a stage change, a level-up), printed at the end.
+  std::string longestGameLog;
+  double longestGameAt[2] = {0, 0};  // its start and end on the monotonic clock, for `perf script --time`
   auto draw = [&] {
+    const size_t logged = Log::Lines().size();
     const auto start = Clock::now();
     engine->Frame(kFrame);
     const auto drawn = Clock::now();
@@ -166,7 +170,14 @@ void BM_WindowPlayFrame(benchmark::State& state) {
     const double gameMs = std::chrono::duration<double, std::milli>(drawn - start).count();
     const double drawMs = std::chrono::duration<double, std::milli>(end - drawn).count();
     if (ms > longestMs) std::tie(longestMs, longestFrame) = std::pair(ms, frame);
-    if (gameMs > longestGameMs) std::tie(longestGameMs, longestGameFrame) = std::pair(gameMs, frame);
+    if (gameMs > longestGameMs) {
+      std::tie(longestGameMs, longestGameFrame) = std::pair(gameMs, frame);
+      longestGameAt[0] = std::chrono::duration<double>(start.time_since_epoch()).count();
+      longestGameAt[1] = std::chrono::duration<double>(drawn.time_since_epoch()).count();
+      longestGameLog.clear();
+      const auto& lines = Log::Lines();
+      for (size_t i = std::min(logged, lines.size()); i < lines.size(); ++i) longestGameLog += lines[i].text + "\n";
+    }
     if (drawMs > longestDrawMs) std::tie(longestDrawMs, longestDrawFrame) = std::pair(drawMs, frame);
     ++frame;
   };
@@ -175,6 +186,8 @@ void BM_WindowPlayFrame(benchmark::State& state) {
   state.counters["warmLongestMs"] = longestMs;
   state.counters["warmLongestFrame"] = static_cast<double>(longestFrame);
   state.counters["warmLongestGameMs"] = longestGameMs;
+  std::fprintf(stderr, "The longest game frame of the warm-up (%lld, %.6f-%.6f s) logged:\n%s",
+               static_cast<long long>(longestGameFrame), longestGameAt[0], longestGameAt[1], longestGameLog.c_str());
   state.counters["warmLongestGameFrame"] = static_cast<double>(longestGameFrame);
   state.counters["warmLongestDrawMs"] = longestDrawMs;
   state.counters["warmLongestDrawFrame"] = static_cast<double>(longestDrawFrame);

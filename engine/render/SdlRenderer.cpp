@@ -210,7 +210,7 @@ struct SdlRenderer::Impl {
     for (auto& twins : discs)
       for (SDL_Texture* t : twins)
         if (t) SDL_DestroyTexture(t);
-    for (auto& [key, t] : inkShapes) SDL_DestroyTexture(t.texture);
+    for (SDL_Texture* t : inkPages) SDL_DestroyTexture(t);
     for (auto& [key, a] : art)
       if (a.texture) SDL_DestroyTexture(a.texture);
     if (white) SDL_DestroyTexture(white);
@@ -755,30 +755,62 @@ struct SdlRenderer::Impl {
   // copied neither scaled nor tinted, the software renderer's fastest blit. A shape earns one
   // after a few frames (at once in the first frame), so a circle that fades or grows is drawn
   // as before.
+  // Shapes stand in rows on shared pages, so that circles drawn one after another (a ball's
+  // shadow, body and rim; a burst of sparks) go to SDL as one batch.
   struct InkShape {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // its page
+    SDL_Rect at{0, 0, 0, 0};         // its square on the page
     int side = 0;
   };
   using InkKey = std::tuple<int, int, Uint32>;  // outer and inner radius in quarter pixels, ink
   std::map<InkKey, InkShape> inkShapes;
   Sightings inkSightings;
+  static constexpr int kInkPage = 512;
+  std::vector<SDL_Texture*> inkPages;
+  int inkPenX = 0, inkPenY = 0, inkRowH = 0;
   size_t inkBytes = 0;
   static constexpr size_t kMaxInkBytes = size_t{8} << 20;
+  // A free square of `side` texels on the last page, or on a new one; over the budget every
+  // page goes and the shapes come back as they are drawn.
+  SDL_Texture* InkPlace(int side, SDL_Rect& at) {
+    if (inkPenX + side > kInkPage) {
+      inkPenX = 0;
+      inkPenY += inkRowH;
+      inkRowH = 0;
+    }
+    if (inkPages.empty() || inkPenY + side > kInkPage) {
+      constexpr size_t kPageBytes = size_t{kInkPage} * kInkPage * 4;
+      if (inkBytes + kPageBytes > kMaxInkBytes) {
+        Flush();
+        for (SDL_Texture* t : inkPages) SDL_DestroyTexture(t);
+        inkPages.clear();
+        inkShapes.clear();
+        inkBytes = 0;
+      }
+      SDL_Texture* page = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kInkPage, kInkPage);
+      if (!page) return nullptr;
+      SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
+      inkPages.push_back(page);
+      inkBytes += kPageBytes;
+      inkPenX = inkPenY = inkRowH = 0;
+    }
+    at = {inkPenX, inkPenY, side, side};
+    inkPenX += side;
+    inkRowH = std::max(inkRowH, side);
+    return inkPages.back();
+  }
   const InkShape* InkRing(float outerPx, float innerPx, SDL_Color ink) {
     const int side = 2 * static_cast<int>(std::ceil(outerPx)) + 2;
     if (side > 320 || outerPx <= 0.5f) return nullptr;
     const InkKey key{static_cast<int>(std::lround(outerPx * 4)),
                      static_cast<int>(std::lround(std::max(innerPx, 0.0f) * 4)), Pack(ink)};
-    if (auto it = inkShapes.find(key); it != inkShapes.end()) return it->second.texture ? &it->second : nullptr;
+    if (auto it = inkShapes.find(key); it != inkShapes.end()) return &it->second;
     const uint64_t seen = Hash(std::get<2>(key), Hash((uint64_t(std::get<0>(key)) << 32) | uint32_t(std::get<1>(key))));
     if (inkSightings.See(seen, frame) < 3 && frame > 1) return nullptr;
     inkSightings.Forget(seen);
-    if (inkBytes > kMaxInkBytes) {
-      Flush();
-      for (auto& [k, t] : inkShapes) SDL_DestroyTexture(t.texture);
-      inkShapes.clear();
-      inkBytes = 0;
-    }
+    SDL_Rect at;
+    SDL_Texture* page = InkPlace(side, at);
+    if (!page) return nullptr;
     const float outer = static_cast<float>(std::get<0>(key)) / 4, inner = static_cast<float>(std::get<1>(key)) / 4;
     std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
     const float c = static_cast<float>(side) * 0.5f;
@@ -790,21 +822,15 @@ struct SdlRenderer::Impl {
         pixels[static_cast<size_t>(y * side + x)] =
             (static_cast<Uint32>(std::lround(a * static_cast<float>(ink.a))) << 24) | (Pack(ink) & 0xFFFFFFu);
       }
-    InkShape& shape = inkShapes[key];
-    shape.side = side;
-    shape.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
-    if (!shape.texture) return nullptr;
-    SDL_UpdateTexture(shape.texture, nullptr, pixels.data(), side * 4);
-    SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
-    inkBytes += pixels.size() * 4;
-    return &shape;
+    SDL_UpdateTexture(page, &at, pixels.data(), side * 4);
+    return &(inkShapes[key] = InkShape{page, at, side});
   }
   // Draws `shape` centred on `centerPx` (screen pixels) on whole pixels: a plain copy.
   void DrawInk(const InkShape& shape, glm::vec2 centerPx) {
     UseTexture(shape.texture);
     const float half = static_cast<float>(shape.side) * 0.5f;
-    ScreenQuad(glm::round(centerPx - half), glm::vec2(static_cast<float>(shape.side)), {0, 0, shape.side, shape.side},
-               shape.side, 0, SDL_Color{255, 255, 255, 255});
+    ScreenQuad(glm::round(centerPx - half), glm::vec2(static_cast<float>(shape.side)), shape.at, kInkPage, 0,
+               SDL_Color{255, 255, 255, 255});
   }
 
   // The face of (px, bold) drawing only the outline `rim` pixels wide around each glyph (a font
@@ -1051,12 +1077,15 @@ struct SdlRenderer::Impl {
     ScreenRect(x1 - t, y0 + ro, x1, y1 - ro, c);
     UseTexture(ring->texture);
     const int half = ring->side / 2, edge = 1;  // the ring's centre stands on texel `half`
-    const SDL_Rect corners[4] = {
-        {edge, edge, ro, ro}, {half, edge, ro, ro}, {half, half, ro, ro}, {edge, half, ro, ro}};
+    const int ox = ring->at.x, oy = ring->at.y;
+    const SDL_Rect corners[4] = {{ox + edge, oy + edge, ro, ro},
+                                 {ox + half, oy + edge, ro, ro},
+                                 {ox + half, oy + half, ro, ro},
+                                 {ox + edge, oy + half, ro, ro}};
     const int at[4][2] = {{x0, y0}, {x1 - ro, y0}, {x1 - ro, y1 - ro}, {x0, y1 - ro}};
     for (int q = 0; q < 4; ++q)
       ScreenQuad({static_cast<float>(at[q][0]), static_cast<float>(at[q][1])}, glm::vec2(static_cast<float>(ro)),
-                 corners[q], ring->side, 0, SDL_Color{255, 255, 255, 255});
+                 corners[q], kInkPage, 0, SDL_Color{255, 255, 255, 255});
     return true;
   }
 
