@@ -113,15 +113,18 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 // lands on a taken slot starts it over.
 class Sightings {
  public:
-  // Counts `key` in `frame`; the frames it has been seen in, this one included.
-  int See(uint64_t key, unsigned frame) {
+  // Counts `key` in `frame`; the frames it has been seen in, this one included, or with
+  // `inARow` only those of its streak up to this one.
+  int See(uint64_t key, unsigned frame, bool inARow = false) {
     Slot& s = slots_[key % kSlots];
-    if (s.key != key) s = Slot{key, frame, 1};
-    else if (s.last != frame) {
+    if (s.key != key) {
+      s = Slot{key, frame, 1, 1};
+    } else if (s.last != frame) {
+      s.streak = s.last + 1 == frame ? s.streak + 1 : 1;
       s.last = frame;
       ++s.frames;
     }
-    return s.frames;
+    return inARow ? s.streak : s.frames;
   }
   void Forget(uint64_t key) {
     if (Slot& s = slots_[key % kSlots]; s.key == key) s = Slot{};
@@ -131,7 +134,7 @@ class Sightings {
   struct Slot {
     uint64_t key = 0;
     unsigned last = 0;
-    int frames = 0;
+    int frames = 0, streak = 0;
   };
   static constexpr size_t kSlots = 1021;  // prime: keys that differ in a few bits spread
   std::array<Slot, kSlots> slots_{};
@@ -638,13 +641,13 @@ struct SdlRenderer::Impl {
       return &it->second;
     }
     // Drawn at this size in a few frames: rasterised at it; else the power of two above, scaled.
-    // Big art (a card's shadow) waits until its size has settled: a card scaling in slows down
-    // at the end and stood a few frames at each of a dozen sizes, each a large drawing made
-    // (7 ms at 700 px) and kept.
+    // Big art (a card's shadow) waits until its size has held for half a second: every card
+    // that scaled in passed a dozen sizes, and each earned a large drawing (7 ms at 700 px,
+    // 1.6 MB) over a few cards.
     const uint64_t seen = Hash(artKey);
-    const int settled = exact > kSettledArtPixels ? 30 : 3;
+    const bool big = exact > kSettledArtPixels;
     int side = exact;
-    if ((artSightings.See(seen, frame) >= settled || frame <= 1) && exact <= 1024) {
+    if ((artSightings.See(seen, frame, big) >= (big ? 30 : 3) || frame <= 1) && exact <= 1024) {
       artSightings.Forget(seen);
     } else {
       side = 16;
@@ -694,7 +697,7 @@ struct SdlRenderer::Impl {
   // drawing on screen again, the longest frame a window showed.
   static constexpr size_t kMaxArt = 512;
   static constexpr int kSettledArtPixels = 256;
-  static constexpr size_t kMaxArtBytes = size_t{16} << 20;
+  static constexpr size_t kMaxArtBytes = size_t{8} << 20;
   std::vector<std::pair<unsigned, std::string>> artByAge;
   void TrimArt() {
     Flush();
