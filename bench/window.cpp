@@ -152,46 +152,47 @@ void BM_WindowPlayFrame(benchmark::State& state) {
   autoplay::Autoplay::Begin();
 
   using Clock = std::chrono::steady_clock;
-  // The longest frame, and apart the longest game frame and the longest drawing, with the
-  // frame each happened in: which of the two a hitch comes from.
-  double longestMs = 0, longestGameMs = 0, longestDrawMs = 0;
-  int64_t longestFrame = 0, longestGameFrame = 0, longestDrawFrame = 0, frame = 0;
-  // What the game logged in its longest frame (a stage change, a level-up), printed at the end.
-  std::string longestGameLog;
-  double longestGameAt[2] = {0, 0};  // its start and end on the monotonic clock, for `perf script --time`
+  // The longest frame (its drawing included, as in a window) and what the game logged in it (a
+  // stage change, a level-up), with its start and end on the monotonic clock for
+  // `perf record -k CLOCK_MONOTONIC` and `perf script --time`. With
+  // `ZANDOR_WINDOW_BENCH_DRAW_AGAIN` each frame draws once more on its own, which times the
+  // drawing apart (the longest such drawing is reported too).
+  const bool drawAgain = std::getenv("ZANDOR_WINDOW_BENCH_DRAW_AGAIN") != nullptr;
+  double longestMs = 0, longestDrawMs = 0, longestAt[2] = {0, 0};
+  int64_t longestFrame = 0, longestDrawFrame = 0, frame = 0;
+  std::string longestLog;
   auto draw = [&] {
     const size_t logged = Log::Lines().size();
     const auto start = Clock::now();
     engine->Frame(kFrame);
-    const auto drawn = Clock::now();
-    render.DrawFrame();
     const auto end = Clock::now();
-    const double ms = std::chrono::duration<double, std::milli>(end - start).count();
-    const double gameMs = std::chrono::duration<double, std::milli>(drawn - start).count();
-    const double drawMs = std::chrono::duration<double, std::milli>(end - drawn).count();
-    if (ms > longestMs) std::tie(longestMs, longestFrame) = std::pair(ms, frame);
-    if (gameMs > longestGameMs) {
-      std::tie(longestGameMs, longestGameFrame) = std::pair(gameMs, frame);
-      longestGameAt[0] = std::chrono::duration<double>(start.time_since_epoch()).count();
-      longestGameAt[1] = std::chrono::duration<double>(drawn.time_since_epoch()).count();
-      longestGameLog.clear();
-      const auto& lines = Log::Lines();
-      for (size_t i = std::min(logged, lines.size()); i < lines.size(); ++i) longestGameLog += lines[i].text + "\n";
+    if (drawAgain) {
+      render.DrawFrame();
+      const double drawMs = std::chrono::duration<double, std::milli>(Clock::now() - end).count();
+      if (drawMs > longestDrawMs) std::tie(longestDrawMs, longestDrawFrame) = std::pair(drawMs, frame);
     }
-    if (drawMs > longestDrawMs) std::tie(longestDrawMs, longestDrawFrame) = std::pair(drawMs, frame);
+    const double ms = std::chrono::duration<double, std::milli>(end - start).count();
+    if (ms > longestMs) {
+      std::tie(longestMs, longestFrame) = std::pair(ms, frame);
+      longestAt[0] = std::chrono::duration<double>(start.time_since_epoch()).count();
+      longestAt[1] = std::chrono::duration<double>(end.time_since_epoch()).count();
+      longestLog.clear();
+      const auto& lines = Log::Lines();
+      for (size_t i = std::min(logged, lines.size()); i < lines.size(); ++i) longestLog += lines[i].text + "\n";
+    }
     ++frame;
+  };
+  auto reportLongest = [&](const char* when) {
+    std::fprintf(stderr, "The longest frame %s: %.1f ms, frame %lld (%.6f-%.6f s), logged:\n%s", when, longestMs,
+                 static_cast<long long>(longestFrame), longestAt[0], longestAt[1], longestLog.c_str());
   };
   const int warm = static_cast<int>(WarmSeconds() / kFrame);
   for (int i = 0; i < warm; ++i) draw();
+  reportLongest("of the warm-up");
   state.counters["warmLongestMs"] = longestMs;
   state.counters["warmLongestFrame"] = static_cast<double>(longestFrame);
-  state.counters["warmLongestGameMs"] = longestGameMs;
-  std::fprintf(stderr, "The longest game frame of the warm-up (%lld, %.6f-%.6f s) logged:\n%s",
-               static_cast<long long>(longestGameFrame), longestGameAt[0], longestGameAt[1], longestGameLog.c_str());
-  state.counters["warmLongestGameFrame"] = static_cast<double>(longestGameFrame);
-  state.counters["warmLongestDrawMs"] = longestDrawMs;
-  state.counters["warmLongestDrawFrame"] = static_cast<double>(longestDrawFrame);
-  longestMs = longestGameMs = longestDrawMs = 0;
+  if (drawAgain) state.counters["warmLongestDrawMs"] = longestDrawMs;
+  longestMs = longestDrawMs = 0;
 
   auto* sdl = dynamic_cast<SdlRenderer*>(&target->renderer());
   const bool trace = std::getenv("ZANDOR_WINDOW_BENCH_TRACE") != nullptr;
@@ -214,9 +215,9 @@ void BM_WindowPlayFrame(benchmark::State& state) {
   const auto perFrame = [&](double n) { return n / static_cast<double>(frames); };
   state.counters["mallocsPerFrame"] = perFrame(static_cast<double>(mallocs));
   state.counters["geometryCallsPerFrame"] = perFrame(static_cast<double>(calls));
+  reportLongest("measured");
   state.counters["longestMs"] = longestMs;
-  state.counters["longestGameMs"] = longestGameMs;
-  state.counters["longestDrawMs"] = longestDrawMs;
+  if (drawAgain) state.counters["longestDrawMs"] = longestDrawMs;
   state.counters["residentMb"] = ResidentMb();
   constexpr double kMb = 1024.0 * 1024.0;
   if (sdl) {

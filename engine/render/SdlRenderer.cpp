@@ -650,8 +650,10 @@ struct SdlRenderer::Impl {
     if ((artSightings.See(seen, frame, big) >= (big ? 30 : 3) || frame <= 1) && exact <= 1024) {
       artSightings.Forget(seen);
     } else {
+      // At most 512: a 1024 drawing (a card's shadow while the card scales in) cost 14 ms to
+      // make and 3 MB to keep, and went out of the budget again before the next card.
       side = 16;
-      while (side < 1024 && side < px) side *= 2;
+      while (side < 512 && side < px) side *= 2;
       ArtKey(name, '@', side);
     }
     auto it = art.find(artKey);
