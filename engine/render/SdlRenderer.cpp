@@ -54,8 +54,9 @@ struct TextEntry {
 // Text up to this pixel size is drawn glyph by glyph from an atlas, so labels whose text changes
 // every frame cost no texture per string; larger (titles) keeps one texture per string.
 constexpr int kMaxAtlasPixels = 96;
-// The pages kept between frames, by their pixels; the least recently drawn go first.
-constexpr size_t kMaxAtlasBytes = size_t{8} << 20;
+// The pages kept between frames, by their pixels; the least recently drawn go first. Two
+// seconds of late-game play draw from about 3.5 MB of them.
+constexpr size_t kMaxAtlasBytes = size_t{6} << 20;
 
 // Atlas sizes: exact up to 24 px, then in steps of 2 and 4 px; text between steps is drawn from
 // the nearest page slightly scaled, so that labels scaled smoothly do not open a page per pixel.
@@ -695,11 +696,11 @@ struct SdlRenderer::Impl {
   }
 
   // Art over its budget loses what was drawn least recently, down to three quarters of it; what
-  // this frame draws stays. Dropping all of it at once made the next frame rasterise every
+  // this frame draws stays (two seconds of late-game play draw from well under 1 MB of art). Dropping all of it at once made the next frame rasterise every
   // drawing on screen again, the longest frame a window showed.
   static constexpr size_t kMaxArt = 512;
   static constexpr int kSettledArtPixels = 256;
-  static constexpr size_t kMaxArtBytes = size_t{8} << 20;
+  static constexpr size_t kMaxArtBytes = size_t{6} << 20;
   std::vector<std::pair<unsigned, std::string>> artByAge;
   void TrimArt() {
     Flush();
