@@ -17,6 +17,8 @@
 #include "game/balls/SpecialBall.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
+#include "game/board/TurretManager.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
@@ -44,13 +46,19 @@ constexpr double kBlastPurse = 4;
 // buying and saves for it, as a player does once the next step is in sight: otherwise every coin
 // goes into turrets whose price follows the income, and BLAST waits for a windfall.
 constexpr double kBlastSavingSeconds = 150;
-// The bot saves for the next map once the destruct stage earns it in this many seconds.
-constexpr double kSavingSeconds = 1200;
+// The bot saves for the next map once the stage in view earns it in this many seconds: a player
+// stops buying when the next map is a few minutes off, not twenty.
+constexpr double kSavingSeconds = 300;
 // Once the second stage is open every ball falls through both stages, whichever is in view, so
 // the stage in view only says which board the bot buys for. It goes down while the balls leave
 // the destruct stage carrying more than its turrets took from them, and up once they take nearly
 // all: then only bigger balls from the growth board pay more.
 constexpr double kGrowthBoundShare = 0.25;
+// A visit up to the growth board ends once its best turret has not risen for this long, even
+// while the destruct board takes nearly everything that falls: a growth board that can grow no
+// further (its turrets at the top level) would otherwise hold the bot buying turrets at ever
+// higher prices for hours.
+constexpr double kGrowthVisitSeconds = 300;
 // Seconds between two presses of the stage controls.
 constexpr double kPressSeconds = 3;
 // Income is judged over the last minute of the stage in view, not since the stage began: early
@@ -62,18 +70,54 @@ struct FlowSample {
   double seconds, earned, escaped;
 };
 
+// Money gained on the map in play, in its own currency: the change of the coins plus what was
+// spent, counted from the map's arrival. The run's earned total adds every map into one sum, in
+// which a later map's small sums are lost to the digits of an earlier map's (the coins start again
+// at 0 on every other map), so a bot judging by it would see a new map earn nothing.
+class MapGains {
+ public:
+  void Restart() {
+    total_ = 0;
+    lastCoins_ = Coins();
+    spent_ = 0;
+    escapedAtStart_ = engine::RunFigures::Get(FieldStats::valueEscaped);
+  }
+  void Track() {
+    EventManager* events = EventManager::Instance;
+    if (events != events_) {
+      events_ = events;
+      // Coins never go below 0: a price taken from less than it only spends what there was.
+      spentHeard_ = events ? events->OnMoneySpent.Connect(
+                                 [this](double had, double spent) { spent_ += std::min(had, spent); })
+                           : engine::Subscription{};
+    }
+    const double coins = Coins();
+    total_ += std::max(0.0, coins - lastCoins_ + spent_);
+    lastCoins_ = coins;
+    spent_ = 0;
+  }
+  double Earned() const { return total_; }
+  double Escaped() const { return engine::RunFigures::Get(FieldStats::valueEscaped) - escapedAtStart_; }
+
+ private:
+  static double Coins() { return GameManager::Instance ? GameManager::Instance->Coins() : 0.0; }
+  double total_ = 0, lastCoins_ = 0, spent_ = 0, escapedAtStart_ = 0;
+  const void* events_ = nullptr;
+  engine::Subscription spentHeard_;
+};
+MapGains g_gains;
+
 // Money earned and money that escaped unpaid over the last minute (or since the samples began).
 class RecentFlow {
  public:
   void Clear() { samples_.clear(); }
   void Sample(double now) {
     if (samples_.empty() || now - samples_.back().seconds >= kSampleSeconds)
-      samples_.push_back(
-          {now, engine::RunFigures::Get(FieldStats::totalEarned), engine::RunFigures::Get(FieldStats::valueEscaped)});
+      samples_.push_back({now, g_gains.Earned(), g_gains.Escaped()});
     while (samples_.size() > 1 && now - samples_[1].seconds >= kRecentSeconds) samples_.pop_front();
   }
-  double Earned() const { return engine::RunFigures::Get(FieldStats::totalEarned) - samples_.front().earned; }
-  double Escaped() const { return engine::RunFigures::Get(FieldStats::valueEscaped) - samples_.front().escaped; }
+  double Earned() const { return g_gains.Earned() - samples_.front().earned; }
+  double Escaped() const { return g_gains.Escaped() - samples_.front().escaped; }
   double EarnedPerSecond(double now) const {
     const double span = now - samples_.front().seconds;
     return span > 0 ? Earned() / span : 0;
@@ -87,6 +131,9 @@ struct StageRates {
   int map = -1;
   MapState stage = MapState::Growth;
   double enteredAt = 0;
+  double mapEnteredAt = 0;
+  int highest = -1;        // the best turret in the stage in view
+  double highestRoseAt = 0;
   double pressedAt = -1e9;
   RecentFlow stageFlow;  // in this stage, for BLAST and saving
   RecentFlow mapFlow;    // on this map, whichever stage is in view
@@ -101,6 +148,7 @@ ShotsTaken g_shots;
 // The bot's stage bookkeeping and photographs of this run.
 static engine::StaticReset resetStageRates([] {
   g_rates = {};
+  g_gains = {};
   g_shots = {};
 });
 
@@ -126,11 +174,19 @@ bool GrowthBoardFull() {
   return turrets >= kTurretsBeforeBlast;
 }
 
-// Once the stage in view earns the next map within a few minutes, the bot saves for it instead
-// of buying turrets whose price would only push it further off.
-void SaveForNextMap(const LevelLoader& loader, double played, double recent, double coins) {
-  if (loader.price > 0 && played >= kTrialSeconds && recent * kSavingSeconds >= loader.price && coins < loader.price)
+// Once the map earns the next map within a few minutes, the bot saves for it instead of buying
+// turrets whose price would only push it further off. The map's earnings count, whichever stage
+// is in view: judged by the stage alone, every trip between the stages would start the judging
+// over, and the turrets bought meanwhile keep the coins from ever adding up.
+void SaveForNextMap(const LevelLoader& loader, double now, double coins) {
+  const double recent = g_rates.mapFlow.EarnedPerSecond(now);
+  if (loader.price > 0 && now - g_rates.mapEnteredAt >= kTrialSeconds && recent * kSavingSeconds >= loader.price &&
+      coins < loader.price)
     g_rates.saving = true;
+}
+
+bool GrowthStoodStill(double now) {
+  return now - g_rates.enteredAt >= kGrowthVisitSeconds && now - g_rates.highestRoseAt >= kGrowthVisitSeconds;
 }
 
 }  // namespace
@@ -145,11 +201,19 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
   if (newMap) {
     g_rates.map = gm->map;
     g_rates.mapFlow.Clear();
+    g_rates.mapEnteredAt = now;
+    g_gains.Restart();
   }
+  g_gains.Track();
   if (newMap || g_rates.stage != loader->mapState) {
     g_rates.stage = loader->mapState;
     g_rates.enteredAt = now;
     g_rates.stageFlow.Clear();
+  }
+  if (const int highest = TurretManager::Instance ? TurretManager::Instance->GetHighest() : 0;
+      highest > g_rates.highest || now == g_rates.enteredAt) {
+    g_rates.highest = highest;
+    g_rates.highestRoseAt = now;
   }
   g_rates.stageFlow.Sample(now);
   g_rates.mapFlow.Sample(now);
@@ -184,12 +248,12 @@ bool PlayStages(void (*tap)(engine::Vec2)) {
     // Down again once the destruct board lets more through than it takes, or as soon as the next
     // map can be paid (its control is down there).
     const bool mapPaid = loader->price > 0 && coins >= loader->price;
-    SaveForNextMap(*loader, played, recent, coins);
-    return ((played >= kTrialSeconds && flow.Escaped() > flow.Earned()) || mapPaid) &&
+    SaveForNextMap(*loader, now, coins);
+    return ((played >= kTrialSeconds && flow.Escaped() > flow.Earned()) || GrowthStoodStill(now) || mapPaid) &&
            press(loader->nextMapButton, "down");
   }
   if (press(loader->nextLevelCanBeOpened, "next map") || press(loader->nextMapButton, "next map")) return true;
-  SaveForNextMap(*loader, played, recent, coins);
+  SaveForNextMap(*loader, now, coins);
   return played >= kTrialSeconds && flow.Escaped() < kGrowthBoundShare * flow.Earned() &&
          press(loader->previousMapButton, "back up");
 }

@@ -8,8 +8,10 @@ namespace autoplay {
 /// The bot's stage and map decisions, taken through the play screen's controls: BLAST once it
 /// can pay and its board is full (saving for it once the board earns it within a few minutes),
 /// back and forth between the stages by which one earned more per second (and up every few
-/// minutes of destruct play, to strengthen the growth board that feeds it), and the next map as
-/// soon as it can pay (saving for it once the stage in view earns it within ten minutes). `tap` presses a screen point.
+/// minutes of destruct play, to strengthen the growth board that feeds it, and down again once the
+/// growth board's best turret has stood still for five minutes), and the next map as soon as it
+/// can pay (saving for it once the map earns it within five minutes). Earnings are the money the
+/// map in play gained in its own currency. `tap` presses a screen point.
 /// True when it acted (or must wait for the camera to settle); the bot then makes no other move this turn.
 bool PlayStages(void (*tap)(engine::Vec2));
 

@@ -225,6 +225,13 @@ void RegisterGameFigures() {
     const platform::LocalMediationSdk* mediation = platform::Services::LocalMediation();
     return RunStats::Value(mediation ? mediation->advertPausedSeconds() : 0.0);
   });
+  // The player's clock: every second a player sits through, the game's own, the adverts' (which
+  // pause it) and the popups' and level-up screens' (which stop its time scale). Hours of play
+  // are counted on it, as a player counts them.
+  RunStats::Register("playerSeconds", [] {
+    const engine::Engine* engine = engine::Engine::TryCurrent();
+    return RunStats::Value(engine ? engine->unscaledTime() : 0.0);
+  });
   // The price the button shows. GetPrice would fix the next price at the moment of the reading,
   // so that watching a run would change it.
   RunStats::Register("nextTurretPrice", [] {

@@ -86,6 +86,7 @@ void SeriesRecorder::Sample(double t) {
   // a total over every map has lost a later map's small sums to the digits of an earlier one's.
   const bool hasEarned = figures.contains("totalEarned");
   gains_.push_back(gained_);
+  clock_.push_back(engine::Engine::Current().unscaledTime());
   gained_ = 0;
   if (columns_.empty()) {
     std::string header = "t";
@@ -95,7 +96,7 @@ void SeriesRecorder::Sample(double t) {
       columns_.push_back(it.key());
       header += "," + it.key();
     }
-    if (hasEarned) header += ",incomePerSecond";
+    if (hasEarned) header += ",incomePerSecond,incomePerPlayerSecond";
     out_ << header << '\n';
   }
   std::string row = fmt::format("{}", t);
@@ -109,7 +110,11 @@ void SeriesRecorder::Sample(double t) {
     double sum = 0;
     for (size_t i = gains_.size() - back; i < gains_.size(); ++i) sum += gains_[i];
     const double income = back ? sum / (static_cast<double>(back) * kSampleSeconds) : 0;
-    row += "," + fmt::format("{}", income);
+    // The same money over the seconds the player sat through meanwhile, adverts included: what
+    // an hour of play earns, where the game's own clock stands still under every advert.
+    const double sat = clock_.back() - clock_[clock_.size() - 1 - back];
+    const double perPlayerSecond = back && sat > 0 ? sum / sat : 0;
+    row += "," + fmt::format("{}", income) + "," + fmt::format("{}", perPlayerSecond);
   }
   out_ << row << '\n';
   out_.flush();  // the simulator reads the rows while the game runs, for its progress bar

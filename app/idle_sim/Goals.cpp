@@ -38,7 +38,7 @@ double ValueAt(const Series& s, int column, size_t row) {
   return column >= 0 ? s.values[row][static_cast<size_t>(column)] : kNaN;
 }
 
-// Simulated seconds at which `column` first reaches `threshold`.
+// Seconds (player's clock) at which `column` first reaches `threshold`.
 std::optional<double> FirstAt(const Series& s, int column, double threshold) {
   if (column < 0) return std::nullopt;
   for (size_t r = 0; r < s.t.size(); ++r)
@@ -108,7 +108,9 @@ void Stretch(const Goal& g, const Series& s, Found& out) {
     return n;
   };
   // Rows inside the window only. Without a purchase: from the row where the sum took its value
-  // to the row where it next changes. Below a price: from the first row under it to the last.
+  // to the row where it next changes. Below a price: from the first row under it to the last, or
+  // to the row where the sum of `figures` (purchases) changed: money spent as soon as it reaches
+  // a price stands below the next one in every row, yet was enough at every purchase.
   double longest = 0, from = 0;
   std::optional<size_t> start, lastHeld;
   auto measure = [&](double a, double b) {
@@ -123,7 +125,7 @@ void Stretch(const Goal& g, const Series& s, Found& out) {
       }
       if (!start) start = r;
       lastHeld = r;
-    } else if (ValueAt(s, figure, r) < ValueAt(s, below, r)) {
+    } else if (ValueAt(s, figure, r) < ValueAt(s, below, r) && !(start && r > 0 && total(r) != total(r - 1))) {
       if (!start) start = r;
       lastHeld = r;
     } else if (start) {
@@ -290,9 +292,11 @@ std::optional<Goal> ReadGoal(const json& j, std::string& error) {
   }
   if (!g.relativeTo.empty() && !kPlayers.count(g.relativeTo))
     return error = "'relativeTo' must be \"all\" or \"noads\"", std::nullopt;
-  if (g.kind == Goal::Kind::Stretch && g.figures.empty() == g.below.empty())
-    return error = "needs either \"figures\" (nothing changes) or \"figure\" with \"below\"", std::nullopt;
-  const bool needsFigure = g.kind != Goal::Kind::StageIncome && !(g.kind == Goal::Kind::Stretch && !g.figures.empty());
+  if (g.kind == Goal::Kind::Stretch && g.figures.empty() && g.below.empty())
+    return error = "needs \"figures\" (nothing changes) or \"figure\" with \"below\"", std::nullopt;
+  if (g.kind == Goal::Kind::Stretch && !g.below.empty() && g.figure.empty())
+    return error = "needs a \"figure\" to compare with \"below\"", std::nullopt;
+  const bool needsFigure = g.kind != Goal::Kind::StageIncome && !(g.kind == Goal::Kind::Stretch && g.below.empty());
   if (needsFigure && g.figure.empty()) return error = "needs a \"figure\"", std::nullopt;
   if (g.kind == Goal::Kind::Steps && g.last < g.first) return error = "has \"last\" below \"first\"", std::nullopt;
   return g;

@@ -11,7 +11,7 @@
 namespace idle_sim {
 
 /// One pacing goal of a designer's goals file. Every kind reads the series rows of each game of
-/// the players it names; minutes are simulated minutes.
+/// the players it names; minutes are minutes of the player's clock.
 struct Goal {
   enum class Kind {
     /// `figure` reaches `atLeast` between `fromMinute` and `byMinute`, or within `factor` times the
@@ -21,7 +21,8 @@ struct Goal {
     /// second on between `minRatio` and `maxRatio` times the step before it.
     Steps,
     /// The longest stretch in which the sum of `figures` stays the same, or (with `below`) in
-    /// which `figure` stays under `below`, lasts at most `maxMinutes`.
+    /// which `figure` stays under `below` and the sum of `figures` (when given) does not change,
+    /// lasts at most `maxMinutes`.
     Stretch,
     /// Two rises of the counter `figure` lie at least `minMinutes` apart.
     Spacing,

@@ -214,7 +214,7 @@ std::string Chart(const std::string& column, const std::vector<GameSet>& sets, d
 
 struct MilestoneFigures {
   int reached = 0, of = 0;
-  double median = kNaN, min = kNaN, max = kNaN;  // simulated seconds
+  double median = kNaN, min = kNaN, max = kNaN;  // seconds of the player's clock
 };
 
 MilestoneFigures FiguresOf(const GameSet& set, const Milestone& m) {
@@ -385,7 +385,8 @@ int Series::Column(const std::string& name) const {
   return it == columns.end() ? -1 : static_cast<int>(it - columns.begin());
 }
 
-std::optional<Series> ReadSeries(const std::filesystem::path& path, int seed, std::string& error) {
+std::optional<Series> ReadSeries(const std::filesystem::path& path, int seed, std::string& error,
+                                 double playerLimitSeconds) {
   std::ifstream in(path);
   std::string line;
   if (!in || !std::getline(in, line)) {
@@ -413,6 +414,33 @@ std::optional<Series> ReadSeries(const std::filesystem::path& path, int seed, st
     }
     s.t.push_back(std::strtod(cells[0].c_str(), nullptr));
     s.values.push_back(std::move(row));
+  }
+  return OnPlayerClock(std::move(s), playerLimitSeconds);
+}
+
+Series OnPlayerClock(Series game, double limitSeconds) {
+  const int clock = game.Column(kPlayerClock);
+  if (clock < 0) {
+    // An older game without the player's clock: its rows stand on game time, cut at the limit.
+    while (!game.t.empty() && game.t.back() > limitSeconds + 1e-9) game.t.pop_back(), game.values.pop_back();
+    return game;
+  }
+  Series s;
+  s.seed = game.seed;
+  s.columns = game.columns;
+  s.columns.push_back(kGameClock);
+  const size_t c = static_cast<size_t>(clock);
+  // Each sample of the player's clock shows the last row the game had written by then: while an
+  // advert plays, nothing in the game moves.
+  size_t row = 0;
+  for (long k = 0;; ++k) {
+    const double t = static_cast<double>(k) * kSampleSeconds;
+    if (t > limitSeconds + 1e-9) break;
+    while (row + 1 < game.t.size() && game.values[row + 1][c] <= t + 1e-9) ++row;
+    if (row >= game.t.size() || game.values.back()[c] < t - 1e-9) break;  // the game ended before
+    s.t.push_back(t);
+    s.values.push_back(game.values[row]);
+    s.values.back().push_back(game.t[row]);
   }
   return s;
 }

@@ -1,12 +1,13 @@
 #pragma once
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace idle_sim {
 
-/// The rows one game wrote: a time column "t" (simulated seconds) and one column per figure.
+/// The rows of one game: a time column "t" (seconds of the player's clock) and one column per figure.
 struct Series {
   int seed = 0;
   std::vector<std::string> columns;         // without "t"
@@ -16,8 +17,23 @@ struct Series {
   int Column(const std::string& name) const;
 };
 
-/// Reads a series CSV; nullopt (with `error`) when it has no header or a malformed row.
-std::optional<Series> ReadSeries(const std::filesystem::path& path, int seed, std::string& error);
+/// The figure a game records for the player's clock (game seconds, advert seconds and the
+/// seconds of popups and level-up screens), and the column that keeps a row's game seconds once
+/// the rows stand on the player's clock.
+inline constexpr const char* kPlayerClock = "playerSeconds";
+inline constexpr const char* kGameClock = "gameSeconds";
+/// Seconds between two samples, on the game's clock as the game writes them and on the player's.
+inline constexpr double kSampleSeconds = 10.0;
+
+/// Reads a series CSV; nullopt (with `error`) when it has no header or a malformed row. The rows
+/// come back on the player's clock (OnPlayerClock), up to `playerLimitSeconds`.
+std::optional<Series> ReadSeries(const std::filesystem::path& path, int seed, std::string& error,
+                                 double playerLimitSeconds = std::numeric_limits<double>::infinity());
+
+/// The game's rows (written every 10 s of game time) as samples every 10 s of the player's clock
+/// from 0 to `limitSeconds`: each shows the last row written by then, with that row's game time in
+/// the column "gameSeconds". A game that recorded no player's clock keeps its rows, cut at the limit.
+Series OnPlayerClock(Series game, double limitSeconds);
 
 /// How one game ended, as the simulator saw it.
 struct GameResult {
@@ -49,7 +65,7 @@ struct Milestone {
 /// The milestones the report tables, in order.
 std::vector<Milestone> Milestones(const std::vector<GameSet>& sets);
 
-/// Simulated seconds at which `series` first reaches the milestone, if it does.
+/// Seconds (player's clock) at which `series` first reaches the milestone, if it does.
 std::optional<double> Reached(const Series& series, const Milestone& m);
 
 /// Stretches of a game that a designer should look at: no purchase for more than 3 minutes, or
@@ -57,7 +73,7 @@ std::optional<double> Reached(const Series& series, const Milestone& m);
 struct DeadEnd {
   int seed = 0;
   std::string what;
-  double from = 0, to = 0;  // simulated seconds
+  double from = 0, to = 0;  // seconds of the player's clock
 };
 std::vector<DeadEnd> DeadEnds(const Series& series);
 

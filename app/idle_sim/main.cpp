@@ -51,7 +51,7 @@ struct Options {
 const char* kUsage =
     "Usage: idle-sim --minutes M --seeds N --report DIR [options]\n"
     "       idle-sim check --goals FILE [options]\n"
-    "  --minutes M      simulated minutes per game (> 0)\n"
+    "  --minutes M      minutes of the player's clock per game (> 0): game time, adverts and popups\n"
     "  --seeds N        seeds 1..N, or a list such as 3,7,11\n"
     "  --report DIR     where runs.csv, summary.json and report.html go\n"
     "  --content DIR    play with this content folder (files override the shipped content)\n"
@@ -189,7 +189,9 @@ void CheckReportFolder(const fs::path& dir) {
 }
 
 // The game's command line for one game, with the job's own paths left as placeholders: a worker
-// on another machine puts its own folders there.
+// on another machine puts its own folders there. The game counts --seconds on its own clock,
+// which never runs ahead of the player's: a game that plays on to that end has played the sweep's
+// minutes of the player's clock too, and its rows are cut there.
 std::vector<std::string> GameArgs(const GameSet& set, int seed, double seconds) {
   std::vector<std::string> args = {"--headless",
                                    "--autoplay",
@@ -223,24 +225,42 @@ struct Job {
   fs::path folder;
   pid_t pid = -1;
   std::chrono::steady_clock::time_point started;
-  // How far the progress line has read the game's rows.
-  std::uintmax_t seriesBytes = 0;
-  long seriesRows = 0;
+  // The column of the player's clock in the game's rows (-1 while the header is unread), and
+  // whether the game has been told to stop because its player's clock has passed the sweep.
+  int clockColumn = -1;
+  bool stopped = false;
 };
 
-// Rows the game has written so far, read on from where the last look stopped.
-double SimulatedSecondsIn(Job& job) {
+// Seconds of the player's clock in the last row the game has written so far.
+double PlayerSecondsIn(Job& job) {
   std::ifstream in(job.folder / "series.csv", std::ios::binary);
   if (!in) return 0;
-  in.seekg(static_cast<std::streamoff>(job.seriesBytes));
-  char buf[1 << 16];
-  while (in.read(buf, sizeof buf) || in.gcount() > 0) {
-    const auto n = in.gcount();
-    job.seriesRows += std::count(buf, buf + n, '\n');
-    job.seriesBytes += static_cast<std::uintmax_t>(n);
-    if (!in) break;
+  if (job.clockColumn < 0) {
+    std::string header;
+    if (!std::getline(in, header) || in.eof()) return 0;  // not written out yet
+    std::istringstream cells(header);
+    int i = 0;
+    for (std::string cell; std::getline(cells, cell, ','); ++i)
+      if (cell == idle_sim::kPlayerClock) job.clockColumn = i;
+    if (job.clockColumn < 0) job.clockColumn = 0;  // an older game: its own time column
   }
-  return std::max(0L, job.seriesRows - 2) * 10.0;  // the header is no sample, nor is t = 0
+  // The last complete row lies within the file's last few kilobytes.
+  in.clear();
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::streamoff from = std::max<std::streamoff>(0, size - 32768);
+  in.seekg(from);
+  std::string tail(static_cast<size_t>(size - from), '\0');
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  const size_t end = tail.rfind('\n');
+  if (end == std::string::npos || end == 0) return 0;
+  const size_t begin = tail.rfind('\n', end - 1);
+  if (begin == std::string::npos) return 0;
+  std::istringstream cells(tail.substr(begin + 1, end - begin - 1));
+  std::string cell;
+  for (int i = 0; std::getline(cells, cell, ','); ++i)
+    if (i == job.clockColumn) return std::strtod(cell.c_str(), nullptr);
+  return 0;
 }
 
 std::string Failure(int status) {
@@ -301,7 +321,7 @@ std::set<std::string> KnownFigures(const Options& o) {
     Fail("the game could not list its figures (log " + (dir / "log.txt").string() + ")");
   std::ifstream in(dir / "stats.json");
   const nlohmann::json stats = nlohmann::json::parse(in, nullptr, false);
-  std::set<std::string> known = {"incomePerSecond"};  // the recorder's own
+  std::set<std::string> known = {"incomePerSecond", "incomePerPlayerSecond"};  // the recorder's own
   if (stats.is_object())
     for (auto it = stats.begin(); it != stats.end(); ++it)
       if (it.value().is_number() || it.value().is_boolean()) known.insert(it.key());
@@ -348,6 +368,7 @@ class LocalRunner {
       }
       Reap(wallLimit, simSeconds);
       progress.Print(done_, total, o_.minutes, Simulated(simSeconds));
+      StopPlayedOut(simSeconds);
       if (done_ < total) {
         // Woken by the next game that ends, or after a while for the progress line and hangs.
         const timespec wait = {0, 200'000'000};
@@ -392,13 +413,13 @@ class LocalRunner {
       } else if (r == 0) {
         ++i;
         continue;
-      } else if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+      } else if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && !job.stopped) {
         result.failure = Failure(status);
       } else {
         result.ok = true;
       }
       std::string why;
-      result.series = idle_sim::ReadSeries(job.folder / "series.csv", result.seed, why);
+      result.series = idle_sim::ReadSeries(job.folder / "series.csv", result.seed, why, simSeconds);
       if (!result.series && result.ok) {
         result.ok = false;
         result.failure = why;
@@ -411,8 +432,19 @@ class LocalRunner {
 
   double Simulated(double simSeconds) {
     double simulated = finishedSeconds_;
-    for (Job& job : running_) simulated += std::min(simSeconds, SimulatedSecondsIn(job));
+    for (Job& job : running_) simulated += std::min(simSeconds, PlayerSecondsIn(job));
     return simulated;
+  }
+
+  // A game whose player's clock has passed the sweep's minutes is done: it is stopped as a closed
+  // window stops (SIGTERM saves and ends the run), and its rows are cut at the sweep's end, so
+  // how far past it the game got before it heard does not reach the report.
+  void StopPlayedOut(double simSeconds) {
+    for (Job& job : running_)
+      if (!job.stopped && PlayerSecondsIn(job) >= simSeconds) {
+        job.stopped = true;
+        kill(job.pid, SIGTERM);
+      }
   }
 
   const Options& o_;
@@ -473,7 +505,7 @@ int RunOnCluster(const Options& o, std::vector<GameSet>& sets, const std::vector
         result.ok = state == "ok";
         if (result.ok) result.failure.clear();
         std::string why;
-        result.series = idle_sim::ReadSeries(job.folder / "series.csv", result.seed, why);
+        result.series = idle_sim::ReadSeries(job.folder / "series.csv", result.seed, why, o.minutes * 60);
         if (!result.series && result.ok) result.ok = false, result.failure = why;
         ++done;
         finished += o.minutes * 60;

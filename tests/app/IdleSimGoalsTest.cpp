@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/idle_sim/Goals.h"
@@ -175,6 +176,51 @@ TEST(IdleSimGoals, SecondStageThatEarnsLessThanTheFirstIsNamedWithItsMap) {
   EXPECT_NE(misses[0].what.find("map 1"), std::string::npos) << misses[0].what;
 }
 
+TEST(IdleSimGoals, MoneySpentAtEveryPriceIsNoSpellBelowIt) {
+  Goal g;
+  g.kind = Goal::Kind::Stretch;
+  g.figure = "coins";
+  g.below = "nextTurretPrice";
+  g.figures = {"turretsBought"};
+  g.maxMinutes = 10;
+  // Both games stand below the price in every row; the first buys every 4 minutes, the second
+  // buys nothing from minute 30 to 45.
+  auto game = [](int seed, std::function<double(double)> bought) {
+    return Game(seed, 60,
+                {{"coins", [](double) { return 1.0; }},
+                 {"nextTurretPrice", [](double) { return 10.0; }},
+                 {"turretsBought", bought}});
+  };
+  const auto misses = idle_sim::CheckGoals(
+      Only(g),
+      {Set("all", {game(1, [](double m) { return std::floor(m / 4); }),
+                   game(2, [](double m) { return m < 30 ? std::floor(m / 4) : m < 45 ? 7 : 8 + std::floor(m / 4); })})},
+      60);
+  ASSERT_EQ(misses.size(), 1u);
+  EXPECT_EQ(misses[0].seed, 2);
+  EXPECT_NEAR(misses[0].minute, 28, 0.5) << misses[0].what;
+}
+
+TEST(IdleSimGoals, RowsStandOnThePlayersClockAndEndAtTheSweep) {
+  // Game rows every 10 s; a 25-s advert between the second and the third.
+  Series game;
+  game.seed = 1;
+  game.columns = {"coins", "playerSeconds"};
+  for (auto [t, coins, player] : {std::tuple{0.0, 1.0, 0.0}, {10.0, 2.0, 10.0}, {20.0, 3.0, 45.0}, {30.0, 4.0, 55.0},
+                                  {40.0, 5.0, 65.0}})
+    game.t.push_back(t), game.values.push_back({coins, player});
+  const Series s = idle_sim::OnPlayerClock(game, 50);
+  ASSERT_EQ(s.t, (std::vector<double>{0, 10, 20, 30, 40, 50}));
+  std::vector<double> coins, gameSeconds;
+  for (const auto& row : s.values)
+    coins.push_back(row[static_cast<size_t>(s.Column("coins"))]),
+        gameSeconds.push_back(row[static_cast<size_t>(s.Column("gameSeconds"))]);
+  EXPECT_EQ(coins, (std::vector<double>{1, 2, 2, 2, 2, 3}));
+  EXPECT_EQ(gameSeconds, (std::vector<double>{0, 10, 10, 10, 10, 20}));
+  // A game that ended before the sweep's end stops where its clock stopped.
+  EXPECT_EQ(idle_sim::OnPlayerClock(game, 600).t.back(), 60);
+}
+
 class IdleSimCheck : public engine::testing::TestWorld {};
 
 TEST_F(IdleSimCheck, BadGoalsFilesAndUnknownFiguresAreOneLineAndExitTwo) {
@@ -188,7 +234,7 @@ TEST_F(IdleSimCheck, BadGoalsFilesAndUnknownFiguresAreOneLineAndExitTwo) {
       {R"({"goals": [{"name": "x", "kind": "soon"}]})", "goal 'x' needs a \"kind\""},
       {R"({"goals": [{"name": "x", "kind": "reach", "figure": "map", "byMinutes": 3}]})",
        "goal 'x' has the key 'byMinutes'"},
-      {R"({"goals": [{"name": "x", "kind": "stretch", "afterMinute": 3}]})", "goal 'x' needs either"},
+      {R"({"goals": [{"name": "x", "kind": "stretch", "afterMinute": 3}]})", "goal 'x' needs \"figures\""},
       {R"({"goals": [{"name": "x", "kind": "reach", "figure": "map", "players": ["bots"]}]})", "names a player"},
       {R"({"sweep": {"minutes": 1, "seeds": 1}, "goals": [{"name": "x", "kind": "reach", "figure": "coinz"}]})",
        "goal 'x' reads the figure 'coinz', which the game does not record"},
