@@ -642,13 +642,13 @@ struct SdlRenderer::Impl {
       return &it->second;
     }
     // Drawn at this size in a few frames: rasterised at it; else the power of two above, scaled.
-    // Big art (a card's shadow) waits until its size has held for half a second: every card
-    // that scaled in passed a dozen sizes, and each earned a large drawing (7 ms at 700 px,
-    // 1.6 MB) over a few cards.
+    // Big art (a card's shadow) waits until its size has held for six frames in a row: every
+    // card that scaled in stood a frame or two at each of a dozen sizes, and each size earned
+    // a large drawing (7 ms at 700 px, 1.6 MB) over a few cards.
     const uint64_t seen = Hash(artKey);
     const bool big = exact > kSettledArtPixels;
     int side = exact;
-    if ((artSightings.See(seen, frame, big) >= (big ? 30 : 3) || frame <= 1) && exact <= 1024) {
+    if ((artSightings.See(seen, frame, big) >= (big ? 6 : 3) || frame <= 1) && exact <= 1024) {
       artSightings.Forget(seen);
     } else {
       // At most 512: a 1024 drawing (a card's shadow while the card scales in) cost 14 ms to
