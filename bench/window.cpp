@@ -25,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareTarget.h"
+#include "platform/Services.h"
 #include "autoplay/Autoplay.h"
 #include "game/assembly/GameScenes.h"
 
@@ -147,6 +148,8 @@ void BM_WindowPlayFrame(benchmark::State& state) {
   }
   RenderSystem& render = engine->GetSystem<RenderSystem>();
   render.SetRenderer(&target->renderer());
+  // As in a window, adverts show on screen and the bot watches and closes them.
+  platform::Services::ShowAdvertsOnScreen();
   game::GameScenes::Register();
   engine->LoadFirstScene(game::GameScenes::kBootScene);
   autoplay::Autoplay::Begin();

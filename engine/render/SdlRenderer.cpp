@@ -108,24 +108,24 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-// In how many frames something to draw (a text colour, a drawing at a size, a circle) has been
-// asked for, so that only what is drawn again and again earns a texture of its own. A fixed
+// In how many frames in a row something to draw (a text colour, a drawing at a size, a circle)
+// has been asked for, so that only what holds still earns a texture of its own: counted over all
+// frames, the colours of a fade and the sizes of a scale-in that recur with every pop-up earned
+// one each, two glyph pages a frame made and dropped again. A fixed
 // table: what changes every frame (a fading colour) neither allocates nor piles up; a key that
 // lands on a taken slot starts it over.
 class Sightings {
  public:
-  // Counts `key` in `frame`; the frames it has been seen in, this one included, or with
-  // `inARow` only those of its streak up to this one.
-  int See(uint64_t key, unsigned frame, bool inARow = false) {
+  // Counts `key` in `frame`; the frames in a row it has been seen in, this one included.
+  int See(uint64_t key, unsigned frame) {
     Slot& s = slots_[key % kSlots];
     if (s.key != key) {
-      s = Slot{key, frame, 1, 1};
+      s = Slot{key, frame, 1};
     } else if (s.last != frame) {
       s.streak = s.last + 1 == frame ? s.streak + 1 : 1;
       s.last = frame;
-      ++s.frames;
     }
-    return inARow ? s.streak : s.frames;
+    return s.streak;
   }
   void Forget(uint64_t key) {
     if (Slot& s = slots_[key % kSlots]; s.key == key) s = Slot{};
@@ -135,7 +135,7 @@ class Sightings {
   struct Slot {
     uint64_t key = 0;
     unsigned last = 0;
-    int frames = 0, streak = 0;
+    int streak = 0;
   };
   static constexpr size_t kSlots = 1021;  // prime: keys that differ in a few bits spread
   std::array<Slot, kSlots> slots_{};
@@ -642,13 +642,13 @@ struct SdlRenderer::Impl {
       return &it->second;
     }
     // Drawn at this size in a few frames: rasterised at it; else the power of two above, scaled.
-    // Big art (a card's shadow) waits until its size has held for six frames in a row: every
-    // card that scaled in stood a frame or two at each of a dozen sizes, and each size earned
-    // a large drawing (7 ms at 700 px, 1.6 MB) over a few cards.
+    // Big art (a card's shadow) waits until its size has held for six frames in a row: a card
+    // scaling in stands two or three frames at some of its sizes, each a large drawing (7 ms at
+    // 700 px, 1.6 MB).
     const uint64_t seen = Hash(artKey);
     const bool big = exact > kSettledArtPixels;
     int side = exact;
-    if ((artSightings.See(seen, frame, big) >= (big ? 6 : 3) || frame <= 1) && exact <= 1024) {
+    if ((artSightings.See(seen, frame) >= (big ? 6 : 3) || frame <= 1) && exact <= 1024) {
       artSightings.Forget(seen);
     } else {
       // At most 512: a 1024 drawing (a card's shadow while the card scales in) cost 14 ms to
@@ -1455,10 +1455,12 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
       impl_->AtlasDraw(text, tl, page, atlasFont, scale / q, fade, crisp);
       return extent;
     }
-    // Colours new or changing: the rim from a page of rims alone, the letters tinted over it.
+    // Colours new or changing: the rim tinted from a page of white rims alone, the letters
+    // tinted over it. (A page of rims in their own colour opened a page a frame for an outline
+    // that fades.)
     if (outlined)
-      impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold, rimPx, false, {255, 255, 255, 255}, rimInk), atlasFont,
-                       scale / q, SDL_Color{255, 255, 255, 255}, crisp);
+      impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold, rimPx, false, {255, 255, 255, 255}, {255, 255, 255, 255}),
+                       atlasFont, scale / q, rimInk, crisp);
     impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold), atlasFont, scale / q, c, crisp);
     return extent;
   }
