@@ -1,8 +1,12 @@
 // Frames of a window with the bot playing: the real game scene, every frame drawn by SDL's
-// software renderer (what a window draws with on a machine without a graphics driver), the bot
-// touching the field as a player would. For each measured frame: its time, the heap
-// allocations of the whole program (SDL's own included), the geometry calls handed to SDL, and
-// at the end the memory resident and kept in textures.
+// software renderer (what a window draws with on a machine without a graphics driver), adverts
+// on screen, the bot touching the field as a player would. For each measured frame: its time,
+// the heap allocations of the whole program (SDL's own included), the geometry calls handed to
+// SDL; at the end the memory resident, in the heap and kept in textures (by kind), and the
+// longest frame with what it logged.
+//   ZANDOR_WINDOW_BENCH_SECONDS   play before the measured frames (default 300)
+//   ZANDOR_WINDOW_BENCH_TRACE     print the call stacks that allocate in the measured frames
+//   ZANDOR_WINDOW_BENCH_DRAW_AGAIN  draw each frame once more on its own, to time drawing apart
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -126,7 +130,6 @@ double ResidentMb() {
   return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// `ZANDOR_WINDOW_BENCH_SECONDS` sets the play before the measured frames (default 5 minutes).
 double WarmSeconds() {
   const char* s = std::getenv("ZANDOR_WINDOW_BENCH_SECONDS");
   return s ? std::atof(s) : 300.0;
