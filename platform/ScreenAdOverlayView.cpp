@@ -9,12 +9,14 @@
 #include "engine/core/Dispatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "platform/BannerMetrics.h"
 #include "platform/LocalMediationSdk.h"
 
 namespace platform {
@@ -23,9 +25,9 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 
-// Sizes in canvas units of the 1080-wide reference screen: a 320 x 50 banner and a 300 x 250
-// medium rectangle at the density of a typical phone.
-constexpr Vec2 kBannerSize{960.0f, 150.0f};
+// Sizes in canvas units of the 1080-wide reference screen: a 300 x 250 medium rectangle at the
+// density of a typical phone. The banner is measured in points at the screen's own density
+// (BannerSize), as the game's strip that makes room for it is.
 constexpr Vec2 kMRecSize{900.0f, 750.0f};
 constexpr Vec2 kCloseSize{150.0f, 150.0f};
 
@@ -53,6 +55,12 @@ const char* Title(AdFormat format) {
     case AdFormat::AppOpen: return "App-open advert";
     default: return "Advert";
   }
+}
+
+/// The standard banner in canvas units of `canvas` for the current screen.
+Vec2 BannerSize(const engine::Canvas& canvas) {
+  const float k = canvas.scaleFactor();
+  return BannerMetrics::StandardBannerSize(engine::EventSystem::screenSize().x, engine::Screen::dpi()) / k;
 }
 
 /// A rewarded advert may be left at any time (without its reward); the others only once they
@@ -89,16 +97,19 @@ void ScreenAdOverlayView::Build() {
   engine::RectTransform* canvasRect = engine::CreateUIObject(kCanvasName);
   engine::GameObject& root = canvasRect->gameObject();
   engine::KeepAcrossScenes(&root);
-  root.AddComponent<engine::Canvas>()->sortingOrder = engine::EventSystem::kTopSortingOrder;
+  auto* canvas = root.AddComponent<engine::Canvas>();
+  canvas->sortingOrder = engine::EventSystem::kTopSortingOrder;
   root_ = &root;
 
   // Placeholders first, so that a full-screen advert covers them.
-  for (auto [name, label, size, slot] : {std::tuple{kBannerName, "Banner advert", kBannerSize, &banner_},
+  for (auto [name, label, size, slot] : {std::tuple{kBannerName, "Banner advert", BannerSize(*canvas), &banner_},
                                          std::tuple{kMRecName, "Medium rectangle advert", kMRecSize, &mrec_}}) {
     engine::RectTransform* rt = engine::CreateUIObject(name, &root.transform());
     rt->Pin({0.5f, 0.0f}, {0.0f, 0.0f}, size);
     rt->gameObject().AddComponent<engine::Image>()->color = Color::Hex(0xD9DDE6);
-    AddLabel(rt->transform(), "Label", 44.0f, Color::Hex(0x5A6170))->SetText(label);
+    engine::Text* text = AddLabel(rt->transform(), "Label", 44.0f, Color::Hex(0x5A6170));
+    text->SetText(label);
+    text->shrinkToFit = true;  // a banner of a low-density screen is only a few dozen units high
     rt->gameObject().SetActive(false);
     *slot = &rt->gameObject();
   }
@@ -170,7 +181,7 @@ void ScreenAdOverlayView::ShowPlaceholder(AdFormat format, int position, Color b
   if (!slot) return;
   auto* rt = slot->GetComponent<engine::RectTransform>();
   if (banner) {
-    rt->Pin({0.5f, 0.0f}, {0.0f, 0.0f}, kBannerSize);
+    rt->Pin({0.5f, 0.0f}, {0.0f, 0.0f}, BannerSize(*root_->GetComponent<engine::Canvas>()));
     // A clear background leaves the placeholder's own grey, so that it stays visible.
     if (background.a > 0.0f) slot->GetComponent<engine::Image>()->color = background;
   } else {

@@ -208,7 +208,7 @@ void Engine::BehaviourLiveChanged(Behaviour* b) {
 void Engine::RemoveBehaviour(Behaviour* b) {
   if (b->slot_ >= 0 && static_cast<size_t>(b->slot_) < behaviours_.size() && behaviours_[b->slot_] == b) {
     behaviours_[b->slot_] = nullptr;
-    behavioursDirty_ = true;
+    ++behaviourHoles_;
   }
   b->slot_ = -1;
   for (int l = 0; l < 4; ++l) {
@@ -216,7 +216,7 @@ void Engine::RemoveBehaviour(Behaviour* b) {
     if (i >= 0 && static_cast<size_t>(i) < hookLists_[l].size() && hookLists_[l][i] == b) {
       hookLists_[l][i] = nullptr;
       SetLiveBit(hookLive_[l], static_cast<size_t>(i), false);
-      hookListsDirty_ = true;
+      ++hookHoles_[l];
     }
     b->hookSlots_[l] = -1;
   }
@@ -229,11 +229,11 @@ void Engine::Destroy(GameObject* obj, float delay) {
     return;
   }
   if (delay > 0.0f) {
-    pendingDestroys_.push_back({obj, time_ + delay});
+    pendingDestroys_.push_back({obj, time_ + delay, obj->lifetime()});
     return;
   }
   obj->destroying_ = true;
-  pendingDestroys_.push_back({obj, -1.0});
+  pendingDestroys_.push_back({obj, -1.0, obj->lifetime()});
 }
 
 void Engine::Destroy(Component* component) {
@@ -282,7 +282,7 @@ void Engine::StartPending() {
       v[i] = nullptr;
       SetLiveBit(hookLive_[0], i, false);
       b->hookSlots_[0] = -1;
-      hookListsDirty_ = true;
+      ++hookHoles_[0];
     }
   }
 }
@@ -441,10 +441,25 @@ void Engine::FreeObject(GameObject* root) {
     Untag(go);
   }
   ++detail::hierarchyVersion;
-  std::sort(subtree.begin(), subtree.end());
-  std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
-    return std::binary_search(subtree.begin(), subtree.end(), p.get());
-  });
+  // objects_ holds the objects in the order they were made, which is the order of their ids:
+  // each is found by its id, not by a walk of every object there is.
+  auto& found = freedAtScratch_;
+  found.clear();
+  for (GameObject* go : subtree) {
+    const auto at = std::lower_bound(objects_.begin(), objects_.end(), go->GetInstanceID(),
+                                     [](const std::unique_ptr<GameObject>& p, int id) { return p->GetInstanceID() < id; });
+    if (at != objects_.end() && at->get() == go) {
+      found.push_back(static_cast<size_t>(at - objects_.begin()));
+    } else if (auto it = std::find_if(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
+               it != objects_.end()) {
+      found.push_back(static_cast<size_t>(it - objects_.begin()));
+    }
+  }
+  auto& freed = freedScratch_;
+  for (size_t i : found) freed.push_back(std::move(objects_[i]));
+  std::erase(objects_, nullptr);
+  // Freed once objects_ is whole again: a destructor may look at the objects.
+  freed.clear();
 }
 
 void Engine::FlushDestroys() {
@@ -468,38 +483,38 @@ void Engine::FlushDestroys() {
     later.clear();
     for (auto& p : pendingDestroys_) {
       if (p.at < 0 || p.at <= time_) {
-        due.push_back(p.obj);
+        due.push_back(p);
       } else {
         later.push_back(p);
       }
     }
     pendingDestroys_.swap(later);
     if (due.empty()) break;
-    for (GameObject* go : due) {
+    for (const PendingDestroy& d : due) {
       // A delayed destroy can name an object that went with its parent meanwhile.
-      bool alive = std::any_of(objects_.begin(), objects_.end(), [go](auto& p) { return p.get() == go; });
-      if (!alive) continue;
+      if (d.life.expired()) continue;
+      GameObject* go = d.obj;
       go->destroying_ = true;
       go->Teardown();
       FreeObject(go);
       std::erase_if(pendingDestroys_, [go](const PendingDestroy& p) { return p.obj == go; });
     }
   }
-  if (behavioursDirty_) {
+  const auto crowded = [](size_t holes, size_t size) { return holes > 32 + size / 8; };
+  if (crowded(behaviourHoles_, behaviours_.size())) {
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = static_cast<int>(i);
-    behavioursDirty_ = false;
+    behaviourHoles_ = 0;
   }
-  if (hookListsDirty_) {
-    for (int l = 0; l < 4; ++l) {
-      auto& v = hookLists_[l];
-      std::erase(v, nullptr);
-      for (size_t i = 0; i < v.size(); ++i) v[i]->hookSlots_[l] = static_cast<int>(i);
-      hookLive_[l].assign((v.size() + 63) / 64, 0);
-      for (size_t i = 0; i < v.size(); ++i)
-        if (v[i]->live_) SetLiveBit(hookLive_[l], i, true);
-    }
-    hookListsDirty_ = false;
+  for (int l = 0; l < 4; ++l) {
+    auto& v = hookLists_[l];
+    if (!crowded(hookHoles_[l], v.size())) continue;
+    std::erase(v, nullptr);
+    for (size_t i = 0; i < v.size(); ++i) v[i]->hookSlots_[l] = static_cast<int>(i);
+    hookLive_[l].assign((v.size() + 63) / 64, 0);
+    for (size_t i = 0; i < v.size(); ++i)
+      if (v[i]->live_) SetLiveBit(hookLive_[l], i, true);
+    hookHoles_[l] = 0;
   }
 }
 

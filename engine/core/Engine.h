@@ -227,17 +227,23 @@ class Engine {
   // One bit per entry of hookLists_: set while that behaviour is live. The frame's walks
   // skip whole words of pooled, inactive behaviours without touching them.
   std::vector<uint64_t> hookLive_[4];
-  bool hookListsDirty_ = false;
-  bool behavioursDirty_ = false;
+  // Removed behaviours leave holes that the walks skip; a list is closed up once it holds more
+  // holes than a share of its length, not after every removal (each closing renumbers it all).
+  size_t hookHoles_[4] = {0, 0, 0, 0};
+  size_t behaviourHoles_ = 0;
   struct PendingDestroy {
     GameObject* obj;
     double at;
+    // Expires when the object is freed (with a parent meanwhile, say): obj is then dangling.
+    std::weak_ptr<const void> life;
   };
   std::vector<PendingDestroy> pendingDestroys_;
   std::vector<Component*> pendingComponentDestroys_;
   std::vector<Component*> componentScratch_;
-  std::vector<GameObject*> dueScratch_, subtreeScratch_;
-  std::vector<PendingDestroy> laterScratch_;
+  std::vector<GameObject*> subtreeScratch_;
+  std::vector<PendingDestroy> dueScratch_, laterScratch_;
+  std::vector<std::unique_ptr<GameObject>> freedScratch_;
+  std::vector<size_t> freedAtScratch_;
   std::vector<GameObject*> buildList_;
   int buildDepth_ = 0;
 

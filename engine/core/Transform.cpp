@@ -24,7 +24,9 @@ void Transform::Refresh() const {
   // The same products, in the same order, as walking up the parents on every query.
   const glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(glm::mat4(1.0f), localScale_);
-  if (parent_) {
+  identity_ = (!parent_ || parent_->worldIsIdentity()) && localPosition_ == Vec3(0.0f) &&
+              localRotation_ == Quat(1.0f, 0.0f, 0.0f, 0.0f) && localScale_ == Vec3(1.0f);
+  if (parent_ && !parent_->identity_) {
     world_ = parent_->world() * m;
     worldRotation_ = parent_->worldRotation_ * localRotation_;
     worldScale_ = parent_->worldScale_ * localScale_;
@@ -49,28 +51,32 @@ void Transform::SetLocalScale(Vec3 s) {
   MarkDirty();
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+// Under a parent whose world pose is the identity the local values are the world ones: the
+// products with its matrices and rotation give them back exactly (up to the sign of a zero).
+Vec3 Transform::position() const {
+  return parent_ && !parent_->worldIsIdentity() ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
 void Transform::SetPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localPosition_ = parent_ && !parent_->worldIsIdentity() ? parent_->InverseTransformPoint(p) : p;
   MarkDirty();
 }
 
 // A stale rotation or scale is the parent's times the local one, the very product Refresh
 // caches, without building the matrices that Refresh builds too.
 Quat Transform::rotation() const {
-  if (!parent_) return localRotation_;
+  if (!parent_ || parent_->worldIsIdentity()) return localRotation_;
   if (!dirty_) return worldRotation_;
   return parent_->rotation() * localRotation_;
 }
 
 void Transform::SetRotation(Quat q) {
-  localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  localRotation_ = glm::normalize(parent_ && !parent_->worldIsIdentity() ? glm::inverse(parent_->rotation()) * q : q);
   MarkDirty();
 }
 
 Vec3 Transform::lossyScale() const {
-  if (!parent_) return localScale_;
+  if (!parent_ || parent_->worldIsIdentity()) return localScale_;
   if (!dirty_) return worldScale_;
   return parent_->lossyScale() * localScale_;
 }

@@ -90,6 +90,14 @@ class Transform {
   Transform* Find(const std::string& name) const;
   bool IsChildOf(const Transform* other) const;
 
+  /// Whether the world pose is exactly the identity (this transform and every parent at the
+  /// origin, unturned, unscaled): a pool's holder is, and its many children then skip the
+  /// matrices, with the same results.
+  bool worldIsIdentity() const {
+    if (dirty_) Refresh();
+    return identity_;
+  }
+
   /// A number that stays the same until this transform's world pose or scale may have changed
   /// (a local value of it or of a parent is set, or it is re-parented), and then grows. Lets a
   /// caller skip recomputing what it derived from the pose. Walks the parents, nothing more.
@@ -124,6 +132,7 @@ class Transform {
   mutable Vec3 worldScale_{1.0f};
   mutable bool dirty_ = true;
   mutable bool inverseDirty_ = true;
+  mutable bool identity_ = true;
   uint64_t changed_ = 0;  // detail::poseEpoch at the last change of a local value or parent
 };
 

@@ -21,11 +21,14 @@ void ParticleSystem::OnActivate() {
 }
 
 void ParticleSystem::OnDeactivate() {
+  owed_ = 0.0f;
+  owedFrames_ = 0;
   Clear();
   playing_ = emitting_ = false;
 }
 
 void ParticleSystem::Play() {
+  CatchUp();
   if (!playing_) {
     time_ = 0.0f;
     emitDebt_ = 0.0f;
@@ -35,18 +38,22 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+  CatchUp();
   emitting_ = false;
   if (clear) Clear();
   if (playing_ && live_ == 0) Finish();
 }
 
 void ParticleSystem::Restart() {
+  owed_ = 0.0f;
+  owedFrames_ = 0;
   Clear();
   playing_ = false;
   Play();
 }
 
 void ParticleSystem::Clear() {
+  CatchUp();
   particles_.clear();
   cohorts_.clear();
   live_ = 0;
@@ -58,9 +65,65 @@ void ParticleSystem::Finish() {
   stopped.Raise();
 }
 
-void ParticleSystem::OnFrame() { Advance(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::OnFrame() {
+  const float dt = useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime();
+  if (!playing_) return;
+  // Only a listener waits for the end at the very frame it comes; drawing can wait for its draw.
+  if (stopped.empty()) {
+    owed_ += std::max(dt, 0.0f);
+    ++owedFrames_;
+    return;
+  }
+  Advance(dt);
+}
+
+bool ParticleSystem::isPlaying() const {
+  const_cast<ParticleSystem*>(this)->CatchUp();
+  return playing_;
+}
+bool ParticleSystem::isEmitting() const {
+  const_cast<ParticleSystem*>(this)->CatchUp();
+  return emitting_;
+}
+int ParticleSystem::particleCount() const {
+  const_cast<ParticleSystem*>(this)->CatchUp();
+  return live_;
+}
+float ParticleSystem::time() const {
+  const_cast<ParticleSystem*>(this)->CatchUp();
+  return time_;
+}
 
 void ParticleSystem::Advance(float dt) {
+  CatchUp();
+  Simulate(dt);
+}
+
+void ParticleSystem::CatchUp() {
+  if (owedFrames_ == 0) return;
+  float owed = owed_;
+  int frames = owedFrames_;
+  owed_ = 0.0f;
+  owedFrames_ = 0;
+  // What is on screen now was born in the last cycle and a lifetime: a looping system long
+  // undrawn skips the cycles before (a finished one ends on its own within them).
+  const float cycle = std::max(duration, 1e-3f);
+  const float memory = cycle + startLifetime.max;
+  if (looping && owed > memory) {
+    particles_.clear();
+    cohorts_.clear();
+    live_ = 0;
+    cohortOpen_ = false;
+    time_ = std::fmod(time_ + (owed - memory), cycle);
+    frames = std::max(1, static_cast<int>(static_cast<float>(frames) * memory / owed));
+    owed = memory;
+  }
+  // One step per frame counted, as OnFrame would have made them, up to a bound on the work.
+  const int steps = std::min(frames, 64);
+  for (int i = 0; i < steps; ++i) Simulate(owed / static_cast<float>(steps));
+}
+
+void ParticleSystem::Simulate(float dt) {
   if (!playing_ || dt < 0.0f) return;
   bool emptied = false;
   for (Cohort& c : cohorts_) {
@@ -151,6 +214,7 @@ void ParticleSystem::Emit(int n) {
 }
 
 void ParticleSystem::Draw(Renderer& r) {
+  CatchUp();
   for (const Cohort& c : cohorts_) {
     const float age = c.age;
     for (uint32_t i = c.first + c.dead; i < c.first + c.count; ++i) {

@@ -68,11 +68,11 @@ class ParticleSystem final : public Visual {
   void Clear();
 
   /// Emitting, or particles still alive after emission ended.
-  bool isPlaying() const { return playing_; }
-  bool isEmitting() const { return emitting_; }
-  int particleCount() const { return live_; }
+  bool isPlaying() const;
+  bool isEmitting() const;
+  int particleCount() const;
   /// Seconds into the current cycle.
-  float time() const { return time_; }
+  float time() const;
 
   void OnCreate() override;
   void OnActivate() override;
@@ -81,10 +81,15 @@ class ParticleSystem final : public Visual {
   void Draw(Renderer& renderer) override;
   bool drawsInWorldSpace() const override { return true; }
 
-  /// Advances the simulation by `dt` seconds (OnFrame calls it with the frame time).
+  /// Advances the simulation by `dt` seconds. OnFrame advances it by the frame time; while
+  /// nobody listens to `stopped`, only the time is counted there and the particles catch up when
+  /// they are drawn or asked about, so frames that draw nothing (a headless run) pay nothing.
   void Advance(float dt);
 
  private:
+  // The frames counted but not simulated yet, simulated now in as many steps (at most 64).
+  void CatchUp();
+  void Simulate(float dt);
   // A particle flies a parabola from where it was emitted, so where it is is worked out only
   // when it is drawn. Particles emitted in one frame age together: a step ages each such group
   // once, and the group keeps its particles by lifetime so their deaths are counted, not
@@ -114,6 +119,8 @@ class ParticleSystem final : public Visual {
   RandomGenerator rng_;
   float time_ = 0.0f;
   float emitDebt_ = 0.0f;
+  float owed_ = 0.0f;
+  int owedFrames_ = 0;
   bool playing_ = false;
   bool emitting_ = false;
   bool burstDone_ = false;

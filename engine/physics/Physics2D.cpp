@@ -3,10 +3,9 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
-#include <sys/time.h>
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Behaviour.h"
@@ -22,25 +21,16 @@ std::atomic<bool> g_profiling{false};
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // Debian's shared Box2D calls its profile timer through the dynamic linker, so these stand in
-// for its own: the same wall clock, read only while profiling is on. A timer started while it
-// was off reads 0.
+// for its own and never read the clock: its readings, several per island and step, cost more
+// than some of the steps they time. The step is timed from outside instead (Physics2D::Step).
 b2Timer::b2Timer() { Reset(); }
 
 void b2Timer::Reset() {
-  timeval t{};
-  if (g_profiling.load(std::memory_order_relaxed)) gettimeofday(&t, nullptr);
-  m_start_sec = static_cast<unsigned long long>(t.tv_sec);
-  m_start_usec = static_cast<unsigned long long>(t.tv_usec);
+  m_start_sec = 0;
+  m_start_usec = 0;
 }
 
-float b2Timer::GetMilliseconds() const {
-  if (m_start_sec == 0 || !g_profiling.load(std::memory_order_relaxed)) return 0.0f;
-  timeval t{};
-  gettimeofday(&t, nullptr);
-  const double us = (static_cast<double>(t.tv_sec) - static_cast<double>(m_start_sec)) * 1e6 +
-                    (static_cast<double>(t.tv_usec) - static_cast<double>(m_start_usec));
-  return static_cast<float>(us / 1000.0);
-}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
 #endif
 
 namespace engine {
@@ -105,6 +95,11 @@ struct Physics2D::Grid {
     b2Fixture* fixture;
     b2AABB box;
     uint32_t mark;
+    // A circle's world centre and radius, as a query would read them from its body (nothing has
+    // moved since the build): most shapes are balls, tested from here without their body.
+    bool circle;
+    b2Vec2 centre;
+    float radius;
   };
   // Balls are about a unit across and the searches a few units: a cell holds a handful.
   static constexpr float kCell = 2.0f;
@@ -182,7 +177,11 @@ void Physics2D::Grid::Build(const std::vector<Collider2D*>& colliders) {
     f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
     box.lowerBound -= b2Vec2(kPad, kPad);
     box.upperBound += b2Vec2(kPad, kPad);
-    entries.push_back({c, f, box, 0});
+    const b2Shape* shape = f->GetShape();
+    const bool circle = shape->m_type == b2Shape::e_circle;
+    const b2Vec2 centre =
+        circle ? b2Mul(f->GetBody()->GetTransform(), static_cast<const b2CircleShape*>(shape)->m_p) : b2Vec2(0, 0);
+    entries.push_back({c, f, box, 0, circle, centre, shape->m_radius});
   }
   if (entries.empty()) return;
   b2AABB all = entries[0].box;
@@ -420,9 +419,14 @@ void Physics2D::Step(float dt) {
   stepping_ = true;
   Sync();
   impl_->ended.clear();
-  impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  if (profiling()) {
+    const auto start = std::chrono::steady_clock::now();
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    box2dStepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } else {
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  }
   Changed();
-  box2dStepSeconds_ += impl_->world.GetProfile().step / 1000.0;
   for (size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->WriteToTransform();
   Deliver();
   stepping_ = false;
@@ -519,9 +523,11 @@ struct CastQuery {
   bool tied = false;
   bool zero = false;  // a hit at the start by a shape not counted as touching
 
-  void Test(Collider2D* c, const b2Fixture& f, int32 child) {
+  // `cleared`: the shape is known not to be a circle clear of the sweep.
+  void Test(Collider2D* c, const b2Fixture& f, int32 child, bool cleared = false) {
     const b2Transform& xf = f.GetBody()->GetTransform();
-    if (f.GetShape()->m_type == b2Shape::e_circle && Clear(*static_cast<const b2CircleShape*>(f.GetShape()), xf))
+    if (!cleared && f.GetShape()->m_type == b2Shape::e_circle &&
+        Clear(b2Mul(xf, static_cast<const b2CircleShape*>(f.GetShape())->m_p), f.GetShape()->m_radius))
       return;
     b2DistanceProxy target;
     target.Set(f.GetShape(), child);
@@ -567,12 +573,11 @@ struct CastQuery {
 
   // A circle that stays well clear of the whole sweep can neither touch its start nor be met:
   // most shapes near a bullet are, and this spares them the general solvers.
-  bool Clear(const b2CircleShape& circle, const b2Transform& xf) const {
-    const b2Vec2 centre = b2Mul(xf, circle.m_p);
+  bool Clear(const b2Vec2& centre, float radius) const {
     const Vec2 to = Vec2(centre.x, centre.y) - origin;
     const float along = std::clamp(to.x * dir.x + to.y * dir.y, 0.0f, distance);
     const Vec2 off = to - dir * along;
-    const float reach = circle.m_radius + caster.m_radius + kCastSkin + kClearMargin;
+    const float reach = radius + caster.m_radius + kCastSkin + kClearMargin;
     return off.x * off.x + off.y * off.y > reach * reach;
   }
 
@@ -697,7 +702,10 @@ std::optional<RaycastHit2D> Physics2D::CircleCast(Vec2 origin, float radius, Vec
   q.dir = dir;
   q.distance = distance;
   if (Grid* grid = p.GridFor(layerMask)) {
-    grid->Visit(box, [&](const Grid::Entry& e) { q.Test(e.collider, *e.fixture, 0); });
+    grid->Visit(box, [&](const Grid::Entry& e) {
+      if (e.circle && q.Clear(e.centre, e.radius)) return;
+      q.Test(e.collider, *e.fixture, 0, e.circle);
+    });
     if (!q.ambiguous()) return q.best;
     q.best.reset();
   }

@@ -103,13 +103,13 @@ class Physics2D final : public EngineSystem {
   /// contacts whose shapes touch.
   int awakeBodyCount() const;
   int touchingContactCount() const;
-  /// Seconds spent inside Box2D's own world step over every step so far (its profile), so
-  /// benchmarks can set a frame beside the raw simulation of the very same bodies. Counts only
-  /// while the profile clock runs (see SetProfiling).
+  /// Seconds spent inside Box2D's own world step over every step so far, so benchmarks can set
+  /// a frame beside the raw simulation of the very same bodies. Counts only while the profile
+  /// clock runs (see SetProfiling).
   double box2dStepSeconds() const { return box2dStepSeconds_; }
-  /// Whether Box2D's profile reads the clock in every world of the process (off at start: its
-  /// readings, several per island and step, cost more than some of the steps they time).
-  /// Benchmarks that report box2dStepSeconds turn it on. Any thread; takes effect at the next step.
+  /// Whether every world of the process times Box2D's step (two clock readings per step; off at
+  /// start). Benchmarks that report box2dStepSeconds turn it on. Any thread; takes effect at the
+  /// next step.
   static void SetProfiling(bool on);
   static bool profiling();
 

@@ -21,7 +21,7 @@ inline Vec2 Rotate(float radians, Vec2 v) {
 /// of a pool's holder.
 inline void WorldPose(const Transform& t, Vec3& position, Quat& rotation) {
   const Transform* parent = t.parent();
-  if (!parent) {
+  if (!parent || parent->worldIsIdentity()) {
     position = t.localPosition();
     rotation = t.localRotation();
     return;
@@ -40,7 +40,7 @@ inline void WorldPose(const Transform& t, Vec3& position, Quat& rotation) {
 inline void SetWorldPose(Transform& t, Vec3 position, Quat rotation, Vec3* placedPosition = nullptr,
                          Quat* placedRotation = nullptr) {
   const Transform* parent = t.parent();
-  if (!parent) {
+  if (!parent || parent->worldIsIdentity()) {
     t.SetLocalPosition(position);
     t.SetLocalRotation(rotation);
     if (placedPosition) *placedPosition = t.localPosition();

@@ -367,10 +367,13 @@ engine::Template FieldTemplates::TurretTemplate() {
     discGo->SetActive(false);
     GameObject* lvl = GameObject::Create("Level", &go->transform());
     lvl->transform().SetLocalPosition({0, -0.62f, 0});
-    turret->tmp = AddText(lvl, 0.3f, kTexts);
+    // A turret's level stands with the turret, over its barrels and under the balls: a ball that
+    // passes keeps its value readable.
+    turret->tmp = AddText(lvl, 0.3f, kTurrets);
     GameObject* digit = GameObject::Create("Digit", &go->transform());
     digit->transform().SetLocalPosition({0, -0.62f, 0});
-    turret->digitTmp = AddText(digit, 0.3f, kTexts);
+    turret->digitTmp = AddText(digit, 0.3f, kTurrets);
+    for (engine::TextLabel* t : {turret->tmp, turret->digitTmp}) t->orderInLayer = 10;
     turret->ballLayer = engine::Layers::GetMask({"Ball"});
     for (int k = 1; k <= 16; ++k) turret->bulletPoolableTypes.push_back(*Kind(fmt::format("Bullet{}", k)));
     for (int k = 1; k <= 13; ++k) turret->destructBulletPoolableTypes.push_back(*Kind(fmt::format("d_Bullet{}", k)));

@@ -400,6 +400,8 @@ GearModeButtons BuildGearBoard(GearManager& gears, engine::RectTransform& defaul
   engine::Text* price = ui::Label(ui::Pinned("Price", buyRt, {0.5f, 0}, {-30, 14}, {300, 66}), "",
                                   UiStyle::kHeadingSize * 0.8f, UiStyle::kText);
   price->raycastTarget = false;
+  // Prices of a long game run to many digits: the text shrinks rather than leave the button.
+  price->shrinkToFit = true;
   ui::Label(ui::Pinned("Level", buyRt, {1, 0}, {-12, 20}, {96, 32}), "LVL 1", UiStyle::kLabelSize * 0.65f,
             UiStyle::kGold)
       ->raycastTarget = false;

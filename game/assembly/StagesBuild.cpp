@@ -250,7 +250,8 @@ engine::CanvasGroup* BuildControls(LevelLoader& loader, engine::Transform* hud) 
       ui::Pinned("NextControl", canvasRect, {0, 1}, {kControlsX, -UiStyle::kTopBarHeight - 100}, {kControlsWidth, 170});
   const Control open = MakeControl(nextHolder, "NextLevelCanBeOpened", loader.stateChangeColor, true, next);
   const Control locked = MakeControl(nextHolder, "NextLevelCantBeOpened", UiStyle::kGrey, true, nullptr);
-  locked.face->color = UiStyle::kGrey.WithAlpha(0.85f);
+  // Dimmed towards the ink but opaque: balls that rise behind the control do not show through.
+  locked.face->color = engine::Color::Lerp(UiStyle::kGrey, UiStyle::kInk, 0.15f);
   locked.price->color = UiStyle::kTextMuted;
   const Control free = MakeControl(nextHolder, "NextMapButton", loader.stateChangeColor, false, next);
   ui::Label(ui::Pinned("Arrow", free.rect, {0.5f, 0.0f}, {0, 18}, {120, 62}), "\u25BC", UiStyle::kBodySize,

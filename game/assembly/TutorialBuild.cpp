@@ -51,18 +51,19 @@ void BuildTutorialLook(TutorialManager& manager, engine::RectTransform& hud, con
     tutorial->mergePlace1 = board.slots[0];
     tutorial->mergePlace2 = board.slots[1];
   }
-  // The hand points down from above: its fingertip, the bottom middle of its rectangle, stands
-  // on the point it shows, and its palm on the upper half of what it points at, so the labels
-  // at the foot of a slot or a cell stay readable. A ring pulses under the fingertip.
-  engine::RectTransform* hand = ui::Pinned("TutorialHand", hud.transform(), {0, 0}, {0, 0}, {110, 143});
-  hand->pivot = {0.5f, 0.0f};
+  // The hand points down from above at the upper half of what it shows: its fingertip, the
+  // bottom middle of its rectangle, stands three tenths of its height above the point (a
+  // turret's or a cell's middle), so the ring that pulses under it stays clear of the "LVL" and
+  // price labels in the lower half of a slot or a cell, and its top stays under the row above.
+  engine::RectTransform* hand = ui::Pinned("TutorialHand", hud.transform(), {0, 0}, {0, 0}, {84, 110});
+  hand->pivot = {0.5f, -0.3f};
   engine::Image* ring =
-      ui::Fill(ui::Pinned("Ring", hand->transform(), {0.5f, 0}, {0, 0}, {90, 90}), engine::Color::White());
+      ui::Fill(ui::Pinned("Ring", hand->transform(), {0.5f, 0}, {0, 0}, {52, 52}), engine::Color::White());
   ring->sprite = "tap_ring";
   ring->raycastTarget = false;
   engine::RectTransform* ringRt = ring->gameObject().GetComponent<engine::RectTransform>();
   ringRt->pivot = {0.5f, 0.5f};
-  engine::Tweens::Scale(ringRt->transform(), 1.35f, 0.6f).SetLoops(-1, engine::LoopType::Yoyo).SetUnscaled();
+  engine::Tweens::Scale(ringRt->transform(), 1.25f, 0.6f).SetLoops(-1, engine::LoopType::Yoyo).SetUnscaled();
   engine::Image* finger = ui::Fill(ui::Stretched("Finger", hand), engine::Color::White());
   finger->sprite = "tap_hand";
   finger->raycastTarget = false;

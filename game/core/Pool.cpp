@@ -49,7 +49,9 @@ engine::GameObject* Pool::Spawn(engine::Vec3 position, engine::Quat rotation) {
 
 void Pool::DeSpawn(engine::GameObject* despawnObject) {
   if (!despawnObject) return;
-  for (size_t i = 0; i < m_LockedAddresses.size(); ++i) {
+  // From the newest: what goes back soonest (a bullet, a flash) was taken last. A live object is
+  // in the list once, so the direction finds the same entry.
+  for (size_t i = m_LockedAddresses.size(); i-- > 0;) {
     // An address alone may be that of an object destroyed meanwhile and made anew.
     if (m_LockedAddresses[i] != despawnObject || m_LockedObjects[i].get() != despawnObject) continue;
     despawnObject->SetActive(false);

@@ -120,7 +120,17 @@ void GameSounds::Play(const char* name, float gain, float minGap) {
 
 void GameSounds::OnFrame() {
   engine::SoundDevice* device = engine::SoundDevice::Current();
-  if (device) device->SetMuted(engine::AudioListener::pause());
+  // Nobody hears a run without a device (a headless one): nothing to watch for. A device that
+  // opens later starts from what the field is then.
+  if (!device) {
+    unheard_ = true;
+    return;
+  }
+  if (unheard_) {
+    unheard_ = false;
+    OnStart();
+  }
+  device->SetMuted(engine::AudioListener::pause());
   const Board now = Read();
   const double coins = GameManager::Instance ? GameManager::Instance->Coins() : coins_;
   if (engine::Input::GetMouseButtonDown(0)) Play("tap", 0.35f, 0.05f);

@@ -17,7 +17,7 @@ class MergeArea;
 /// collect, shot, advert reward), then played as the field changes. It watches the board, the
 /// money and the counters the way a player hears them: money spent is a purchase, a board that
 /// keeps its total worth with one turret fewer is a merge, an opened cell an unlock. Muted with
-/// the sound switch; without a device (headless) it is silent. Lives with the field.
+/// the sound switch; without a device (headless) it is silent and watches nothing. Lives with the field.
 class GameSounds final : public engine::Behaviour {
  public:
   /// Adds the game's clips to `device`.
@@ -45,6 +45,7 @@ class GameSounds final : public engine::Behaviour {
   double hits_ = 0;
   double rewards_ = 0;
   double lastPlayed_[8] = {};
+  bool unheard_ = false;
 };
 
 }  // namespace game

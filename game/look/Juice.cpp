@@ -171,11 +171,13 @@ void Juice::OnFrame() {
   if (coins > coins_ && collector && ui && ui->coinText && !ui->isPopUpOpen && now - lastCoin_ > kCoinGap) {
     lastCoin_ = now;
     const engine::Camera& cam = engine::Camera::main();
-    const engine::Vec2 target = ui->coinText->gameObject().GetComponent<engine::RectTransform>()->screenRect().center();
+    // The coin lands on the counter's icon, not on its digits, which it would cover at its end.
+    const engine::Component* icon = ui->currencyImage ? static_cast<engine::Component*>(ui->currencyImage.get())
+                                                      : static_cast<engine::Component*>(ui->coinText.get());
+    const engine::Vec2 target = icon->gameObject().GetComponent<engine::RectTransform>()->screenRect().center();
     engine::Vec3 from = collector->position();
     from.x += static_cast<float>(std::fmod(now * 7.3, 8.0) - 4.0);
-    Spawn(Effect::Kind::Coin, Pixels(from), {target.x - 60, cam.screenSize().y - target.y}, kCoinSeconds,
-          UiStyle::kGold);
+    Spawn(Effect::Kind::Coin, Pixels(from), {target.x, cam.screenSize().y - target.y}, kCoinSeconds, UiStyle::kGold);
     engine::RunFigures::Add(coinFlights);
   }
   coins_ = coins;

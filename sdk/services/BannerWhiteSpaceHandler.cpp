@@ -1,6 +1,7 @@
 #include "sdk/services/BannerWhiteSpaceHandler.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/ui/Canvas.h"
@@ -60,7 +61,7 @@ void BannerWhiteSpaceHandler::Refresh() {
   if (!strip) return;
   const engine::Canvas* canvas = strip->rootCanvas();
   const float pixelsPerUnit = canvas ? canvas->scaleFactor() : 1.0f;
-  const float heightPixels = platform::BannerMetrics::AdaptiveBannerHeight(area.w) * 0.5f;
+  const float heightPixels = platform::BannerMetrics::AdaptiveBannerHeight(area.w, engine::Screen::dpi()) * 0.5f;
   strip->sizeDelta.y = pixelsPerUnit > 0.0f ? heightPixels / pixelsPerUnit : heightPixels;
 }
 

@@ -129,6 +129,50 @@ TEST_F(ObjectsTest, DelayedDestroyWaitsForGameTime) {
   EXPECT_EQ(ref.get(), nullptr);
 }
 
+// Pooled objects sit under holders at the origin, where their local pose is their world pose;
+// a holder that moves takes them along like any parent.
+TEST_F(ObjectsTest, ChildrenOfAHolderAtTheOriginFollowItWhenItMoves) {
+  auto* holder = GameObject::Create("holder");
+  auto* child = GameObject::Create("c", &holder->transform());
+  child->transform().SetPosition(Vec3(1, 2, 0));
+  child->transform().SetAngleZ(30);
+  EXPECT_TRUE(holder->transform().worldIsIdentity());
+  EXPECT_EQ(child->transform().localPosition(), Vec3(1, 2, 0));
+  EXPECT_NEAR(child->transform().angleZ(), 30, 1e-4);
+  holder->transform().SetPosition(Vec3(10, 0, 0));
+  holder->transform().SetAngleZ(90);
+  EXPECT_FALSE(holder->transform().worldIsIdentity());
+  EXPECT_NEAR(child->transform().position().x, 8, 1e-5);
+  EXPECT_NEAR(child->transform().position().y, 1, 1e-5);
+  EXPECT_NEAR(child->transform().angleZ(), 120, 1e-4);
+  child->transform().SetPosition(Vec3(0, 0, 0));
+  EXPECT_NEAR(child->transform().localPosition().y, 10, 1e-5);
+  holder->transform().SetPosition(Vec3(0, 0, 0));
+  holder->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+  EXPECT_TRUE(holder->transform().worldIsIdentity());
+  EXPECT_EQ(child->transform().position(), child->transform().localPosition());
+}
+
+// A delayed destroy of a child that went with its parent first finds it gone; destroying one of
+// many objects leaves the others, in their order.
+TEST_F(ObjectsTest, DestroysAmongManyObjectsFreeOnlyTheirOwn) {
+  std::vector<GameObject*> many;
+  for (int i = 0; i < 200; ++i) many.push_back(GameObject::Create("o" + std::to_string(i)));
+  auto* parent = many[50];
+  auto* child = GameObject::Create("child", &parent->transform());
+  Ref<GameObject> childRef(child);
+  Destroy(child, 0.5f);
+  Destroy(parent);
+  Destroy(many[120]);
+  Step();
+  EXPECT_EQ(childRef.get(), nullptr);
+  StepSeconds(0.6f);
+  EXPECT_EQ(GameObject::Find("o49"), many[49]);
+  EXPECT_EQ(GameObject::Find("o50"), nullptr);
+  EXPECT_EQ(GameObject::Find("o120"), nullptr);
+  EXPECT_EQ(GameObject::Find("o199"), many[199]);
+}
+
 TEST_F(ObjectsTest, FindByTagListsActiveObjectsInCreationOrder) {
   auto* a = GameObject::Create("a");
   auto* b = GameObject::Create("b");

@@ -41,12 +41,12 @@ TEST_F(SdkTest, WhiteSpaceFollowsTheBannerAndTheSafeArea) {
   auto* strip = handler->whiteSpaceTransform.get();
   const float scale = strip->rootCanvas()->scaleFactor();
   const float width = engine::EventSystem::screenSize().x;
-  EXPECT_NEAR(strip->sizeDelta.y * scale, platform::BannerMetrics::AdaptiveBannerHeight(width) / 2, 0.01f);
+  EXPECT_NEAR(strip->sizeDelta.y * scale, platform::BannerMetrics::AdaptiveBannerHeight(width, 0) / 2, 0.01f);
 
   engine::EventSystem::SetScreenSize({1200, 1000});  // the device turned
   Step();
   EXPECT_NEAR(strip->sizeDelta.y * strip->rootCanvas()->scaleFactor(),
-              platform::BannerMetrics::AdaptiveBannerHeight(1200) / 2, 0.01f);
+              platform::BannerMetrics::AdaptiveBannerHeight(1200, 0) / 2, 0.01f);
   EXPECT_EQ(handler->lastSafeArea, (engine::Rect{0, 0, 1200, 1000}));
   ZandorSDK::Monetization::HideBanners();
   EXPECT_FALSE(BannerWhiteSpaceHandler::IsWhiteSpaceActive());

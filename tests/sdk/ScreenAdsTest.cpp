@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -13,6 +14,7 @@
 #include "sdk/core/AdManager.h"
 #include "sdk/core/FakeAdProvider.h"
 #include "sdk/core/ZandorSDK.h"
+#include "sdk/services/BannerWhiteSpaceHandler.h"
 #include "tests/sdk/SdkFixture.h"
 
 using namespace Zandor;
@@ -165,6 +167,37 @@ TEST_F(ScreenAdsTest, BannerPlaceholderSitsAtTheBottomCentreInItsColourAndHides)
   EXPECT_TRUE(Shown(ScreenAdOverlayView::kBannerName));
   Mon::DisableBanners();
   EXPECT_FALSE(Shown(ScreenAdOverlayView::kBannerName));
+}
+
+// The banner is 50 points high at the screen's density (160 dpi when the screen does not tell),
+// so it always fits the 62-point strip the game keeps at the bottom; so does the white space,
+// half an adaptive banner (at most 90 points).
+TEST_F(ScreenAdsTest, BannerAndWhiteSpaceFollowTheDensityInsideTheGamesStrip) {
+  struct Case {
+    Vec2 screen;
+    float dpi, bannerHeight, bannerWidth, whiteSpace;
+  };
+  Start(60);
+  // Each case a new screen size, so that the white space is measured again.
+  for (const Case c : {Case{{540, 960}, 0, 50, 320, 42.1875f}, Case{{440, 953}, 160, 50, 320, 34.375f},
+                       Case{{540, 960}, 96, 30, 192, 27}, Case{{1080, 2400}, 420, 131.25f, 840, 84.375f},
+                       Case{{576, 1024}, 160, 50, 320, 45}, Case{{720, 1600}, 320, 100, 640, 56.25f}}) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " at " << c.dpi << " dpi");
+    engine::Screen::SetDpi(c.dpi);
+    engine::EventSystem::SetScreenSize(c.screen);
+    Mon::ShowBanners();
+    Step(1);
+    ASSERT_TRUE(Shown(ScreenAdOverlayView::kBannerName));
+    const engine::Rect r = Part(ScreenAdOverlayView::kBannerName)->GetComponent<engine::RectTransform>()->screenRect();
+    EXPECT_NEAR(r.h, c.bannerHeight, 0.01f);
+    EXPECT_NEAR(r.w, c.bannerWidth, 0.01f);
+    const float strip = (c.dpi > 0 ? c.dpi : 160) / 160 * 62;
+    EXPECT_LT(r.h, strip);
+    const float whiteSpace = BannerWhiteSpaceHandler::Instance()->whiteSpaceTransform->screenRect().h;
+    EXPECT_NEAR(whiteSpace, c.whiteSpace, 0.01f);
+    EXPECT_LT(whiteSpace, strip);
+  }
+  engine::Screen::SetDpi(0);
 }
 
 TEST_F(ScreenAdsTest, MediumRectanglesStandAtTheirPositionCodeOnceFilled) {

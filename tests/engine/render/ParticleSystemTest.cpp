@@ -126,4 +126,40 @@ TEST_F(ParticleSystemTest, LoopingKeepsPlayingAndParticlesAreDrawnWhereTheyFly) 
   engine().GetSystem<RenderSystem>().SetRenderer(nullptr);
 }
 
+// Without a listener on `stopped` the particles age only when drawn or asked about; what they
+// show then is what a system simulated frame by frame shows.
+TEST_F(ParticleSystemTest, WithNobodyWaitingTheParticlesCatchUpWhenLookedAt) {
+  ParticleSystem* eager = Make();
+  ParticleSystem* lazy = Make();
+  lazy->stopped.Clear();
+  const Subscription watching = eager->stopped.Connect([] {});
+  for (ParticleSystem* ps : {eager, lazy}) {
+    ps->burstCount = 10;
+    ps->rateOverTime = 20;
+    ps->duration = 0.5f;
+    ps->startLifetime = {0.45f, 0.45f};
+    ps->Restart();
+  }
+  for (float seconds : {0.1f, 0.3f, 0.4f, 0.6f}) {
+    StepSeconds(seconds);
+    EXPECT_EQ(lazy->particleCount(), eager->particleCount()) << "after " << seconds << " s more";
+    EXPECT_EQ(lazy->isPlaying(), eager->isPlaying());
+    EXPECT_EQ(lazy->isEmitting(), eager->isEmitting());
+  }
+  EXPECT_FALSE(lazy->isPlaying());
+
+  // A looping one left undrawn for ten minutes catches up on its last cycles only.
+  lazy->looping = true;
+  lazy->Restart();
+  StepSeconds(600.0f);
+  NullRenderer null;
+  null.SetRecording(true);
+  engine().GetSystem<RenderSystem>().SetRenderer(&null);
+  Step();
+  engine().GetSystem<RenderSystem>().SetRenderer(nullptr);
+  EXPECT_TRUE(lazy->isPlaying());
+  EXPECT_GT(lazy->particleCount(), 0);
+  EXPECT_LE(lazy->particleCount(), 3 * 10 + 20);  // a burst per cycle alive at most, and the stream
+}
+
 }  // namespace

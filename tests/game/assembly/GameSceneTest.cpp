@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/balls/BallKiller.h"
 #include "game/board/Cell.h"
 #include "game/board/GridHelper.h"
@@ -28,6 +29,7 @@
 #include "game/core/SaveSystem.h"
 #include "game/core/UIManager.h"
 #include "game/offers/AdManager.h"
+#include "game/progression/TutorialManager.h"
 #include "game/assembly/GameScenes.h"
 #include "game/balls/BallNew.h"
 #include "tests/game/GameFixture.h"
@@ -182,6 +184,33 @@ TEST(GameSceneQuality, BallsHaveShadowsOnlyOnTheHighTier) {
     world.Step();
     SaveSystem::WaitForSaves();
   }
+}
+
+// A first start shows the merge with the hand, from one tray turret to the other; all the way,
+// neither the hand nor its pulsing ring stands on a slot's "LVL" label.
+TEST_F(GameScene, TheTutorialHandLeavesTheTrayLabelsReadable) {
+  auto* tutorial = engine::FindFirst<TutorialManager>();
+  ASSERT_NE(tutorial, nullptr);
+  ASSERT_EQ(tutorial->state, TutorialStates::ShowTurretMerge);
+  engine::RectTransform* hand = tutorial->handRect.get();
+  ASSERT_NE(hand, nullptr);
+  engine::Transform* ring = hand->transform().Find("Ring");
+  ASSERT_NE(ring, nullptr);
+  int shown = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    world.Step();
+    if (!hand->gameObject().activeInHierarchy()) continue;
+    ++shown;
+    for (MergePlace* slot : engine::FindAll<MergePlace>()) {
+      engine::Text* label = slot->lvlTxt.get();
+      if (!label || !label->gameObject().activeInHierarchy() || label->text().empty()) continue;
+      const engine::Rect r = ScreenRect(*label);
+      ASSERT_FALSE(Overlap(hand->screenRect(), r)) << "the hand covers " << slot->data.name.str() << " at " << frame;
+      ASSERT_FALSE(Overlap(ring->gameObject().GetComponent<engine::RectTransform>()->screenRect(), r))
+          << "the ring covers " << slot->data.name.str() << " at " << frame;
+    }
+  }
+  EXPECT_GT(shown, 200) << "the hand shows the merge";
 }
 
 TEST_F(GameScene, TheBottomControlsTheCollectorAndTheCellsEachKeepTheirOwnPlace) { ExpectEachKeepsItsPlace(); }
