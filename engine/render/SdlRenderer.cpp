@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <list>
@@ -49,14 +54,17 @@ struct TextEntry {
 // Text up to this pixel size is drawn glyph by glyph from an atlas, so labels whose text changes
 // every frame cost no texture per string; larger (titles) keeps one texture per string.
 constexpr int kMaxAtlasPixels = 96;
-// The pages kept between frames, by their pixels; the least recently drawn go first.
-constexpr size_t kMaxAtlasBytes = size_t{16} << 20;
+// The pages kept between frames, by their pixels; the least recently drawn go first. Two
+// seconds of late-game play draw from about 3.5 MB of them.
+constexpr size_t kMaxAtlasBytes = size_t{6} << 20;
 
 // Atlas sizes: exact up to 24 px, then in steps of 2 and 4 px; text between steps is drawn from
 // the nearest page slightly scaled, so that labels scaled smoothly do not open a page per pixel.
 int AtlasPixels(int px) { return px <= 24 ? px : px <= 48 ? (px + 1) / 2 * 2 : (px + 2) / 4 * 4; }
-// A page holds about 80 glyphs of its size (digits, capitals and signs with room to spare).
+// A page holds at most about 80 glyphs of its size (digits, capitals and signs with room to
+// spare); it starts with room for about 16 and grows as glyphs come.
 int AtlasSide(int px) { return std::clamp((px * 9 + 63) / 64 * 64, 128, 1024); }
+int AtlasStartSide(int px) { return std::clamp((px * 4 + 63) / 64 * 64, 64, AtlasSide(px)); }
 
 struct Glyph {
   SDL_Rect src{0, 0, 0, 0};  // empty for a glyph without pixels (a space)
@@ -70,7 +78,7 @@ Uint32 Pack(SDL_Color c) { return (Uint32{c.a} << 24) | (Uint32{c.r} << 16) | (U
 // The glyphs of one font size and weight, packed in rows into one texture.
 struct GlyphPage {
   SDL_Texture* texture = nullptr;
-  int side = 0;
+  int side = 0, maxSide = 0;
   int penX = 0, penY = 0, rowH = 0;
   // What the glyphs are rendered as: the letters in `ink` (unless `fill` is off) over their rim
   // `rim` pixels wide in `rimInk` (none when 0). The plain white page is tinted when drawn; a
@@ -100,12 +108,56 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
+// In how many frames in a row something to draw (a text colour, a drawing at a size, a circle)
+// has been asked for, so that only what holds still earns a texture of its own: counted over all
+// frames, the colours of a fade and the sizes of a scale-in that recur with every pop-up earned
+// one each, two glyph pages a frame made and dropped again. A fixed
+// table: what changes every frame (a fading colour) neither allocates nor piles up; a key that
+// lands on a taken slot starts it over.
+class Sightings {
+ public:
+  // Counts `key` in `frame`; the frames in a row it has been seen in, this one included.
+  int See(uint64_t key, unsigned frame) {
+    Slot& s = slots_[key % kSlots];
+    if (s.key != key) {
+      s = Slot{key, frame, 1};
+    } else if (s.last != frame) {
+      s.streak = s.last + 1 == frame ? s.streak + 1 : 1;
+      s.last = frame;
+    }
+    return s.streak;
+  }
+  void Forget(uint64_t key) {
+    if (Slot& s = slots_[key % kSlots]; s.key == key) s = Slot{};
+  }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    unsigned last = 0;
+    int streak = 0;
+  };
+  static constexpr size_t kSlots = 1021;  // prime: keys that differ in a few bits spread
+  std::array<Slot, kSlots> slots_{};
+};
+
+// FNV-1a over bytes, then over more.
+uint64_t Hash(std::string_view bytes, uint64_t h = 1469598103934665603ull) {
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+uint64_t Hash(uint64_t value, uint64_t h = 1469598103934665603ull) {
+  for (int i = 0; i < 8; ++i) h = (h ^ ((value >> (8 * i)) & 0xFF)) * 1099511628211ull;
+  return h;
+}
+
 }  // namespace
 
 struct ArtEntry {
   SDL_Texture* texture = nullptr;  // null: the name has no art (or it failed to load)
   int w = 0, h = 0;
   unsigned lastFrame = 0;  // the frame it was last drawn in
+  bool exact = false;      // rasterised at the size it is drawn, not at a power of two
 };
 
 FontFiles FontFiles::In(const std::filesystem::path& folder) {
@@ -135,8 +187,12 @@ struct SdlRenderer::Impl {
   // By pixel size, weight, rim, whether the letters are filled and the colours.
   using PageKey = std::tuple<int, bool, int, bool, Uint32, Uint32>;
   std::map<PageKey, GlyphPage> pages;
-  // Colours waiting for a page of their own: the frame they were last asked for and in how many.
-  std::map<PageKey, std::pair<unsigned, int>> sightings;
+  // Colours waiting for a page of their own.
+  Sightings sightings;
+  static uint64_t KeyHash(const PageKey& k) {
+    const auto& [px, bold, rim, fill, ink, rimInk] = k;
+    return Hash((uint64_t{ink} << 32) | rimInk, Hash((uint64_t(px) << 16) | (uint64_t(rim) << 2) | (bold << 1) | fill));
+  }
   unsigned frame = 0;
   std::map<std::tuple<int, bool, int>, TTF_Font*> rimFonts;
   std::unordered_map<std::string, ArtEntry> art;
@@ -155,9 +211,10 @@ struct SdlRenderer::Impl {
   ~Impl() {
     for (auto& [key, e] : lru) SDL_DestroyTexture(e.texture);
     for (auto& [key, p] : pages) SDL_DestroyTexture(p.texture);
-    for (SDL_Texture* t : discs)
-      if (t) SDL_DestroyTexture(t);
-    for (auto& [key, t] : inkShapes) SDL_DestroyTexture(t.texture);
+    for (auto& twins : discs)
+      for (SDL_Texture* t : twins)
+        if (t) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : inkPages) SDL_DestroyTexture(t);
     for (auto& [key, a] : art)
       if (a.texture) SDL_DestroyTexture(a.texture);
     if (white) SDL_DestroyTexture(white);
@@ -373,7 +430,7 @@ struct SdlRenderer::Impl {
       rows[nRows++] = {-core, 1.0f};
       rows[nRows++] = {-edge, 0.0f};
     }
-    UseTexture(nullptr, c.a < 255 || antialias);
+    UseSolid(c.a < 255 || antialias);
     const int first = static_cast<int>(verts.size());
     for (size_t i = 0; i < n; ++i)
       for (int r = 0; r < nRows; ++r) {
@@ -503,30 +560,34 @@ struct SdlRenderer::Impl {
       if (surf) SDL_FreeSurface(surf);
       surf = rimmed;
     }
-    const int kAtlasSide = page.side;
-    if (surf && surf->w > 0 && surf->h > 0 && surf->w <= kAtlasSide && surf->h <= kAtlasSide) {
-      if (!page.texture) {
-        page.texture =
-            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasSide, kAtlasSide);
-        if (page.texture) {
-          SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-          // A fresh texture's pixels are undefined: clear it once.
-          std::vector<Uint32> zeros(static_cast<size_t>(kAtlasSide) * kAtlasSide, 0);
-          SDL_UpdateTexture(page.texture, nullptr, zeros.data(), kAtlasSide * 4);
-        }
-      }
-      if (page.penX + surf->w > kAtlasSide) {
+    if (surf && surf->w > 0 && surf->h > 0 && surf->w <= page.maxSide && surf->h <= page.maxSide) {
+      if (page.penX + surf->w > page.side) {
         page.penX = 0;
         page.penY += page.rowH + 1;
         page.rowH = 0;
       }
-      if (page.penY + surf->h > kAtlasSide && page.texture) {
-        // Full (a rare alphabet): start the page over; glyphs come back as they are drawn.
-        Flush();
+      if (!page.texture || page.penY + surf->h > page.side || surf->w > page.side) {
+        // Full: the page doubles up to its largest, a full largest one starts over; its glyphs
+        // come back as they are drawn. Most pages (a price in its colours) hold a few digits.
+        int side = page.texture ? std::min(page.side * 2, page.maxSide) : page.side;
+        while (side < page.maxSide && (surf->w > side || surf->h > side)) side = std::min(side * 2, page.maxSide);
+        if (page.texture) {
+          Flush();
+          if (side != page.side) {
+            SDL_DestroyTexture(page.texture);
+            page.texture = nullptr;
+          }
+        }
+        page.side = side;
         page.glyphs.clear();
         page.penX = page.penY = page.rowH = 0;
-        std::vector<Uint32> zeros(static_cast<size_t>(kAtlasSide) * kAtlasSide, 0);
-        SDL_UpdateTexture(page.texture, nullptr, zeros.data(), kAtlasSide * 4);
+        if (!page.texture) {
+          page.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
+          if (page.texture) SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
+        }
+        // A fresh texture's pixels are undefined, a full one's are old glyphs: clear it.
+        std::vector<Uint32> zeros(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+        if (page.texture) SDL_UpdateTexture(page.texture, nullptr, zeros.data(), side * 4);
       }
       if (page.texture) {
         g.src = {page.penX, page.penY, surf->w, surf->h};
@@ -554,52 +615,57 @@ struct SdlRenderer::Impl {
   // a page a frame, so it stays on the tinted pages. The first frame (a screenshot's only one)
   // has everything in its own colours.
   bool Bakes(int px, bool bold, int rim, SDL_Color fill, SDL_Color rimInk) {
-    if (pages.count({px, bold, rim, true, Pack(fill) | 0xFF000000u, Pack(rimInk)})) return true;
-    if (sightings.size() > 4096) sightings.clear();
-    auto& [last, frames] = sightings[{px, bold, rim, true, Pack(fill) | 0xFF000000u, Pack(rimInk)}];
-    if (last != frame) {
-      last = frame;
-      ++frames;
-    }
-    return frames >= 3 || frame <= 1;
+    const PageKey key{px, bold, rim, true, Pack(fill) | 0xFF000000u, Pack(rimInk)};
+    if (pages.count(key)) return true;
+    return sightings.See(KeyHash(key), frame) >= 3 || frame <= 1;
   }
 
   // The art of `name` rasterised for a box of `px` screen pixels (its longer side), or null.
   // Art drawn at one size again and again (tiles, icons) is rasterised at that size, so that it
   // is copied unscaled, the software renderer's fastest blit; at other sizes (art that grows or
   // shrinks) the power of two above is scaled.
-  std::unordered_map<std::string, std::pair<unsigned, int>> artSightings;
+  Sightings artSightings;
+  // The key of a drawing at a size, built in place: a frame's look-ups allocate nothing.
+  std::string artKey;
+  void ArtKey(std::string_view name, char kind, int px) {
+    artKey.assign(name);
+    artKey += kind;
+    char digits[12];
+    artKey.append(digits, std::to_chars(digits, digits + sizeof digits, px).ptr);
+  }
   const ArtEntry* ArtFor(std::string_view name, float px) {
     if (!ArtSource::isSet()) return nullptr;
     const int exact = std::max(4, static_cast<int>(std::lround(px)));
-    std::string exactKey(name);
-    exactKey += '=' + std::to_string(exact);
-    if (auto it = art.find(exactKey); it != art.end() && it->second.texture) {
+    ArtKey(name, '=', exact);
+    if (auto it = art.find(artKey); it != art.end() && it->second.texture) {
       it->second.lastFrame = frame;
       return &it->second;
     }
-    if (artSightings.size() > 4096) artSightings.clear();
-    auto& [last, frames] = artSightings[exactKey];
-    if (last != frame) {
-      last = frame;
-      ++frames;
+    // Drawn at this size in a few frames: rasterised at it; else the power of two above, scaled.
+    // Big art (a card's shadow) waits until its size has held for six frames in a row: a card
+    // scaling in stands two or three frames at some of its sizes, each a large drawing (7 ms at
+    // 700 px, 1.6 MB).
+    const uint64_t seen = Hash(artKey);
+    const bool big = exact > kSettledArtPixels;
+    int side = exact;
+    if ((artSightings.See(seen, frame) >= (big ? 6 : 3) || frame <= 1) && exact <= 1024) {
+      artSightings.Forget(seen);
+    } else {
+      // At most 512: a 1024 drawing (a card's shadow while the card scales in) cost 14 ms to
+      // make and 3 MB to keep, and went out of the budget again before the next card.
+      side = 16;
+      while (side < 512 && side < px) side *= 2;
+      ArtKey(name, '@', side);
     }
-    int side = 16;
-    while (side < 1024 && side < px) side *= 2;
-    std::string key(name);
-    key += '@' + std::to_string(side);
-    if ((frames >= 3 || frame <= 1) && exact <= 1024) {
-      side = exact;
-      key = exactKey;
-      artSightings.erase(exactKey);
-    }
-    auto it = art.find(key);
+    auto it = art.find(artKey);
     if (it != art.end()) {
       it->second.lastFrame = frame;
       return it->second.texture ? &it->second : nullptr;
     }
+    const std::string key = artKey;
     if (art.size() >= kMaxArt || artBytes > kMaxArtBytes) TrimArt();
     ArtEntry e;
+    e.exact = side == exact;
     if (std::optional<std::string> svg = ArtSource::Svg(name)) {
       SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
       // Sized by the longer side; the other follows the drawing's own shape.
@@ -630,10 +696,11 @@ struct SdlRenderer::Impl {
   }
 
   // Art over its budget loses what was drawn least recently, down to three quarters of it; what
-  // this frame draws stays. Dropping all of it at once made the next frame rasterise every
+  // this frame draws stays (two seconds of late-game play draw from well under 1 MB of art). Dropping all of it at once made the next frame rasterise every
   // drawing on screen again, the longest frame a window showed.
   static constexpr size_t kMaxArt = 512;
-  static constexpr size_t kMaxArtBytes = size_t{16} << 20;
+  static constexpr int kSettledArtPixels = 256;
+  static constexpr size_t kMaxArtBytes = size_t{6} << 20;
   std::vector<std::pair<unsigned, std::string>> artByAge;
   void TrimArt() {
     Flush();
@@ -655,12 +722,22 @@ struct SdlRenderer::Impl {
   // White discs with a one-pixel soft edge at power-of-two sizes (8 to 512 texels), made on first
   // use; the software renderer samples without filtering, so the one nearest the drawn size keeps
   // its edge smooth.
-  SDL_Texture* discs[8] = {};
-  SDL_Texture* Disc(float px) {
+  // A disc copied at its own size (`unscaled`) comes from a twin of the same pixels: SDL's
+  // software renderer rebuilds a texture's blit (a heap allocation) whenever its copies switch
+  // between scaled and unscaled, and circles cross a disc's own size all the time.
+  SDL_Texture* discs[2][8] = {};
+  static int DiscSide(float px) {
+    int side = 8;
+    while (side < 1024 && side < px * 0.85f) side *= 2;
+    return side;
+  }
+  SDL_Texture* Disc(float px, bool unscaled = false) {
+    const int side = DiscSide(px);
     int level = 0;
-    while (level < 7 && (8 << level) < px * 0.85f) ++level;
-    if (!discs[level]) discs[level] = MakeDisc(8 << level, {255, 255, 255, 255});
-    return discs[level];
+    while ((8 << level) < side) ++level;
+    SDL_Texture*& t = discs[unscaled][level];
+    if (!t) t = MakeDisc(side, {255, 255, 255, 255});
+    return t;
   }
   // A disc `side` texels wide (its rim one texel in from the border) in `ink`.
   SDL_Texture* MakeDisc(int side, SDL_Color ink) {
@@ -684,35 +761,62 @@ struct SdlRenderer::Impl {
   // copied neither scaled nor tinted, the software renderer's fastest blit. A shape earns one
   // after a few frames (at once in the first frame), so a circle that fades or grows is drawn
   // as before.
+  // Shapes stand in rows on shared pages, so that circles drawn one after another (a ball's
+  // shadow, body and rim; a burst of sparks) go to SDL as one batch.
   struct InkShape {
-    SDL_Texture* texture = nullptr;
+    SDL_Texture* texture = nullptr;  // its page
+    SDL_Rect at{0, 0, 0, 0};         // its square on the page
     int side = 0;
   };
   using InkKey = std::tuple<int, int, Uint32>;  // outer and inner radius in quarter pixels, ink
   std::map<InkKey, InkShape> inkShapes;
-  std::map<InkKey, std::pair<unsigned, int>> inkSightings;
+  Sightings inkSightings;
+  static constexpr int kInkPage = 512;
+  std::vector<SDL_Texture*> inkPages;
+  int inkPenX = 0, inkPenY = 0, inkRowH = 0;
   size_t inkBytes = 0;
   static constexpr size_t kMaxInkBytes = size_t{8} << 20;
+  // A free square of `side` texels on the last page, or on a new one; over the budget every
+  // page goes and the shapes come back as they are drawn.
+  SDL_Texture* InkPlace(int side, SDL_Rect& at) {
+    if (inkPenX + side > kInkPage) {
+      inkPenX = 0;
+      inkPenY += inkRowH;
+      inkRowH = 0;
+    }
+    if (inkPages.empty() || inkPenY + side > kInkPage) {
+      constexpr size_t kPageBytes = size_t{kInkPage} * kInkPage * 4;
+      if (inkBytes + kPageBytes > kMaxInkBytes) {
+        Flush();
+        for (SDL_Texture* t : inkPages) SDL_DestroyTexture(t);
+        inkPages.clear();
+        inkShapes.clear();
+        inkBytes = 0;
+      }
+      SDL_Texture* page = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kInkPage, kInkPage);
+      if (!page) return nullptr;
+      SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
+      inkPages.push_back(page);
+      inkBytes += kPageBytes;
+      inkPenX = inkPenY = inkRowH = 0;
+    }
+    at = {inkPenX, inkPenY, side, side};
+    inkPenX += side;
+    inkRowH = std::max(inkRowH, side);
+    return inkPages.back();
+  }
   const InkShape* InkRing(float outerPx, float innerPx, SDL_Color ink) {
     const int side = 2 * static_cast<int>(std::ceil(outerPx)) + 2;
     if (side > 320 || outerPx <= 0.5f) return nullptr;
     const InkKey key{static_cast<int>(std::lround(outerPx * 4)),
                      static_cast<int>(std::lround(std::max(innerPx, 0.0f) * 4)), Pack(ink)};
-    if (auto it = inkShapes.find(key); it != inkShapes.end()) return it->second.texture ? &it->second : nullptr;
-    if (inkSightings.size() > 4096) inkSightings.clear();
-    auto& [last, frames] = inkSightings[key];
-    if (last != frame) {
-      last = frame;
-      ++frames;
-    }
-    if (frames < 3 && frame > 1) return nullptr;
-    inkSightings.erase(key);
-    if (inkBytes > kMaxInkBytes) {
-      Flush();
-      for (auto& [k, t] : inkShapes) SDL_DestroyTexture(t.texture);
-      inkShapes.clear();
-      inkBytes = 0;
-    }
+    if (auto it = inkShapes.find(key); it != inkShapes.end()) return &it->second;
+    const uint64_t seen = Hash(std::get<2>(key), Hash((uint64_t(std::get<0>(key)) << 32) | uint32_t(std::get<1>(key))));
+    if (inkSightings.See(seen, frame) < 3 && frame > 1) return nullptr;
+    inkSightings.Forget(seen);
+    SDL_Rect at;
+    SDL_Texture* page = InkPlace(side, at);
+    if (!page) return nullptr;
     const float outer = static_cast<float>(std::get<0>(key)) / 4, inner = static_cast<float>(std::get<1>(key)) / 4;
     std::vector<Uint32> pixels(static_cast<size_t>(side) * static_cast<size_t>(side));
     const float c = static_cast<float>(side) * 0.5f;
@@ -724,21 +828,15 @@ struct SdlRenderer::Impl {
         pixels[static_cast<size_t>(y * side + x)] =
             (static_cast<Uint32>(std::lround(a * static_cast<float>(ink.a))) << 24) | (Pack(ink) & 0xFFFFFFu);
       }
-    InkShape& shape = inkShapes[key];
-    shape.side = side;
-    shape.texture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, side, side);
-    if (!shape.texture) return nullptr;
-    SDL_UpdateTexture(shape.texture, nullptr, pixels.data(), side * 4);
-    SDL_SetTextureBlendMode(shape.texture, SDL_BLENDMODE_BLEND);
-    inkBytes += pixels.size() * 4;
-    return &shape;
+    SDL_UpdateTexture(page, &at, pixels.data(), side * 4);
+    return &(inkShapes[key] = InkShape{page, at, side});
   }
   // Draws `shape` centred on `centerPx` (screen pixels) on whole pixels: a plain copy.
   void DrawInk(const InkShape& shape, glm::vec2 centerPx) {
     UseTexture(shape.texture);
     const float half = static_cast<float>(shape.side) * 0.5f;
-    ScreenQuad(glm::round(centerPx - half), glm::vec2(static_cast<float>(shape.side)), {0, 0, shape.side, shape.side},
-               shape.side, SDL_Color{255, 255, 255, 255});
+    ScreenQuad(glm::round(centerPx - half), glm::vec2(static_cast<float>(shape.side)), shape.at, kInkPage, 0,
+               SDL_Color{255, 255, 255, 255});
   }
 
   // The face of (px, bold) drawing only the outline `rim` pixels wide around each glyph (a font
@@ -768,10 +866,11 @@ struct SdlRenderer::Impl {
       it->second.lastFrame = frame;
       return it->second;
     }
-    sightings.erase(key);
+    sightings.Forget(KeyHash(key));
     GlyphPage& page = pages[key];
     page.lastFrame = frame;
-    page.side = AtlasSide(px + 2 * rim);
+    page.side = AtlasStartSide(px + 2 * rim);
+    page.maxSide = AtlasSide(px + 2 * rim);
     page.px = px;
     page.bold = bold;
     page.rim = rim;
@@ -845,6 +944,12 @@ struct SdlRenderer::Impl {
     const int first = static_cast<int>(verts.size());
     for (int i = 0; i < 4; ++i) verts.push_back(SDL_Vertex{{p[i].x, p[i].y}, c, {uv[i].x, uv[i].y}});
     Tri(first, first + 1, first + 2);
+    // SDL's software renderer copies a rectangle whose texture runs mirrored or turned (a bill
+    // lying upside down) through a rotated copy, nine heap allocations each: such a quad goes
+    // as two triangles it cannot pair, kept apart by an empty one.
+    const bool turned = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+    const bool straight = upright && (uv[1].x > uv[0].x) == (p[1].x > p[0].x) && (uv[3].y > uv[0].y) == (p[3].y > p[0].y);
+    if ((upright || turned) && !straight) Tri(first, first, first);
     Tri(first, first + 2, first + 3);
   }
 
@@ -895,12 +1000,13 @@ struct SdlRenderer::Impl {
     return std::fabs(lx - ly) <= 1e-4f * std::max(lx, ly) && std::fabs(glm::dot(x, y)) <= 1e-4f * std::max(lx, ly);
   }
 
-  // A textured quad given in screen pixels, axis-aligned, from `src` of a square texture.
-  void ScreenQuad(glm::vec2 lo, glm::vec2 size, SDL_Rect src, int texSide, SDL_Color c) {
+  // A textured quad given in screen pixels, axis-aligned, from `src` of a texture `texW` by
+  // `texH` texels (square when `texH` is 0).
+  void ScreenQuad(glm::vec2 lo, glm::vec2 size, SDL_Rect src, int texW, int texH, SDL_Color c) {
     c = Steady(c);
-    const float s = static_cast<float>(texSide);
-    const float u0 = static_cast<float>(src.x) / s, v0 = static_cast<float>(src.y) / s;
-    const float u1 = static_cast<float>(src.x + src.w) / s, v1 = static_cast<float>(src.y + src.h) / s;
+    const float sw = static_cast<float>(texW), sh = static_cast<float>(texH > 0 ? texH : texW);
+    const float u0 = static_cast<float>(src.x) / sw, v0 = static_cast<float>(src.y) / sh;
+    const float u1 = static_cast<float>(src.x + src.w) / sw, v1 = static_cast<float>(src.y + src.h) / sh;
     glm::vec2 p[4] = {lo, lo + glm::vec2(size.x, 0), lo + size, lo + glm::vec2(0, size.y)};
     glm::vec2 uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     EmitQuad(p, uv, c);
@@ -930,15 +1036,14 @@ struct SdlRenderer::Impl {
     const int x0 = static_cast<int>(std::lround(lo.x)), y0 = static_cast<int>(std::lround(lo.y));
     const int x1 = static_cast<int>(std::lround(hi.x)), y1 = static_cast<int>(std::lround(hi.y));
     const int rr = std::clamp(static_cast<int>(std::lround(radiusPx)), 0, std::min(x1 - x0, y1 - y0) / 2);
-    SDL_Texture* disc = rr >= 1 ? Disc(2.0f * static_cast<float>(rr)) : nullptr;
+    const int side = DiscSide(2.0f * static_cast<float>(rr));
+    const int half = side / 2, edge = 1;  // the disc's rim stands one texel in from the border
+    SDL_Texture* disc = rr >= 1 ? Disc(2.0f * static_cast<float>(rr), rr == half - edge) : nullptr;
     if (!disc) return ScreenRect(x0, y0, x1, y1, c);
     ScreenRect(x0 + rr, y0, x1 - rr, y1, c);
     ScreenRect(x0, y0 + rr, x0 + rr, y1 - rr, c);
     ScreenRect(x1 - rr, y0 + rr, x1, y1 - rr, c);
-    int side = 0;
-    SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
     UseTexture(disc);
-    const int half = side / 2, edge = 1;  // the disc's rim stands one texel in from the border
     const SDL_Rect corners[4] = {{edge, edge, half - edge, half - edge},
                                  {half, edge, half - edge, half - edge},
                                  {half, half, half - edge, half - edge},
@@ -946,7 +1051,7 @@ struct SdlRenderer::Impl {
     const int at[4][2] = {{x0, y0}, {x1 - rr, y0}, {x1 - rr, y1 - rr}, {x0, y1 - rr}};
     for (int k = 0; k < 4; ++k)
       ScreenQuad({static_cast<float>(at[k][0]), static_cast<float>(at[k][1])}, glm::vec2(static_cast<float>(rr)),
-                 corners[k], side, c);
+                 corners[k], side, 0, c);
   }
 
   // An upright rounded rectangle's outline on whole pixels: straight sides as rectangles, each
@@ -978,12 +1083,15 @@ struct SdlRenderer::Impl {
     ScreenRect(x1 - t, y0 + ro, x1, y1 - ro, c);
     UseTexture(ring->texture);
     const int half = ring->side / 2, edge = 1;  // the ring's centre stands on texel `half`
-    const SDL_Rect corners[4] = {
-        {edge, edge, ro, ro}, {half, edge, ro, ro}, {half, half, ro, ro}, {edge, half, ro, ro}};
+    const int ox = ring->at.x, oy = ring->at.y;
+    const SDL_Rect corners[4] = {{ox + edge, oy + edge, ro, ro},
+                                 {ox + half, oy + edge, ro, ro},
+                                 {ox + half, oy + half, ro, ro},
+                                 {ox + edge, oy + half, ro, ro}};
     const int at[4][2] = {{x0, y0}, {x1 - ro, y0}, {x1 - ro, y1 - ro}, {x0, y1 - ro}};
     for (int q = 0; q < 4; ++q)
       ScreenQuad({static_cast<float>(at[q][0]), static_cast<float>(at[q][1])}, glm::vec2(static_cast<float>(ro)),
-                 corners[q], ring->side, SDL_Color{255, 255, 255, 255});
+                 corners[q], kInkPage, 0, SDL_Color{255, 255, 255, 255});
     return true;
   }
 
@@ -1005,6 +1113,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Create(SDL_Renderer* sdl, const FontFi
       return nullptr;
     }
   }
+#if defined(__GLIBC__)
+  // Texture pixels are large blocks that come and go (art, glyph pages and shapes over their
+  // budgets). glibc raises its threshold for mapping a block on its own to the largest block
+  // freed, after which such blocks land on the heap, where freed ones stay resident and the
+  // window's memory only grows: a fixed threshold gives each back when its texture goes.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
   auto impl = std::make_unique<Impl>();
   impl->sdl = sdl;
   impl->files = fonts;
@@ -1136,15 +1251,16 @@ void SdlRenderer::FillCircle(glm::vec2 c, float r, Color color) {
       impl_->DrawInk(*inked, ToScreen(c));
       return;
     }
-    if (SDL_Texture* disc = impl_->Disc(px)) {
+    // The texture's disc fills it less a margin of one texel on each side.
+    const int side = Impl::DiscSide(px);
+    const float k = static_cast<float>(side) / static_cast<float>(side - 2);
+    const float half = r * k * transformScale();
+    // SDL copies a quad whose whole pixels match the texture's unscaled.
+    const bool unscaled = similar && static_cast<int>(2.0f * half) == side;
+    if (SDL_Texture* disc = impl_->Disc(px, unscaled)) {
       impl_->UseTexture(disc);
-      int side = 0;
-      SDL_QueryTexture(disc, nullptr, nullptr, &side, nullptr);
-      // The texture's disc fills it less a margin of one texel on each side.
-      const float k = static_cast<float>(side) / static_cast<float>(side - 2);
       if (similar) {
-        const float half = r * k * transformScale();
-        impl_->ScreenQuad(ToScreen(c) - glm::vec2(half), glm::vec2(2.0f * half), {0, 0, side, side}, side,
+        impl_->ScreenQuad(ToScreen(c) - glm::vec2(half), glm::vec2(2.0f * half), {0, 0, side, side}, side, 0,
                           ToSdl(color));
         return;
       }
@@ -1339,10 +1455,12 @@ glm::vec2 SdlRenderer::DrawText(std::string_view text, glm::vec2 pos, const Text
       impl_->AtlasDraw(text, tl, page, atlasFont, scale / q, fade, crisp);
       return extent;
     }
-    // Colours new or changing: the rim from a page of rims alone, the letters tinted over it.
+    // Colours new or changing: the rim tinted from a page of white rims alone, the letters
+    // tinted over it. (A page of rims in their own colour opened a page a frame for an outline
+    // that fades.)
     if (outlined)
-      impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold, rimPx, false, {255, 255, 255, 255}, rimInk), atlasFont,
-                       scale / q, SDL_Color{255, 255, 255, 255}, crisp);
+      impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold, rimPx, false, {255, 255, 255, 255}, {255, 255, 255, 255}),
+                       atlasFont, scale / q, rimInk, crisp);
     impl_->AtlasDraw(text, tl, impl_->Page(apx, style.bold), atlasFont, scale / q, c, crisp);
     return extent;
   }
@@ -1359,11 +1477,19 @@ size_t SdlRenderer::cachedArt() const { return impl_->art.size(); }
 
 int SdlRenderer::geometryCallsLastFrame() const { return impl_->geometryCallsLastFrame; }
 
-size_t SdlRenderer::textureBytes() const {
-  size_t pages = 0;
+SdlRenderer::TextureBytes SdlRenderer::textureBytesByKind() const {
+  TextureBytes b;
   for (const auto& [key, p] : impl_->pages)
-    if (p.texture) pages += static_cast<size_t>(p.side) * static_cast<size_t>(p.side) * 4;
-  return impl_->artBytes + impl_->inkBytes + impl_->cacheBytes + pages;
+    if (p.texture) b.glyphs += static_cast<size_t>(p.side) * static_cast<size_t>(p.side) * 4;
+  b.art = impl_->artBytes;
+  b.shapes = impl_->inkBytes;
+  b.texts = impl_->cacheBytes;
+  return b;
+}
+
+size_t SdlRenderer::textureBytes() const {
+  const TextureBytes b = textureBytesByKind();
+  return b.art + b.glyphs + b.shapes + b.texts;
 }
 
 void SdlRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
@@ -1375,6 +1501,16 @@ void SdlRenderer::DrawSprite(std::string_view name, Rect r, Color tint) {
     const glm::vec2 size(static_cast<float>(a->w) * k, static_cast<float>(a->h) * k);
     impl_->UseTexture(a->texture);
     const Uint8 alpha = static_cast<Uint8>(std::lround(std::clamp(tint.a, 0.0f, 1.0f) * 255.0f));
+    const glm::mat3& m = transform();
+    if (a->exact && m[0][1] == 0.0f && m[1][0] == 0.0f && m[0][0] > 0.0f && m[1][1] > 0.0f) {
+      // Art made at its size lands on whole pixels at exactly that size: an unscaled copy
+      // always, where a box a fraction off would switch the texture's blit to scaling now and
+      // then (SDL's software renderer rebuilds it, a heap allocation, at every switch).
+      const glm::vec2 texels(static_cast<float>(a->w), static_cast<float>(a->h));
+      impl_->ScreenQuad(glm::round(ToScreen(r.center()) - texels * 0.5f), texels, SDL_Rect{0, 0, a->w, a->h}, a->w,
+                        a->h, SDL_Color{255, 255, 255, alpha});
+      return;
+    }
     impl_->Quad(r.center() - size * 0.5f, size, SDL_Rect{0, 0, a->w, a->h}, {a->w, a->h},
                 SDL_Color{255, 255, 255, alpha}, false);
     return;

@@ -70,6 +70,11 @@ class SdlRenderer final : public Renderer {
   /// in textures (art, glyph pages, shapes, cached texts), for benchmarks.
   int geometryCallsLastFrame() const;
   size_t textureBytes() const;
+  /// The same bytes by what they hold.
+  struct TextureBytes {
+    size_t art = 0, glyphs = 0, shapes = 0, texts = 0;
+  };
+  TextureBytes textureBytesByKind() const;
 
   /// Smooth edges: filled shapes and strokes fade out over one pixel (on by default).
   void SetAntialiasing(bool on);

@@ -301,6 +301,62 @@ TEST_F(SdlRendererTest, TextCacheEvictsTheLeastRecentlyUsedAndKeepsDrawing) {
   EXPECT_GT(red, 300);
 }
 
+TEST_F(SdlRendererTest, GlyphPagesStartSmallAndGrowWithTheirGlyphsMidFrame) {
+  ASSERT_TRUE(window);
+  auto* sdl = dynamic_cast<SdlRenderer*>(&r());
+  ASSERT_TRUE(sdl);
+  system().clearColor = Color::Black();
+  const TextStyle style{40, Color(1, 0, 0), TextAlign::Center, TextVAlign::Top};
+  bool alphabet = false;
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    out.DrawText("12", {270, 100}, style);
+    // Then enough glyphs of the same page to outgrow it in the same frame: what was drawn from
+    // it before still shows.
+    if (alphabet) out.DrawText("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", {270, 500}, style);
+  });
+  Shot();
+  const size_t small = sdl->textureBytesByKind().glyphs;
+  EXPECT_LE(small, size_t{2} * 192 * 192 * 4);  // two digits: a page or two at their first size
+  alphabet = true;
+  PixelImage img = Shot();
+  EXPECT_GT(sdl->textureBytesByKind().glyphs, small);
+  auto red = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < 540; ++x) n += Near(img.At(x, y), Color(1, 0, 0), 0.1f);
+    return n;
+  };
+  EXPECT_GT(red(95, 160), 150);   // the digits
+  EXPECT_GT(red(495, 560), 1000);  // the letters
+}
+
+TEST_F(SdlRendererTest, MirroredTextDrawsAsMuchInkAsUpright) {
+  ASSERT_TRUE(window);
+  system().clearColor = Color::Black();
+  float mirror = 1.0f;
+  Subscription overlay = system().AddOverlay(0, [&](Renderer& out) {
+    out.PushTransform();
+    out.Translate({270, 300});
+    out.Scale({mirror, 1.0f});
+    out.DrawText("RFPK", {0, 0}, TextStyle{60, Color(1, 0, 0), TextAlign::Center, TextVAlign::Middle});
+    out.PopTransform();
+  });
+  auto ink = [&] {
+    PixelImage img = Shot();
+    int n = 0, outside = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 540; ++x)
+        if (Near(img.At(x, y), Color(1, 0, 0), 0.1f)) (std::abs(y - 300) < 45 && std::abs(x - 270) < 110 ? n : outside)++;
+    EXPECT_EQ(outside, 0);
+    return n;
+  };
+  const int upright = ink();
+  mirror = -1.0f;
+  const int mirrored = ink();
+  EXPECT_GT(upright, 500);
+  EXPECT_NEAR(mirrored, upright, upright / 10);
+}
+
 TEST(SdlSetup, MissingFontsAndImagesAreReported) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_RENDER_DRIVER", "software", 1);
