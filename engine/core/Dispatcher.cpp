@@ -8,7 +8,8 @@ namespace engine {
 
 void Dispatcher::PostAfter(float seconds, std::function<void()> callback) {
   std::lock_guard lock(mutex_);
-  incoming_.push_back({-1.0, std::max(0.0f, seconds), ++seq_, std::move(callback)});
+  incoming_.push_back(
+      {-1.0, std::max(0.0f, seconds), ++seq_, std::this_thread::get_id() == mainThread_, std::move(callback)});
 }
 
 void Dispatcher::RunDue(double unscaledNow) {
@@ -50,7 +51,8 @@ size_t Dispatcher::pending() const {
 double Dispatcher::SecondsUntilDue(double unscaledNow) const {
   {
     std::lock_guard lock(mutex_);
-    if (!incoming_.empty()) return 0.0;
+    for (const Item& item : incoming_)
+      if (item.fromMain) return 0.0;
   }
   double next = 1e300;
   for (const Item& item : waiting_) next = std::min(next, item.due);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -21,7 +22,10 @@ class Dispatcher {
   /// Posted callbacks that have not run yet.
   size_t pending() const;
   /// Main thread: real seconds from `unscaledNow` until the next callback is due; 0 when one is
-  /// due or just posted, a very large number when none waits.
+  /// due or the main thread just posted one, a very large number when none waits. Posts from
+  /// other threads do not count until a frame has seen them: when they arrive is the other
+  /// thread's timing, and a frame length cut short by them would make a skipped-ahead run differ
+  /// from one run to the next.
   double SecondsUntilDue(double unscaledNow) const;
   /// Drops every pending callback (the engine is shutting down).
   void Clear();
@@ -31,6 +35,7 @@ class Dispatcher {
     double due;  // < 0 until the main thread has seen it
     float delay;
     uint64_t seq;
+    bool fromMain;  // posted by the thread that made the dispatcher
     std::function<void()> fn;
   };
   mutable std::mutex mutex_;
@@ -38,6 +43,7 @@ class Dispatcher {
   std::vector<Item> waiting_;  // main thread only
   std::vector<Item> due_;      // main thread only: the storage of the last due list, kept
   uint64_t seq_ = 0;
+  const std::thread::id mainThread_ = std::this_thread::get_id();
 };
 
 /// The current engine's dispatcher. Get() hands out a reference that other threads may keep

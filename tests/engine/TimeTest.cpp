@@ -81,6 +81,22 @@ TEST_F(TimeTest, DispatcherRunsPostsFromOtherThreadsOnTheMainThread) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 4, 3}));
 }
 
+// A headless run skips paused frames ahead to the next due callback. A post from a save or a
+// request thread lands whenever that thread gets there, so it must not cut the skip short:
+// otherwise the frames of two runs of one seed part on a loaded machine.
+TEST_F(TimeTest, OnlyTheMainThreadsPostsCutASkipShort) {
+  Dispatcher d;
+  d.PostAfter(2.0f, [] {});
+  d.RunDue(10.0);
+  EXPECT_DOUBLE_EQ(d.SecondsUntilDue(10.5), 1.5);
+  std::thread([&d] { d.Post([] {}); }).join();
+  EXPECT_DOUBLE_EQ(d.SecondsUntilDue(10.5), 1.5);
+  d.Post([] {});
+  EXPECT_EQ(d.SecondsUntilDue(10.5), 0.0);
+  d.RunDue(10.5);
+  EXPECT_EQ(d.pending(), 1u);  // both posts ran; the delayed one still waits
+}
+
 TEST_F(TimeTest, RandomIsDeterministicForASeed) {
   Random::InitState(42);
   float a = Random::value();
