@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/CountAllocations.h"
+#include "bench/GameBox.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -44,56 +45,14 @@ constexpr int kTurrets = 30;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 0.02f;
 constexpr float kBallRadius = 0.3f * game::BallNew::minScale;
-constexpr float kHalfWidth = 5.5f, kHalfHeight = 9.5f;
+constexpr float kHalfWidth = bench::kBoxHalfWidth, kHalfHeight = bench::kBoxHalfHeight;
 
 Vec2 BallStart(int i) { return {-4.8f + 0.6f * static_cast<float>(i % 16), -8.5f + 0.7f * static_cast<float>(i / 16)}; }
 
-void AddBox(Vec2 at, Vec2 size) {
-  GameObject* go = GameObject::Create("Frame");
-  go->SetTag("Frame");
-  go->SetLayer(Layers::NameToLayer("Frame"));
-  go->transform().SetPosition(Vec3(at, 0.0f));
-  go->AddComponent<BoxCollider2D>(size);
-}
-
-struct FieldWorld {
-  std::unique_ptr<Engine> engine;
+struct FieldWorld : bench::GameBox {
   double hitsPerFrame = 0, shotsPerFrame = 0;
-  static int ShotsFired() {
-    int n = 0;
-    for (auto* t : FindAll<game::Turret>()) n += t->shotsFired;
-    return n;
-  }
-  FieldWorld() {
-    EngineDef def;
-    def.dataFolder = std::filesystem::temp_directory_path() / "zandor-bench-field";
-    def.seed = 11;
-    engine = std::make_unique<Engine>(def);
-    Log::SetEcho(false);
-    game::DefineGameLayers();
-    GameObject::Create("LevelLoader")->AddComponent<game::LevelLoader>();
-    GameObject::Create("LevelUp")->AddComponent<game::LevelUpProgressManager>();
-    GameObject::Create("Lightning")->AddComponent<game::ChainLightning>();
-    GameObject::Create("HitTimer")->AddComponent<game::BallHitTimer>();
-    auto* pooler = GameObject::Create("Pooler")->AddComponent<game::ObjectPooler>();
-    pooler->m_PoolableObjectDictionary = game::FieldTemplates::MakePools();
-    auto* turrets = GameObject::Create("TurretManager")->AddComponent<game::TurretManager>();
-    turrets->turretPrefab = game::FieldTemplates::TurretTemplate();
-    AddBox({0, -kHalfHeight}, {2 * kHalfWidth, 0.4f});
-    AddBox({0, kHalfHeight}, {2 * kHalfWidth, 0.4f});
-    AddBox({-kHalfWidth, 0}, {0.4f, 2 * kHalfHeight});
-    AddBox({kHalfWidth, 0}, {0.4f, 2 * kHalfHeight});
-    // Sizes stay at the smallest so that the box keeps its 150 balls however values grow.
-    game::BallNew::LoadSharedTables();
-    game::BallNew::maxDollarValueForScale = 1e300;
-    for (int i = 0; i < kBalls; ++i) {
-      const Vec2 p = BallStart(i);
-      GameObject* go =
-          game::ObjectPooler::Instance->SpawnObject(game::PooleableObject::Ball, Vec3(p, 0.0f), Quat(1, 0, 0, 0));
-      auto* ball = go->GetComponent<game::BallNew>();
-      ball->Initialize(1);
-      ball->InitialPipeHit();
-    }
+  FieldWorld() : GameBox("zandor-bench-field", true) {
+    for (int i = 0; i < kBalls; ++i) AddBall(BallStart(i));
     for (int i = 0; i < kTurrets; ++i) {
       // Rows over the pile, so that every turret has balls in range.
       const Vec3 at{-4.5f + 1.8f * static_cast<float>(i % 6), -6.0f + 0.9f * static_cast<float>(i / 6), 0.0f};

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "bench/GameBox.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
@@ -40,21 +41,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kStep = 0.02f;
-constexpr float kHalfWidth = 5.5f, kHalfHeight = 9.5f;
-
-void AddWall(Vec2 at, Vec2 size) {
-  GameObject* go = GameObject::Create("Frame");
-  go->SetTag("Frame");
-  go->SetLayer(Layers::NameToLayer("Frame"));
-  go->transform().SetPosition(Vec3(at, 0.0f));
-  go->AddComponent<BoxCollider2D>(size);
-}
-
-int ShotsFired() {
-  int n = 0;
-  for (auto* t : FindAll<game::Turret>()) n += t->shotsFired;
-  return n;
-}
 
 // Resident memory of this process (Linux; 0 elsewhere).
 double ResidentMB() {
@@ -70,43 +56,18 @@ int BallsInPlay() {
   return n;
 }
 
-struct GrowthField {
-  std::unique_ptr<Engine> engine;
-  GrowthField(int balls, int turrets) {
-    EngineDef def;
-    def.dataFolder = std::filesystem::temp_directory_path() / "zandor-bench-growth";
-    def.seed = 11;
-    engine = std::make_unique<Engine>(def);
-    Log::SetEcho(false);
-    game::DefineGameLayers();
-    GameObject::Create("LevelLoader")->AddComponent<game::LevelLoader>();
-    // No upgrades: without them no shot is special, so no clone shot adds balls to the box and
-    // every cell of the table keeps the balls it names.
-    GameObject::Create("Lightning")->AddComponent<game::ChainLightning>();
-    GameObject::Create("HitTimer")->AddComponent<game::BallHitTimer>();
-    auto* pooler = GameObject::Create("Pooler")->AddComponent<game::ObjectPooler>();
-    pooler->m_PoolableObjectDictionary = game::FieldTemplates::MakePools();
-    auto* manager = GameObject::Create("TurretManager")->AddComponent<game::TurretManager>();
-    manager->turretPrefab = game::FieldTemplates::TurretTemplate();
-    AddWall({0, -kHalfHeight}, {2 * kHalfWidth, 0.4f});
-    AddWall({0, kHalfHeight}, {2 * kHalfWidth, 0.4f});
-    AddWall({-kHalfWidth, 0}, {0.4f, 2 * kHalfHeight});
-    AddWall({kHalfWidth, 0}, {0.4f, 2 * kHalfHeight});
-    // The smallest size whatever the values grow to, so that the box holds 300 balls.
-    game::BallNew::LoadSharedTables();
-    game::BallNew::maxDollarValueForScale = 1e300;
+struct GrowthField : bench::GameBox {
+  // No upgrades: without them no shot is special, so no clone shot adds balls to the box and
+  // every cell of the table keeps the balls it names.
+  GrowthField(int balls, int turretCount) : GameBox("zandor-bench-growth", false) {
     for (int i = 0; i < balls; ++i) {
       const Vec2 p{-4.8f + 0.6f * static_cast<float>(i % 17), -8.8f + 0.62f * static_cast<float>(i / 17)};
-      GameObject* go =
-          game::ObjectPooler::Instance->SpawnObject(game::PooleableObject::Ball, Vec3(p, 0.0f), Quat(1, 0, 0, 0));
-      auto* ball = go->GetComponent<game::BallNew>();
-      ball->Initialize(1);
-      ball->InitialPipeHit();
+      AddBall(p);
     }
     // Rows of ten over the pile's lower half, so that every turret has balls in range.
-    for (int i = 0; i < turrets; ++i) {
+    for (int i = 0; i < turretCount; ++i) {
       const Vec3 at{-4.5f + 1.0f * static_cast<float>(i % 10), -6.5f + 0.9f * static_cast<float>(i / 10), 0.0f};
-      manager->CreateTurret(i % 10, at, game::TurretType::Default);
+      turrets->CreateTurret(i % 10, at, game::TurretType::Default);
     }
     // Warm-up: the pile settles and the pools grow to what the steady state needs.
     engine->RunFrames(600, kFrame);
@@ -116,7 +77,7 @@ struct GrowthField {
 void BM_StepCost(benchmark::State& state) {
   GrowthField w(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const int64_t hits = RunFigures::Get(game::FieldStats::ballHits);
-  const int shots = ShotsFired();
+  const int shots = bench::GameBox::ShotsFired();
   int64_t frames = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -126,7 +87,7 @@ void BM_StepCost(benchmark::State& state) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double steps = static_cast<double>(frames) * kFrame / kStep;
   state.counters["usPerStep"] = 1e6 * seconds / steps;
-  state.counters["shotsPerStep"] = static_cast<double>(ShotsFired() - shots) / steps;
+  state.counters["shotsPerStep"] = static_cast<double>(bench::GameBox::ShotsFired() - shots) / steps;
   state.counters["hitsPerStep"] = static_cast<double>(RunFigures::Get(game::FieldStats::ballHits) - hits) / steps;
   state.counters["ballsInPlay"] = BallsInPlay();
   // As many frames again with Box2D's profile clock on: its own step, per fixed step.
